@@ -1,0 +1,45 @@
+// Records newer than the first version of the format stand in blocks that an older reader skips,
+// and begin with a header that lists the ranges, formulas and relationships inside them.
+#pragma once
+
+#include "filter/core/biff12/record_writer.h"
+#include "platform/bits.h"
+
+namespace xlsb {
+
+/// The body of BrtFRTBegin: which product, in which version, can read the block.
+namespace frt_product {
+
+inline constexpr BitField kVersion{0, 16};
+inline constexpr BitField kProduct{16, 15};
+
+inline constexpr u32 kExcel2010 = kVersion.With(0x0E02);
+inline constexpr u32 kExcel2013 = kVersion.With(0x0F03);
+
+/// The product number of the host suite's private records.
+inline constexpr u32 kSuite = 0x1FF;
+
+}  // namespace frt_product
+
+/// The flags that begin a future record. They are all there is of a blank header.
+namespace frt_header {
+
+inline constexpr Flag kHasRefs{0};
+inline constexpr Flag kHasSqrefs{1};
+inline constexpr Flag kHasFormulas{2};
+inline constexpr Flag kHasRelationshipId{3};
+
+inline constexpr u32 kBlank = 0;
+inline constexpr size_t kBlankSize = 4;
+
+}  // namespace frt_header
+
+/// Writes the records of `writeRecords` as one block.
+template <class WriteRecords>
+void WriteFutureBlock(KXlsbRecordWriter& out, u32 productVersion, WriteRecords writeRecords) {
+  out.BeginRecord(BrtFRTBegin).U32(productVersion).EndRecord();
+  writeRecords();
+  out.WriteEmptyRecord(BrtFRTEnd);
+}
+
+}  // namespace xlsb

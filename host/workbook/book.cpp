@@ -1,0 +1,66 @@
+#include "host/workbook/book.h"
+
+#include "host/workbook/services.h"
+#include "platform/result.h"
+#include "platform/text.h"
+
+namespace host {
+namespace {
+
+template <class Map, class Id, class Owner>
+Interface& FindOrCreate(Map& services, Id id, const Owner& owner) {
+  auto& service = services[id];
+  if (!service) service = CreateService(id, const_cast<Owner&>(owner));
+  return *service;
+}
+
+template <class Map, class Key>
+Sheet* Find(const Map& sheets, const Key& key) {
+  const auto found = sheets.find(key);
+  return found == sheets.end() ? nullptr : found->second;
+}
+
+}  // namespace
+
+Sheet::Sheet(host::Book& book, i32 index, WStr name, u32 tabId)
+    : book_(book), index_(index), name_(std::move(name)), tabId_(tabId) {}
+
+IBook& Sheet::Book() const { return book_; }
+
+Interface& Sheet::GetService(SheetService id) const { return FindOrCreate(services_, id, *this); }
+
+Interface& Book::GetService(BookService id) const { return FindOrCreate(services_, id, *this); }
+
+Sheet& Book::Sheet(i32 index) const {
+  if (index < 0 || index >= SheetCount()) Throw(E_INVALIDARG);
+  return *sheets_[index];
+}
+
+Sheet* Book::FindSheet(WStrView name) const { return Find(sheetsByUpperName_, ToUpper(name)); }
+
+Sheet* Book::FindSheetByTabId(u32 tabId) const { return Find(sheetsByTabId_, tabId); }
+
+Sheet& Book::AddSheet(WStrView name, u32 tabId) {
+  WStr freeName(name);
+  for (i32 number = SheetCount() + 1; freeName.empty() || FindSheet(freeName); ++number) {
+    freeName = u"Sheet" + IntToText(number);
+  }
+  for (u32 next = SheetCount() + 1; tabId == 0 || FindSheetByTabId(tabId); ++next) tabId = next;
+
+  auto& sheet = *sheets_.emplace_back(
+      std::make_unique<host::Sheet>(*this, SheetCount(), std::move(freeName), tabId));
+  sheetsByUpperName_[ToUpper(sheet.Name())] = &sheet;
+  sheetsByTabId_[tabId] = &sheet;
+  return sheet;
+}
+
+void Book::RenameSheet(i32 index, WStrView name) {
+  auto& sheet = Sheet(index);
+  const auto* holder = FindSheet(name);
+  if (name.empty() || (holder && holder != &sheet)) Throw(E_INVALIDARG);
+  sheetsByUpperName_.erase(ToUpper(sheet.name_));
+  sheet.name_ = name;
+  sheetsByUpperName_[ToUpper(name)] = &sheet;
+}
+
+}  // namespace host

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+
+#include "sdk/workbook.h"
+
+namespace host {
+
+class Book;
+
+class Sheet final : public ISheet {
+ public:
+  Sheet(host::Book& book, i32 index, WStr name, u32 tabId);
+
+  IBook& Book() const override;
+  i32 Index() const override { return index_; }
+  u32 TabId() const override { return tabId_; }
+  const WStr& Name() const override { return name_; }
+  SheetKind Kind() const override { return kind_; }
+  void SetKind(SheetKind kind) override { kind_ = kind; }
+  SheetVisibility Visibility() const override { return visibility_; }
+  void SetVisibility(SheetVisibility visibility) override { visibility_ = visibility; }
+  const WStr& CodeName() const override { return codeName_; }
+  void SetCodeName(WStrView name) override { codeName_ = name; }
+
+ private:
+  friend class host::Book;
+
+  Interface& GetService(SheetService id) const override;
+
+  host::Book& book_;
+  i32 index_;
+  WStr name_;
+  u32 tabId_;
+  SheetKind kind_ = SheetKind::Worksheet;
+  SheetVisibility visibility_ = SheetVisibility::Visible;
+  WStr codeName_;
+  mutable std::unordered_map<SheetService, std::unique_ptr<Interface>> services_;
+};
+
+/// Get also takes the host's own class of a service, which may offer more than its interface.
+class Book final : public IBook {
+ public:
+  const WStr& FileName() const override { return fileName_; }
+  void SetFileName(WStrView name) { fileName_ = name; }
+
+  i32 SheetCount() const override { return static_cast<i32>(sheets_.size()); }
+  host::Sheet& Sheet(i32 index) const override;
+  host::Sheet* FindSheet(WStrView name) const override;
+  host::Sheet* FindSheetByTabId(u32 tabId) const override;
+  host::Sheet& AddSheet(WStrView name, u32 tabId) override;
+
+  /// Throws E_INVALIDARG for a name that is empty or another sheet's.
+  void RenameSheet(i32 index, WStrView name);
+
+ private:
+  Interface& GetService(BookService id) const override;
+
+  WStr fileName_;
+  // Before the sheets, whose services may use the book's until they are gone.
+  mutable std::unordered_map<BookService, std::unique_ptr<Interface>> services_;
+  std::vector<std::unique_ptr<host::Sheet>> sheets_;
+  std::unordered_map<WStr, host::Sheet*> sheetsByUpperName_;
+  std::unordered_map<u32, host::Sheet*> sheetsByTabId_;
+};
+
+}  // namespace host

@@ -1,0 +1,44 @@
+// The host's XML trees, in which it also retains what the filter does not interpret.
+#pragma once
+
+#include <pugixml.hpp>
+
+#include "sdk/xml.h"
+
+class IXmlWriter;
+
+namespace host {
+
+/// No tree is deeper, so a walk may recurse.
+inline constexpr int kMaxXmlDepth = 256;
+
+/// Detects the encoding; the tree's text is UTF-8. White space is kept where it is all of an
+/// element's content. Throws kDamagedPart, or kLimitExceeded for a tree that is too deep.
+pugi::xml_document ParseXml(ByteView bytes);
+
+inline XmlElement ElementOf(pugi::xml_node node) { return XmlElement(node.internal_object()); }
+
+inline pugi::xml_node NodeOf(XmlElement element) {
+  return pugi::xml_node(static_cast<pugi::xml_node_struct*>(element.HostNode()));
+}
+
+/// The namespace that `prefix` stands for at `node`; empty when it is not declared.
+std::string_view NamespaceOf(pugi::xml_node node, std::string_view prefix);
+
+XmlName NameOf(pugi::xml_node owner, pugi::xml_attribute attribute);
+pugi::xml_attribute FindAttribute(pugi::xml_node node, XmlName name);
+
+/// Appends a copy of `source` to `parent`, declaring on it the namespaces that it inherited and
+/// that mean something else, or nothing, in its new place.
+pugi::xml_node AppendCopy(pugi::xml_node parent, pugi::xml_node source);
+
+/// The markup of a node, or of a document's content, in UTF-8 and without a declaration.
+std::string ToMarkup(pugi::xml_node node);
+
+/// The same, written into the filter's writer.
+void WriteMarkup(IXmlWriter& writer, pugi::xml_node node);
+
+/// A whole part: the declaration and the markup.
+Bytes ToXmlPart(pugi::xml_node root);
+
+}  // namespace host

@@ -1,0 +1,29 @@
+// OLE dates: days since 30 December 1899, the fraction being the time of day.
+#pragma once
+
+#include <optional>
+
+#include "platform/types.h"
+
+struct DateTime {
+  i32 year = 1899;
+  i32 month = 12;
+  i32 day = 30;
+  i32 hour = 0;
+  i32 minute = 0;
+  i32 second = 0;
+
+  friend bool operator==(const DateTime&, const DateTime&) = default;
+};
+
+/// None for a day that the calendar does not have.
+std::optional<double> ToOleDate(const DateTime& time);
+
+/// To the nearest second. A date outside the years 100 to 9999 gives day 0.
+DateTime FromOleDate(double date);
+
+/// 1 for Monday to 7 for Sunday; 0 for a day that the calendar does not have.
+i32 WeekdayOf(const DateTime& time);
+
+/// yyyy-mm-ddThh:mm:ss
+WStr DateTimeToText(const DateTime& time);

@@ -1,0 +1,48 @@
+// Files as streams. Every write to a file goes through here.
+#pragma once
+
+#include <functional>
+
+#include "platform/stream.h"
+
+enum class FileMode {
+  Read,
+  /// An existing file, for reading and writing.
+  Update,
+  /// Made, or emptied, for reading and writing; a new file is private to the user.
+  Create,
+};
+
+/// Throws the cause when the file cannot be opened. Commit does not wait for the disk: a file that
+/// must outlast a crash is written as a StagedFile.
+ComPtr<IStream> OpenFileStream(WStrView path, FileMode mode);
+
+bool FileExists(WStrView path);
+
+/// The next content of a file. It is written beside the file, which is untouched until Replace
+/// succeeds; without that, the destructor leaves no trace.
+class StagedFile {
+ public:
+  /// A symbolic link is followed, and an existing file's permissions are kept. Throws.
+  explicit StagedFile(WStrView target);
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+  ~StagedFile();
+
+  IStream& Stream() const;
+
+  /// Flushes the content to the disk and puts it in the target's place. Throws.
+  void Replace();
+
+ private:
+  std::string target_;
+  std::string staging_;
+  ComPtr<IStream> stream_;
+};
+
+/// The calls that change a file, each of which can fail.
+enum class FileCall { Create, Write, Flush, Close, Rename };
+
+/// For tests: `fault` is asked before each such call, which fails with a failure that it returns.
+/// An empty function ends this. Not to be called during a request.
+void InjectFileFault(std::function<HRESULT(FileCall)> fault);

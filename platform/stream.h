@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/com.h"
+
+/// A sequence of bytes with a position, used by one thread at a time.
+class IStream : public IUnknown {
+ public:
+  static constexpr GUID kIid = "0000000C-0000-0000-C000-000000000046"_guid;
+
+  /// Delivers fewer bytes than asked for only at the end.
+  [[nodiscard]] virtual HRESULT Read(std::span<u8> buffer, size_t& read) = 0;
+  [[nodiscard]] virtual HRESULT Write(ByteView bytes, size_t& written) = 0;
+  [[nodiscard]] virtual HRESULT Seek(u64 position) = 0;
+  [[nodiscard]] virtual HRESULT SetSize(u64 size) = 0;
+
+  /// Makes what was written durable.
+  [[nodiscard]] virtual HRESULT Commit() = 0;
+
+  virtual u64 Position() const = 0;
+
+  /// For a part of a package this is the file's claim: never allocate by it.
+  virtual u64 Size() const = 0;
+};
+
+ComPtr<IStream> CreateMemoryStream(Bytes content = {});
+
+// Each of these throws the code of a failure.
+
+size_t ReadSome(IStream& stream, std::span<u8> buffer);
+
+/// The stream from its start.
+Bytes ReadAll(IStream& stream);
+
+void WriteAll(IStream& stream, ByteView bytes);
+
+/// Copies `source` from its start to the position of `target`, and returns the count of bytes.
+u64 CopyStream(IStream& source, IStream& target);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string_view>
+
+namespace xmlns {
+
+inline constexpr std::string_view kRelationships =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+inline constexpr std::string_view kMarkupCompatibility =
+    "http://schemas.openxmlformats.org/markup-compatibility/2006";
+inline constexpr std::string_view kSpreadsheet =
+    "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+inline constexpr std::string_view kDrawing =
+    "http://schemas.openxmlformats.org/drawingml/2006/main";
+
+}  // namespace xmlns
+
+/// A URI of the host suite's own vocabularies, from its path.
+#define SUITE_URI(path) "http://schemas.zendral.example" path
