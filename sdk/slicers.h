@@ -1,0 +1,97 @@
+// Slicers: the filter buttons over a pivot table or a table. A slicer cache, which belongs to the
+// book, holds the state of the filter; a slicer, which belongs to a sheet, shows a cache. The
+// slicer's frame is a shape of the sheet's drawing that carries the slicer's name.
+#pragma once
+
+#include <optional>
+#include <variant>
+
+#include "sdk/service.h"
+
+enum class SlicerSortOrder : u32 { Natural = 1, Ascending = 2, Descending = 3 };
+
+/// How the items are shown that other filters leave without data.
+enum class SlicerCrossFilter : u32 {
+  None = 1,
+  ItemsWithDataFirst = 2,
+  ItemsWithoutDataInPlace = 3,
+  HideItemsWithoutData = 4,
+};
+
+struct SlicerItem {
+  /// Among the shared items of the pivot cache's field.
+  u32 index = 0;
+  bool selected = false;
+  bool hasNoData = false;
+};
+
+struct PivotSlicerSource {
+  /// See IPivotCaches.
+  u32 cacheIndex = 0;
+  bool showMissingItems = true;
+  std::vector<SlicerItem> items;
+};
+
+struct TableSlicerSource {
+  u32 tableId = 0;
+  u32 columnId = 0;
+};
+
+struct SlicedPivotTable {
+  u32 sheetTabId = 0;
+  WStr name;
+};
+
+struct SlicerCache {
+  WStr name;
+
+  /// The name of the field or column.
+  WStr sourceName;
+
+  std::variant<std::monostate, PivotSlicerSource, TableSlicerSource> source;
+  std::vector<SlicedPivotTable> pivotTables;
+  SlicerSortOrder sortOrder = SlicerSortOrder::Ascending;
+  bool sortByCustomLists = true;
+  SlicerCrossFilter crossFilter = SlicerCrossFilter::ItemsWithDataFirst;
+};
+
+class ISlicerCaches : public Service<BookService::SlicerCaches> {
+ public:
+  /// False, and nothing is added, when the name is another cache's.
+  virtual bool Add(SlicerCache cache) = 0;
+
+  /// In the order of adding; valid until one is added.
+  virtual std::span<const SlicerCache> All() const = 0;
+
+  /// Without regard to case; null when there is none.
+  virtual const SlicerCache* Find(WStrView name) const = 0;
+};
+
+struct Slicer {
+  WStr name;
+  WStr cacheName;
+  WStr caption;
+  bool showCaption = true;
+  bool lockedPosition = false;
+  u32 firstVisibleItem = 0;
+  u32 columnCount = 1;
+  u32 level = 0;
+
+  /// In EMU; -1 leaves it to the application.
+  i32 rowHeight = -1;
+
+  /// Empty for none.
+  WStr styleName;
+};
+
+class ISlicers : public Service<SheetService::Slicers> {
+ public:
+  /// False, and nothing is added, when the name is that of another slicer of the sheet.
+  virtual bool Add(Slicer slicer) = 0;
+
+  /// In the order of adding; valid until one is added.
+  virtual std::span<const Slicer> All() const = 0;
+
+  /// Without regard to case; null when there is none.
+  virtual const Slicer* Find(WStrView name) const = 0;
+};
