@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/types.h"
+
+class IBook;
+class IBreakIO;
+class IKFilterEventNotify;
+class IProgressCallback;
+
+namespace xlsb {
+
+struct ScreenDpi {
+  u32 x = 96;
+  u32 y = 96;
+};
+
+/// The state of one open request: the host's objects, and the tables that one part fills and later
+/// parts read. Every reader borrows it, and one thread at a time uses it.
+class KXlsbImportContext {
+ public:
+  /// The host's objects are borrowed. Without `notify` the user is asked nothing; without `breakIo`
+  /// there is no progress and no cancel.
+  explicit KXlsbImportContext(IBook& book, WStrView filePath = {},
+                              IKFilterEventNotify* notify = nullptr, IBreakIO* breakIo = nullptr,
+                              ScreenDpi dpi = {});
+  ~KXlsbImportContext();
+
+  IBook& Book() const { return book_; }
+  IKFilterEventNotify* Notify() const { return notify_; }
+  IBreakIO* BreakIO() const { return breakIo_; }
+  ScreenDpi Dpi() const { return dpi_; }
+
+  /// The file that the paths of linked workbooks are relative to.
+  const WStr& FilePath() const { return filePath_; }
+
+  /// Null when the request reports no progress.
+  IProgressCallback* GetProgressCallback() const { return progress_.get(); }
+
+  /// Throws kCancelled when the user has cancelled the request.
+  void ThrowIfCancelled() const;
+
+  /// The index of the sheet being read.
+  i32 CurrentSheet() const { return currentSheet_; }
+  void SetCurrentSheet(i32 index) { currentSheet_ = index; }
+
+ private:
+  IBook& book_;
+  WStr filePath_;
+  IKFilterEventNotify* notify_;
+  IBreakIO* breakIo_;
+  ScreenDpi dpi_;
+  i32 currentSheet_ = 0;
+  std::unique_ptr<IProgressCallback> progress_;
+};
+
+}  // namespace xlsb

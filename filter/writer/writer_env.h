@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/types.h"
+
+class IBook;
+class IBreakIO;
+class SpreadsheetDocument;
+class WorkbookPart;
+
+namespace xlsb {
+
+/// Where a save goes.
+struct SavePaths {
+  /// Empty when the package is written to a stream.
+  WStr target;
+
+  /// The name that the saved book goes by, which the paths of links are relative to.
+  WStr documentName;
+
+  /// The package being replaced, in plain form; empty when there is none.
+  WStr source;
+};
+
+/// The state of one save: the host's objects, the new package, and the tables that the part writers
+/// fill and that the last parts are written from. Every writer borrows it.
+class KXlsbWriterEnv {
+ public:
+  /// The host's objects are borrowed. Without `breakIo` there is no progress and no cancel.
+  explicit KXlsbWriterEnv(IBook& book, SavePaths paths = {}, IBreakIO* breakIo = nullptr,
+                          bool intoStorage = false);
+  ~KXlsbWriterEnv();
+
+  IBook& Book() const { return book_; }
+  const SavePaths& Paths() const { return paths_; }
+
+  /// Null in a synchronous save.
+  IBreakIO* BreakIO() const { return breakIo_; }
+
+  /// Whether the package will be embedded in another document's compound file.
+  bool SavesIntoStorage() const { return intoStorage_; }
+
+  /// Throws kCancelled when the user has cancelled the request.
+  void ThrowIfCancelled() const;
+
+  /// Takes the new package, and adds its workbook part and the part of each sheet. No part writer
+  /// runs before this.
+  void SetDocument(std::unique_ptr<SpreadsheetDocument> document);
+  SpreadsheetDocument& Document() const { return *document_; }
+  WorkbookPart& GetWorkbookPart() const;
+
+  /// The index of the sheet being written: -1 before the first, and the last one's after it.
+  i32 CurrentSheet() const { return currentSheet_; }
+  void SetCurrentSheet(i32 index) { currentSheet_ = index; }
+
+  /// The tab id of a sheet: 0 for the index -1, and -1 for any other that is no sheet's.
+  i32 GetSheetId(i32 sheetIndex) const;
+
+ private:
+  IBook& book_;
+  SavePaths paths_;
+  IBreakIO* breakIo_;
+  bool intoStorage_;
+  i32 currentSheet_ = -1;
+  std::unique_ptr<SpreadsheetDocument> document_;
+};
+
+}  // namespace xlsb
