@@ -1,33 +1,25 @@
 // The host's part in a request that runs on a worker thread.
 #pragma once
 
-#include "platform/com.h"
+#include "sdk/break_io.h"
 
 namespace ThreadLiteLib {
-class IThreadpoolSink;
 class ThreadPoolManager;
-}  // namespace ThreadLiteLib
-
-/// What a host may know of a request's break object.
-class IRunningRequest : public IUnknown {
- public:
-  /// Through the sink the request can be cancelled.
-  virtual ThreadLiteLib::IThreadpoolSink& GetSink() = 0;
-};
+}
 
 /// Answered by the event sink of every open and every threaded save.
 class IKBreakIONotify : public IUnknown {
  public:
   static constexpr GUID kIid = "20A8A85A-13CD-4055-9058-F2B71A97733F"_guid;
 
-  /// The request is borrowed until the next call, which passes null.
-  virtual void SetBreakIO(IRunningRequest* request) = 0;
+  /// The break object is borrowed until the next call, which passes null.
+  virtual void SetBreakIO(IBreakIO* breakIO) = 0;
 
   /// A call that the worker addressed to the host, delivered on the main thread.
   virtual HRESULT OnMainThreadCall(u32 code, u64 first, u64 second) = 0;
 
   /// Null between requests.
-  virtual ComPtr<IRunningRequest> GetBreakIO() = 0;
+  virtual ComPtr<IBreakIO> GetBreakIO() = 0;
 
   /// A pool that the calling thread owns.
   virtual ThreadLiteLib::ThreadPoolManager& GetThreadPool() = 0;
