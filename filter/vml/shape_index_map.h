@@ -1,0 +1,39 @@
+#pragma once
+
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/types.h"
+
+namespace drawing {
+class AbstractShape;
+}
+
+namespace xlsb {
+
+/// Which of a sheet's shapes carries which id, while the sheet is read. It is how the VML part
+/// finds the twins that the drawing part has made. No shape is owned.
+class KShapeIndexMap {
+ public:
+  /// By the id in the drawing part.
+  void SetEntry1(i32 id, drawing::AbstractShape& shape) { byDrawingId_[id] = &shape; }
+  drawing::AbstractShape* GetEntry1(i32 id) const;
+
+  /// By the number in the VML id.
+  void SetEntry2(i32 id, drawing::AbstractShape& shape) { byVmlId_[id] = &shape; }
+  drawing::AbstractShape* GetEntry2(i32 id) const;
+
+  /// Forgets a shape. With `keepIds` its VML numbers count as removed, and their shapes are not
+  /// imported.
+  void RemoveShape(const drawing::AbstractShape& shape, bool keepIds);
+  bool IsRemoved(i32 id) const { return removedVmlIds_.contains(id); }
+
+ private:
+  using Shapes = std::unordered_map<i32, drawing::AbstractShape*>;
+
+  Shapes byDrawingId_;
+  Shapes byVmlId_;
+  std::unordered_set<i32> removedVmlIds_;
+};
+
+}  // namespace xlsb

@@ -1,0 +1,67 @@
+// An OLE object or an ActiveX control. It is inert data: nothing is loaded, run or followed.
+#pragma once
+
+#include <map>
+#include <optional>
+
+#include "platform/guid.h"
+
+enum class OleObjectType : u32 { Embedded = 7, Linked = 10, Control = 12, MissingData = 13 };
+enum class DrawingAspect : u32 { Content = 1, Icon = 4 };
+
+/// The form in which a control, or a font of one, has saved its state.
+enum class Persistence { StreamInit, Stream, Storage, PropertyBag, Unknown };
+
+struct CtrlPropData;
+using PropertyBag = std::map<WStr, CtrlPropData>;
+
+struct CtrlPropData {
+  enum class Kind : u32 { Value = 0, Picture = 1, Font = 2 };
+
+  Kind kind = Kind::Value;
+  WStr value;
+
+  /// Of a font: `subProps` holds it when this is PropertyBag, else `data` does.
+  std::optional<Persistence> persistence;
+  PropertyBag subProps;
+
+  /// The bytes of a picture or a font.
+  std::optional<Bytes> data;
+};
+
+struct ObjectLink {
+  WStr source;
+  WStr item;
+  bool updatesAlways = false;
+};
+
+/// How the document of an embedded object is stored in a package. All is empty for a document
+/// that has never been in one.
+struct EmbeddedFileType {
+  WStr contentType;
+  WStr relationshipType;
+  WStr extension;
+};
+
+struct EmbeddedObject {
+  OleObjectType type = OleObjectType::Embedded;
+
+  /// A control's is the stand-in of platform/prog_id.h.
+  WStr progId;
+  DrawingAspect aspect = DrawingAspect::Content;
+
+  /// Whether the object is loaded as soon as the workbook is opened.
+  bool autoLoad = false;
+
+  /// The document of an embedded object, or a control's stream or compound file.
+  Bytes data;
+  EmbeddedFileType fileType;
+
+  ObjectLink link;
+
+  Persistence persistence = Persistence::StreamInit;
+
+  /// The class that a control's stream is marked with, which is not part of `data`.
+  GUID classId;
+  PropertyBag properties;
+};

@@ -1,0 +1,82 @@
+// A form control: a button, a check box, a list and the like, which the spreadsheet draws itself.
+#pragma once
+
+#include <optional>
+
+#include "platform/types.h"
+
+enum class ControlKind : u32 {
+  Button = 0,
+  CheckBox = 1,
+  Drop = 2,
+  Edit = 3,
+  GroupBox = 4,
+  Label = 5,
+  List = 6,
+  Radio = 7,
+  Scroll = 8,
+  Spin = 9,
+  Dialog = 10,
+};
+
+enum class CheckState : u32 { Unchecked = 0, Checked = 1, Mixed = 2 };
+enum class ListSelectionType : u32 { Single = 0, Multi = 1, Extended = 2 };
+enum class DropStyle : u32 { Combo = 0, ComboEdit = 1, Simple = 2 };
+
+/// What a button does on a dialog sheet.
+struct ButtonRoles {
+  bool isDefault = false;
+  bool help = false;
+  bool cancel = false;
+  bool dismiss = false;
+};
+
+struct EditBoxSettings {
+  u32 validation = 0;
+  bool multiLine = false;
+  bool verticalScroll = false;
+  bool secret = false;
+};
+
+struct ScrollSettings {
+  i32 value = 0;
+  i32 minimum = 0;
+  i32 maximum = 0;
+  i32 increment = 1;
+  i32 page = 0;
+  bool horizontal = false;
+
+  /// Of the bar, in pixels.
+  i32 width = 80;
+};
+
+struct ListSettings {
+  ListSelectionType selectionType = ListSelectionType::Single;
+  DropStyle dropStyle = DropStyle::Combo;
+  u16 dropLines = 8;
+
+  /// The entries of a list that has no input range.
+  std::vector<WStr> items;
+
+  /// Entries are counted from 0.
+  std::optional<u16> selectedIndex;
+
+  /// One flag for each entry, in a list box that allows several.
+  std::vector<bool> selection;
+};
+
+/// A setting that the kind does not have is ignored.
+struct FormControl {
+  ControlKind kind = ControlKind::Button;
+  bool threeD = true;
+  u16 accelerator = 0;
+  CheckState checkState = CheckState::Unchecked;
+
+  /// The option button that begins its group, and holds the group's link.
+  bool firstButton = false;
+
+  ButtonRoles button;
+  EditBoxSettings edit;
+  ScrollSettings scroll;
+  ListSettings list;
+};
