@@ -36,6 +36,7 @@ enum class BookService : u32 {
   CellImages = 31,
 
   Settings = 100,
+  Status,
   Strings,
   Styles,
   Theme,

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "sdk/service.h"
+
+/// A window on the book. Its place and size are in twentieths of a point.
+struct BookWindow {
+  i16 left = 0;
+  i16 top = 0;
+  u16 width = 28800;
+  u16 height = 15000;
+
+  bool hidden = false;
+  bool minimized = false;
+  bool showHorizontalScrollBar = true;
+  bool showVerticalScrollBar = true;
+  bool showSheetTabs = true;
+
+  u16 activeSheet = 0;
+  u16 firstVisibleTab = 0;
+
+  /// The tabs' share of the bottom edge, in thousandths.
+  u16 tabRatio = 600;
+
+  friend bool operator==(const BookWindow&, const BookWindow&) = default;
+};
+
+class IBookWindows : public Service<BookService::Windows> {
+ public:
+  /// Never empty: a book that was given no window has a default one.
+  virtual std::span<const BookWindow> Windows() const = 0;
+  virtual void AddWindow(const BookWindow& window) = 0;
+};

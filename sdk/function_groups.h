@@ -1,0 +1,31 @@
+// How the functions that macros define are offered to the user.
+#pragma once
+
+#include "sdk/service.h"
+
+struct ArgumentDescription {
+  u32 argument = 0;
+  WStr text;
+
+  friend bool operator==(const ArgumentDescription&, const ArgumentDescription&) = default;
+};
+
+struct FunctionDescription {
+  WStr function;
+  std::vector<ArgumentDescription> arguments;
+
+  friend bool operator==(const FunctionDescription&, const FunctionDescription&) = default;
+};
+
+class IFunctionGroups : public Service<BookService::FunctionGroups> {
+ public:
+  /// The number of groups that the host has in every book.
+  virtual u8 BuiltinGroupCount() const = 0;
+
+  /// The names of the book's own groups, in the order they were added.
+  virtual std::span<const WStr> Groups() const = 0;
+  virtual void AddGroup(WStrView name) = 0;
+
+  virtual std::span<const FunctionDescription> Descriptions() const = 0;
+  virtual void AddDescription(const FunctionDescription& description) = 0;
+};
