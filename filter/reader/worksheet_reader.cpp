@@ -1,0 +1,52 @@
+#include "filter/reader/worksheet_reader.h"
+
+#include "filter/core/import_context.h"
+#include "sdk/package_parts.h"
+#include "sdk/results.h"
+
+namespace xlsb {
+
+/// The readers of the sheet's records, with what they keep for the end of the sheet.
+struct KWorksheetPartHandler::Families {
+  const SheetSource& source;
+
+  /// The most frequent records come first. One that no family takes is skipped.
+  bool Offer() { return false; }
+};
+
+KWorksheetPartHandler::KWorksheetPartHandler(KXlsbImportContext& context, i32 sheetIndex,
+                                             WorksheetPart& part)
+    : records_(context.GetProgressCallback()),
+      source_{context, context.Book().Sheet(sheetIndex), part, records_} {
+  context.SetCurrentSheet(sheetIndex);
+  families_.reset(new Families{source_});
+}
+
+KWorksheetPartHandler::~KWorksheetPartHandler() = default;
+
+void KWorksheetPartHandler::Read(IStream& stream) {
+  records_.Attach(stream);
+  while (records_.Next()) {
+    if (records_.Type() == BrtBeginSheet) ReadSheet();
+  }
+}
+
+void KWorksheetPartHandler::ReadSheet() {
+  do {
+    families_->Offer();
+    if (!records_.Next() || records_.Type() == BrtEndBook) Throw(kDamagedPart);
+  } while (records_.Type() != BrtEndSheet);
+  OnBrtEndSheet();
+}
+
+void KWorksheetPartHandler::OnBrtEndSheet() {
+  // What the records only collected: row formats, protection, page setup.
+
+  // Pivot tables, tables, query tables and single-cell tables, which drawings may refer to.
+
+  // The drawing, the VML drawing, the pictures of headers and footers, the background picture.
+
+  // Comments, which need their VML shapes, and custom properties.
+}
+
+}  // namespace xlsb

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "sdk/workbook.h"
+
+class WorksheetPart;
+
+namespace xlsb {
+
+class KXlsbRecordWriter;
+class KXlsbWriterEnv;
+
+/// What the writers of one sheet work with. All of it outlives them.
+struct SheetTarget {
+  KXlsbWriterEnv& env;
+  ISheet& sheet;
+  WorksheetPart& part;
+
+  /// The records of the sheet's own part.
+  KXlsbRecordWriter& out;
+
+  /// A chart or dialog sheet is written as a worksheet, so this is the only other kind.
+  bool IsMacroSheet() const { return sheet.Kind() == SheetKind::Macro; }
+};
+
+}  // namespace xlsb

@@ -1,0 +1,95 @@
+#include "filter/writer/sheet/worksheet_writer.h"
+
+#include "filter/core/biff12/record_writer.h"
+#include "filter/core/break_io.h"
+#include "filter/writer/sheet/sheet_target.h"
+#include "filter/writer/writer_env.h"
+#include "sdk/package_parts.h"
+
+namespace xlsb {
+namespace {
+
+/// Writes one sheet. The format fixes the order of its records; Write and the functions it calls
+/// follow that order, and each writer writes nothing when it has nothing to say.
+class KWorksheetPartWriter final : public IObjectSteps {
+ public:
+  KWorksheetPartWriter(KXlsbWriterEnv& env, ISheet& sheet, WorksheetPart& part)
+      : out_(part), target_{env, sheet, part, out_} {}
+
+  void Write();
+
+ private:
+  void WriteGrid();
+  void WriteRangeFeatures();
+  void WritePrintSettings();
+  void WriteAttachments();
+  void WriteExtensions();
+
+  void ExportObjectParts() override;
+  void WriteCustomPropertyParts() override;
+  void WriteCustomPropertyRecords() override;
+  void WriteObjectRecords() override;
+
+  void Run(MainMessage step) { RunObjectStep(target_.env.BreakIO(), *this, step); }
+
+  KXlsbRecordWriter out_;
+  const SheetTarget target_;
+};
+
+void KWorksheetPartWriter::Write() {
+  // The related parts come first, because the records carry their relationship ids.
+  Run(MainMessage::ExportObjectParts);
+  Run(MainMessage::WriteCustomPropertyParts);
+
+  out_.WriteEmptyRecord(BrtBeginSheet);
+  WriteGrid();
+  WriteRangeFeatures();
+  WritePrintSettings();
+  WriteAttachments();
+  WriteExtensions();
+  out_.WriteEmptyRecord(BrtEndSheet);
+  out_.Finish();
+}
+
+/// Properties, dimension, views, default sizes, columns, cells, the call for a full calculation.
+void KWorksheetPartWriter::WriteGrid() {}
+
+/// Sheet protection, protected ranges, autofilter, sort state, custom views, merged cells,
+/// conditional formats, validations, hyperlinks.
+void KWorksheetPartWriter::WriteRangeFeatures() {}
+
+/// Print options, margins, page setup, header and footer, page breaks.
+void KWorksheetPartWriter::WritePrintSettings() {}
+
+/// Custom properties, ignored errors, drawing, VML drawing, VML of headers and footers, background
+/// picture, objects.
+void KWorksheetPartWriter::WriteAttachments() {
+  Run(MainMessage::WriteCustomPropertyRecords);
+  Run(MainMessage::WriteObjectRecords);
+}
+
+/// Extended conditional formats, sparklines, slicers, the ignored errors with too many ranges.
+void KWorksheetPartWriter::WriteExtensions() {}
+
+/// Drawing, VML of headers and footers, tables, single-cell tables, slicers.
+void KWorksheetPartWriter::ExportObjectParts() {}
+
+void KWorksheetPartWriter::WriteCustomPropertyParts() {}
+
+void KWorksheetPartWriter::WriteCustomPropertyRecords() {}
+
+/// OLE objects, ActiveX controls, the list of table parts.
+void KWorksheetPartWriter::WriteObjectRecords() {}
+
+}  // namespace
+
+void WriteWorksheetParts(KXlsbWriterEnv& env) {
+  for (i32 index = 0; index < env.Book().SheetCount(); ++index) {
+    env.SetCurrentSheet(index);
+    if (auto* part = env.GetWorkbookPart().GetWorksheetPart(index)) {
+      KWorksheetPartWriter(env, env.Book().Sheet(index), *part).Write();
+    }
+  }
+}
+
+}  // namespace xlsb
