@@ -1,0 +1,53 @@
+#pragma once
+
+#include <map>
+#include <unordered_map>
+
+#include "platform/intern_table.h"
+#include "sdk/format.h"
+
+class IStyles;
+
+namespace xlsb {
+
+/// The numbers by which the other parts of a save refer to the styles part, which is written last.
+///
+/// The XF of a host format has the index of its FormatId, and a host font that of its FontId.
+class KStyleTables {
+ public:
+  explicit KStyleTables(const IStyles& styles);
+
+  /// The XF of a text cell with a quote prefix. These follow the host's formats.
+  u32 XfIndexForFormat(FormatId format);
+
+  /// A font that the host's table lacks is written after the host's.
+  u32 FontIndex(const XlsbFont& font);
+
+  /// None for a text that is neither built in nor defined in the styles part.
+  std::optional<u32> FindNumFmtId(WStrView text) const;
+
+  /// For a record that has the id alone, as a pivot field's: the styles part will define it.
+  u32 UseNumFmt(WStrView text);
+
+  /// For a differential format, which carries its text along: an unknown text gets a fresh id.
+  u32 GetNumFmtId(WStrView text);
+
+  // What the styles part must hold besides the host's tables.
+  const std::map<u32, WStr>& DefinedNumFmts() const { return definedNumFmts_; }
+  const InternTable<XlsbFont>& ExtraFonts() const { return extraFonts_; }
+  const InternTable<FormatId>& QuotePrefixFormats() const { return quotePrefixFormats_; }
+
+ private:
+  void InitBuiltInNumFmts();
+  void BuildNumFmts();
+  u32 NextCustomNumFmtId();
+
+  const IStyles& styles_;
+  std::unordered_map<WStr, u32> numFmtIds_;
+  std::map<u32, WStr> definedNumFmts_;
+  u32 nextCustomNumFmtId_;
+  InternTable<XlsbFont> extraFonts_;
+  InternTable<FormatId> quotePrefixFormats_;
+};
+
+}  // namespace xlsb

@@ -1,0 +1,266 @@
+// What a cell looks like. These are plain values, compared and ordered field by field; none of
+// their numbers may be a NaN.
+#pragma once
+
+#include <compare>
+
+#include "platform/types.h"
+
+/// Places in the book's tables (sdk/styles.h), counted from 0 without gaps.
+using FontId = u32;
+using FormatId = u32;
+using StyleId = u32;
+
+/// For a cell, row or column that has no format of its own.
+inline constexpr FormatId kNoFormat = 0xFFFFFFFF;
+
+enum class ColorKind : u32 { Indexed = 0, Theme = 1, Rgb = 2, Automatic = 254, None = 255 };
+
+struct XlsbColor {
+  static constexpr u32 kOpaque = 0xFF000000;
+
+  ColorKind kind = ColorKind::None;
+
+  /// The palette index, the theme index or 0xAARRGGBB; otherwise 0.
+  u32 value = 0;
+
+  /// From -1 (black) to 1 (white).
+  double tint = 0;
+
+  static constexpr XlsbColor Automatic() { return {ColorKind::Automatic}; }
+  static constexpr XlsbColor Indexed(u32 index) { return {ColorKind::Indexed, index}; }
+  static constexpr XlsbColor Theme(u32 index, double tint = 0) {
+    return {ColorKind::Theme, index, tint};
+  }
+  static constexpr XlsbColor Rgb(u32 rgb) { return {ColorKind::Rgb, kOpaque | rgb}; }
+
+  /// False when the application chooses the colour.
+  constexpr bool IsExplicit() const {
+    return kind != ColorKind::Automatic && (kind != ColorKind::None || tint != 0);
+  }
+
+  auto operator<=>(const XlsbColor&) const = default;
+};
+
+enum class FontScheme : u8 { None = 0, Major = 1, Minor = 2 };
+enum class Underline : u8 { None, Single, Double, SingleAccounting, DoubleAccounting };
+enum class FontScript : u8 { None = 0, Superscript = 1, Subscript = 2 };
+
+struct XlsbFont {
+  static constexpr size_t kLongestName = 31;
+
+  FontScheme scheme = FontScheme::None;
+
+  /// In twentieths of a point.
+  u16 height = 0;
+
+  /// As Windows numbers them.
+  u8 family = 0;
+  u8 charset = 0;
+
+  bool bold = false;
+  bool italic = false;
+  bool strikeout = false;
+  Underline underline = Underline::None;
+  FontScript script = FontScript::None;
+  XlsbColor color;
+  WStr name;
+
+  auto operator<=>(const XlsbFont&) const = default;
+};
+
+/// The values from Solid to LastPattern are the patterns of ECMA-376, in its order.
+enum class FillKind : u8 {
+  None = 0,
+  Solid = 1,
+  Gray125 = 17,
+  LastPattern = 18,
+  LinearGradient = 19,
+  PathGradient = 20,
+};
+
+struct XlsbFillStop {
+  double position = 0;
+  XlsbColor color;
+
+  auto operator<=>(const XlsbFillStop&) const = default;
+};
+
+struct Gradient {
+  /// Of a linear gradient, in degrees.
+  double angle = 0;
+
+  /// The inner rectangle of a path gradient, in fractions of the cell.
+  double left = 0;
+  double top = 0;
+  double right = 0;
+  double bottom = 0;
+
+  std::vector<XlsbFillStop> stops;
+
+  auto operator<=>(const Gradient&) const = default;
+};
+
+struct XlsbFill {
+  FillKind kind = FillKind::None;
+
+  /// Of a pattern. A solid fill shows its foreground, but in a conditional format, a table style
+  /// and the like its background.
+  XlsbColor foreground = XlsbColor::Automatic();
+  XlsbColor background = XlsbColor::Automatic();
+
+  Gradient gradient;
+
+  bool IsGradient() const { return kind > FillKind::LastPattern; }
+
+  auto operator<=>(const XlsbFill&) const = default;
+};
+
+/// The values up to Last are the line styles of ECMA-376, in its order.
+enum class LineStyle : u8 { None = 0, Thin = 1, Medium = 2, Last = 13 };
+
+struct BorderLine {
+  LineStyle style = LineStyle::None;
+  XlsbColor color;
+
+  auto operator<=>(const BorderLine&) const = default;
+};
+
+struct Borders {
+  BorderLine left;
+  BorderLine right;
+  BorderLine top;
+  BorderLine bottom;
+  BorderLine diagonalUp;
+  BorderLine diagonalDown;
+
+  /// Between the cells of a range; only in a differential format.
+  BorderLine innerVertical;
+  BorderLine innerHorizontal;
+
+  auto operator<=>(const Borders&) const = default;
+};
+
+enum class HorizontalAlignment : u8 {
+  General,
+  Left,
+  Center,
+  Right,
+  Fill,
+  Justify,
+  CenterAcross,
+  Distributed,
+};
+enum class VerticalAlignment : u8 { Top, Center, Bottom, Justify, Distributed };
+enum class ReadingOrder : u8 { ByContext, LeftToRight, RightToLeft };
+
+struct Alignment {
+  static constexpr u8 kDeepestIndent = 15;
+
+  HorizontalAlignment horizontal = HorizontalAlignment::General;
+  VerticalAlignment vertical = VerticalAlignment::Bottom;
+  bool wrap = false;
+  bool shrinkToFit = false;
+  u8 indent = 0;
+  ReadingOrder readingOrder = ReadingOrder::ByContext;
+
+  /// Degrees up (to 90) or down (91 to 180); 255 stacks the letters.
+  u8 rotation = 0;
+
+  auto operator<=>(const Alignment&) const = default;
+};
+
+enum class FormatAttribute {
+  Locked,
+  Hidden,
+  HorizontalAlignment,
+  VerticalAlignment,
+  Wrap,
+  ShrinkToFit,
+  Indent,
+  ReadingOrder,
+  Rotation,
+  LeftBorder,
+  RightBorder,
+  TopBorder,
+  BottomBorder,
+  DiagonalUp,
+  DiagonalDown,
+  InnerVertical,
+  InnerHorizontal,
+  Fill,
+  NumberFormat,
+  FontHeight,
+  FontFamily,
+  FontCharset,
+  Bold,
+  Italic,
+  Strikeout,
+  Underline,
+  Script,
+  FontColor,
+  FontName,  ///< With the scheme.
+};
+
+/// A set of attributes.
+class FormatMask {
+ public:
+  constexpr FormatMask() = default;
+  constexpr FormatMask(FormatAttribute attribute) : bits_(Bit(attribute)) {}
+
+  static constexpr FormatMask Span(FormatAttribute first, FormatAttribute last) {
+    FormatMask mask;
+    mask.bits_ = 2 * Bit(last) - Bit(first);
+    return mask;
+  }
+
+  constexpr bool Empty() const { return bits_ == 0; }
+
+  /// Whether any of `attributes` is in the set.
+  constexpr bool Has(FormatMask attributes) const { return (bits_ & attributes.bits_) != 0; }
+  constexpr void Add(FormatMask attributes) { bits_ |= attributes.bits_; }
+
+  auto operator<=>(const FormatMask&) const = default;
+
+ private:
+  static constexpr u32 Bit(FormatAttribute attribute) {
+    return u32{1} << static_cast<unsigned>(attribute);
+  }
+
+  u32 bits_ = 0;
+};
+
+namespace format_group {
+
+inline constexpr auto kProtection =
+    FormatMask::Span(FormatAttribute::Locked, FormatAttribute::Hidden);
+inline constexpr auto kAlignment =
+    FormatMask::Span(FormatAttribute::HorizontalAlignment, FormatAttribute::Rotation);
+inline constexpr auto kBorders =
+    FormatMask::Span(FormatAttribute::LeftBorder, FormatAttribute::DiagonalDown);
+inline constexpr auto kFont =
+    FormatMask::Span(FormatAttribute::FontHeight, FormatAttribute::FontName);
+
+}  // namespace format_group
+
+/// The format of a cell or of a named style, or a differential format.
+struct XlsbCellFormat {
+  /// Of a cell format, what it does not take from its style; of a style, what it gives to cells.
+  /// In both, every field holds its true value whatever the mask says.
+  FormatMask mask;
+
+  /// In the syntax of ECMA-376.
+  WStr numberFormat = u"General";
+
+  XlsbFont font;
+  XlsbFill fill;
+  Borders borders;
+  Alignment alignment;
+  bool locked = true;
+  bool hidden = false;
+
+  auto operator<=>(const XlsbCellFormat&) const = default;
+};
+
+/// A differential format is laid over a cell's own: only the attributes in its mask mean anything.
+using Dxf = XlsbCellFormat;

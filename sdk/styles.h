@@ -1,0 +1,100 @@
+// The book's fonts, number formats, cell formats, named styles and colours.
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "sdk/format.h"
+#include "sdk/service.h"
+
+enum class StyleCategory : u8 {
+  Custom = 0,
+  GoodBadAndNeutral = 1,
+  DataAndModel = 2,
+  TitlesAndHeadings = 3,
+  Themed = 4,
+  NumberFormat = 5,
+};
+
+struct CellStyle {
+  WStr name;
+  XlsbCellFormat format;
+  bool builtIn = false;
+  bool hidden = false;
+  StyleCategory category = StyleCategory::Custom;
+};
+
+/// A format as a cell wears it.
+struct StyledFormat {
+  XlsbCellFormat format;
+  std::optional<StyleId> style;
+
+  auto operator<=>(const StyledFormat&) const = default;
+};
+
+/// The indexed colours, each 0xAARRGGBB.
+using Palette = std::array<u32, 64>;
+
+inline constexpr Palette kDefaultPalette = {
+    0xFF000000, 0xFFFFFFFF, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFFFF00FF, 0xFF00FFFF,
+    0xFF000000, 0xFFFFFFFF, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFFFF00FF, 0xFF00FFFF,
+    0xFF800000, 0xFF008000, 0xFF000080, 0xFF808000, 0xFF800080, 0xFF008080, 0xFFC0C0C0, 0xFF808080,
+    0xFF9999FF, 0xFF993366, 0xFFFFFFCC, 0xFFCCFFFF, 0xFF660066, 0xFFFF8080, 0xFF0066CC, 0xFFCCCCFF,
+    0xFF000080, 0xFFFF00FF, 0xFFFFFF00, 0xFF00FFFF, 0xFF800080, 0xFF800000, 0xFF008080, 0xFF0000FF,
+    0xFF00CCFF, 0xFFCCFFFF, 0xFFCCFFCC, 0xFFFFFF99, 0xFF99CCFF, 0xFFFF99CC, 0xFFCC99FF, 0xFFFFCC99,
+    0xFF3366FF, 0xFF33CCCC, 0xFF99CC00, 0xFFFFCC00, 0xFFFF9900, 0xFFFF6600, 0xFF666699, 0xFF969696,
+    0xFF003366, 0xFF339966, 0xFF003300, 0xFF333300, 0xFF993300, 0xFF993366, 0xFF333399, 0xFF333333,
+};
+
+/// What a colour is used for, which decides how an automatic one looks.
+enum class ColorRole { FillBackground = 2, FillForeground = 3, Text = 8 };
+
+/// A value that is added twice gets one id. There is always a font 0 and a cell format 0, the
+/// book's defaults, and a style 0, "Normal". An id that was not given out throws E_INVALIDARG.
+/// A reference stays valid for the life of the book.
+class IStyles : public Service<BookService::Styles> {
+ public:
+  virtual u32 FontCount() const = 0;
+  virtual const XlsbFont& Font(FontId id) const = 0;
+  virtual std::optional<FontId> FindFont(const XlsbFont& font) const = 0;
+  virtual FontId AddFont(const XlsbFont& font) = 0;
+
+  /// Replaces font 0, also in style 0 and cell format 0. For a book that has no content yet.
+  virtual void SetDefaultFont(const XlsbFont& font) = 0;
+
+  /// The first face that was added under that scheme; empty when there is none.
+  virtual WStrView SchemeFontName(FontScheme scheme) const = 0;
+
+  /// Those that were added, by themselves or in a cell format or style, in that order.
+  virtual u32 NumberFormatCount() const = 0;
+  virtual const WStr& NumberFormat(u32 index) const = 0;
+  virtual void AddNumberFormat(WStrView text) = 0;
+
+  virtual u32 CellFormatCount() const = 0;
+  virtual const StyledFormat& CellFormat(FormatId id) const = 0;
+
+  /// Also adds the font and the number format.
+  virtual FormatId AddCellFormat(const StyledFormat& format) = 0;
+
+  /// Replaces cell format 0. For a book that has no other yet.
+  virtual void SetDefaultCellFormat(const StyledFormat& format) = 0;
+
+  virtual u32 StyleCount() const = 0;
+  virtual const CellStyle& Style(StyleId id) const = 0;
+
+  /// Also adds the font and the number format. Replaces a style of the same name, in any case.
+  virtual StyleId AddStyle(const CellStyle& style) = 0;
+
+  /// Takes a built-in style off the list that the user is offered.
+  virtual void HideBuiltInStyle(WStrView name) = 0;
+
+  virtual const Palette& GetPalette() const = 0;
+  virtual void SetPalette(const Palette& palette) = 0;
+
+  /// The colours that the user chose last, each 0xAARRGGBB.
+  virtual std::span<const u32> RecentColors() const = 0;
+  virtual void AddRecentColor(u32 argb) = 0;
+
+  /// 0xAARRGGBB by the palette or the theme, with the tint applied.
+  virtual u32 ColorToRgb(const XlsbColor& color, ColorRole role) const = 0;
+};

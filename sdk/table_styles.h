@@ -1,0 +1,82 @@
+// The styles of tables, pivot tables and slicers, which share one collection.
+#pragma once
+
+#include <map>
+#include <optional>
+
+#include "sdk/format.h"
+#include "sdk/service.h"
+
+using TableStyleId = u32;
+
+inline constexpr TableStyleId kNoTableStyle = 0;
+
+/// The ids below this one are the host's presets.
+inline constexpr TableStyleId kFirstCustomTableStyle = 285;
+
+/// The style that a table or a pivot table wears, and which of its elements are shown.
+struct TableStyleInfo {
+  TableStyleId style = kNoTableStyle;
+  bool firstColumn = false;
+  bool lastColumn = false;
+  bool rowStripes = false;
+  bool columnStripes = false;
+
+  /// Only of a pivot table.
+  bool rowHeaders = false;
+  bool columnHeaders = false;
+
+  bool operator==(const TableStyleInfo&) const = default;
+};
+
+/// The values below FirstOfSlicer are the element types of ECMA-376, in its order.
+enum class TableElementType : u32 { WholeTable = 0, FirstOfSlicer = 28, Last = 35 };
+
+struct TableStyleElement {
+  std::optional<Dxf> format;
+  u32 stripeSize = 1;
+};
+
+struct TableStyle {
+  WStr name;
+  bool forTables = false;
+  bool forPivotTables = false;
+  bool forSlicers = false;
+
+  /// Every reader of the file knows it by name, so that it needs no definition there.
+  bool standard = false;
+
+  std::map<TableElementType, TableStyleElement> elements;
+};
+
+/// What a new object gets.
+struct DefaultTableStyles {
+  TableStyleId table = kNoTableStyle;
+  TableStyleId pivotTable = kNoTableStyle;
+  TableStyleId slicer = kNoTableStyle;
+};
+
+class ITableStyles : public Service<BookService::TableStyles> {
+ public:
+  /// One more than the highest id.
+  virtual u32 Count() const = 0;
+
+  /// Null for an id that has no style. Valid until a style is added.
+  virtual const TableStyle* Style(TableStyleId id) const = 0;
+
+  /// Without regard to case; kNoTableStyle when there is none.
+  virtual TableStyleId Find(WStrView name) const = 0;
+
+  /// A custom style of the same name takes over the elements and `forSlicers`, and keeps the rest;
+  /// a preset of the same name is no longer found.
+  virtual TableStyleId Add(const TableStyle& style) = 0;
+
+  virtual const DefaultTableStyles& Defaults() const = 0;
+  virtual void SetDefaults(const DefaultTableStyles& defaults) = 0;
+
+  /// Empty for an id that has no style.
+  WStrView NameOf(TableStyleId id) const {
+    const auto* style = Style(id);
+    return style ? WStrView(style->name) : WStrView();
+  }
+};
