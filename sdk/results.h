@@ -24,3 +24,6 @@ inline constexpr HRESULT kUnsupportedEncryption = MakeResult(0x8FE40005);
 
 /// An encrypted container is malformed or fails its integrity check.
 inline constexpr HRESULT kDamagedEncryption = MakeResult(0x8FE40006);
+
+/// A formula is not one whole expression, or the file format cannot hold it.
+inline constexpr HRESULT kFormulaNotSaved = MakeResult(0x8FE40020);

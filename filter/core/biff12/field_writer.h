@@ -58,6 +58,7 @@ class BasicFieldWriter {
   }
 
   ByteView Written() const { return {bytes_.data(), size_}; }
+  std::span<u8> Editable() { return {bytes_.data(), size_}; }
   void Clear() { size_ = 0; }
 
  private:

@@ -1,5 +1,6 @@
 #include "filter/core/biff12/record_writer.h"
 
+#include "filter/core/biff12/formula_buffer.h"
 #include "filter/core/biff12/record_header.h"
 #include "sdk/package.h"
 #include "sdk/results.h"
@@ -14,6 +15,17 @@ inline void KXlsbRecordWriter::WriteGroups(size_t value) {
     out_.Put(static_cast<u8>(kGroup.With(value) | kMoreGroups.Mask()));
   }
   out_.Put(static_cast<u8>(value));
+}
+
+KXlsbRecordWriter& KXlsbRecordWriter::WriteFormula(const XlsbFormulaBuffer& formula) {
+  return WriteU32Blob(formula.rgce.Written()).WriteU32Blob(formula.rgcb.Written());
+}
+
+KXlsbRecordWriter& KXlsbRecordWriter::WriteFormulaWithPrefix(const XlsbFormulaBuffer& formula) {
+  constexpr u32 kFrtFormulaFlags = 2;
+  const auto rgce = formula.rgce.Written();
+  const auto rgcb = formula.rgcb.Written();
+  return U32(kFrtFormulaFlags).U32(rgce.size()).U32(rgcb.size()).Write(rgce).Write(rgcb);
 }
 
 void KXlsbRecordWriter::EndRecord() {

@@ -8,6 +8,8 @@ class OpenXmlPart;
 
 namespace xlsb {
 
+struct XlsbFormulaBuffer;
+
 /// Writes the records of one part:
 ///
 ///   KXlsbRecordWriter out(part);
@@ -26,6 +28,12 @@ class KXlsbRecordWriter final : public BasicFieldWriter<KXlsbRecordWriter> {
     Clear();
     return *this;
   }
+
+  /// cce, rgce, cb, rgcb.
+  KXlsbRecordWriter& WriteFormula(const XlsbFormulaBuffer& formula);
+
+  /// A formula in the header of a future record: its flags, then cce, cb, rgce, rgcb.
+  KXlsbRecordWriter& WriteFormulaWithPrefix(const XlsbFormulaBuffer& formula);
 
   void EndRecord();
 

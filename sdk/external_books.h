@@ -1,0 +1,70 @@
+// The other books that formulas refer to, with what is remembered of them. None is ever opened.
+#pragma once
+
+#include "sdk/service.h"
+#include "sdk/token.h"
+
+enum class ExternalBookKind : u32 {
+  Workbook = 0,
+  /// Stands for every add-in, and has only the names of their functions.
+  AddIn = 1,
+  OleLink = 3,
+};
+
+/// A defined name of a workbook, a function of an add-in or an item of an OLE link.
+struct ExternalName {
+  WStr text;
+  /// A sheet of that book, or kBookScope.
+  i32 scope = kBookScope;
+  /// An error, or a reference whose sheets are that book's; none when it is not known.
+  std::optional<Token> value{};
+  /// Of an OLE item: it is updated automatically, and it is a picture.
+  bool advise = true;
+  bool picture = false;
+};
+
+struct ExternalCell {
+  i32 column = 0;
+  Scalar value;
+};
+
+struct ExternalRow {
+  i32 row = 0;
+  std::vector<ExternalCell> cells;
+};
+
+struct ExternalSheet {
+  WStr name;
+  /// The last attempt to read its values succeeded.
+  bool refreshed = false;
+  std::vector<ExternalRow> rows{};
+};
+
+struct ExternalBook {
+  ExternalBookKind kind = ExternalBookKind::Workbook;
+  /// A workbook's full path in Windows syntax or its URL; an OLE link's source.
+  WStr path{};
+  bool pathMissing = false;
+  /// The ProgID of an OLE link.
+  WStr className{};
+  std::vector<ExternalSheet> sheets{};
+  std::vector<ExternalName> names{};
+};
+
+/// Books are numbered from 1, for kThisBook is 0. A book keeps its number.
+class IExternalBooks : public Service<BookService::ExternalBooks> {
+ public:
+  /// The highest number; 0 without external books.
+  virtual i32 Count() const = 0;
+
+  /// Throws E_INVALIDARG for a number that is no external book's. The reference lasts as long as
+  /// the book that has the link.
+  virtual const ExternalBook& At(i32 number) const = 0;
+
+  /// Always appends, so that two links to one path keep their own sheets and names.
+  virtual i32 Add(ExternalBook book) = 0;
+
+  /// The index of a book's name of that scope and text, without regard to case; it is added,
+  /// without a value, when there is none.
+  virtual i32 FindOrAddName(i32 number, i32 scope, WStrView text) = 0;
+};

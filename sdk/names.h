@@ -1,0 +1,56 @@
+// The names of a book. A name keeps its index, by which NameToken refers to it.
+#pragma once
+
+#include "sdk/service.h"
+#include "sdk/token.h"
+
+enum class NameRole : u8 {
+  /// The book defines it. The others are only mentioned, and saved only for a formula's sake.
+  Defined,
+  /// A name or macro without a definition.
+  Placeholder,
+  /// A built-in function or macro command that the host's library lacks.
+  BuiltinFunction,
+  BuiltinCommand,
+  AddInFunction,
+};
+
+struct DefinedName {
+  WStr text;
+  /// A sheet's index or kBookScope; kCallingSheet for a placeholder such as `!Total`.
+  i32 scope = kBookScope;
+  NameRole role = NameRole::Defined;
+  bool hidden = false;
+  /// It names a macro, which may be a function and may be written in Visual Basic.
+  bool macro = false;
+  bool function = false;
+  bool visualBasic = false;
+  /// The function wizard's category of a macro.
+  u16 functionGroup = 0;
+  /// It stands for a function or a parameter that older versions do not know.
+  bool future = false;
+  bool slicerCache = false;
+  WStr comment{};
+  /// Empty for a name without a formula.
+  TokenVector formula{};
+};
+
+class INames : public Service<BookService::Names> {
+ public:
+  virtual i32 Count() const = 0;
+
+  /// Throws E_INVALIDARG for an index that is no name's. The reference lasts as long as the book.
+  virtual const DefinedName& At(i32 index) const = 0;
+
+  /// The first defined name of exactly that scope, without regard to case.
+  virtual std::optional<i32> Find(i32 scope, WStrView text) const = 0;
+
+  /// Always appends. A scope of kNoSheet is taken for kBookScope.
+  virtual i32 Add(DefinedName name) = 0;
+
+  /// The name of that role, scope and text, which is added when there is none.
+  virtual i32 FindOrAdd(NameRole role, i32 scope, WStrView text) = 0;
+
+  virtual void SetFormula(i32 index, TokenSpan formula) = 0;
+  virtual void SetComment(i32 index, WStrView comment) = 0;
+};

@@ -1,0 +1,248 @@
+// The tokens of a formula: plain values, in reverse Polish order.
+#pragma once
+
+#include <optional>
+#include <variant>
+
+#include "sdk/error_code.h"
+#include "sdk/function_id.h"
+#include "sdk/range.h"
+
+/// The book that holds the formula. Other numbers are those of IExternalBooks.
+inline constexpr i32 kThisBook = 0;
+
+/// Stand-ins for a sheet index.
+inline constexpr i32 kNoSheet = -1;
+inline constexpr i32 kBookScope = -2;
+/// Whichever sheet a defined name is used on: `!A1`, `!Name`.
+inline constexpr i32 kCallingSheet = -3;
+
+/// How an operand or a result is taken by what consumes it.
+enum class OperandClass : u8 { None = 0, Reference = 1, Value = 2, Array = 3 };
+
+/// A constant outside a formula's own tokens; std::monostate is a blank.
+using Scalar = std::variant<std::monostate, double, bool, WStr, ErrorCode>;
+
+struct IntegerToken {
+  i32 value = 0;
+  bool operator==(const IntegerToken&) const = default;
+};
+
+struct NumberToken {
+  double value = 0;
+  bool operator==(const NumberToken&) const = default;
+};
+
+struct BoolToken {
+  bool value = false;
+  bool operator==(const BoolToken&) const = default;
+};
+
+struct StringToken {
+  WStr text;
+  bool operator==(const StringToken&) const = default;
+};
+
+struct ErrorToken {
+  ErrorCode code = ErrorCode::NotAvailable;
+  bool operator==(const ErrorToken&) const = default;
+};
+
+/// An array constant.
+struct MatrixToken {
+  OperandClass operandClass = OperandClass::None;
+  u32 columns = 0;
+  /// Row by row.
+  std::vector<Scalar> elements;
+  bool operator==(const MatrixToken&) const = default;
+};
+
+enum class Operator : u16 {
+  Plus = 0,
+  Minus = 1,
+  Percent = 2,
+  /// `@A1`
+  Single = 3,
+  /// `A1#`
+  Spill = 4,
+  /// `A1.:B2`, `A1:.B2`, `A1.:.B2`
+  TrimLeading = 5,
+  TrimTrailing = 6,
+  TrimBoth = 7,
+
+  Add = 0x101,
+  Subtract = 0x102,
+  Multiply = 0x103,
+  Divide = 0x104,
+  Power = 0x105,
+  Concat = 0x108,
+  Less = 0x120,
+  LessOrEqual = 0x130,
+  Greater = 0x140,
+  GreaterOrEqual = 0x150,
+  Equal = 0x160,
+  NotEqual = 0x170,
+  Intersect = 0x180,
+  Union = 0x190,
+  Range = 0x1A0,
+};
+
+struct OperatorToken {
+  Operator code = Operator::Plus;
+  /// Of the operators from Single to TrimBoth.
+  OperandClass operandClass = OperandClass::None;
+  /// A Single that a cell formula implies by taking its operand as a value.
+  bool implied = false;
+
+  constexpr bool IsBinary() const { return code >= Operator::Add; }
+  bool operator==(const OperatorToken&) const = default;
+};
+
+enum class Punctuation : u8 { MissingArgument = 6, Parentheses = 8 };
+
+struct PunctuationToken {
+  Punctuation mark = Punctuation::Parentheses;
+  bool operator==(const PunctuationToken&) const = default;
+};
+
+enum class JumpKind : u8 { If = 2, Choose = 4, Goto = 8 };
+
+/// Lets IF and CHOOSE skip the arguments that they do not need. It is no operand.
+struct JumpToken {
+  JumpKind kind = JumpKind::Goto;
+  /// The number of tokens between this and the call's next jump; 0 for its last.
+  u16 length = 0;
+  bool operator==(const JumpToken&) const = default;
+};
+
+/// A call of a function of the host's library. The first argument of LET and LAMBDA is the name
+/// that stands for them.
+struct FunctionToken {
+  FunctionId id{};
+  u8 argumentCount = 0;
+  OperandClass operandClass = OperandClass::None;
+  /// The first argument yields the function that is called: `LAMBDA(x,x+1)(2)`.
+  bool callsFirstArgument = false;
+  bool operator==(const FunctionToken&) const = default;
+};
+
+/// Both ends are kNoSheet once the sheet is deleted.
+struct SheetSpan {
+  i32 first = kNoSheet;
+  i32 last = kNoSheet;
+  auto operator<=>(const SheetSpan&) const = default;
+};
+
+/// Which parts of an address have a `$`.
+struct AbsoluteParts {
+  bool row = false;
+  bool column = false;
+  bool operator==(const AbsoluteParts&) const = default;
+};
+
+/// A cell or an area. In defined names, conditional formats and validations a relative part is an
+/// offset, modulo the grid, from the cell where the formula is used.
+struct RefToken {
+  /// Both corners are the same for a cell.
+  CellRange range{};
+  AbsoluteParts firstAbsolute{};
+  AbsoluteParts lastAbsolute{};
+  OperandClass operandClass = OperandClass::None;
+  bool isArea = false;
+  /// `A:C` and `1:3`. The other dimension is absolute and spans the grid.
+  bool wholeColumns = false;
+  bool wholeRows = false;
+  /// The cells are gone: `Sheet1!#REF!`.
+  bool deleted = false;
+  i32 book = kThisBook;
+  /// None for the formula's own sheet.
+  std::optional<SheetSpan> sheets{};
+  bool operator==(const RefToken&) const = default;
+};
+
+/// A defined name, or a call of the function that it stands for.
+struct NameToken {
+  /// In INames for this book, else among the names of the external book.
+  i32 index = 0;
+  i32 book = kThisBook;
+  OperandClass operandClass = OperandClass::None;
+  /// Spelt with its book or sheet, as a name of another book always is.
+  bool qualified = false;
+  bool isCall = false;
+  u8 argumentCount = 0;
+  bool operator==(const NameToken&) const = default;
+};
+
+/// `(A1,B2:C3)` as one operand.
+struct UnionToken {
+  using Member = std::variant<RefToken, NameToken, ErrorToken>;
+
+  OperandClass operandClass = OperandClass::None;
+  std::vector<Member> members;
+  bool operator==(const UnionToken&) const = default;
+};
+
+enum class TableRows : u8 {
+  All = 1,
+  Data = 2,
+  Headers = 3,
+  Totals = 4,
+  ThisRow = 5,
+  /// No rows are named, which means the data: `Table1[Price]`, `Table1`.
+  Unnamed = 6,
+  HeadersAndData = 8,
+  DataAndTotals = 9,
+};
+
+/// A structured reference to a table of this book.
+struct TableRefToken {
+  u32 tableId = 0;
+  TableRows rows = TableRows::Unnamed;
+  OperandClass operandClass = OperandClass::None;
+  /// Places in the table. None for all columns; a last one only for a span.
+  std::optional<u16> firstColumn{};
+  std::optional<u16> lastColumn{};
+  bool operator==(const TableRefToken&) const = default;
+};
+
+/// A structured reference to a table of another book, which is known by names alone.
+struct ExternalTableRefToken {
+  i32 book = 0;
+  i32 sheet = kNoSheet;
+  TableRows rows = TableRows::Unnamed;
+  OperandClass operandClass = OperandClass::None;
+  /// The table's, then those of up to two columns.
+  std::vector<WStr> names;
+  bool operator==(const ExternalTableRefToken&) const = default;
+};
+
+using Token = std::variant<IntegerToken, NumberToken, BoolToken, StringToken, ErrorToken,
+                           MatrixToken, OperatorToken, PunctuationToken, JumpToken, FunctionToken,
+                           RefToken, NameToken, UnionToken, TableRefToken, ExternalTableRefToken>;
+using TokenVector = std::vector<Token>;
+using TokenSpan = std::span<const Token>;
+
+/// Moves the relative parts of a reference, wrapping at the edge of the grid.
+constexpr void ShiftReference(RefToken& ref, i32 rows, i32 columns) {
+  if (!ref.firstAbsolute.row) ref.range.firstRow = (ref.range.firstRow + rows) & kLastRow;
+  if (!ref.lastAbsolute.row) ref.range.lastRow = (ref.range.lastRow + rows) & kLastRow;
+  if (!ref.firstAbsolute.column) {
+    ref.range.firstColumn = (ref.range.firstColumn + columns) & kLastColumn;
+  }
+  if (!ref.lastAbsolute.column) {
+    ref.range.lastColumn = (ref.range.lastColumn + columns) & kLastColumn;
+  }
+}
+
+/// Makes a formula what it would be when copied that many rows down and columns to the right.
+inline void ShiftReferences(std::span<Token> tokens, i32 rows, i32 columns) {
+  for (auto& token : tokens) {
+    if (auto* ref = std::get_if<RefToken>(&token)) {
+      ShiftReference(*ref, rows, columns);
+    } else if (auto* united = std::get_if<UnionToken>(&token)) {
+      for (auto& member : united->members) {
+        if (auto* part = std::get_if<RefToken>(&member)) ShiftReference(*part, rows, columns);
+      }
+    }
+  }
+}
