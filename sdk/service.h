@@ -72,6 +72,7 @@ enum class SheetService : u32 {
 
   Properties = 100,
   Cells,
+  Layout,
   AutoFilter,
   ConditionalFormats,
   Validations,

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <variant>
+
+#include "sdk/error_code.h"
+#include "sdk/strings.h"
+
+struct TextValue {
+  StringId string = 0;
+  /// It was entered with a leading apostrophe, so it stays a text whatever it looks like.
+  bool quotePrefix = false;
+
+  bool operator==(const TextValue&) const = default;
+};
+
+struct ErrorValue {
+  ErrorCode code = ErrorCode::NotAvailable;
+  /// The cause of a spill or calculation error.
+  u8 subCode = 0;
+  /// It comes from a cell that the formula refers to.
+  bool propagated = false;
+
+  bool operator==(const ErrorValue&) const = default;
+};
+
+/// One of the entities of the book's data types.
+struct DataTypeValue {
+  u32 entity = 0;
+
+  bool operator==(const DataTypeValue&) const = default;
+};
+
+/// What a cell holds, or its formula gave last; std::monostate is a blank.
+using CellValue = std::variant<std::monostate, double, bool, TextValue, ErrorValue, DataTypeValue>;

@@ -1,0 +1,87 @@
+// The cells of a sheet, with their values and formulas.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "sdk/cell_value.h"
+#include "sdk/token.h"
+
+struct Cell {
+  CellAddress address;
+  CellValue value;
+  FormatId format = kNoFormat;
+  /// Of a formula: it is calculated whenever anything is.
+  bool alwaysCalculate = false;
+
+  bool operator==(const Cell&) const = default;
+};
+
+/// Cells that have one formula between them.
+struct FormulaGroup {
+  enum class Kind : u8 {
+    /// Its results are spread over the range.
+    Array = 2,
+    /// Each member has the anchor's formula as if it had been copied there.
+    Shared = 3,
+  };
+
+  Kind kind = Kind::Shared;
+  /// The cell that has the formula; of an array, the first of the range.
+  CellAddress anchor;
+  CellRange range;
+  /// Of an array: its range follows the size of its result.
+  bool dynamic = false;
+  /// Of a dynamic array that other cells are in the way of: what it would cover.
+  std::optional<CellRange> blockedSpill;
+
+  /// What the array's result covers, or would if it could.
+  CellRange SpillRange() const { return blockedSpill.value_or(range); }
+
+  bool operator==(const FormulaGroup&) const = default;
+};
+
+/// Names a formula of one sheet for ICells::ReadFormula.
+using FormulaId = u32;
+
+/// A cell as it is read back.
+struct StoredCell : Cell {
+  /// Of a member of a group: the anchor's.
+  std::optional<FormulaId> formula;
+  /// Null unless the cell is in one, as anchor or member. Valid for the life of the sheet.
+  const FormulaGroup* group = nullptr;
+
+  bool IsAnchor() const { return group && group->anchor == address; }
+};
+
+/// Walks the rows that have cells, from the top. The cells must not change meanwhile.
+class IRowCursor : public Interface {
+ public:
+  /// The next row's cells from left to right, valid until the next call; empty after the last row.
+  virtual std::span<const StoredCell> NextRow() = 0;
+};
+
+/// Cells are stored fastest in reading order. A cell replaces an earlier one at its address; one
+/// that is off the grid throws E_INVALIDARG.
+class ICells : public Service<SheetService::Cells> {
+ public:
+  virtual void SetCell(const Cell& cell) = 0;
+  virtual void SetFormulaCell(const Cell& cell, TokenSpan formula) = 0;
+
+  /// Makes `cell` the anchor of a group. Throws E_INVALIDARG unless it is at `group.anchor`.
+  virtual void SetGroupAnchor(const Cell& cell, TokenSpan formula, const FormulaGroup& group) = 0;
+
+  /// A cell whose anchor has no group, or is replaced later, keeps only its value. So does one
+  /// outside its array.
+  virtual void SetGroupMember(const Cell& cell, CellAddress anchor) = 0;
+
+  virtual std::optional<StoredCell> FindCell(CellAddress address) const = 0;
+  virtual std::unique_ptr<IRowCursor> Rows() const = 0;
+
+  /// Replaces the content of `tokens`, whose memory is reused.
+  virtual void ReadFormula(FormulaId id, TokenVector& tokens) const = 0;
+
+  /// The smallest range around the cells. Without cells: the one last set, if it is valid.
+  virtual std::optional<CellRange> UsedRange() const = 0;
+  virtual void SetUsedRange(const CellRange& range) = 0;
+};
