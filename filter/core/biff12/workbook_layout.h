@@ -1,0 +1,89 @@
+// The flags and codes of the workbook part's own records.
+#pragma once
+
+#include "platform/bits.h"
+#include "platform/mapping.h"
+#include "sdk/custom_book_views.h"
+
+namespace xlsb {
+
+namespace wb_prop {
+
+inline constexpr size_t kMinSize = 8;
+
+inline constexpr Flag kDate1904{0};
+inline constexpr Flag kShowInkAnnotation{5};
+inline constexpr Flag kBackup{6};
+inline constexpr BitField kUpdateLinks{8, 2};
+inline constexpr Flag kHidePivotFieldList{10};
+inline constexpr Flag kAutoCompressPictures{16};
+
+}  // namespace wb_prop
+
+namespace calc_prop {
+
+inline constexpr u32 kManual = 0;
+inline constexpr u32 kAutomatic = 1;
+
+inline constexpr Flag kFullCalcOnLoad{0};
+inline constexpr Flag kA1References{1};
+inline constexpr Flag kIterate{2};
+inline constexpr Flag kFullPrecision{3};
+inline constexpr Flag kRecalcBeforeSave{5};
+inline constexpr Flag kMultiThreaded{6};
+inline constexpr Flag kUserSetThreadCount{7};
+
+}  // namespace calc_prop
+
+namespace book_view {
+
+inline constexpr Flag kHidden{0};
+inline constexpr Flag kMinimized{2};
+inline constexpr Flag kHorizontalScrollBar{3};
+inline constexpr Flag kVerticalScrollBar{4};
+inline constexpr Flag kSheetTabs{5};
+inline constexpr Flag kGroupFilterDates{6};
+
+}  // namespace book_view
+
+namespace book_protection {
+
+inline constexpr Flag kLockStructure{0};
+inline constexpr Flag kLockWindows{1};
+inline constexpr Flag kLockRevisions{2};
+
+}  // namespace book_protection
+
+namespace user_book_view {
+
+inline constexpr Flag kMinimized{0};
+inline constexpr Flag kHorizontalScrollBar{1};
+inline constexpr Flag kVerticalScrollBar{2};
+inline constexpr Flag kSheetTabs{3};
+inline constexpr Flag kMaximized{4};
+inline constexpr Flag kFormulaBar{5};
+inline constexpr Flag kStatusBar{6};
+inline constexpr BitField kComments{7, 2};
+inline constexpr BitField kObjects{9, 2};
+inline constexpr Flag kPrintSettings{11};
+inline constexpr Flag kFilterSettings{12};
+inline constexpr Flag kUpdateAutomatically{13};
+inline constexpr Flag kSavedChangesWin{14};
+inline constexpr Flag kOnlyReceiveChanges{15};
+inline constexpr Flag kPersonal{16};
+
+inline constexpr auto kCommentDisplays = MakeMapping<u32, CommentDisplay>({
+    {0, CommentDisplay::None},
+    {1, CommentDisplay::IndicatorOnly},
+    {2, CommentDisplay::IndicatorAndComment},
+});
+
+}  // namespace user_book_view
+
+/// An enumerator that a file stores as its value. One beyond `last` gives the first.
+template <class Enum>
+constexpr Enum EnumeratorUpTo(Enum last, u32 stored) {
+  return stored <= static_cast<u32>(last) ? static_cast<Enum>(stored) : Enum{};
+}
+
+}  // namespace xlsb

@@ -1,0 +1,27 @@
+#include "filter/core/import_context.h"
+
+#include "filter/core/progress_callback.h"
+#include "filter/reader/user_book_views.h"
+#include "sdk/book_status.h"
+#include "sdk/workbook.h"
+
+namespace xlsb {
+
+KXlsbImportContext::KXlsbImportContext(IBook& book, WStrView filePath, IKFilterEventNotify* notify,
+                                       IBreakIO* breakIo, ScreenDpi dpi)
+    : book_(book), filePath_(filePath), notify_(notify), breakIo_(breakIo), dpi_(dpi) {
+  if (breakIo_) progress_ = std::make_unique<KProgressCallback>(*breakIo_);
+  userBookViews_ = std::make_unique<KUserBookViews>();
+}
+
+KXlsbImportContext::~KXlsbImportContext() = default;
+
+void KXlsbImportContext::ThrowIfCancelled() const { xlsb::ThrowIfCancelled(breakIo_); }
+
+void KXlsbImportContext::PostImportSheetPass() {
+  if (!breakIo_ || !breakIo_->GetResult()) return;
+  auto& status = book_.Get<IBookStatus>();
+  for (i32 index = 0; index < book_.SheetCount(); ++index) status.AbandonSheet(book_.Sheet(index));
+}
+
+}  // namespace xlsb

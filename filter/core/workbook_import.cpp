@@ -1,0 +1,74 @@
+#include "filter/core/workbook_import.h"
+
+#include "filter/core/import_context.h"
+#include "filter/reader/macro_parts_reader.h"
+#include "filter/reader/workbook_reader.h"
+#include "platform/scope_exit.h"
+#include "sdk/book_status.h"
+#include "sdk/break_io.h"
+#include "sdk/filter_medium.h"
+#include "sdk/package_parts.h"
+
+namespace xlsb {
+
+HRESULT KXlsbReader::LoadWorkbook() noexcept {
+  return ResultOf([this] {
+    OpenXmlServer server;
+    server.Startup();
+    const ScopeExit shutDown([&server] { server.Shutdown(); });
+
+    if (medium_.kind != MediumKind::Path) Throw(E_FAIL);
+    const auto document = SpreadsheetDocument::Open(medium_.path);
+    if (!document) Throw(E_FAIL);
+    NextStage(document->TotalSize());
+    ReadPackage(*document);
+  });
+}
+
+// The sheets refer to the formats, strings and metadata by index, so those come first.
+void KXlsbReader::ReadPackage(SpreadsheetDocument& document) {
+  auto* workbook = document.GetWorkbookPart();
+  if (!workbook) Throw(E_FAIL);
+  auto& status = context_.Book().Get<IBookStatus>();
+  if (workbook->GetRevisionHeadersPart()) status.Raise(BookFlag::HasRevisionHeaders);
+  ReadCustomizations(document, *workbook);
+
+  status.BeginBatch();
+  const ScopeExit endBatch([&status] { status.EndBatch(); });
+  ReadFormatting(document, *workbook);
+  NextStage();
+  ReadCellTables(*workbook);
+  NextStage();
+  ReadWorkbookAndSheets(*workbook);
+  ReadPartsThatFollowSheets(document, *workbook);
+  NextStage();
+  ApplyPostLoadFlags();
+}
+
+void KXlsbReader::ReadCustomizations(SpreadsheetDocument& /*document*/, WorkbookPart& workbook) {
+  auto& book = context_.Book();
+  ReadCommandBars(workbook, book);
+  ReadVbaProject(workbook, book);
+  ReadControlProject(workbook, book);
+}
+
+void KXlsbReader::ReadFormatting(SpreadsheetDocument& /*document*/, WorkbookPart& /*workbook*/) {}
+
+void KXlsbReader::ReadCellTables(WorkbookPart& /*workbook*/) {}
+
+void KXlsbReader::ReadWorkbookAndSheets(WorkbookPart& workbook) {
+  KWorkbookPartHandler handler(context_, workbook);
+  handler.Read();
+  if (!handler.HasSheets()) Throw(E_FAIL);
+}
+
+void KXlsbReader::ReadPartsThatFollowSheets(SpreadsheetDocument& /*document*/,
+                                            WorkbookPart& /*workbook*/) {}
+
+void KXlsbReader::ApplyPostLoadFlags() {}
+
+void KXlsbReader::NextStage(u64 totalSize) {
+  if (auto* breakIo = context_.BreakIO()) breakIo->NextStage(totalSize);
+}
+
+}  // namespace xlsb

@@ -1,0 +1,65 @@
+#include "filter/reader/workbook_reader.h"
+
+#include "filter/core/biff12/record_handler_map.h"
+#include "filter/core/biff12/workbook_layout.h"
+#include "filter/core/import_context.h"
+#include "filter/reader/user_book_views.h"
+#include "sdk/book_status.h"
+#include "sdk/package_parts.h"
+#include "sdk/sheet_names.h"
+
+namespace xlsb {
+
+KWorkbookPartHandler::KWorkbookPartHandler(KXlsbImportContext& context, WorkbookPart& part)
+    : context_(context),
+      part_(part),
+      records_(context.GetProgressCallback()),
+      settings_(context.Book()) {}
+
+void KWorkbookPartHandler::Read() {
+  records_.Attach(*part_.GetStream());
+  while (!sawEndOfBook_ && records_.Next()) HandleRecord();
+}
+
+bool KWorkbookPartHandler::HandleRecord() {
+  static constexpr auto kHandlers = MakeHandlerMap<KWorkbookPartHandler>({
+      {BrtBundleSh, &KWorkbookPartHandler::OnBrtBundleSh},
+      {BrtEndBundleShs, &KWorkbookPartHandler::OnBrtEndBundleShs},
+      {BrtUserBookView, &KWorkbookPartHandler::OnBrtUserBookView},
+      {BrtEndBook, &KWorkbookPartHandler::OnBrtEndBook},
+  });
+  return kHandlers.Dispatch(*this, records_) || settings_.Handle(records_) ||
+         protection_.Handle(records_);
+}
+
+void KWorkbookPartHandler::OnBrtBundleSh(FieldCursor fields) {
+  sheets_.push_back({.visibility = EnumeratorUpTo(SheetVisibility::VeryHidden, fields.U32()),
+                     .tabId = fields.U32(),
+                     .relationshipId = fields.ReadXLWideString(),
+                     .name = fields.ReadXLWideString()});
+}
+
+void KWorkbookPartHandler::OnBrtEndBundleShs(FieldCursor) { AddSheetsToBook(); }
+
+void KWorkbookPartHandler::OnBrtUserBookView(FieldCursor) {
+  context_.ThrowIfCancelled();
+  context_.UserBookViews().ReadView(records_);
+}
+
+void KWorkbookPartHandler::AddSheetsToBook() {
+  auto& book = context_.Book();
+  for (size_t index = sheetsInBook_; index < sheets_.size(); ++index) {
+    auto& entry = sheets_[index];
+    const WStr name = IsValidSheetName(entry.name)
+                          ? entry.name
+                          : ValidateSheetName(entry.name.substr(0, kLongestSheetName));
+    entry.sheet = &book.AddSheet(name, entry.tabId);
+    entry.sheet->SetVisibility(entry.visibility);
+    if (entry.sheet->Name() != entry.name) {
+      book.Get<IBookStatus>().Raise(BookFlag::SheetNamesRepaired);
+    }
+  }
+  sheetsInBook_ = sheets_.size();
+}
+
+}  // namespace xlsb

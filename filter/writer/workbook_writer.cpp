@@ -1,0 +1,275 @@
+#include "filter/writer/workbook_writer.h"
+
+#include "filter/core/biff12/future_records.h"
+#include "filter/core/biff12/protection_hash.h"
+#include "filter/core/biff12/workbook_layout.h"
+#include "filter/writer/writer_env.h"
+#include "sdk/book_protection.h"
+#include "sdk/book_settings.h"
+#include "sdk/book_windows.h"
+#include "sdk/function_groups.h"
+#include "sdk/package_parts.h"
+
+namespace xlsb {
+namespace {
+
+// A program recalculates a book whose results come from an older engine than its own.
+constexpr u32 kCurrentCalcEngine = 191029;
+constexpr u32 kOldestCalcEngine = 1;
+
+constexpr u32 kDefaultIterationCount = 100;
+constexpr size_t kMostArgumentDescriptions = 255;
+
+constexpr u32 kCalcFeaturesProduct = frt_product::kVersion.With(0x1100);
+constexpr WStrView kCalcFeatures[] = {
+    u"microsoft.com:RD",           u"microsoft.com:Single", u"microsoft.com:FV",
+    u"microsoft.com:CNMTM",        u"microsoft.com:LET_WF", u"microsoft.com:LAMBDA_WF",
+    u"microsoft.com:ARRAYTEXT_WF",
+};
+
+// A password that has a hash does not also get the far weaker verifier.
+u16 VerifierBeside(const IsoProtectionHash& hash, u16 verifier) {
+  return hash.IsUsable() ? 0 : verifier;
+}
+
+u32 FlagsOf(const BookProperties& properties) {
+  using namespace wb_prop;
+  return kDate1904.If(properties.date1904) | kShowInkAnnotation.Mask() |
+         kBackup.If(properties.createBackup) | kUpdateLinks.With(properties.linkUpdate) |
+         kHidePivotFieldList.If(properties.hidePivotFieldList) | kAutoCompressPictures.Mask();
+}
+
+u32 FlagsOf(const BookProtection& protection) {
+  using namespace book_protection;
+  return kLockStructure.If(protection.lockStructure) | kLockWindows.If(protection.lockWindows) |
+         kLockRevisions.If(protection.lockRevisions);
+}
+
+u32 FlagsOf(const BookWindow& window) {
+  using namespace book_view;
+  return kHidden.If(window.hidden) | kMinimized.If(window.minimized) |
+         kHorizontalScrollBar.If(window.showHorizontalScrollBar) |
+         kVerticalScrollBar.If(window.showVerticalScrollBar) | kSheetTabs.If(window.showSheetTabs) |
+         kGroupFilterDates.Mask();
+}
+
+u32 FlagsOf(const CalculationSettings& settings) {
+  using namespace calc_prop;
+  return kFullCalcOnLoad.If(settings.fullCalculationOnLoad) |
+         kA1References.If(!settings.r1c1References) | kIterate.If(settings.iterate) |
+         kFullPrecision.If(!settings.precisionAsDisplayed) |
+         kRecalcBeforeSave.If(settings.recalculateBeforeSave) |
+         kMultiThreaded.If(settings.multiThreaded) |
+         kUserSetThreadCount.If(!settings.automaticThreadCount);
+}
+
+u32 FlagsOf(const CustomBookView& view) {
+  using namespace user_book_view;
+  return kMinimized.If(view.windowState == WindowState::Minimized) |
+         kHorizontalScrollBar.If(view.showHorizontalScrollBar) |
+         kVerticalScrollBar.If(view.showVerticalScrollBar) | kSheetTabs.If(view.showSheetTabs) |
+         kMaximized.If(view.windowState == WindowState::Maximized) |
+         kFormulaBar.If(view.showFormulaBar) | kStatusBar.If(view.showStatusBar) |
+         kComments.With(kCommentDisplays.Backward(view.comments).value_or(0)) |
+         kObjects.With(view.objects) | kPrintSettings.If(view.includesPrintSettings) |
+         kFilterSettings.If(view.includesFilterSettings) |
+         kUpdateAutomatically.If(view.updateAutomatically) |
+         kSavedChangesWin.If(view.savedChangesWin) |
+         kOnlyReceiveChanges.If(view.onlyReceiveChanges) | kPersonal.If(view.personal);
+}
+
+void WriteArgumentDescriptions(KXlsbRecordWriter& out, const FunctionDescription& description) {
+  const auto count = std::min(description.arguments.size(), kMostArgumentDescriptions);
+  if (count == 0) return;
+  out.BeginRecord(BrtNameExt).U32(frt_header::kBlank).U32(count);
+  out.WriteXLWideString(description.function);
+  for (const auto& [argument, text] : std::span(description.arguments).first(count)) {
+    out.U32(argument).WriteXLWideString(text);
+  }
+  out.EndRecord();
+}
+
+}  // namespace
+
+KWorkbookPartWriter::KWorkbookPartWriter(KXlsbWriterEnv& env)
+    : env_(env), book_(env.Book()), out_(env.GetWorkbookPart()) {}
+
+void KWorkbookPartWriter::Write() {
+  out_.WriteEmptyRecord(BrtBeginBook);
+  WriteFileVersion();
+  WriteFileSharing();
+  WriteWbProp();
+  WriteBookProtection();
+  WriteBookViews();
+  WriteBundleSheets();
+  WriteFunctionGroups();
+  WriteCalcProp();
+  WriteOleSize();
+  WriteUserBookViews();
+  WriteFunctionCategories();
+  WriteCalcFeatures();
+  out_.WriteEmptyRecord(BrtEndBook);
+  out_.Finish();
+}
+
+void KWorkbookPartWriter::WriteFileVersion() {
+  const FileVersion version{
+      .application = u"xl", .lastEdited = u"3", .lowestEdited = u"5", .build = u"9302"};
+  out_.BeginRecord(BrtFileVersion)
+      .Guid({})
+      .WriteXLWideString(version.application)
+      .WriteXLWideString(version.lastEdited)
+      .WriteXLWideString(version.lowestEdited)
+      .WriteXLWideString(version.build)
+      .EndRecord();
+}
+
+void KWorkbookPartWriter::WriteFileSharing() {
+  const auto& sharing = book_.Get<IBookProtection>().Sharing();
+  const u16 verifier = sharing.writeReserved ? sharing.verifier : 0;
+  if (verifier == 0 && !sharing.hash.IsUsable() && !sharing.readOnlyRecommended) return;
+
+  const auto& userName = book_.Get<IBookSettings>().UserName();
+  if (sharing.hash.IsUsable()) {
+    out_.BeginRecord(BrtFileSharingIso)
+        .U32(sharing.hash.spinCount)
+        .U16(sharing.readOnlyRecommended)
+        .WriteXLNullableWideString(userName);
+    EncodeProtectionHash(out_, sharing.hash);
+    out_.EndRecord();
+  }
+  out_.BeginRecord(BrtFileSharing)
+      .U16(sharing.readOnlyRecommended)
+      .U16(VerifierBeside(sharing.hash, verifier))
+      .WriteXLNullableWideString(userName)
+      .EndRecord();
+}
+
+void KWorkbookPartWriter::WriteWbProp() {
+  constexpr u32 kNoThemeVersion = 0;
+  const auto& properties = book_.Get<IBookSettings>().Properties();
+  out_.BeginRecord(BrtWbProp)
+      .U32(FlagsOf(properties))
+      .U32(kNoThemeVersion)
+      .WriteXLWideString(properties.codeName)
+      .EndRecord();
+}
+
+void KWorkbookPartWriter::WriteBookProtection() {
+  const auto& protection = book_.Get<IBookProtection>().Protection();
+  if (!protection.isProtected && !protection.lockRevisions) return;
+
+  if (protection.hash.IsUsable() || protection.revisionsHash.IsUsable()) {
+    out_.BeginRecord(BrtBookProtectionIso)
+        .U32(SpinCountOf(protection.hash))
+        .U32(SpinCountOf(protection.revisionsHash))
+        .U16(FlagsOf(protection));
+    EncodeProtectionHash(out_, protection.hash);
+    EncodeProtectionHash(out_, protection.revisionsHash);
+    out_.EndRecord();
+  }
+  out_.BeginRecord(BrtBookProtection)
+      .U16(VerifierBeside(protection.hash, protection.verifier))
+      .U16(VerifierBeside(protection.revisionsHash, protection.revisionsVerifier))
+      .U16(FlagsOf(protection))
+      .EndRecord();
+}
+
+void KWorkbookPartWriter::WriteBookViews() {
+  out_.WriteEmptyRecord(BrtBeginBookViews);
+  for (const auto& window : book_.Get<IBookWindows>().Windows()) {
+    out_.BeginRecord(BrtBookView)
+        .I32(window.left)
+        .I32(window.top)
+        .U32(window.width)
+        .U32(window.height)
+        .U32(window.tabRatio)
+        .U32(window.firstVisibleTab)
+        .U32(window.activeSheet)
+        .U8(FlagsOf(window))
+        .EndRecord();
+  }
+  out_.WriteEmptyRecord(BrtEndBookViews);
+}
+
+void KWorkbookPartWriter::WriteBundleSheets() {
+  out_.WriteEmptyRecord(BrtBeginBundleShs);
+  for (i32 index = 0; index < book_.SheetCount(); ++index) WriteBundleSheet(book_.Sheet(index));
+  out_.WriteEmptyRecord(BrtEndBundleShs);
+}
+
+void KWorkbookPartWriter::WriteBundleSheet(const ISheet& sheet) {
+  const auto& workbook = env_.GetWorkbookPart();
+  const auto* part = workbook.GetWorksheetPart(sheet.Index());
+  out_.BeginRecord(BrtBundleSh)
+      .U32(sheet.Visibility())
+      .U32(sheet.TabId())
+      .WriteXLNullableWideString(part ? workbook.IdOf(*part) : WStr())
+      .WriteXLWideString(sheet.Name())
+      .EndRecord();
+}
+
+void KWorkbookPartWriter::WriteFunctionGroups() {
+  const auto& groups = book_.Get<IFunctionGroups>();
+  if (groups.Groups().empty()) return;
+  out_.BeginRecord(BrtBeginFnGroup).U8(groups.BuiltinGroupCount()).EndRecord();
+  for (const auto& name : groups.Groups()) {
+    out_.BeginRecord(BrtFnGroup).WriteXLWideString(name).EndRecord();
+  }
+  out_.WriteEmptyRecord(BrtEndFnGroup);
+}
+
+void KWorkbookPartWriter::WriteCalcProp() {
+  const auto& settings = book_.Get<IBookSettings>().Calculation();
+  out_.BeginRecord(BrtCalcProp)
+      .U32(settings.resultsOutdated ? kOldestCalcEngine : kCurrentCalcEngine)
+      .U32(settings.manual ? calc_prop::kManual : calc_prop::kAutomatic)
+      .U32(settings.iterationCount != 0 ? settings.iterationCount : kDefaultIterationCount)
+      .F64(settings.maxChange)
+      .U32(settings.threadCount)
+      .U16(FlagsOf(settings))
+      .EndRecord();
+}
+
+void KWorkbookPartWriter::WriteOleSize() {
+  const auto range = book_.Get<IOleSize>().Range();
+  if (range) out_.BeginRecord(BrtOleSize).Rfx(*range).EndRecord();
+}
+
+void KWorkbookPartWriter::WriteUserBookViews() {
+  for (const auto& view : book_.Get<ICustomBookViews>().Views()) {
+    env_.ThrowIfCancelled();
+    out_.BeginRecord(BrtUserBookView)
+        .I32(view.left)
+        .I32(i64{view.left} + view.width)
+        .I32(view.top)
+        .I32(i64{view.top} + view.height)
+        .I32(env_.GetSheetId(view.activeSheet))
+        .U32(view.tabRatio)
+        .Guid(view.guid)
+        .U16(view.minutesBetweenUpdates)
+        .U32(FlagsOf(view))
+        .WriteXLWideString(view.name)
+        .EndRecord();
+  }
+}
+
+void KWorkbookPartWriter::WriteFunctionCategories() {
+  const auto descriptions = book_.Get<IFunctionGroups>().Descriptions();
+  if (descriptions.empty()) return;
+  WriteFutureBlock(out_, frt_product::kExcel2010, [&] {
+    for (const auto& description : descriptions) WriteArgumentDescriptions(out_, description);
+  });
+}
+
+void KWorkbookPartWriter::WriteCalcFeatures() {
+  WriteFutureBlock(out_, kCalcFeaturesProduct, [this] {
+    out_.WriteEmptyRecord(BrtBeginCalcFeatures);
+    for (const auto feature : kCalcFeatures) {
+      out_.BeginRecord(BrtCalcFeature).U32(frt_header::kBlank).WriteXLWideString(feature).EndRecord();
+    }
+    out_.WriteEmptyRecord(BrtEndCalcFeatures);
+  });
+}
+
+}  // namespace xlsb

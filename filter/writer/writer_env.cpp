@@ -1,0 +1,40 @@
+#include "filter/writer/writer_env.h"
+
+#include "filter/core/break_io.h"
+#include "sdk/package_parts.h"
+
+namespace xlsb {
+namespace {
+
+// Charts and dialogs are saved as the drawings of a worksheet.
+SheetKind SavedKindOf(const ISheet& sheet) {
+  const auto kind = sheet.Kind();
+  return kind == SheetKind::Chart || kind == SheetKind::Dialog ? SheetKind::Worksheet : kind;
+}
+
+}  // namespace
+
+KXlsbWriterEnv::KXlsbWriterEnv(IBook& book, SavePaths paths, IBreakIO* breakIo, bool intoStorage)
+    : book_(book), paths_(std::move(paths)), breakIo_(breakIo), intoStorage_(intoStorage) {}
+
+KXlsbWriterEnv::~KXlsbWriterEnv() = default;
+
+void KXlsbWriterEnv::ThrowIfCancelled() const { xlsb::ThrowIfCancelled(breakIo_); }
+
+void KXlsbWriterEnv::SetDocument(std::unique_ptr<SpreadsheetDocument> document) {
+  document_ = std::move(document);
+  auto& workbook = document_->AddWorkbookPart();
+  for (i32 index = 0; index < book_.SheetCount(); ++index) {
+    workbook.AddWorksheetPart(SavedKindOf(book_.Sheet(index)));
+  }
+}
+
+WorkbookPart& KXlsbWriterEnv::GetWorkbookPart() const { return *document_->GetWorkbookPart(); }
+
+i32 KXlsbWriterEnv::GetSheetId(i32 sheetIndex) const {
+  if (sheetIndex == -1) return 0;
+  if (sheetIndex < 0 || sheetIndex >= book_.SheetCount()) return -1;
+  return static_cast<i32>(book_.Sheet(sheetIndex).TabId());
+}
+
+}  // namespace xlsb

@@ -1,0 +1,82 @@
+#include "filter/writer/xlsb_writer.h"
+
+#include "filter/writer/background_job.h"
+#include "filter/writer/macro_parts_writer.h"
+#include "filter/writer/workbook_writer.h"
+#include "platform/scope_exit.h"
+#include "sdk/book_status.h"
+#include "sdk/break_io.h"
+#include "sdk/package_parts.h"
+
+namespace xlsb {
+
+KXlsbWriter::KXlsbWriter(SavePaths paths, IBook& book, IBreakIO* breakIo, bool intoStorage)
+    : env_(book, std::move(paths), breakIo, intoStorage) {}
+
+KXlsbWriter::~KXlsbWriter() = default;
+
+HRESULT KXlsbWriter::Save() noexcept {
+  return ResultOf([this] {
+    auto& status = env_.Book().Get<IBookStatus>();
+    status.BeginSave();
+    const ScopeExit endSave([&status] { status.EndSave(); });
+    WriteWorkbook();
+  });
+}
+
+std::unique_ptr<SpreadsheetDocument> KXlsbWriter::CreateDocument() {
+  return SpreadsheetDocument::Create(env_.Paths().target);
+}
+
+// The workbook part follows the parts whose relationship ids it holds, and the styles follow every
+// writer that can add a format.
+void KXlsbWriter::WriteWorkbook() {
+  auto document = CreateDocument();
+  if (!document) Throw(E_FAIL);
+  env_.SetDocument(std::move(document));
+  NextStage();
+  WritePartsAheadOfSheets();
+  NextStage();
+  WriteDataSources();
+  FinishBackgroundJob(env_);
+  WriteSheetsAndLinks();
+  NextStage();
+  WriteWorkbookTables();
+  KWorkbookPartWriter(env_).Write();
+  WriteCellExtras();
+  WriteCustomizations();
+
+  // The last moment at which the old file can be spared.
+  env_.ThrowIfCancelled();
+  env_.Document().Finish();
+}
+
+void KXlsbWriter::WritePartsAheadOfSheets() {}
+
+void KXlsbWriter::WriteDataSources() {}
+
+void KXlsbWriter::WriteSheetsAndLinks() {}
+
+void KXlsbWriter::WriteWorkbookTables() {}
+
+void KXlsbWriter::WriteCellExtras() {}
+
+void KXlsbWriter::WriteCustomizations() {
+  WriteVbaProject(env_);
+  WriteControlProject(env_);
+  WriteCommandBars(env_);
+}
+
+void KXlsbWriter::NextStage() {
+  if (auto* breakIo = env_.BreakIO()) breakIo->NextStage();
+}
+
+KXlsbStreamWriter::KXlsbStreamWriter(WStrView documentName, IBook& book, IBreakIO* breakIo,
+                                     IStream& target)
+    : KXlsbWriter({.documentName = WStr(documentName)}, book, breakIo), target_(&target) {}
+
+std::unique_ptr<SpreadsheetDocument> KXlsbStreamWriter::CreateDocument() {
+  return SpreadsheetDocument::Create(*target_);
+}
+
+}  // namespace xlsb

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "sdk/macros.h"
+
+namespace host {
+
+class VbaProject final : public IVbaProject {
+ public:
+  const IStorage* Storage() const override { return storage_.Get(); }
+
+  void SetStorage(const IStorage& project) override {
+    auto copy = StgCreateDocfile();
+    CopyStorage(project, *copy);
+    storage_ = std::move(copy);
+  }
+
+ private:
+  ComPtr<IStorage> storage_;
+};
+
+template <BookService Id>
+class RetainedPart final : public IRetainedPart<Id> {
+ public:
+  std::optional<ByteView> Content() const override { return content_; }
+  void SetContent(ByteView content) override { content_.emplace(content.begin(), content.end()); }
+
+ private:
+  std::optional<Bytes> content_;
+};
+
+using CommandBars = RetainedPart<BookService::CommandBars>;
+using ControlProject = RetainedPart<BookService::ControlProject>;
+
+}  // namespace host
