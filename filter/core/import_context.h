@@ -11,6 +11,8 @@ class IProgressCallback;
 
 namespace xlsb {
 
+class KUserBookViews;
+
 struct ScreenDpi {
   u32 x = 96;
   u32 y = 96;
@@ -45,6 +47,11 @@ class KXlsbImportContext {
   i32 CurrentSheet() const { return currentSheet_; }
   void SetCurrentSheet(i32 index) { currentSheet_ = index; }
 
+  KUserBookViews& UserBookViews() const { return *userBookViews_; }
+
+  /// After a cancelled request, tells the host that the sheets are incomplete.
+  void PostImportSheetPass();
+
  private:
   IBook& book_;
   WStr filePath_;
@@ -53,6 +60,7 @@ class KXlsbImportContext {
   ScreenDpi dpi_;
   i32 currentSheet_ = 0;
   std::unique_ptr<IProgressCallback> progress_;
+  std::unique_ptr<KUserBookViews> userBookViews_;
 };
 
 }  // namespace xlsb

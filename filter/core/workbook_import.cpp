@@ -45,6 +45,7 @@ void KXlsbReader::ReadPackage(SpreadsheetDocument& document) {
   ApplyPostLoadFlags();
 }
 
+// Toolbars, the custom ribbon, and the macro projects.
 void KXlsbReader::ReadCustomizations(SpreadsheetDocument& /*document*/, WorkbookPart& workbook) {
   auto& book = context_.Book();
   ReadCommandBars(workbook, book);
@@ -52,19 +53,24 @@ void KXlsbReader::ReadCustomizations(SpreadsheetDocument& /*document*/, Workbook
   ReadControlProject(workbook, book);
 }
 
+// Styles, document properties and the theme.
 void KXlsbReader::ReadFormatting(SpreadsheetDocument& /*document*/, WorkbookPart& /*workbook*/) {}
 
+// What cells refer to: shared strings, data types, rich values and cell metadata.
 void KXlsbReader::ReadCellTables(WorkbookPart& /*workbook*/) {}
 
+// The pictures in cells, then the workbook part, which leads to everything else.
 void KXlsbReader::ReadWorkbookAndSheets(WorkbookPart& workbook) {
   KWorkbookPartHandler handler(context_, workbook);
   handler.Read();
   if (!handler.HasSheets()) Throw(E_FAIL);
 }
 
+// Volatile dependencies, media, and the data that custom XML parts hold for shapes and sheets.
 void KXlsbReader::ReadPartsThatFollowSheets(SpreadsheetDocument& /*document*/,
                                             WorkbookPart& /*workbook*/) {}
 
+// Tells the host of the names and functions that formulas could not resolve.
 void KXlsbReader::ApplyPostLoadFlags() {}
 
 void KXlsbReader::NextStage(u64 totalSize) {

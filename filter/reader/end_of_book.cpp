@@ -2,6 +2,7 @@
 #include "filter/core/import_context.h"
 #include "filter/reader/user_book_views.h"
 #include "filter/reader/workbook_reader.h"
+#include "filter/reader/worksheet_reader.h"
 #include "sdk/package_parts.h"
 
 namespace xlsb {
@@ -11,9 +12,19 @@ void KWorkbookPartHandler::OnBrtEndBook(FieldCursor) {
   // A list that lacks its end record still names the user's sheets.
   AddSheetsToBook();
   protection_.HandOver();
+  ReadDataSources();
+  ReadNamesAndTables();
   ReadSheets();
   context_.UserBookViews().HandOver(context_.Book());
+  LinkObjectsAcrossSheets();
 }
+
+// Connections, XML maps and custom XML; then the pivot caches, and the slicer caches on them.
+void KWorkbookPartHandler::ReadDataSources() {}
+
+// Names and tables refer to each other: the names are registered, then every sheet's tables are
+// read, and only then are the names' formulas compiled.
+void KWorkbookPartHandler::ReadNamesAndTables() {}
 
 void KWorkbookPartHandler::ReadSheets() {
   for (const auto& entry : sheets_) {
@@ -33,7 +44,10 @@ void KWorkbookPartHandler::ReadSheet(const SheetEntry& entry) {
   entry.sheet->SetKind(kind);
   if (!sheetPart) return;
 
-  context_.SetCurrentSheet(entry.sheet->Index());
+  KWorksheetPartHandler(context_, entry.sheet->Index(), *sheetPart).Read(*sheetPart->GetStream());
 }
+
+// Slicer caches find their pivot tables and tables, and charts their pivot sources.
+void KWorkbookPartHandler::LinkObjectsAcrossSheets() {}
 
 }  // namespace xlsb

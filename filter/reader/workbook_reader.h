@@ -39,8 +39,11 @@ class KWorkbookPartHandler {
 
   // In end_of_book.cpp
   void OnBrtEndBook(FieldCursor fields);
+  void ReadDataSources();
+  void ReadNamesAndTables();
   void ReadSheets();
   void ReadSheet(const SheetEntry& entry);
+  void LinkObjectsAcrossSheets();
 
   KXlsbImportContext& context_;
   WorkbookPart& part_;

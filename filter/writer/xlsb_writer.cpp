@@ -2,6 +2,7 @@
 
 #include "filter/writer/background_job.h"
 #include "filter/writer/macro_parts_writer.h"
+#include "filter/writer/sheet/worksheet_writer.h"
 #include "filter/writer/workbook_writer.h"
 #include "platform/scope_exit.h"
 #include "sdk/book_status.h"
@@ -51,16 +52,22 @@ void KXlsbWriter::WriteWorkbook() {
   env_.Document().Finish();
 }
 
+// Document properties, the list of linked books, comments, range permissions and validation data.
 void KXlsbWriter::WritePartsAheadOfSheets() {}
 
+// Connections, XML maps, custom XML, pivot caches, pivot tables and slicer caches.
 void KXlsbWriter::WriteDataSources() {}
 
-void KXlsbWriter::WriteSheetsAndLinks() {}
+// The sheets, the links that their formulas have asked for, and the theme.
+void KXlsbWriter::WriteSheetsAndLinks() { WriteWorksheetParts(env_); }
 
+// What the sheets have collected: shared strings, query tables and volatile dependencies.
 void KXlsbWriter::WriteWorkbookTables() {}
 
+// Data types, cell metadata, rich values, the pictures in cells, and media.
 void KXlsbWriter::WriteCellExtras() {}
 
+// The macro projects, toolbars, the custom ribbon, and the suite's own custom XML parts.
 void KXlsbWriter::WriteCustomizations() {
   WriteVbaProject(env_);
   WriteControlProject(env_);

@@ -1,6 +1,10 @@
 #include "host/workbook/services.h"
 
+#include "host/workbook/background_job.h"
 #include "host/workbook/book.h"
+#include "host/workbook/book_settings.h"
+#include "host/workbook/book_status.h"
+#include "host/workbook/macros.h"
 #include "platform/result.h"
 
 namespace host {
@@ -18,8 +22,20 @@ std::unique_ptr<Interface> Create(Owner& owner) {
 
 }  // namespace
 
-std::unique_ptr<Interface> CreateService(BookService id, [[maybe_unused]] Book& book) {
+std::unique_ptr<Interface> CreateService(BookService id, Book& book) {
   switch (id) {
+    case BookService::Windows: return Create<BookWindows>(book);
+    case BookService::Protection: return Create<BookLocks>(book);
+    case BookService::VbaProject: return Create<VbaProject>(book);
+    case BookService::OleSize: return Create<OleSize>(book);
+    case BookService::FunctionGroups: return Create<FunctionGroups>(book);
+    case BookService::CustomViews: return Create<CustomBookViews>(book);
+    case BookService::CommandBars: return Create<CommandBars>(book);
+    case BookService::FileVersion: return Create<FileVersionStore>(book);
+    case BookService::BackgroundJob: return Create<BackgroundJob>(book);
+    case BookService::ControlProject: return Create<ControlProject>(book);
+    case BookService::Settings: return Create<BookSettings>(book);
+    case BookService::Status: return Create<BookStatus>(book);
     default: Throw(E_NOTIMPL);
   }
 }
