@@ -5,6 +5,8 @@
 
 #include "platform/stream.h"
 
+class FileStream;
+
 enum class FileMode {
   Read,
   /// An existing file, for reading and writing.
@@ -37,7 +39,7 @@ class StagedFile {
  private:
   std::string target_;
   std::string staging_;
-  ComPtr<IStream> stream_;
+  ComPtr<FileStream> stream_;
 };
 
 /// The calls that change a file, each of which can fail.

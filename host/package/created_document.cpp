@@ -1,0 +1,92 @@
+#include "host/package/document.h"
+#include "host/package/manifests.h"
+#include "host/package/part_names.h"
+#include "host/package/zip_writer.h"
+#include "platform/file.h"
+#include "platform/text.h"
+
+namespace host {
+namespace {
+
+constexpr WStrView kNumberPlace = u"#";
+constexpr WStrView kUnknownContentType = u"application/octet-stream";
+
+/// Keeps every part deflated in memory until Finish.
+class CreatedDocument final : public Document {
+ public:
+  explicit CreatedDocument(WStrView path) : file_(path), target_(&file_->Stream()) {}
+  explicit CreatedDocument(IStream& target) : target_(&target) {}
+
+  void Finish() override {
+    ZipWriter zip(*target_);
+    zip.Add(kContentTypesName, Deflate(types_.ToXml()));
+    AddRelationships(zip, Root());
+    for (const auto* part : parts_) {
+      zip.Add(part->GetPartUrl(), streams_.at(part)->TakeResult());
+      AddRelationships(zip, *part);
+    }
+    zip.Finish();
+    ThrowIfFailed(target_->Commit());
+    if (file_) file_->Replace();
+  }
+
+  Part& NewPart(PartType type) override {
+    type.name = FreeName(SafePartName(type.name));
+    if (type.contentType.empty()) type.contentType = kUnknownContentType;
+    types_.Add(type.name, type.contentType);
+    auto& part = Keep(std::move(type));
+    parts_.push_back(&part);
+    streams_[&part] = MakeCom<DeflatingStream>();
+    return part;
+  }
+
+  ComPtr<IStream> StreamOf(const Part& part) override { return streams_.at(&part); }
+  void FinishPart(const Part& part) override { streams_.at(&part)->Close(); }
+  std::vector<Relationship> StoredRelationshipsOf(const Part& /*part*/) override { return {}; }
+
+  u64 TotalSize() const override { Throw(E_UNEXPECTED); }
+  void CopyReplacing(const OpenXmlPart& /*part*/, ByteView /*content*/,
+                     IStream& /*target*/) override {
+    Throw(E_UNEXPECTED);
+  }
+
+ private:
+  static void AddRelationships(ZipWriter& zip, const OpenXmlPart& part) {
+    if (part.Relationships().empty()) return;
+    zip.Add(RelationshipsNameOf(part.GetPartUrl()),
+            Deflate(RelationshipsToXml(part.Relationships())));
+  }
+
+  WStr FreeName(WStr wish) {
+    if (wish.find(kNumberPlace) == WStr::npos) {
+      if (!FindPartByUrl(wish)) return wish;
+      const auto extension = ExtensionOf(wish);
+      wish.insert(wish.size() - extension.size() - (extension.empty() ? 0 : 1), kNumberPlace);
+    }
+    // Pictures share one count whatever their extensions.
+    auto& number = lastNumbers_[wish.substr(0, wish.find(kNumberPlace))];
+    WStr name;
+    do {
+      name = ReplaceAll(wish, kNumberPlace, IntToText(++number));
+    } while (FindPartByUrl(name));
+    return name;
+  }
+
+  std::optional<StagedFile> file_;
+  ComPtr<IStream> target_;
+  ContentTypes types_;
+  std::vector<const Part*> parts_;
+  std::unordered_map<const Part*, ComPtr<DeflatingStream>> streams_;
+  std::unordered_map<WStr, i64> lastNumbers_;
+};
+
+}  // namespace
+}  // namespace host
+
+std::unique_ptr<SpreadsheetDocument> SpreadsheetDocument::Create(WStrView path) {
+  return std::make_unique<host::CreatedDocument>(path);
+}
+
+std::unique_ptr<SpreadsheetDocument> SpreadsheetDocument::Create(IStream& stream) {
+  return std::make_unique<host::CreatedDocument>(stream);
+}

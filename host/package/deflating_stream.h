@@ -1,0 +1,59 @@
+#pragma once
+
+#include <deque>
+#include <future>
+
+#include "platform/stream.h"
+
+namespace host {
+
+/// The content of a ZIP entry, ready to be stored.
+struct Deflated {
+  std::vector<Bytes> pieces;
+  u64 size = 0;
+  u32 crc = 0;
+};
+
+/// Takes the content of a part, forward only, and keeps it deflated. Large content is deflated in
+/// pieces on other threads while the writer goes on.
+class DeflatingStream : public Implements<IStream> {
+ public:
+  HRESULT Write(ByteView bytes, size_t& written) override;
+  HRESULT Read(std::span<u8> buffer, size_t& read) override;
+  HRESULT Seek(u64 position) override { return position == size_ ? S_OK : STG_E_SEEKERROR; }
+  HRESULT SetSize(u64 size) override { return Seek(size); }
+  HRESULT Commit() override { return failure_; }
+  u64 Position() const override { return size_; }
+  u64 Size() const override { return size_; }
+
+  /// Ends the content and waits for its last piece; a later write fails.
+  void Close();
+
+  /// Closes. Throws the failure of any earlier write.
+  Deflated TakeResult();
+
+ private:
+  struct Piece {
+    Bytes deflated;
+    size_t size;
+    u32 crc;
+  };
+
+  static Piece DeflatePiece(const Bytes& input, size_t historySize, bool last);
+
+  void StartPiece(bool last);
+  void CollectPiece();
+
+  // The end of the previous piece, which the next may refer to, and then the next.
+  Bytes input_;
+  size_t historySize_ = 0;
+  std::deque<std::future<Piece>> running_;
+  Deflated result_;
+  u64 size_ = 0;
+  bool closed_ = false;
+  HRESULT failure_ = S_OK;
+};
+
+Deflated Deflate(ByteView bytes);
+
+}  // namespace host

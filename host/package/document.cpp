@@ -1,0 +1,44 @@
+#include "host/package/document.h"
+
+#include <atomic>
+
+#include "host/package/part_names.h"
+#include "platform/text.h"
+
+namespace {
+
+std::atomic<int> runningServers;
+
+}  // namespace
+
+void OpenXmlServer::Startup() { ++runningServers; }
+
+void OpenXmlServer::Shutdown() { --runningServers; }
+
+namespace host {
+
+Document::Document() : root_(*this, {}) {
+  if (runningServers <= 0) Throw(E_UNEXPECTED);
+}
+
+WorkbookPart* Document::GetWorkbookPart() {
+  return dynamic_cast<WorkbookPart*>(root_.FindPart(PartKind::Workbook));
+}
+
+WorkbookPart& Document::AddWorkbookPart() {
+  if (auto* existing = GetWorkbookPart()) return *existing;
+  return dynamic_cast<WorkbookPart&>(root_.AddPart(PartKind::Workbook));
+}
+
+Part* Document::FindPartByUrl(WStrView url) {
+  const auto found = partsByUpperName_.find(ToUpper(ResolveTarget({}, url)));
+  return found == partsByUpperName_.end() ? nullptr : found->second;
+}
+
+Part& Document::Keep(PartType type) {
+  auto& part = *parts_.emplace_back(std::make_unique<Part>(*this, std::move(type)));
+  partsByUpperName_.emplace(ToUpper(part.GetPartUrl()), &part);
+  return part;
+}
+
+}  // namespace host

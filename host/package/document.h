@@ -1,0 +1,33 @@
+#pragma once
+
+#include "host/package/part.h"
+
+namespace host {
+
+/// What an opened and a created package have in common, and what a part asks of either.
+class Document : public SpreadsheetDocument {
+ public:
+  OpenXmlPart& Root() final { return root_; }
+  WorkbookPart* GetWorkbookPart() final;
+  WorkbookPart& AddWorkbookPart() final;
+  Part* FindPartByUrl(WStrView url) final;
+
+  virtual ComPtr<IStream> StreamOf(const Part& part) = 0;
+  virtual void FinishPart(const Part& part) = 0;
+  virtual std::vector<Relationship> StoredRelationshipsOf(const Part& part) = 0;
+  virtual Part& NewPart(PartType type) = 0;
+
+ protected:
+  /// Throws E_UNEXPECTED outside OpenXmlServer's Startup and Shutdown.
+  Document();
+
+  /// Of two parts with one name, the first is the one that is found.
+  Part& Keep(PartType type);
+
+ private:
+  Part root_;
+  std::vector<std::unique_ptr<Part>> parts_;
+  std::unordered_map<WStr, Part*> partsByUpperName_;
+};
+
+}  // namespace host

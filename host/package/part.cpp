@@ -1,0 +1,137 @@
+#include "host/package/part.h"
+
+#include "host/package/document.h"
+#include "host/package/part_names.h"
+#include "host/package/part_types.h"
+#include "platform/text.h"
+#include "sdk/progress.h"
+#include "sdk/xml.h"
+
+namespace host {
+
+void Part::RelationshipTable::Add(Relationship relationship) {
+  byId.emplace(relationship.id, all.size());
+  if (relationship.part) byPart.emplace(relationship.part, all.size());
+  kinds.push_back(KindOfRelationship(relationship.type));
+  all.push_back(std::move(relationship));
+}
+
+Part::Part(Document& document, PartType type) : document_(document), type_(std::move(type)) {}
+
+PartKind Part::Kind() const { return KindOfRelationship(type_.relationshipType); }
+
+ComPtr<IStream> Part::GetStream() { return document_.StreamOf(*this); }
+
+void Part::Read(XmlAttrHandler& handler, IProgressCallback* progress) {
+  const auto stream = GetStream();
+  ReadXml(*stream, handler);
+  if (progress) progress->Advance(stream->Size());
+}
+
+void Part::Finish() { document_.FinishPart(*this); }
+
+Part::RelationshipTable& Part::Table() const {
+  if (relationships_) return *relationships_;
+  RelationshipTable table;
+  for (auto& relationship : document_.StoredRelationshipsOf(*this)) {
+    auto* part = dynamic_cast<Part*>(relationship.part);
+    if (part && part->type_.relationshipType.empty()) {
+      part->type_.relationshipType = relationship.type;
+    }
+    table.Add(std::move(relationship));
+  }
+  return relationships_.emplace(std::move(table));
+}
+
+const Relationship* Part::FindRelationship(WStrView id) const {
+  const auto& table = Table();
+  const auto found = table.byId.find(WStr(id));
+  return found == table.byId.end() ? nullptr : &table.all[found->second];
+}
+
+OpenXmlPart* Part::FindPart(PartKind kind) const {
+  const auto parts = FindParts(kind);
+  return parts.empty() ? nullptr : parts.front();
+}
+
+OpenXmlPart* Part::FindPart(PartKind kind, WStrView id) const {
+  const auto* found = FindRelationship(id);
+  return found && EqualsNoCase(found->type, PartTypeOf(kind).relationshipType) ? found->part
+                                                                               : nullptr;
+}
+
+std::vector<OpenXmlPart*> Part::FindParts(PartKind kind) const {
+  const auto& table = Table();
+  std::vector<OpenXmlPart*> parts;
+  for (size_t i = 0; i < table.all.size(); ++i) {
+    if (table.kinds[i] == kind && table.all[i].part) parts.push_back(table.all[i].part);
+  }
+  return parts;
+}
+
+WStr Part::IdOf(const OpenXmlPart& part) const {
+  const auto& table = Table();
+  const auto found = table.byPart.find(&part);
+  return found == table.byPart.end() ? WStr() : table.all[found->second].id;
+}
+
+OpenXmlPart& Part::AddPart(const PartType& type) {
+  auto& part = AddUnrelatedPart(type);
+  Relate(part, {}, {});
+  return part;
+}
+
+OpenXmlPart& Part::AddUnrelatedPart(const PartType& type) { return document_.NewPart(type); }
+
+WStr Part::Relate(OpenXmlPart& part, WStrView type, WStrView id) {
+  if (type.empty()) type = dynamic_cast<Part&>(part).type_.relationshipType;
+  const auto& table = Table();
+  for (auto [known, end] = table.byPart.equal_range(&part); known != end; ++known) {
+    const auto& relationship = table.all[known->second];
+    if (relationship.type == type && (id.empty() || relationship.id == id)) return relationship.id;
+  }
+  return AddRelationship({.id = WStr(id),
+                          .type = WStr(type),
+                          .target = RelativeTarget(GetPartUrl(), part.GetPartUrl()),
+                          .part = &part});
+}
+
+WStr Part::AddExternalRelationship(WStrView type, WStrView target) {
+  return AddRelationship({.type = WStr(type), .target = WStr(target), .external = true});
+}
+
+WStr Part::AddLocationRelationship(WStrView type, WStrView target) {
+  return AddRelationship({.type = WStr(type), .target = WStr(target)});
+}
+
+WStr Part::AddRelationship(Relationship relationship) {
+  auto& table = Table();
+  if (table.byId.contains(relationship.id)) Throw(E_INVALIDARG);
+  for (auto number = std::ssize(table.all) + 1; relationship.id.empty(); ++number) {
+    if (auto id = u"rId" + IntToText(number); !table.byId.contains(id)) relationship.id = id;
+  }
+  table.Add(std::move(relationship));
+  return table.all.back().id;
+}
+
+SheetKind Part::GetSheetType(WStrView id) const {
+  const auto* found = FindRelationship(id);
+  return found ? SheetKindOf(KindOfRelationship(found->type)) : SheetKind::Unknown;
+}
+
+WorksheetPart* Part::GetWorksheetPart(WStrView id) const {
+  if (GetSheetType(id) == SheetKind::Unknown) return nullptr;
+  return dynamic_cast<WorksheetPart*>(FindRelationship(id)->part);
+}
+
+WorksheetPart* Part::AddWorksheetPart(SheetKind kind) {
+  const auto partKind = PartKindOf(kind);
+  auto* part = partKind == PartKind::Unknown ? nullptr : &AddPart(partKind);
+  return sheets_.emplace_back(dynamic_cast<WorksheetPart*>(part));
+}
+
+WorksheetPart* Part::GetWorksheetPart(i32 sheetIndex) const {
+  return sheetIndex >= 0 && sheetIndex < std::ssize(sheets_) ? sheets_[sheetIndex] : nullptr;
+}
+
+}  // namespace host

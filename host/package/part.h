@@ -1,0 +1,65 @@
+#pragma once
+
+#include <optional>
+#include <unordered_map>
+
+#include "sdk/package_parts.h"
+
+namespace host {
+
+class Document;
+
+/// A part of any kind, opened or added. Its document has its content.
+class Part final : public WorkbookPart, public WorksheetPart, public DrawingPart {
+ public:
+  Part(Document& document, PartType type);
+
+  PartKind Kind() const override;
+  const WStr& GetPartUrl() const override { return type_.name; }
+  const WStr& ContentType() const override { return type_.contentType; }
+  ComPtr<IStream> GetStream() override;
+  void Read(XmlAttrHandler& handler, IProgressCallback* progress) override;
+  void Finish() override;
+
+  std::span<const Relationship> Relationships() const override { return Table().all; }
+  const Relationship* FindRelationship(WStrView id) const override;
+  OpenXmlPart* FindPart(PartKind kind) const override;
+  OpenXmlPart* FindPart(PartKind kind, WStrView id) const override;
+  std::vector<OpenXmlPart*> FindParts(PartKind kind) const override;
+  WStr IdOf(const OpenXmlPart& part) const override;
+
+  OpenXmlPart& AddPart(PartKind kind) override { return AddPart(PartTypeOf(kind)); }
+  OpenXmlPart& AddPart(const PartType& type) override;
+  OpenXmlPart& AddUnrelatedPart(const PartType& type) override;
+  WStr Relate(OpenXmlPart& part, WStrView type, WStrView id) override;
+  WStr AddExternalRelationship(WStrView type, WStrView target) override;
+  WStr AddLocationRelationship(WStrView type, WStrView target) override;
+
+  SheetKind GetSheetType(WStrView id) const override;
+  WorksheetPart* GetWorksheetPart(WStrView id) const override;
+  WorksheetPart* AddWorksheetPart(SheetKind kind) override;
+  WorksheetPart* GetWorksheetPart(i32 sheetIndex) const override;
+
+ private:
+  struct RelationshipTable {
+    void Add(Relationship relationship);
+
+    std::vector<Relationship> all;
+    std::vector<PartKind> kinds;
+    std::unordered_map<WStr, size_t> byId;
+    std::unordered_multimap<const OpenXmlPart*, size_t> byPart;
+  };
+
+  /// Read from the package when first needed.
+  RelationshipTable& Table() const;
+
+  /// Gives it an id when it has none.
+  WStr AddRelationship(Relationship relationship);
+
+  Document& document_;
+  PartType type_;
+  mutable std::optional<RelationshipTable> relationships_;
+  std::vector<WorksheetPart*> sheets_;
+};
+
+}  // namespace host

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <mutex>
+
+#include "host/package/zip_source.h"
+
+namespace host {
+
+class ZipReader {
+ public:
+  struct Entry {
+    u64 index = 0;
+    WStr name;
+    u64 size = 0;
+  };
+
+  /// Null when the stream holds no ZIP archive. Throws kLimitExceeded for one that claims to unpack
+  /// to far more than a workbook of its size can.
+  static std::unique_ptr<ZipReader> Open(IStream& stream);
+
+  const std::vector<Entry>& Entries() const { return entries_; }
+  u64 TotalSize() const { return totalSize_; }
+
+  /// The entry's last bytes are delivered only when its size and checksum are right. A large entry
+  /// is inflated on another thread, one block ahead of its reader.
+  ComPtr<IStream> OpenEntry(const Entry& entry);
+
+  /// Not to be used while an entry is being read.
+  zip_t* Archive() const { return archive_.get(); }
+
+ private:
+  class EntryStream;
+
+  explicit ZipReader(IStream& stream) : source_(stream) {}
+
+  void ListEntries(u64 archiveSize);
+
+  ZipStreamSource source_;
+  ZipHandle archive_;
+  std::mutex archiveMutex_;
+  std::vector<Entry> entries_;
+  u64 totalSize_ = 0;
+};
+
+}  // namespace host

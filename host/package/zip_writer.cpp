@@ -1,0 +1,90 @@
+#include "host/package/zip_writer.h"
+
+#include <algorithm>
+
+#include "platform/text.h"
+
+namespace host {
+namespace {
+
+// The first day that ZIP can name, so that equal workbooks give equal files.
+constexpr time_t kEntryTime = 315'576'000;
+
+}  // namespace
+
+/// Serves libzip content that is already deflated, which it then stores as it is.
+class ZipWriter::EntrySource {
+ public:
+  explicit EntrySource(Deflated content) : content_(std::move(content)) {}
+
+  static zip_int64_t Serve(void* context, void* data, zip_uint64_t size, zip_source_cmd_t command) {
+    auto& self = *static_cast<EntrySource*>(context);
+    switch (command) {
+      case ZIP_SOURCE_SUPPORTS: return ZIP_SOURCE_SUPPORTS_READABLE;
+      case ZIP_SOURCE_ERROR: return ReportZipError(data, size);
+      case ZIP_SOURCE_READ: return self.Read({static_cast<u8*>(data), size});
+      case ZIP_SOURCE_STAT: return self.Describe(*static_cast<zip_stat_t*>(data));
+      default: return 0;
+    }
+  }
+
+ private:
+  zip_int64_t Read(std::span<u8> buffer) {
+    if (unread_.empty() && nextPiece_ < content_.pieces.size()) {
+      unread_ = content_.pieces[nextPiece_++];
+    }
+    const auto count = std::min(buffer.size(), unread_.size());
+    std::copy_n(unread_.begin(), count, buffer.begin());
+    unread_ = unread_.subspan(count);
+    return static_cast<zip_int64_t>(count);
+  }
+
+  zip_int64_t Describe(zip_stat_t& status) const {
+    status.valid |=
+        ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_MTIME;
+    status.size = content_.size;
+    status.comp_size = 0;
+    for (const auto& piece : content_.pieces) status.comp_size += piece.size();
+    status.comp_method = ZIP_CM_DEFLATE;
+    status.crc = content_.crc;
+    status.mtime = kEntryTime;
+    return sizeof status;
+  }
+
+  Deflated content_;
+  size_t nextPiece_ = 0;
+  ByteView unread_;
+};
+
+ZipWriter::ZipWriter(IStream& target)
+    : target_(target), archive_(target_.OpenArchive(ZIP_CREATE | ZIP_TRUNCATE)) {
+  if (!archive_) Throw(STG_E_WRITEFAULT);
+}
+
+ZipWriter::~ZipWriter() = default;
+
+void ZipWriter::Add(WStrView name, Deflated content) {
+  auto& entry = entries_.emplace_back(std::make_unique<EntrySource>(std::move(content)));
+  AddSource(name, zip_source_function(archive_.get(), EntrySource::Serve, entry.get()));
+}
+
+void ZipWriter::Copy(const ZipReader& source, const ZipReader::Entry& entry) {
+  constexpr zip_int64_t kWholeEntry = -1;
+  AddSource(entry.name,
+            zip_source_zip(archive_.get(), source.Archive(), entry.index, 0, 0, kWholeEntry));
+}
+
+void ZipWriter::AddSource(WStrView name, zip_source_t* source) {
+  if (!source || zip_file_add(archive_.get(), ToUtf8(name).c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+    zip_source_free(source);
+    Throw(STG_E_WRITEFAULT);
+  }
+}
+
+void ZipWriter::Finish() {
+  if (zip_close(archive_.get()) != 0) Throw(target_.FailureOr(STG_E_WRITEFAULT));
+  // A successful close has freed the archive.
+  std::ignore = archive_.release();
+}
+
+}  // namespace host

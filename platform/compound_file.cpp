@@ -1,0 +1,132 @@
+// Storages to and from the bytes of a compound file.
+
+#include <array>
+#include <memory>
+#include <mutex>
+
+#include <gsf/gsf.h>
+
+#include "platform/file.h"
+#include "platform/storage.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr std::array<u8, 8> kSignature{0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+constexpr int kMaxDepth = 256;
+
+template <class T>
+using Owned = std::unique_ptr<T, void (*)(gpointer)>;
+
+/// Takes the object of a call that answers null when it fails.
+template <class T>
+Owned<T> Own(T* object, HRESULT failure) {
+  if (!object) Throw(failure);
+  return {object, g_object_unref};
+}
+
+void InitLibrary() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    gsf_init();
+    // Failures are reported by result, not on standard error.
+    const auto ignore = [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {};
+    for (const char* domain : {"libgsf", "libgsf:msole"}) {
+      g_log_set_handler(domain, G_LOG_LEVEL_MASK, ignore, nullptr);
+    }
+  });
+}
+
+class StorageReader {
+ public:
+  explicit StorageReader(size_t fileSize) : bytesLeft_(fileSize) {}
+
+  void ReadStorage(GsfInfile* source, IStorage& target, int depth) {
+    if (depth > kMaxDepth) Throw(STG_E_DOCFILECORRUPT);
+    GUID classId;
+    gsf_infile_msole_get_class_id(GSF_INFILE_MSOLE(source), reinterpret_cast<guint8*>(&classId));
+    target.SetClass(classId);
+
+    for (int i = 0, count = gsf_infile_num_children(source); i < count; ++i) {
+      const auto child = Own(gsf_infile_child_by_index(source, i), STG_E_DOCFILECORRUPT);
+      const char* utf8Name = gsf_input_name(child.get());
+      const auto name = FromUtf8(utf8Name ? utf8Name : "");
+      if (gsf_infile_num_children(GSF_INFILE(child.get())) >= 0) {
+        ReadStorage(GSF_INFILE(child.get()), *target.CreateStorage(name), depth + 1);
+      } else {
+        ReadStream(child.get(), *target.CreateStream(name));
+      }
+    }
+  }
+
+ private:
+  void ReadStream(GsfInput* source, IStream& target) {
+    const auto size = static_cast<size_t>(gsf_input_size(source));
+    // Streams that share their sectors could otherwise multiply a small file.
+    if (size > bytesLeft_) Throw(STG_E_DOCFILECORRUPT);
+    bytesLeft_ -= size;
+    if (size == 0) return;
+    const auto* bytes = gsf_input_read(source, size, nullptr);
+    if (!bytes) Throw(STG_E_DOCFILECORRUPT);
+    WriteAll(target, {bytes, size});
+  }
+
+  size_t bytesLeft_;
+};
+
+void Check(gboolean succeeded) {
+  if (!succeeded) Throw(STG_E_WRITEFAULT);
+}
+
+void WriteStorage(const IStorage& source, GsfOutfile* target) {
+  const auto classId = source.Class();
+  Check(gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(target),
+                                       reinterpret_cast<const guint8*>(&classId)));
+  for (const auto& [name, isStorage] : source.Elements()) {
+    const auto child =
+        Own(gsf_outfile_new_child(target, ToUtf8(name).c_str(), isStorage), STG_E_WRITEFAULT);
+    if (isStorage) {
+      WriteStorage(*source.OpenStorage(name), GSF_OUTFILE(child.get()));
+    } else if (const auto bytes = ReadAll(*source.OpenStream(name)); !bytes.empty()) {
+      Check(gsf_output_write(child.get(), bytes.size(), bytes.data()));
+    }
+    Check(gsf_output_close(child.get()));
+  }
+}
+
+}  // namespace
+
+bool StgIsStorage(IStream& stream) {
+  std::array<u8, kSignature.size()> start{};
+  ThrowIfFailed(stream.Seek(0));
+  ReadSome(stream, start);
+  return start == kSignature;
+}
+
+ComPtr<IStorage> StgOpenStorageOnStream(IStream& stream) {
+  if (!StgIsStorage(stream)) return nullptr;
+  InitLibrary();
+  const auto bytes = ReadAll(stream);
+  const auto input =
+      Own(gsf_input_memory_new(bytes.data(), static_cast<gsf_off_t>(bytes.size()), FALSE),
+          E_OUTOFMEMORY);
+  const auto root = Own(gsf_infile_msole_new(input.get(), nullptr), STG_E_DOCFILECORRUPT);
+
+  auto storage = StgCreateDocfile();
+  StorageReader(bytes.size()).ReadStorage(root.get(), *storage, 0);
+  return storage;
+}
+
+ComPtr<IStorage> StgOpenStorage(WStrView path) {
+  return StgOpenStorageOnStream(*OpenFileStream(path, FileMode::Read));
+}
+
+void WriteCompoundFile(const IStorage& storage, IStream& target) {
+  InitLibrary();
+  const auto output = Own(gsf_output_memory_new(), E_OUTOFMEMORY);
+  const auto root = Own(gsf_outfile_msole_new(output.get()), E_OUTOFMEMORY);
+  WriteStorage(storage, root.get());
+  Check(gsf_output_close(GSF_OUTPUT(root.get())));
+  WriteAll(target, {gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(output.get())),
+                    static_cast<size_t>(gsf_output_size(output.get()))});
+}
