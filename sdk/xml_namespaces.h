@@ -12,6 +12,10 @@ inline constexpr std::string_view kSpreadsheet =
     "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 inline constexpr std::string_view kDrawing =
     "http://schemas.openxmlformats.org/drawingml/2006/main";
+inline constexpr std::string_view kSpreadsheetDrawing =
+    "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing";
+inline constexpr std::string_view kDrawing2010 =
+    "http://schemas.microsoft.com/office/drawing/2010/main";
 
 }  // namespace xmlns
 

@@ -1,5 +1,7 @@
 #include "host/workbook/services.h"
 
+#include "host/drawing/drawings.h"
+#include "host/drawing/hyperlinks.h"
 #include "host/workbook/background_job.h"
 #include "host/workbook/book.h"
 #include "host/workbook/book_settings.h"
@@ -24,6 +26,8 @@ std::unique_ptr<Interface> Create(Owner& owner) {
 
 std::unique_ptr<Interface> CreateService(BookService id, Book& book) {
   switch (id) {
+    case BookService::Drawings: return Create<BookDrawings>(book);
+    case BookService::CellImages: return Create<CellImages>(book);
     case BookService::Windows: return Create<BookWindows>(book);
     case BookService::Protection: return Create<BookLocks>(book);
     case BookService::VbaProject: return Create<VbaProject>(book);
@@ -42,6 +46,9 @@ std::unique_ptr<Interface> CreateService(BookService id, Book& book) {
 
 std::unique_ptr<Interface> CreateService(SheetService id, [[maybe_unused]] Sheet& sheet) {
   switch (id) {
+    case SheetService::Drawing: return Create<SheetDrawing>(sheet);
+    case SheetService::Hyperlinks: return Create<Hyperlinks>(sheet);
+    case SheetService::BackgroundPicture: return Create<BackgroundPicture>(sheet);
     default: Throw(E_NOTIMPL);
   }
 }

@@ -1,0 +1,76 @@
+#include "filter/drawing/read_helper.h"
+
+#include <algorithm>
+
+#include "filter/core/import_context.h"
+#include "filter/formula/formula_text.h"
+#include "sdk/drawing.h"
+#include "sdk/formulas.h"
+#include "sdk/package.h"
+#include "sdk/workbook.h"
+
+namespace xlsb {
+namespace {
+
+// A real file goes from the drawing through a chart and its user shapes to a picture.
+constexpr size_t kMaxPartDepth = 8;
+
+WStr WithoutEquals(WStrView text) { return WStr(text.substr(text.starts_with(u'=') ? 1 : 0)); }
+
+}  // namespace
+
+drawing::DrawingReadCallback& KDrawingHelperBase::GetDrawingCallback() const {
+  if (!callback_) Throw(E_UNEXPECTED);
+  return *callback_;
+}
+
+Media* KDrawingHelperBase::GetRelationshipMedia(WStrView id) {
+  const auto* current = GetCurrentPart();
+  const auto* relationship = current ? current->FindRelationship(id) : nullptr;
+  if (!relationship) return nullptr;
+  auto* part = relationship->part;
+  if (!part && (!relationship->external || relationship->target.empty())) return nullptr;
+
+  // No part's name begins with a slash, so a link cannot pass for one.
+  auto& entry = media_[part ? part->GetPartUrl() : u'/' + relationship->target];
+  if (entry.item) return entry.item;
+
+  entry = {&book_.Get<IBookDrawings>().MediaPool().Create(), part};
+  if (part) {
+    entry.item->partUrl = part->GetPartUrl();
+    entry.item->contentType = part->ContentType();
+  } else {
+    entry.item->sourcePath = relationship->target;
+  }
+  return entry.item;
+}
+
+bool KDrawingHelperBase::CanEnter(const OpenXmlPart& part) const {
+  return Parts().size() < kMaxPartDepth && std::ranges::count(Parts(), &part) == 0;
+}
+
+KXlsxDrawingHelper::KXlsxDrawingHelper(KXlsbImportContext& context)
+    : KDrawingHelperBase(context.Book()), context_(context) {}
+
+void KXlsxDrawingHelper::SetSheet(ISheet& sheet) {
+  if (&sheet == sheet_) return;
+  sheet_ = &sheet;
+  metrics_ = MeasureSheet(sheet);
+}
+
+drawing::LinkedFormula KXlsxDrawingHelper::ParseFormula(WStrView text) const {
+  if (text.empty()) return {};
+  return {WithoutEquals(text), CompileFormulaText(GetBook(), text, sheet_->Index())};
+}
+
+drawing::LinkedFormula KXlsxDrawingHelper::ParseMacro(WStrView name) const {
+  if (name.empty()) return {};
+  drawing::LinkedFormula macro{WithoutEquals(name)};
+  if (auto token = GetBook().Get<IFormulas>().ParseMacroName(macro.text)) {
+    token->qualified = true;
+    macro.token = *token;
+  }
+  return macro;
+}
+
+}  // namespace xlsb

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <map>
+#include <unordered_map>
+
+#include "filter/drawing/part_stack.h"
+#include "sdk/linked_formula.h"
+#include "sdk/sheet_metrics.h"
+
+class IBook;
+
+namespace chart {
+class KCTChart;
+}
+
+namespace xlsb {
+
+class KXlsbImportContext;
+
+/// A media item that waits for the bytes of its part.
+struct PendingMedia {
+  Media* item = nullptr;
+
+  /// Null for a linked picture.
+  OpenXmlPart* part = nullptr;
+};
+
+/// By the name of the part, or by a slash and the target of the link.
+using MediaMap = std::map<WStr, PendingMedia>;
+
+/// What every reader of drawing markup needs: the parts in hand and what they lead to.
+class KDrawingHelperBase : public KPartStack<drawing::IKDrawingHelper> {
+ public:
+  explicit KDrawingHelperBase(IBook& book) : book_(book) {}
+
+  IBook& GetBook() const { return book_; }
+
+  drawing::DrawingReadCallback& GetDrawingCallback() const final;
+  void SetDrawingCallback(drawing::DrawingReadCallback* callback) { callback_ = callback; }
+
+  Media* GetRelationshipMedia(WStrView id) final;
+  bool CanEnter(const OpenXmlPart& part) const final;
+  std::shared_ptr<drawing::IRetainedPart>& RetainedPartOf(const OpenXmlPart& part) final {
+    return retained_[&part];
+  }
+
+  /// The items met so far.
+  const MediaMap& MediaItems() const { return media_; }
+
+ private:
+  IBook& book_;
+  drawing::DrawingReadCallback* callback_ = nullptr;
+  MediaMap media_;
+  std::unordered_map<const OpenXmlPart*, std::shared_ptr<drawing::IRetainedPart>> retained_;
+};
+
+/// The helper of the sheets' drawing and VML parts, one for each open.
+class KXlsxDrawingHelper final : public KDrawingHelperBase {
+ public:
+  explicit KXlsxDrawingHelper(KXlsbImportContext& context);
+
+  KXlsbImportContext& Context() const { return context_; }
+
+  /// Called before a sheet's drawing and VML parts are read, when its rows and columns are in.
+  void SetSheet(ISheet& sheet);
+  ISheet& Sheet() const { return *sheet_; }
+  const ISheetMetrics& Metrics() const { return *metrics_; }
+
+  /// Compiles a reference or a name, with or without its '=', for the current sheet.
+  drawing::LinkedFormula ParseFormula(WStrView text) const;
+
+  /// The same for the name of a macro, such as "[0]!Macro1".
+  drawing::LinkedFormula ParseMacro(WStrView name) const;
+
+  /// The chart that was read from a part; null before that. Frames that share a part share it.
+  std::shared_ptr<chart::KCTChart>& ChartOf(const OpenXmlPart& part) { return charts_[&part]; }
+
+  /// The charts that show a pivot table, which is looked for when every sheet has been read.
+  std::vector<std::shared_ptr<chart::KCTChart>>& PivotCharts() { return pivotCharts_; }
+
+  /// The shapes whose properties are refreshed at the end of the open.
+  void QueueShapeForRefresh(drawing::AbstractShape& shape) { queuedShapes_.push_back(&shape); }
+  std::span<drawing::AbstractShape* const> QueuedShapes() const { return queuedShapes_; }
+
+ private:
+  KXlsbImportContext& context_;
+  ISheet* sheet_ = nullptr;
+  std::unique_ptr<ISheetMetrics> metrics_;
+  std::unordered_map<const OpenXmlPart*, std::shared_ptr<chart::KCTChart>> charts_;
+  std::vector<std::shared_ptr<chart::KCTChart>> pivotCharts_;
+  std::vector<drawing::AbstractShape*> queuedShapes_;
+};
+
+}  // namespace xlsb

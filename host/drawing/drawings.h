@@ -1,0 +1,60 @@
+// The services that hold shapes and pictures.
+#pragma once
+
+#include <deque>
+#include <unordered_map>
+
+#include "host/drawing/shape_tree.h"
+
+namespace host {
+
+class SheetDrawing final : public ISheetDrawing {
+ public:
+  explicit SheetDrawing(ISheet& sheet) : layer_(&sheet) {}
+
+  ShapeTree& Layer() override { return layer_; }
+
+ private:
+  ShapeTree layer_;
+};
+
+class BackgroundPicture final : public IBackgroundPicture {
+ public:
+  const Media* Picture() const override { return picture_; }
+  void SetPicture(const Media* picture) override { picture_ = picture; }
+
+ private:
+  const Media* picture_ = nullptr;
+};
+
+class MediaPool final : public IMediaPool {
+ public:
+  Media& Create() override;
+
+ private:
+  std::deque<Media> items_;
+};
+
+class BookDrawings final : public IBookDrawings {
+ public:
+  IMediaPool& MediaPool() override { return media_; }
+  drawing::DrawingStatistics& Statistics() override { return statistics_; }
+  bool IsShapeFiltered(const drawing::AbstractShape& shape) const override;
+
+ private:
+  host::MediaPool media_;
+  drawing::DrawingStatistics statistics_;
+};
+
+class CellImages final : public ICellImages {
+ public:
+  ShapeTree& Layer() override { return layer_; }
+  void AddToIndex(const drawing::AbstractShape& picture) override;
+  bool IsKept(const drawing::AbstractShape& picture) const override;
+
+ private:
+  ShapeTree layer_;
+  std::unordered_map<WStr, const drawing::AbstractShape*> byName_;
+};
+
+}  // namespace host

@@ -1,0 +1,47 @@
+#include "host/drawing/shape.h"
+
+#include "host/drawing/shape_markup.h"
+#include "host/drawing/shape_tree.h"
+#include "platform/mapping.h"
+#include "platform/text.h"
+
+using drawing::ShapeKind;
+
+bool drawing::AbstractShape::IsSideSwapped() const {
+  constexpr i64 kHalfTurn = 180 * 60000;
+  constexpr i64 kEighthTurn = kHalfTurn / 4;
+  if (!transform) return false;
+  const i64 angle = (transform->rotation % kHalfTurn + kHalfTurn) % kHalfTurn;
+  return angle >= kEighthTurn && angle < kHalfTurn - kEighthTurn;
+}
+
+namespace host {
+namespace {
+
+constexpr auto kKindNames = MakeMapping<ShapeKind, WStrView>({
+    {ShapeKind::Connector, u"Connector "},
+    {ShapeKind::Group, u"Group "},
+    {ShapeKind::Picture, u"Picture "},
+    {ShapeKind::GraphicFrame, u"Object "},
+    {ShapeKind::Ink, u"Ink "},
+    {ShapeKind::Comment, u"Comment "},
+});
+
+}  // namespace
+
+Shape::Shape(ShapeTree& layer, Shape* parent, u32 id) : layer_(layer), parent_(parent), id_(id) {}
+
+Shape::~Shape() = default;
+
+drawing::ShapeTree& Shape::Layer() const { return layer_; }
+
+void Shape::SetId(u32 id) {
+  id_ = id;
+  layer_.TakeId(id);
+}
+
+void Shape::CheckName(u32 number) {
+  if (name.empty()) name = WStr(kKindNames.Forward(kind).value_or(u"Shape ")) + IntToText(number);
+}
+
+}  // namespace host

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "sdk/shape.h"
+
+namespace host {
+
+class ShapeTree;
+struct ShapeMarkup;
+
+class Shape final : public drawing::AbstractShape {
+ public:
+  Shape(ShapeTree& layer, Shape* parent, u32 id);
+  ~Shape() override;
+
+  /// Every shape of this host is of this class.
+  static Shape& Of(AbstractShape& shape) { return static_cast<Shape&>(shape); }
+  static const Shape& Of(const AbstractShape& shape) { return static_cast<const Shape&>(shape); }
+
+  drawing::ShapeTree& Layer() const override;
+  AbstractShape* Parent() const override { return parent_; }
+  drawing::ShapeList Children() const override { return children_; }
+  u32 Id() const override { return id_; }
+  void SetId(u32 id) override;
+  void CheckName(u32 number) override;
+  bool HasDrawingMarkup() const override { return markup != nullptr; }
+
+  ShapeTree& Tree() const { return layer_; }
+
+  /// What a drawing part said of the shape; null when it was in none.
+  std::unique_ptr<ShapeMarkup> markup;
+
+ private:
+  friend class ShapeTree;
+
+  ShapeTree& layer_;
+  Shape* parent_;
+  u32 id_;
+  std::vector<std::unique_ptr<AbstractShape>> children_;
+};
+
+}  // namespace host

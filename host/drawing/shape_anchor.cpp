@@ -1,0 +1,27 @@
+#include "sdk/shape_anchor.h"
+
+#include <algorithm>
+
+namespace drawing {
+namespace {
+
+i64 PositionOf(CellOffset place, const IAxisMetrics& axis) {
+  return axis.Start(place.index) + std::min(place.offset, axis.Size(place.index));
+}
+
+}  // namespace
+
+Rect AnchorBox(const ShapeAnchor& anchor, const ISheetMetrics& metrics) {
+  const auto x = PositionOf(anchor.from.column, metrics.Columns());
+  const auto y = PositionOf(anchor.from.row, metrics.Rows());
+  return {x, y, std::max<i64>(PositionOf(anchor.to.column, metrics.Columns()) - x, 0),
+          std::max<i64>(PositionOf(anchor.to.row, metrics.Rows()) - y, 0)};
+}
+
+void SetAnchorBox(ShapeAnchor& anchor, const Rect& box, const ISheetMetrics& metrics) {
+  anchor.from = {metrics.Columns().Locate(box.x), metrics.Rows().Locate(box.y)};
+  anchor.to = {metrics.Columns().Locate(box.x + box.width),
+               metrics.Rows().Locate(box.y + box.height)};
+}
+
+}  // namespace drawing

@@ -1,0 +1,52 @@
+#include "host/drawing/shape_tree.h"
+
+#include <algorithm>
+
+#include "sdk/hyperlinks.h"
+#include "sdk/workbook.h"
+#include "sdk/xml_namespaces.h"
+
+namespace host {
+
+using drawing::AbstractShape;
+
+std::vector<std::unique_ptr<AbstractShape>>& ShapeTree::ListOf(AbstractShape* parent) {
+  return parent ? Shape::Of(*parent).children_ : shapes_;
+}
+
+Shape& ShapeTree::CreateShape(drawing::ShapeKind kind, AbstractShape* parent) {
+  do {
+    ++lastId_;
+  } while (takenIds_.contains(lastId_));
+
+  auto& shape = *ListOf(parent).emplace_back(
+      std::make_unique<Shape>(*this, parent ? &Shape::Of(*parent) : nullptr, lastId_));
+  shape.kind = kind;
+  return Shape::Of(shape);
+}
+
+void ShapeTree::RemoveShape(AbstractShape& shape) {
+  if (sheet_) {
+    const auto removeLink = [&links = sheet_->Get<IHyperlinks>()](const AbstractShape& removed) {
+      links.RemoveShapeLink(removed);
+    };
+    removeLink(shape);
+    drawing::ForEachShape(shape.Children(), removeLink);
+  }
+  // From the end, since it is mostly the shape just read.
+  auto& list = ListOf(shape.Parent());
+  const auto found = std::find_if(list.rbegin(), list.rend(),
+                                  [&](const auto& held) { return held.get() == &shape; });
+  if (found != list.rend()) list.erase(std::next(found).base());
+}
+
+pugi::xml_node ShapeTree::MarkupStore() {
+  if (const auto store = markup_.document_element()) return store;
+  auto store = markup_.append_child("shapes");
+  store.append_attribute("xmlns:xdr") = std::string(xmlns::kSpreadsheetDrawing).c_str();
+  store.append_attribute("xmlns:a") = std::string(xmlns::kDrawing).c_str();
+  store.append_attribute("xmlns:r") = std::string(xmlns::kRelationships).c_str();
+  return store;
+}
+
+}  // namespace host

@@ -1,0 +1,117 @@
+// The one class of everything that floats over a sheet. What the filter has a use for is a member
+// here; the host keeps the rest of a shape's markup, and writes the members over it.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "sdk/embedded_object.h"
+#include "sdk/form_control.h"
+#include "sdk/linked_formula.h"
+#include "sdk/shape_anchor.h"
+#include "sdk/text_frame.h"
+
+struct Media;
+
+namespace chart {
+class KCTChart;
+}
+
+namespace drawing {
+
+class AbstractShape;
+class IRetainedPart;
+class ShapeTree;
+struct SmartArt;
+
+enum class ShapeKind { Shape, Connector, Group, Picture, GraphicFrame, Ink, Comment };
+
+/// What a graphic frame holds.
+enum class GraphicKind {
+  None,
+  Chart,
+  Slicer,
+  Timeline,
+  SmartArt,
+  WebExtension,
+  /// Nothing but the place of a control or an object that the VML part describes.
+  LegacyTwin,
+  /// Something that the host keeps whole, such as an extended chart.
+  Other,
+};
+
+/// Of these, only the member of its kind is set, and only when its part could be read.
+struct GraphicData {
+  GraphicKind kind = GraphicKind::None;
+  std::shared_ptr<chart::KCTChart> chart;
+  WStr slicerName;
+  std::shared_ptr<SmartArt> smartArt;
+  std::shared_ptr<IRetainedPart> webExtension;
+};
+
+/// What an extension of the host has attached to a cell image.
+struct ShapeExtData {
+  WStr type;
+  WStr data;
+};
+
+using ShapeList = std::span<const std::unique_ptr<AbstractShape>>;
+
+/// Made and owned by a ShapeTree.
+class HOST_API AbstractShape : public Interface {
+ public:
+  virtual ShapeTree& Layer() const = 0;
+
+  /// Null for a top-level shape.
+  virtual AbstractShape* Parent() const = 0;
+
+  /// Of a group, from back to front; valid until one is added or removed.
+  virtual ShapeList Children() const = 0;
+
+  /// A new shape has an id that is free in its layer. Those of a file may repeat.
+  virtual u32 Id() const = 0;
+  virtual void SetId(u32 id) = 0;
+
+  /// Gives a shape that has no name the usual one of its kind, such as "Picture 3".
+  virtual void CheckName(u32 number) = 0;
+
+  /// Whether the shape came from a drawing part, and not from VML or from the host alone.
+  virtual bool HasDrawingMarkup() const = 0;
+
+  bool IsGroup() const { return kind == ShapeKind::Group; }
+  bool IsChild() const { return Parent() != nullptr; }
+  bool IsCamera() const { return cameraRange.has_value(); }
+
+  /// Whether the shape is turned nearer to a quarter than to a half, so that its anchor is as wide
+  /// as the shape is high.
+  bool IsSideSwapped() const;
+
+  ShapeKind kind = ShapeKind::Shape;
+  WStr name;
+  bool hidden = false;
+  std::optional<Transform2D> transform;
+  ShapeAnchor anchor;
+  std::optional<TextFrame> textFrame;
+
+  /// The picture, in the book's pool; null when there is none.
+  Media* media = nullptr;
+
+  LinkedFormula macro;
+
+  /// The cell whose value is the shape's text.
+  LinkedFormula textLink;
+
+  /// Of a camera picture: the cells that it shows.
+  std::optional<LinkedFormula> cameraRange;
+
+  /// Of a camera picture: the number of its VML form, which is not its id. 0 until it has one.
+  u32 cameraVmlId = 0;
+
+  std::optional<FormControl> formControl;
+  std::optional<EmbeddedObject> object;
+
+  GraphicData graphic;
+  std::optional<ShapeExtData> extData;
+};
+
+}  // namespace drawing

@@ -1,0 +1,62 @@
+// Where a shape lies. Every length is in EMU.
+#pragma once
+
+#include "sdk/sheet_metrics.h"
+
+namespace drawing {
+
+struct Rect {
+  i64 x = 0;
+  i64 y = 0;
+  i64 width = 0;
+  i64 height = 0;
+
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+/// Clockwise, in 60000ths of a degree.
+using Angle = i32;
+
+struct Transform2D {
+  /// Before it is turned; in the child frame of its group, when the shape has one.
+  Rect rect;
+  Angle rotation = 0;
+  bool flipHorizontal = false;
+  bool flipVertical = false;
+
+  /// Of a group: the space that its children's rectangles are given in.
+  Rect childFrame;
+};
+
+/// What a shape does when the cells beneath it are moved or sized.
+enum class Placement : u32 { MoveAndSize = 0, Absolute = 1, Move = 2 };
+
+/// The form in which a drawing gave the anchor.
+enum class AnchorType : u32 { TwoCell = 0, OneCell = 1, Absolute = 2 };
+
+struct AnchorPoint {
+  CellOffset column;
+  CellOffset row;
+
+  friend bool operator==(const AnchorPoint&, const AnchorPoint&) = default;
+};
+
+struct ShapeAnchor {
+  /// The corners of a top-level shape, whatever the type. A group's child has its transform only.
+  AnchorPoint from;
+  AnchorPoint to;
+
+  Placement placement = Placement::MoveAndSize;
+  AnchorType type = AnchorType::TwoCell;
+  bool locksWithSheet = true;
+  bool printsWithSheet = true;
+  bool disabled = false;
+};
+
+/// The box between an anchor's corners. An offset ends where its cell does.
+HOST_API Rect AnchorBox(const ShapeAnchor& anchor, const ISheetMetrics& metrics);
+
+/// Puts an anchor's corners on those of `box`.
+HOST_API void SetAnchorBox(ShapeAnchor& anchor, const Rect& box, const ISheetMetrics& metrics);
+
+}  // namespace drawing

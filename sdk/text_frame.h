@@ -1,0 +1,68 @@
+// The text of a shape.
+#pragma once
+
+#include <optional>
+
+#include "sdk/format.h"
+
+namespace drawing {
+
+enum class TextAlignment : u32 { Left = 1, Center = 2, Right = 3, Justify = 5, Distributed = 7 };
+enum class TextAnchoringType : u32 {
+  Top = 0,
+  Center = 1,
+  Bottom = 2,
+  Justify = 3,
+  Distributed = 4
+};
+enum class TextOrientation : u32 { Horizontal = 0, Upward = 90, Downward = 180, Stacked = 255 };
+enum class TextDirection : u32 { Context = 0, LeftToRight = 1, RightToLeft = 2 };
+enum class TextFit : u32 { None = 0, TextToShape = 1, ShapeToText = 2 };
+
+/// In EMU.
+struct TextInsets {
+  i64 left = 0;
+  i64 top = 0;
+  i64 right = 0;
+  i64 bottom = 0;
+
+  friend bool operator==(const TextInsets&, const TextInsets&) = default;
+};
+
+struct TextFrameRun {
+  /// The character from which the font applies.
+  u32 start = 0;
+  XlsbFont font;
+};
+
+/// A piece of text that the application keeps up to date.
+struct TextField {
+  WStr id;
+  WStr type;
+};
+
+/// Of a DrawingML text body, the text, the base font, the vertical anchoring and the link field are
+/// here; the host keeps the rest of it, and the other members serve VML.
+struct TextFrame {
+  /// Paragraphs are joined by line feeds.
+  WStr text;
+
+  /// The font before the first run.
+  XlsbFont font;
+  std::vector<TextFrameRun> runs;
+
+  TextAlignment alignment = TextAlignment::Left;
+  TextAnchoringType anchoring = TextAnchoringType::Top;
+  TextOrientation orientation = TextOrientation::Horizontal;
+  TextDirection direction = TextDirection::Context;
+  TextFit fit = TextFit::None;
+  bool wrap = true;
+
+  /// None for the default margins.
+  std::optional<TextInsets> insets;
+
+  /// The field that shows the cell of the shape's text link.
+  std::optional<TextField> linkField;
+};
+
+}  // namespace drawing
