@@ -37,6 +37,15 @@ HOST_API WStr AlternateStartupFolder();
 /// The password of a workbook that is encrypted only to protect it against writing.
 HOST_API WStr DefaultWorkbookPassword();
 
+/// Whether nobody watches the host work: an open then shows no progress and cannot be cancelled.
+HOST_API bool IsRunningUnattended();
+
+struct KSecurityEventHelper {
+  /// Whether the host keeps documents in streams of its own. Only then is a stream saved to, or
+  /// searched for an encrypted container.
+  HOST_API static bool IsProcessSecurityDocument();
+};
+
 namespace drax {
 
 /// The translation of `source`, told from its namesakes by `key`; `source` when there is none.

@@ -68,6 +68,14 @@ WStr DefaultWorkbookPassword() {
   return set.empty() ? u"VelvetSweatshop" : set;
 }
 
+bool IsRunningUnattended() {
+  return _zof_RegQueryValueI(RegistryRoot::Application, u"Options", u"Unattended", 0) != 0;
+}
+
+bool KSecurityEventHelper::IsProcessSecurityDocument() {
+  return _zof_RegQueryValueI(RegistryRoot::Application, u"Security", u"StreamDocuments", 1) != 0;
+}
+
 WStr drax::kCachedTr(std::string_view context, std::string_view source, std::string_view key) {
   return ToWStr(QCoreApplication::translate(std::string(context).c_str(),
                                             std::string(source).c_str(), std::string(key).c_str()));
