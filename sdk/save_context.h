@@ -15,7 +15,7 @@ class FilterSaveContext : public Interface {
 
   virtual IBook& Book() = 0;
 
-  /// The measure of a save's progress: the rows that hold cells.
+  /// The measure of a save's progress: about the number of rows that hold cells.
   virtual u64 WorkUnits() const = 0;
 
   /// The name that the saved book goes by.

@@ -8,10 +8,6 @@
 namespace xlsb {
 namespace {
 
-constexpr WStrView kDataSpaces = u"\u0006DataSpaces";
-constexpr WStrView kEncryptedPackage = u"EncryptedPackage";
-constexpr WStrView kEncryptionInfo = u"EncryptionInfo";
-
 ComPtr<IStorage> OpenPackageStorage(FilterMedium& medium) {
   switch (medium.kind) {
     case MediumKind::Path: return StgOpenStorage(medium.path);
@@ -32,8 +28,8 @@ bool WantsIncreasedSafety() {
 }  // namespace
 
 bool IsEncryptedContainer(const IStorage& storage) {
-  return storage.OpenStorage(kDataSpaces) ||
-         (storage.OpenStream(kEncryptedPackage) && storage.OpenStream(kEncryptionInfo));
+  return storage.OpenStorage(kDataSpacesName) ||
+         (storage.OpenStream(kEncryptedPackageName) && storage.OpenStream(kEncryptionInfoName));
 }
 
 ComPtr<IStorage> FindEncryptedContainer(FilterMedium& medium) {
@@ -42,13 +38,13 @@ ComPtr<IStorage> FindEncryptedContainer(FilterMedium& medium) {
 }
 
 void RemoveEncryptedPackage(IStorage& storage) {
-  for (const auto name : {kDataSpaces, kEncryptedPackage, kEncryptionInfo}) {
+  for (const auto name : {kDataSpacesName, kEncryptedPackageName, kEncryptionInfoName}) {
     storage.DestroyElement(name);
   }
 }
 
 void DecryptPackageToStream(IStorage& container, IKFilterEventNotify* notify, IStream& target) {
-  DecryptStorage_OOXML(container, notify, target, DefaultWorkbookPassword());
+  ThrowIfFailed(DecryptStorage_OOXML(container, notify, target, DefaultWorkbookPassword()));
   ThrowIfFailed(target.Commit());
 }
 
@@ -61,7 +57,7 @@ WStr DecryptPackageToTempFile(IStorage& container, IKFilterEventNotify* notify,
 
 ComPtr<IStorage> EncryptPackage(IStream& plain, IKFilterEventNotify* notify) {
   auto container = StgCreateDocfile();
-  EncryptStream_OOXML(plain, notify, *container, WantsIncreasedSafety());
+  ThrowIfFailed(EncryptStream_OOXML(plain, notify, *container, WantsIncreasedSafety()));
   return container;
 }
 

@@ -46,8 +46,9 @@ HRESULT OpenXlsb(IKFilterEventNotify* notify, WStrView path, IBook& book,
   KXlsbImportContext context(book, book.FileName(), notify, breakIO.Get(), dpi);
   const auto work = MakeCom<KOpenDataInner>(path, context);
   const auto result = RunAnnouncedRequest(*notify, *breakIO, *work, request_flags::kOpen, mode);
-  // A reader that has seen a cancel has left out the rest of its part.
-  return Succeeded(result) && breakIO->GetResult() ? kCancelled : result;
+  if (!breakIO->GetResult()) return result;
+  context.PostImportSheetPass();
+  return kCancelled;
 }
 
 HRESULT OpenXlsbFromStorage(IKFilterEventNotify* notify, const IStorage* storage, IBook& book) {

@@ -6,9 +6,9 @@
 #include "filter/writer/xlsb_writer.h"
 #include "platform/file.h"
 #include "platform/scope_exit.h"
+#include "sdk/background_job.h"
 #include "sdk/crypto.h"
 #include "sdk/event_notify.h"
-#include "sdk/results.h"
 #include "sdk/save_context.h"
 #include "sdk/settings.h"
 #include "sdk/workbook.h"
@@ -40,7 +40,7 @@ class KSaveDataInner : public KDataInner {
 };
 
 HRESULT SaveOnWorker(IKFilterEventNotify* notify, const FilterMedium& target,
-                     FilterSaveContext& context) {
+                     FilterSaveContext& context, const IBackgroundJob& job) {
   const bool background = context.IsBackgroundSave();
   const auto mode = context.GetRunMode();
   ThreadLiteLib::KIOScheduler scheduler(
@@ -49,7 +49,8 @@ HRESULT SaveOnWorker(IKFilterEventNotify* notify, const FilterMedium& target,
        .fileName = context.Book().FileName(),
        .progress = context.Progress(),
        .extraProgress = context.HasExtraProgress()});
-  scheduler.SetTotalUnits(context.WorkUnits());
+  const auto units = context.WorkUnits();
+  scheduler.SetTotalUnits(job.IsRunning() ? job.AdjustWorkUnits(units) : units);
   const auto breakIO = MakeCom<KYqSaveBreakIO>(scheduler, BreakNotifyOf(notify)->GetThreadPool());
 
   const auto work = MakeCom<KSaveDataInner>(context, target, breakIO.Get());
@@ -60,8 +61,10 @@ HRESULT SaveOnWorker(IKFilterEventNotify* notify, const FilterMedium& target,
 }
 
 void SaveXlsb(IKFilterEventNotify* notify, const FilterMedium& target, FilterSaveContext& context) {
+  auto& job = context.Book().Get<IBackgroundJob>();
+  if (job.IsRunning()) job.SetDrivenByWorker(!context.IsSynchronous());
   ThrowIfFailed(context.IsSynchronous() ? MakeCom<KSaveDataInner>(context, target, nullptr)->Run()
-                                        : SaveOnWorker(notify, target, context));
+                                        : SaveOnWorker(notify, target, context, job));
 }
 
 void SaveXlsbToPath(IKFilterEventNotify* notify, WStrView path, FilterSaveContext& context) {
@@ -79,7 +82,7 @@ void SaveXlsbToStream(IKFilterEventNotify* notify, IStream& target, FilterSaveCo
   }
   const auto plain = CreateMemoryStream();
   SaveXlsb(notify, FilterMedium::OfStream(*plain), context);
-  EncryptStreamOOXML(*plain, notify, target, /*increasedSafety=*/true);
+  ThrowIfFailed(EncryptStreamOOXML(*plain, notify, target, /*increasedSafety=*/true));
 }
 
 /// A storage that holds `package` the way the sink wants it: encrypted or plain.

@@ -1,0 +1,33 @@
+// The commands of the program; each has a source file of its own.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace driver {
+
+struct Parameter {
+  const char* name;
+  const char* description;
+  bool optional = false;
+};
+
+/// The values of the parameters, in their order; those left out are missing at the end.
+using Arguments = std::vector<std::string>;
+
+struct Command {
+  const char* name;
+  const char* description;
+  std::vector<Parameter> parameters;
+
+  /// A failure is thrown as an exception whose text is the line for the user.
+  void (*run)(const Arguments& arguments);
+};
+
+extern const Command kResave;
+
+inline constexpr const Command* kCommands[] = {
+    &kResave,
+};
+
+}  // namespace driver

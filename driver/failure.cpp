@@ -1,0 +1,46 @@
+#include "driver/failure.h"
+
+#include "platform/text.h"
+#include "sdk/results.h"
+
+namespace driver {
+namespace {
+
+constexpr std::pair<HRESULT, const char*> kCauses[] = {
+    {kCancelled, "cancelled"},
+    {STG_E_FILENOTFOUND, "no such file"},
+    {STG_E_PATHNOTFOUND, "no such folder"},
+    {STG_E_ACCESSDENIED, "access denied, or not a regular file"},
+    {STG_E_READFAULT, "the file cannot be read"},
+    {STG_E_SEEKERROR, "the file cannot be read out of order"},
+    {STG_E_WRITEFAULT, "the file cannot be written"},
+    {STG_E_MEDIUMFULL, "the disk is full"},
+    {STG_E_INVALIDHEADER, "a compound file in it is damaged"},
+    {STG_E_DOCFILECORRUPT, "the file is damaged (its compound file cannot be read)"},
+    {kWorkbookPartMissing, "not an .xlsb workbook"},
+    {kDamagedPart, "the workbook is damaged"},
+    {kLimitExceeded, "the workbook asks for more memory or work than is reasonable"},
+    {kInvisibleRanges, "the workbook has ranges that must be hidden, which is not supported"},
+    {kRevisionHeadersMissing, "the workbook has no change history"},
+    {kUsernamesMissing, "the workbook has no list of users"},
+    {kPasswordRequired, "the file is encrypted; give its password in XLSB_PASSWORD"},
+    {kWrongPassword, "wrong password"},
+    {kUnsupportedEncryption, "the file is encrypted in a way that is not supported"},
+    {kDamagedEncryption, "the encrypted file is damaged or has been tampered with"},
+    {E_OUTOFMEMORY, "out of memory"},
+    {E_INVALIDARG, "the workbook holds a value that is not valid"},
+    {E_FAIL, "the workbook is incomplete, or no temporary file can be made"},
+};
+
+std::string CauseOf(HRESULT result) {
+  for (const auto& [code, cause] : kCauses) {
+    if (code == result) return cause;
+  }
+  return "unexpected failure 0x" + ToUtf8(HexToText(static_cast<u32>(result), 2 * sizeof result));
+}
+
+}  // namespace
+
+Failure::Failure(const std::string& file, HRESULT result) : Failure(file, CauseOf(result)) {}
+
+}  // namespace driver

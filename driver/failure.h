@@ -1,0 +1,17 @@
+#pragma once
+
+#include <stdexcept>
+
+#include "platform/result.h"
+
+namespace driver {
+
+/// Its text is the line that the user sees: the file, and what is wrong with it.
+class Failure : public std::runtime_error {
+ public:
+  Failure(const std::string& file, const std::string& cause)
+      : std::runtime_error(file + ": " + cause) {}
+  Failure(const std::string& file, HRESULT result);
+};
+
+}  // namespace driver

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+
+#include "driver/terminal.h"
+#include "host/application/application.h"
+#include "host/application/document.h"
+#include "host/workbook/book.h"
+
+namespace driver {
+
+/// The host with one book, as a command uses it. Failures are thrown as Failure.
+class Session {
+ public:
+  host::Application& Application() { return application_; }
+  host::Book& Book() { return book_; }
+  host::Document& Document() { return document_; }
+
+  void Open(const std::string& file);
+  void Save(const std::string& file);
+
+  /// Runs a request that Ctrl-C cancels, and whose failure is told as one of `file`.
+  void Request(const std::string& file, const std::function<void()>& request);
+
+ private:
+  Terminal terminal_;
+  host::Application application_{terminal_};
+  host::Book book_;
+  host::Document document_{application_, book_};
+};
+
+}  // namespace driver

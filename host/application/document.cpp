@@ -1,0 +1,51 @@
+#include "host/application/document.h"
+
+#include "host/application/application.h"
+#include "host/workbook/book.h"
+#include "platform/text.h"
+
+namespace host {
+namespace {
+
+/// Links to other workbooks are relative to the book's file, whatever the current folder is.
+void MakeAbsolute(FilterMedium& medium) {
+  if (medium.kind != MediumKind::Path) return;
+  if (medium.path.empty()) Throw(STG_E_FILENOTFOUND);
+  medium.path = FromUtf8(std::filesystem::absolute(ToUtf8(medium.path)).string());
+}
+
+/// The filter's lesser successes mean that it has not done the job.
+void ThrowUnlessDone(HRESULT result) {
+  if (result != S_OK) Throw(Failed(result) ? result : E_FAIL);
+}
+
+}  // namespace
+
+Document::Document(Application& application, Book& book, ComPtr<EventSink> sink)
+    : application_(application),
+      book_(book),
+      sink_(sink ? std::move(sink) : MakeCom<EventSink>(application, book)) {}
+
+void Document::Open(FilterMedium medium) {
+  MakeAbsolute(medium);
+  book_.SetFileName(medium.path);
+  ThrowUnlessDone(application_.Filter().Import(*sink_, medium, book_));
+  FollowOpen(medium);
+}
+
+void Document::Save(FilterMedium medium, const SaveOptions& options) {
+  MakeAbsolute(medium);
+  SaveContext context(book_, application_.User(), options);
+  ThrowUnlessDone(application_.Filter().Export(*sink_, medium, context));
+  FollowSave(medium);
+}
+
+void Document::FollowOpen(const FilterMedium& /*medium*/) { sink_->OnOpened(); }
+
+void Document::FollowSave(const FilterMedium& medium) {
+  if (medium.kind != MediumKind::Path) return;
+  book_.SetFileName(medium.path);
+  sink_->OnSavedToFile();
+}
+
+}  // namespace host

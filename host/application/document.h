@@ -1,0 +1,34 @@
+#pragma once
+
+#include "host/application/event_sink.h"
+#include "host/application/save_context.h"
+#include "sdk/filter_medium.h"
+
+namespace host {
+
+class Book;
+
+/// A book and its file: the host's side of opening and saving it. A failure is thrown.
+class Document {
+ public:
+  /// Both are borrowed. Without a sink, the document makes its own.
+  Document(Application& application, Book& book, ComPtr<EventSink> sink = nullptr);
+
+  /// Fills the empty book, which is of no use after a failure.
+  void Open(FilterMedium medium);
+
+  /// A book that was opened encrypted is saved encrypted. A path becomes the book's file.
+  void Save(FilterMedium medium, const SaveOptions& options = {});
+
+  EventSink& Sink() const { return *sink_; }
+
+ private:
+  void FollowOpen(const FilterMedium& medium);
+  void FollowSave(const FilterMedium& medium);
+
+  Application& application_;
+  Book& book_;
+  ComPtr<EventSink> sink_;
+};
+
+}  // namespace host

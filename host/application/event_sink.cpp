@@ -1,0 +1,40 @@
+#include "host/application/event_sink.h"
+
+#include "host/application/application.h"
+#include "host/application/host_progress.h"
+#include "sdk/workbook.h"
+
+namespace host {
+namespace {
+
+HRESULT Give(const std::optional<WStr>& password, VARIANT& value) {
+  if (!password) return S_FALSE;
+  value = *password;
+  return S_OK;
+}
+
+}  // namespace
+
+HRESULT EventSink::FireEvent(FilterEvent event, i64 /*parameter*/, VARIANT* value) {
+  VARIANT none;
+  return ResultOf([&] { return Answer(event, value ? *value : none); });
+}
+
+HRESULT EventSink::Answer(FilterEvent event, VARIANT& value) {
+  auto& user = application_.User();
+  switch (event) {
+    case FilterEvent::Password:
+      if (filePassword_) return Give(filePassword_, value);
+      return Give(user.AskPassword(book_.FileName(), PasswordPurpose::Open), value);
+    case FilterEvent::PasswordAccepted: filePassword_ = std::get<WStr>(value); return S_OK;
+    case FilterEvent::QuerySavePassword: return Give(savePassword_, value);
+    case FilterEvent::QueryProgress:
+      value = ComPtr<IUnknown>(MakeCom<HostProgress>(user));
+      return S_OK;
+    default: return S_FALSE;
+  }
+}
+
+ThreadLiteLib::ThreadPoolManager& EventSink::GetThreadPool() { return application_.ThreadPool(); }
+
+}  // namespace host

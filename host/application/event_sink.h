@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+
+#include "sdk/break_notify.h"
+#include "sdk/event_notify.h"
+
+class IBook;
+
+namespace host {
+
+class Application;
+
+/// Answers the filter during the requests for one book, and remembers that book's password.
+class EventSink : public Implements<IKFilterEventNotify, IKBreakIONotify> {
+ public:
+  /// Both are borrowed.
+  EventSink(Application& application, const IBook& book) : application_(application), book_(book) {}
+
+  /// The password that saves encrypt with: that of the book's file until another, or none, is set.
+  const std::optional<WStr>& SavePassword() const { return savePassword_; }
+  void SetSavePassword(std::optional<WStr> password) { savePassword_ = std::move(password); }
+
+  /// To be called when the book has been read from its file, or has been saved as a new one.
+  void OnOpened() { savePassword_ = filePassword_; }
+  void OnSavedToFile() { filePassword_ = savePassword_; }
+
+  HRESULT FireEvent(FilterEvent event, i64 parameter, VARIANT* value) override;
+
+  void SetBreakIO(IBreakIO* breakIO) override { breakIO_ = breakIO; }
+  ComPtr<IBreakIO> GetBreakIO() override { return breakIO_; }
+  HRESULT OnMainThreadCall(u32 /*code*/, u64 /*first*/, u64 /*second*/) override { return S_FALSE; }
+  ThreadLiteLib::ThreadPoolManager& GetThreadPool() override;
+
+ private:
+  HRESULT Answer(FilterEvent event, VARIANT& value);
+
+  Application& application_;
+  const IBook& book_;
+  IBreakIO* breakIO_ = nullptr;
+  std::optional<WStr> filePassword_;
+  std::optional<WStr> savePassword_;
+};
+
+}  // namespace host

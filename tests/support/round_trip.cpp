@@ -1,0 +1,46 @@
+#include "tests/support/round_trip.h"
+
+#include "host/application/application.h"
+#include "host/application/document.h"
+#include "platform/text.h"
+#include "tests/support/temp_folder.h"
+
+namespace test {
+namespace {
+
+// A book goes back to its file for pivot records and its change history.
+WStr NewLastingPath() {
+  static const TempFolder folder;
+  static int count = 0;
+  return folder.PathOf(u"Book" + IntToText(++count) + u".xlsb");
+}
+
+}  // namespace
+
+host::Application& SharedApplication() {
+  static host::UserInterface user;
+  static host::Application application(user);
+  return application;
+}
+
+WStr FileOf(const Package& package) {
+  auto path = NewLastingPath();
+  WriteFile(path, package.ToZip());
+  return path;
+}
+
+std::unique_ptr<host::Book> Open(const Package& package) {
+  auto book = std::make_unique<host::Book>();
+  host::Document(SharedApplication(), *book).Open(FilterMedium::OfPath(FileOf(package)));
+  return book;
+}
+
+Package Save(host::Book& book, const host::SaveOptions& options) {
+  const auto path = NewLastingPath();
+  host::Document(SharedApplication(), book).Save(FilterMedium::OfPath(path), options);
+  return Package::FromZip(ReadFile(path));
+}
+
+Package Resave(const Package& package) { return Save(*Open(package)); }
+
+}  // namespace test
