@@ -10,14 +10,14 @@ namespace driver {
 
 void Session::Open(const std::string& file) {
   Request(file, [&] {
-    document_.Open(FilterMedium::OfPath(FromUtf8(file)));
+    file_.Open(FilterMedium::OfPath(FromUtf8(file)));
     // A short request ends before it looks at the keys, but the user still wants no more done.
     if (IsKeyDown(VirtualKey::Escape)) Throw(kCancelled);
   });
 }
 
 void Session::Save(const std::string& file) {
-  Request(file, [&] { document_.Save(FilterMedium::OfPath(FromUtf8(file))); });
+  Request(file, [&] { file_.Save(FilterMedium::OfPath(FromUtf8(file))); });
 }
 
 void Session::Request(const std::string& file, const std::function<void()>& request) {

@@ -4,7 +4,7 @@
 
 #include "driver/terminal.h"
 #include "host/application/application.h"
-#include "host/application/document.h"
+#include "host/application/book_file.h"
 #include "host/workbook/book.h"
 
 namespace driver {
@@ -14,7 +14,7 @@ class Session {
  public:
   host::Application& Application() { return application_; }
   host::Book& Book() { return book_; }
-  host::Document& Document() { return document_; }
+  host::BookFile& File() { return file_; }
 
   void Open(const std::string& file);
   void Save(const std::string& file);
@@ -26,7 +26,7 @@ class Session {
   Terminal terminal_;
   host::Application application_{terminal_};
   host::Book book_;
-  host::Document document_{application_, book_};
+  host::BookFile file_{application_, book_};
 };
 
 }  // namespace driver

@@ -6,7 +6,7 @@
 
 namespace host {
 
-/// What all documents share. The thread that makes it is the main thread, and makes every request.
+/// What all books share. The thread that makes it is the main thread, and makes every request.
 class Application {
  public:
   /// The user interface is borrowed. Throws when the filter cannot be loaded.

@@ -1,7 +1,7 @@
 #include "tests/support/round_trip.h"
 
 #include "host/application/application.h"
-#include "host/application/document.h"
+#include "host/application/book_file.h"
 #include "platform/text.h"
 #include "tests/support/temp_folder.h"
 
@@ -31,13 +31,13 @@ WStr FileOf(const Package& package) {
 
 std::unique_ptr<host::Book> Open(const Package& package) {
   auto book = std::make_unique<host::Book>();
-  host::Document(SharedApplication(), *book).Open(FilterMedium::OfPath(FileOf(package)));
+  host::BookFile(SharedApplication(), *book).Open(FilterMedium::OfPath(FileOf(package)));
   return book;
 }
 
 Package Save(host::Book& book, const host::SaveOptions& options) {
   const auto path = NewLastingPath();
-  host::Document(SharedApplication(), book).Save(FilterMedium::OfPath(path), options);
+  host::BookFile(SharedApplication(), book).Save(FilterMedium::OfPath(path), options);
   return Package::FromZip(ReadFile(path));
 }
 

@@ -9,10 +9,10 @@ namespace host {
 class Book;
 
 /// A book and its file: the host's side of opening and saving it. A failure is thrown.
-class Document {
+class BookFile {
  public:
-  /// Both are borrowed. Without a sink, the document makes its own.
-  Document(Application& application, Book& book, ComPtr<EventSink> sink = nullptr);
+  /// Both are borrowed. Without a sink, it makes its own.
+  BookFile(Application& application, Book& book, ComPtr<EventSink> sink = nullptr);
 
   /// Fills the empty book, which is of no use after a failure.
   void Open(FilterMedium medium);

@@ -1,4 +1,4 @@
-#include "host/application/document.h"
+#include "host/application/book_file.h"
 
 #include "host/application/application.h"
 #include "host/workbook/book.h"
@@ -21,28 +21,28 @@ void ThrowUnlessDone(HRESULT result) {
 
 }  // namespace
 
-Document::Document(Application& application, Book& book, ComPtr<EventSink> sink)
+BookFile::BookFile(Application& application, Book& book, ComPtr<EventSink> sink)
     : application_(application),
       book_(book),
       sink_(sink ? std::move(sink) : MakeCom<EventSink>(application, book)) {}
 
-void Document::Open(FilterMedium medium) {
+void BookFile::Open(FilterMedium medium) {
   MakeAbsolute(medium);
   book_.SetFileName(medium.path);
   ThrowUnlessDone(application_.Filter().Import(*sink_, medium, book_));
   FollowOpen(medium);
 }
 
-void Document::Save(FilterMedium medium, const SaveOptions& options) {
+void BookFile::Save(FilterMedium medium, const SaveOptions& options) {
   MakeAbsolute(medium);
   SaveContext context(book_, application_.User(), options);
   ThrowUnlessDone(application_.Filter().Export(*sink_, medium, context));
   FollowSave(medium);
 }
 
-void Document::FollowOpen(const FilterMedium& /*medium*/) { sink_->OnOpened(); }
+void BookFile::FollowOpen(const FilterMedium& /*medium*/) { sink_->OnOpened(); }
 
-void Document::FollowSave(const FilterMedium& medium) {
+void BookFile::FollowSave(const FilterMedium& medium) {
   if (medium.kind != MediumKind::Path) return;
   book_.SetFileName(medium.path);
   sink_->OnSavedToFile();
