@@ -6,7 +6,10 @@
 #include "host/workbook/book.h"
 #include "host/workbook/book_settings.h"
 #include "host/workbook/book_status.h"
+#include "host/workbook/cells.h"
 #include "host/workbook/macros.h"
+#include "host/workbook/sheet_layout.h"
+#include "host/workbook/strings.h"
 #include "platform/result.h"
 
 namespace host {
@@ -38,6 +41,7 @@ std::unique_ptr<Interface> CreateService(BookService id, Book& book) {
     case BookService::FileVersion: return Create<FileVersionStore>(book);
     case BookService::BackgroundJob: return Create<BackgroundJob>(book);
     case BookService::ControlProject: return Create<ControlProject>(book);
+    case BookService::Strings: return Create<Strings>(book);
     case BookService::Settings: return Create<BookSettings>(book);
     case BookService::Status: return Create<BookStatus>(book);
     default: Throw(E_NOTIMPL);
@@ -46,6 +50,8 @@ std::unique_ptr<Interface> CreateService(BookService id, Book& book) {
 
 std::unique_ptr<Interface> CreateService(SheetService id, [[maybe_unused]] Sheet& sheet) {
   switch (id) {
+    case SheetService::Cells: return Create<Cells>(sheet);
+    case SheetService::Layout: return Create<SheetLayout>(sheet);
     case SheetService::Drawing: return Create<SheetDrawing>(sheet);
     case SheetService::Hyperlinks: return Create<Hyperlinks>(sheet);
     case SheetService::BackgroundPicture: return Create<BackgroundPicture>(sheet);

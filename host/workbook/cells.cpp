@@ -1,0 +1,132 @@
+#include "host/workbook/cells.h"
+
+#include <algorithm>
+
+namespace host {
+
+class Cells::RowCursor final : public IRowCursor {
+ public:
+  explicit RowCursor(const Cells& cells)
+      : cells_(cells), next_(cells.Ordered().begin()), end_(cells.Ordered().end()) {}
+
+  std::span<const StoredCell> NextRow() override {
+    if (next_ == end_) return {};
+    size_t count = 0;
+    for (const i32 row = next_->Row(); next_ != end_ && next_->Row() == row; ++next_, ++count) {
+      if (count == row_.size()) row_.emplace_back();
+      cells_.Unpack(*next_, row_[count]);
+    }
+    return {row_.data(), count};
+  }
+
+ private:
+  const Cells& cells_;
+  std::deque<PackedCell>::const_iterator next_;
+  std::deque<PackedCell>::const_iterator end_;
+  std::vector<StoredCell> row_;
+};
+
+inline void Cells::Append(const PackedCell& cell) {
+  cells_.push_back(cell);
+  if (cell.Place() < endPlace_) {
+    ordered_ = false;
+  } else {
+    endPlace_ = cell.Place() + 1;
+  }
+  firstColumn_ = std::min(firstColumn_, cell.Column());
+  lastColumn_ = std::max(lastColumn_, cell.Column());
+}
+
+void Cells::AppendWithFormula(const Cell& cell, FormulaId formula, u32 group) {
+  PackedCell packed(cell);
+  formulaEntries_.push_back({packed.Payload(), formula, group});
+  packed.SetFormulaIndex(formulaEntries_.size() - 1);
+  Append(packed);
+}
+
+void Cells::SetCell(const Cell& cell) { Append(PackedCell(cell)); }
+
+void Cells::SetFormulaCell(const Cell& cell, TokenSpan formula) {
+  AppendWithFormula(cell, formulas_.Add(formula), kNoGroup);
+}
+
+void Cells::SetGroupAnchor(const Cell& cell, TokenSpan formula, const FormulaGroup& group) {
+  if (cell.address != group.anchor || !group.range.IsValid()) Throw(E_INVALIDARG);
+  const auto index = static_cast<u32>(groups_.size());
+  groups_.push_back({group, formulas_.Add(formula)});
+  AppendWithFormula(cell, groups_.back().formula, index);
+  groupsByAnchor_[PackedCell::PlaceOf(group.anchor)] = index;
+}
+
+void Cells::SetGroupMember(const Cell& cell, CellAddress anchor) {
+  const auto found = groupsByAnchor_.find(PackedCell::PlaceOf(anchor));
+  if (!anchor.IsOnGrid() || found == groupsByAnchor_.end()) return SetCell(cell);
+  const auto& group = groups_[found->second];
+  if (group.shape.kind == FormulaGroup::Kind::Array && !group.shape.range.Contains(cell.address)) {
+    return SetCell(cell);
+  }
+  AppendWithFormula(cell, group.formula, found->second);
+}
+
+inline void Cells::Unpack(const PackedCell& packed, StoredCell& cell) const {
+  cell.formula.reset();
+  cell.group = nullptr;
+  if (!packed.HasFormula()) return packed.Unpack(packed.Payload(), cell);
+
+  const auto& entry = formulaEntries_[packed.Payload()];
+  packed.Unpack(entry.valueBits, cell);
+  if (entry.group != kNoGroup) {
+    const auto& group = groups_[entry.group];
+    if (group.anchorReplaced) return;
+    cell.group = &group.shape;
+  }
+  cell.formula = entry.formula;
+}
+
+void Cells::NoteReplaced(const PackedCell& packed) const {
+  StoredCell cell;
+  Unpack(packed, cell);
+  if (cell.IsAnchor()) groups_[formulaEntries_[packed.Payload()].group].anchorReplaced = true;
+}
+
+const std::deque<PackedCell>& Cells::Ordered() const {
+  if (ordered_) return cells_;
+  std::ranges::stable_sort(cells_, {}, &PackedCell::Place);
+  auto kept = cells_.begin();
+  for (auto next = kept + 1; next != cells_.end(); ++next) {
+    if (next->Place() == kept->Place()) {
+      NoteReplaced(*kept);
+    } else {
+      ++kept;
+    }
+    *kept = *next;
+  }
+  cells_.erase(kept + 1, cells_.end());
+  ordered_ = true;
+  return cells_;
+}
+
+std::optional<StoredCell> Cells::FindCell(CellAddress address) const {
+  if (!address.IsOnGrid()) return std::nullopt;
+  const auto place = PackedCell::PlaceOf(address);
+  const auto found = std::ranges::lower_bound(Ordered(), place, {}, &PackedCell::Place);
+  if (found == cells_.end() || found->Place() != place) return std::nullopt;
+  StoredCell cell;
+  Unpack(*found, cell);
+  return cell;
+}
+
+std::unique_ptr<IRowCursor> Cells::Rows() const { return std::make_unique<RowCursor>(*this); }
+
+void Cells::ReadFormula(FormulaId id, TokenVector& tokens) const { formulas_.Read(id, tokens); }
+
+std::optional<CellRange> Cells::UsedRange() const {
+  if (Ordered().empty()) return declaredRange_;
+  return CellRange{cells_.front().Row(), cells_.back().Row(), firstColumn_, lastColumn_};
+}
+
+void Cells::SetUsedRange(const CellRange& range) {
+  declaredRange_ = range.IsValid() ? std::optional(range) : std::nullopt;
+}
+
+}  // namespace host

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <deque>
+#include <unordered_map>
+
+#include "host/formula/formula_pool.h"
+#include "host/workbook/packed_cell.h"
+
+namespace host {
+
+/// One sequence of packed cells. Every cell is appended; when one came out of order, the sequence
+/// is sorted before it is next read.
+class Cells final : public ICells {
+ public:
+  void SetCell(const Cell& cell) override;
+  void SetFormulaCell(const Cell& cell, TokenSpan formula) override;
+  void SetGroupAnchor(const Cell& cell, TokenSpan formula, const FormulaGroup& group) override;
+  void SetGroupMember(const Cell& cell, CellAddress anchor) override;
+
+  std::optional<StoredCell> FindCell(CellAddress address) const override;
+  std::unique_ptr<IRowCursor> Rows() const override;
+  void ReadFormula(FormulaId id, TokenVector& tokens) const override;
+
+  std::optional<CellRange> UsedRange() const override;
+  void SetUsedRange(const CellRange& range) override;
+
+ private:
+  class RowCursor;
+
+  static constexpr u32 kNoGroup = 0xFFFFFFFF;
+
+  struct FormulaEntry {
+    u64 valueBits;
+    FormulaId formula;
+    u32 group;
+  };
+
+  struct Group {
+    FormulaGroup shape;
+    FormulaId formula;
+    mutable bool anchorReplaced = false;
+  };
+
+  void Append(const PackedCell& cell);
+  void AppendWithFormula(const Cell& cell, FormulaId formula, u32 group);
+  void Unpack(const PackedCell& packed, StoredCell& cell) const;
+  const std::deque<PackedCell>& Ordered() const;
+  void NoteReplaced(const PackedCell& packed) const;
+
+  // Deques, because they grow without holding their content twice.
+  mutable std::deque<PackedCell> cells_;
+  std::deque<FormulaEntry> formulaEntries_;
+  std::deque<Group> groups_;
+
+  mutable bool ordered_ = true;
+  /// The first place after every cell.
+  u64 endPlace_ = 0;
+  i32 firstColumn_ = kLastColumn;
+  i32 lastColumn_ = 0;
+  std::optional<CellRange> declaredRange_;
+  FormulaPool formulas_;
+  std::unordered_map<u64, u32> groupsByAnchor_;
+};
+
+}  // namespace host
