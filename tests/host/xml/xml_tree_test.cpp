@@ -1,0 +1,41 @@
+#include "host/xml/xml_tree.h"
+
+#include <gtest/gtest.h>
+
+#include "sdk/results.h"
+#include "tests/support/package.h"
+
+namespace test {
+namespace {
+
+TEST(XmlTree, ResolvesNamesByNamespaceAndExpandsNoEntity) {
+  const auto document =
+      host::ParseXml(BytesOf("<!DOCTYPE r [<!ENTITY e 'expanded'>]><r xmlns='one' xmlns:p='two'>"
+                             "<p:c id='1' p:id='2'>&e;&lt;</p:c><c xmlns='two'> </c><c/></r>"));
+  const auto found = host::ElementOf(document.document_element()).Children({"two", "c"});
+
+  ASSERT_EQ(found.size(), 2U);
+  EXPECT_EQ(found[0].IntAttr("id"), 1);
+  EXPECT_EQ(found[0].IntAttr({"two", "id"}), 2);
+  EXPECT_EQ(found[0].Text(), u"&e;<");
+  EXPECT_EQ(found[1].Text(), u" ");
+}
+
+TEST(XmlTree, ACopyTakesItsNamespacesAndLineEndsAlong) {
+  const auto source = host::ParseXml(BytesOf("<r xmlns:a='1' xmlns:b='2'><a:c>x&#13;\n</a:c></r>"));
+  const auto target = host::ParseXml(BytesOf("<t xmlns:a='other' xmlns:b='2'/>"));
+  const auto copy = host::AppendCopy(target.first_child(), source.first_child().first_child());
+  EXPECT_EQ(host::ToMarkup(copy), "<a:c xmlns:a=\"1\">x&#13;\n</a:c>");
+}
+
+TEST(XmlTree, RefusesMalformedAndDeepDocuments) {
+  std::string deep;
+  for (const auto* tag : {"<a>", "</a>"}) {
+    for (int i = 0; i < 100'000; ++i) deep += tag;
+  }
+  EXPECT_EQ(ResultOf([&] { host::ParseXml(BytesOf(deep)); }), kLimitExceeded);
+  EXPECT_EQ(ResultOf([&] { host::ParseXml(BytesOf("<a><b></a>")); }), kDamagedPart);
+}
+
+}  // namespace
+}  // namespace test

@@ -1,0 +1,61 @@
+#include "platform/file.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/scope_exit.h"
+#include "tests/support/package.h"
+#include "tests/support/temp_folder.h"
+
+namespace test {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Overwrite(WStrView path) {
+  StagedFile file(path);
+  WriteAll(file.Stream(), BytesOf("new"));
+  file.Replace();
+}
+
+TEST(StagedFile, ReplacesWhatALinkPointsAtAndKeepsItsPermissions) {
+  const TempFolder folder;
+  const auto real = folder.PathOf(u"r\u00E9al");
+  const auto link = folder.PathOf(u"link");
+  const auto permissions = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  WriteFile(real, BytesOf("old and longer"));
+  fs::permissions(real, permissions);
+  fs::create_symlink(u"r\u00E9al", link);
+
+  Overwrite(link);
+
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadFile(real), BytesOf("new"));
+  EXPECT_EQ(fs::status(real).permissions(), permissions);
+  EXPECT_EQ(folder.Names().size(), 2U);
+}
+
+TEST(StagedFile, AnyFailedCallLeavesTheOldFileAndNothingElse) {
+  const ScopeExit reset([] { InjectFileFault({}); });
+  for (const auto failing :
+       {FileCall::Create, FileCall::Write, FileCall::Flush, FileCall::Close, FileCall::Rename}) {
+    const TempFolder folder;
+    const auto path = folder.PathOf(u"book");
+    WriteFile(path, BytesOf("old"));
+    InjectFileFault([=](FileCall call) { return call == failing ? STG_E_MEDIUMFULL : S_OK; });
+
+    EXPECT_EQ(ResultOf([&] { Overwrite(path); }), STG_E_MEDIUMFULL);
+    EXPECT_EQ(ReadFile(path), BytesOf("old"));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"book"});
+  }
+}
+
+TEST(File, NamesTheCauseOfAFailure) {
+  const TempFolder folder;
+  EXPECT_EQ(ResultOf([&] { OpenFileStream(folder.PathOf(u"none"), FileMode::Read); }),
+            STG_E_FILENOTFOUND);
+  EXPECT_EQ(ResultOf([&] { Overwrite(folder.PathOf(u"none/book")); }), STG_E_PATHNOTFOUND);
+  EXPECT_EQ(ResultOf([&] { Overwrite(folder.PathOf(u".")); }), STG_E_ACCESSDENIED);
+}
+
+}  // namespace
+}  // namespace test
