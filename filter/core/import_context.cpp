@@ -1,6 +1,7 @@
 #include "filter/core/import_context.h"
 
 #include "filter/core/progress_callback.h"
+#include "filter/drawing/read_helper.h"
 #include "filter/reader/user_book_views.h"
 #include "sdk/book_status.h"
 #include "sdk/workbook.h"
@@ -12,6 +13,7 @@ KXlsbImportContext::KXlsbImportContext(IBook& book, WStrView filePath, IKFilterE
     : book_(book), filePath_(filePath), notify_(notify), breakIo_(breakIo), dpi_(dpi) {
   if (breakIo_) progress_ = std::make_unique<KProgressCallback>(*breakIo_);
   userBookViews_ = std::make_unique<KUserBookViews>();
+  drawingHelper_ = std::make_unique<KXlsxDrawingHelper>(*this);
 }
 
 KXlsbImportContext::~KXlsbImportContext() = default;

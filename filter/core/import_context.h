@@ -12,6 +12,7 @@ class IProgressCallback;
 namespace xlsb {
 
 class KUserBookViews;
+class KXlsxDrawingHelper;
 
 struct ScreenDpi {
   u32 x = 96;
@@ -52,6 +53,8 @@ class KXlsbImportContext {
   /// After a cancelled request, tells the host that the sheets are incomplete.
   void PostImportSheetPass();
 
+  KXlsxDrawingHelper& DrawingHelper() const { return *drawingHelper_; }
+
  private:
   IBook& book_;
   WStr filePath_;
@@ -61,6 +64,7 @@ class KXlsbImportContext {
   i32 currentSheet_ = 0;
   std::unique_ptr<IProgressCallback> progress_;
   std::unique_ptr<KUserBookViews> userBookViews_;
+  std::unique_ptr<KXlsxDrawingHelper> drawingHelper_;
 };
 
 }  // namespace xlsb

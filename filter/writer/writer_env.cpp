@@ -1,6 +1,7 @@
 #include "filter/writer/writer_env.h"
 
 #include "filter/core/break_io.h"
+#include "filter/drawing/write_helper.h"
 #include "sdk/package_parts.h"
 
 namespace xlsb {
@@ -15,7 +16,9 @@ SheetKind SavedKindOf(const ISheet& sheet) {
 }  // namespace
 
 KXlsbWriterEnv::KXlsbWriterEnv(IBook& book, SavePaths paths, IBreakIO* breakIo, bool intoStorage)
-    : book_(book), paths_(std::move(paths)), breakIo_(breakIo), intoStorage_(intoStorage) {}
+    : book_(book), paths_(std::move(paths)), breakIo_(breakIo), intoStorage_(intoStorage) {
+  drawingHelper_ = std::make_unique<KXlsbWriteDrawingHelper>(*this);
+}
 
 KXlsbWriterEnv::~KXlsbWriterEnv() = default;
 

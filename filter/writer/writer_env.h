@@ -11,6 +11,8 @@ class WorkbookPart;
 
 namespace xlsb {
 
+class KXlsbWriteDrawingHelper;
+
 /// Where a save goes.
 struct SavePaths {
   /// Empty when the package is written to a stream.
@@ -57,6 +59,8 @@ class KXlsbWriterEnv {
   /// The tab id of a sheet: 0 for the index -1, and -1 for any other that is no sheet's.
   i32 GetSheetId(i32 sheetIndex) const;
 
+  KXlsbWriteDrawingHelper& DrawingHelper() const { return *drawingHelper_; }
+
  private:
   IBook& book_;
   SavePaths paths_;
@@ -64,6 +68,7 @@ class KXlsbWriterEnv {
   bool intoStorage_;
   i32 currentSheet_ = -1;
   std::unique_ptr<SpreadsheetDocument> document_;
+  std::unique_ptr<KXlsbWriteDrawingHelper> drawingHelper_;
 };
 
 }  // namespace xlsb

@@ -131,8 +131,8 @@ constexpr KindRow kKinds[] = {
      "xl/drawings/drawing#.xml"},
     {PartKind::WebExtension, kMicrosoft, "2011/relationships/webextension",
      "application/vnd.ms-office.webextension+xml", "xl/webextensions/webextension#.xml"},
-    {PartKind::XovControl, kSuite, "xovControl", "application/vnd.zendral.xovControl+xml",
-     "xl/xovControls/xovControl#.xml"},
+    {PartKind::XovControl, SUITE_URI("/officeDocument/2020/"), "xovControlExtension",
+     "application/vnd.vyx-officedocument.xovControl+xml", "xl/xovControls/xovControl#.xml"},
     {PartKind::Ink, kOffice, "customXml", "application/inkml+xml", "xl/ink/ink#.xml"},
 };
 
