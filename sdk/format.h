@@ -4,7 +4,7 @@
 
 #include <compare>
 
-#include "platform/types.h"
+#include "platform/bits.h"
 
 /// Places in the book's tables (sdk/styles.h), counted from 0 without gaps.
 using FontId = u32;
@@ -14,11 +14,27 @@ using StyleId = u32;
 /// For a cell, row or column that has no format of its own.
 inline constexpr FormatId kNoFormat = 0xFFFFFFFF;
 
+/// The channels of 0xAARRGGBB.
+namespace argb {
+
+inline constexpr BitField kBlue{0, 8};
+inline constexpr BitField kGreen{8, 8};
+inline constexpr BitField kRed{16, 8};
+inline constexpr BitField kAlpha{24, 8};
+
+constexpr u32 Opaque(u32 red, u32 green, u32 blue) {
+  return kAlpha.Mask() | kRed.With(red) | kGreen.With(green) | kBlue.With(blue);
+}
+
+}  // namespace argb
+
+/// The indexes after the palette's that stand for the system's colours.
+inline constexpr u32 kSystemForeground = 64;
+inline constexpr u32 kSystemBackground = 65;
+
 enum class ColorKind : u32 { Indexed = 0, Theme = 1, Rgb = 2, Automatic = 254, None = 255 };
 
 struct XlsbColor {
-  static constexpr u32 kOpaque = 0xFF000000;
-
   ColorKind kind = ColorKind::None;
 
   /// The palette index, the theme index or 0xAARRGGBB; otherwise 0.
@@ -32,7 +48,7 @@ struct XlsbColor {
   static constexpr XlsbColor Theme(u32 index, double tint = 0) {
     return {ColorKind::Theme, index, tint};
   }
-  static constexpr XlsbColor Rgb(u32 rgb) { return {ColorKind::Rgb, kOpaque | rgb}; }
+  static constexpr XlsbColor Rgb(u32 rgb) { return {ColorKind::Rgb, argb::kAlpha.Mask() | rgb}; }
 
   /// False when the application chooses the colour.
   constexpr bool IsExplicit() const {

@@ -16,10 +16,22 @@ enum class StyleCategory : u8 {
   NumberFormat = 5,
 };
 
+/// Which of the built-in styles of ECMA-376 a style is.
+struct BuiltInStyle {
+  static constexpr u8 kNormal = 0;
+
+  u8 id = kNormal;
+
+  /// Only of the styles for the levels of an outline.
+  u8 outlineLevel = 0;
+
+  auto operator<=>(const BuiltInStyle&) const = default;
+};
+
 struct CellStyle {
   WStr name;
   XlsbCellFormat format;
-  bool builtIn = false;
+  std::optional<BuiltInStyle> builtIn;
   bool hidden = false;
   StyleCategory category = StyleCategory::Custom;
 };
@@ -82,7 +94,8 @@ class IStyles : public Service<BookService::Styles> {
   virtual u32 StyleCount() const = 0;
   virtual const CellStyle& Style(StyleId id) const = 0;
 
-  /// Also adds the font and the number format. Replaces a style of the same name, in any case.
+  /// Also adds the font and the number format. Replaces the same built-in style, or a custom
+  /// style of the same name in any case.
   virtual StyleId AddStyle(const CellStyle& style) = 0;
 
   /// Takes a built-in style off the list that the user is offered.

@@ -5,6 +5,7 @@
 #include "filter/reader/user_book_views.h"
 #include "sdk/book_status.h"
 #include "sdk/workbook.h"
+#include "filter/core/imported_styles.h"
 
 namespace xlsb {
 
@@ -12,6 +13,7 @@ KXlsbImportContext::KXlsbImportContext(IBook& book, WStrView filePath, IKFilterE
                                        IBreakIO* breakIo, ScreenDpi dpi)
     : book_(book), filePath_(filePath), notify_(notify), breakIo_(breakIo), dpi_(dpi) {
   if (breakIo_) progress_ = std::make_unique<KProgressCallback>(*breakIo_);
+  styles_ = std::make_unique<KImportedStyles>(book_);
   userBookViews_ = std::make_unique<KUserBookViews>();
   drawingHelper_ = std::make_unique<KXlsxDrawingHelper>(*this);
 }

@@ -11,6 +11,7 @@ class IProgressCallback;
 
 namespace xlsb {
 
+class KImportedStyles;
 class KUserBookViews;
 class KXlsxDrawingHelper;
 
@@ -48,6 +49,7 @@ class KXlsbImportContext {
   i32 CurrentSheet() const { return currentSheet_; }
   void SetCurrentSheet(i32 index) { currentSheet_ = index; }
 
+  KImportedStyles& Styles() const { return *styles_; }
   KUserBookViews& UserBookViews() const { return *userBookViews_; }
 
   /// After a cancelled request, tells the host that the sheets are incomplete.
@@ -63,6 +65,7 @@ class KXlsbImportContext {
   ScreenDpi dpi_;
   i32 currentSheet_ = 0;
   std::unique_ptr<IProgressCallback> progress_;
+  std::unique_ptr<KImportedStyles> styles_;
   std::unique_ptr<KUserBookViews> userBookViews_;
   std::unique_ptr<KXlsxDrawingHelper> drawingHelper_;
 };

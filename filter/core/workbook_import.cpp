@@ -8,6 +8,8 @@
 #include "sdk/break_io.h"
 #include "sdk/filter_medium.h"
 #include "sdk/package_parts.h"
+#include "filter/reader/styles_reader.h"
+#include "sdk/theme.h"
 
 namespace xlsb {
 
@@ -54,7 +56,10 @@ void KXlsbReader::ReadCustomizations(SpreadsheetDocument& /*document*/, Workbook
 }
 
 // Styles, document properties and the theme.
-void KXlsbReader::ReadFormatting(SpreadsheetDocument& /*document*/, WorkbookPart& /*workbook*/) {}
+void KXlsbReader::ReadFormatting(SpreadsheetDocument& /*document*/, WorkbookPart& workbook) {
+  if (auto* part = workbook.GetStylesPart()) KStylesPartHandler(context_).Read(*part->GetStream());
+  if (auto* part = workbook.FindPart(PartKind::Theme)) context_.Book().Get<ITheme>().ReadTheme(*part);
+}
 
 // What cells refer to: shared strings, data types, rich values and cell metadata.
 void KXlsbReader::ReadCellTables(WorkbookPart& /*workbook*/) {}

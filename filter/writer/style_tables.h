@@ -27,6 +27,7 @@ class KStyleTables {
   std::optional<u32> FindNumFmtId(WStrView text) const;
 
   /// For a record that has the id alone, as a pivot field's: the styles part will define it.
+  /// An empty text is the general format.
   u32 UseNumFmt(WStrView text);
 
   /// For a differential format, which carries its text along: an unknown text gets a fresh id.
@@ -40,7 +41,6 @@ class KStyleTables {
  private:
   void InitBuiltInNumFmts();
   void BuildNumFmts();
-  u32 NextCustomNumFmtId();
 
   const IStyles& styles_;
   std::unordered_map<WStr, u32> numFmtIds_;

@@ -12,6 +12,8 @@ class WorkbookPart;
 namespace xlsb {
 
 class KXlsbWriteDrawingHelper;
+class KDxfList;
+class KStyleTables;
 
 /// Where a save goes.
 struct SavePaths {
@@ -60,6 +62,11 @@ class KXlsbWriterEnv {
   i32 GetSheetId(i32 sheetIndex) const;
 
   KXlsbWriteDrawingHelper& DrawingHelper() const { return *drawingHelper_; }
+  KStyleTables& StyleTables() const { return *styleTables_; }
+
+  /// The differential formats of standard records, and those of future records.
+  KDxfList& Dxfs() const { return *dxfs_; }
+  KDxfList& ExtendedDxfs() const { return *extendedDxfs_; }
 
  private:
   IBook& book_;
@@ -69,6 +76,9 @@ class KXlsbWriterEnv {
   i32 currentSheet_ = -1;
   std::unique_ptr<SpreadsheetDocument> document_;
   std::unique_ptr<KXlsbWriteDrawingHelper> drawingHelper_;
+  std::unique_ptr<KStyleTables> styleTables_;
+  std::unique_ptr<KDxfList> dxfs_;
+  std::unique_ptr<KDxfList> extendedDxfs_;
 };
 
 }  // namespace xlsb

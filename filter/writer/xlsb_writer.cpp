@@ -8,6 +8,8 @@
 #include "sdk/book_status.h"
 #include "sdk/break_io.h"
 #include "sdk/package_parts.h"
+#include "filter/writer/styles_writer.h"
+#include "filter/writer/theme_writer.h"
 
 namespace xlsb {
 
@@ -46,6 +48,7 @@ void KXlsbWriter::WriteWorkbook() {
   KWorkbookPartWriter(env_).Write();
   WriteCellExtras();
   WriteCustomizations();
+  KStylesPartWriter(env_).Write();
 
   // The last moment at which the old file can be spared.
   env_.ThrowIfCancelled();
@@ -59,7 +62,10 @@ void KXlsbWriter::WritePartsAheadOfSheets() {}
 void KXlsbWriter::WriteDataSources() {}
 
 // The sheets, the links that their formulas have asked for, and the theme.
-void KXlsbWriter::WriteSheetsAndLinks() { WriteWorksheetParts(env_); }
+void KXlsbWriter::WriteSheetsAndLinks() {
+  WriteWorksheetParts(env_);
+  WriteThemePart(env_);
+}
 
 // What the sheets have collected: shared strings, query tables and volatile dependencies.
 void KXlsbWriter::WriteWorkbookTables() {}

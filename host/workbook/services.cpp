@@ -11,6 +11,9 @@
 #include "host/workbook/sheet_layout.h"
 #include "host/workbook/strings.h"
 #include "platform/result.h"
+#include "host/workbook/styles.h"
+#include "host/workbook/table_styles.h"
+#include "host/workbook/theme.h"
 
 namespace host {
 namespace {
@@ -42,6 +45,9 @@ std::unique_ptr<Interface> CreateService(BookService id, Book& book) {
     case BookService::BackgroundJob: return Create<BackgroundJob>(book);
     case BookService::ControlProject: return Create<ControlProject>(book);
     case BookService::Strings: return Create<Strings>(book);
+    case BookService::Styles: return Create<Styles>(book);
+    case BookService::TableStyles: return Create<TableStyles>(book);
+    case BookService::Theme: return Create<Theme>(book);
     case BookService::Settings: return Create<BookSettings>(book);
     case BookService::Status: return Create<BookStatus>(book);
     default: Throw(E_NOTIMPL);

@@ -13,11 +13,11 @@ namespace xlsb {
 inline constexpr size_t kBrtColorSize = 8;
 
 /// Goes into a record with `out.Write(color)`.
-using BrtColor = std::array<u8, kBrtColorSize>;
+using EncodedColor = std::array<u8, kBrtColorSize>;
 
-/// The palette indexes that stand for the system's colours.
-inline constexpr u32 kSystemForeground = 64;
-inline constexpr u32 kSystemBackground = 65;
+/// The bytes red, green, blue and alpha. A file's alpha means nothing: what is read is opaque.
+u32 DecodeChannels(FieldCursor& fields);
+std::array<u8, 4> ArgbToChannels(u32 color);
 
 /// `automatic` is what the file's automatic colour becomes: ColorKind::Automatic or None.
 XlsbColor DecodeBrtColor(FieldCursor& fields, ColorKind automatic = ColorKind::Automatic);
@@ -25,7 +25,7 @@ XlsbColor DecodeBrtColor(FieldCursor& fields, ColorKind automatic = ColorKind::A
 /// Whether an indexed colour also carries its red, green and blue. The other kinds always do.
 enum class WithRgb : bool { No, Yes };
 
-BrtColor EncodeColor(const XlsbColor& color, const IStyles& styles, WithRgb withRgb = WithRgb::No);
+EncodedColor EncodeColor(const XlsbColor& color, const IStyles& styles, WithRgb withRgb = WithRgb::No);
 
 /// The one-number colour of a sheet view's grid lines.
 u32 ColorIndexToIcv(u32 index, bool automatic = false);

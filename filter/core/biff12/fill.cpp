@@ -1,0 +1,94 @@
+#include "filter/core/biff12/fill.h"
+
+#include <cmath>
+
+#include "filter/core/biff12/color.h"
+#include "filter/core/biff12/format_layout.h"
+
+namespace xlsb {
+namespace {
+
+using namespace fill_layout;
+
+double FiniteNumber(FieldCursor& fields) {
+  const double value = fields.F64();
+  return std::isfinite(value) ? value : 0;
+}
+
+struct PatternColors {
+  XlsbColor foreground;
+  XlsbColor background;
+};
+
+PatternColors ColorsToWrite(const XlsbFill& fill) {
+  if (fill.kind == FillKind::None || fill.IsGradient()) return {};
+  PatternColors colors;
+  if (fill.kind == FillKind::Solid) {
+    colors = {XlsbColor::Indexed(kSystemBackground), XlsbColor::Indexed(kSystemForeground)};
+  }
+  if (fill.foreground.IsExplicit()) colors.foreground = fill.foreground;
+  if (fill.background.IsExplicit()) colors.background = fill.background;
+  return colors;
+}
+
+}  // namespace
+
+double DecodeStopPosition(FieldCursor& fields) { return FiniteNumber(fields); }
+
+Gradient DecodeGradientGeometry(FieldCursor& fields, FillKind kind) {
+  Gradient linear;
+  linear.angle = FiniteNumber(fields);
+  Gradient path;
+  for (double* edge : {&path.left, &path.right, &path.top, &path.bottom}) {
+    *edge = FiniteNumber(fields);
+  }
+  return kind == FillKind::PathGradient ? path : linear;
+}
+
+void EncodeGradientGeometry(FieldWriter& out, const XlsbFill& fill) {
+  const Gradient& gradient = fill.gradient;
+  if (fill.kind == FillKind::PathGradient) {
+    out.U32(kPathGradient).F64(0);
+    out.F64(gradient.left).F64(gradient.right).F64(gradient.top).F64(gradient.bottom);
+  } else {
+    out.U32(kLinearGradient).F64(gradient.angle).F64(0).F64(0).F64(0).F64(0);
+  }
+}
+
+XlsbFill DecodeBrtFill(FieldCursor fields) {
+  const u32 pattern = fields.U32();
+  const auto foreground = DecodeBrtColor(fields);
+  const auto background = DecodeBrtColor(fields);
+  XlsbFill fill;
+  fill.kind = MapFillPattern(pattern, fields.U32());
+  if (fill.IsGradient()) {
+    fill.gradient = DecodeGradientGeometry(fields, fill.kind);
+    fill.gradient.stops.resize(fields.Count(kStopSize));
+    for (auto& stop : fill.gradient.stops) {
+      stop.color = DecodeBrtColor(fields);
+      stop.position = DecodeStopPosition(fields);
+    }
+  } else if (fill.kind != FillKind::None) {
+    fill.foreground = foreground;
+    fill.background = background;
+  }
+  return fill;
+}
+
+void EncodeBrtFill(FieldWriter& out, const XlsbFill& fill, const IStyles& styles) {
+  const auto colors = ColorsToWrite(fill);
+  out.U32(FillKindToPattern(fill.kind))
+      .Write(EncodeColor(colors.foreground, styles, WithRgb::Yes))
+      .Write(EncodeColor(colors.background, styles, WithRgb::Yes));
+  if (!fill.IsGradient()) {
+    out.Zeros(kGradientSize).U32(0);
+    return;
+  }
+  EncodeGradientGeometry(out, fill);
+  out.U32(fill.gradient.stops.size());
+  for (const auto& stop : fill.gradient.stops) {
+    out.Write(EncodeColor(stop.color, styles, WithRgb::Yes)).F64(stop.position);
+  }
+}
+
+}  // namespace xlsb

@@ -1,0 +1,23 @@
+// The body of BrtFill, and the fields that it shares with a differential format.
+#pragma once
+
+#include "filter/core/biff12/field_cursor.h"
+#include "filter/core/biff12/field_writer.h"
+#include "sdk/format.h"
+
+class IStyles;
+
+namespace xlsb {
+
+XlsbFill DecodeBrtFill(FieldCursor fields);
+void EncodeBrtFill(FieldWriter& out, const XlsbFill& fill, const IStyles& styles);
+
+/// The angle and the edges that follow a gradient's type, as far as `kind` uses them.
+Gradient DecodeGradientGeometry(FieldCursor& fields, FillKind kind);
+
+/// The type, the angle and the edges.
+void EncodeGradientGeometry(FieldWriter& out, const XlsbFill& fill);
+
+double DecodeStopPosition(FieldCursor& fields);
+
+}  // namespace xlsb

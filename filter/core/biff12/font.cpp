@@ -1,0 +1,38 @@
+#include "filter/core/biff12/font.h"
+
+#include "filter/core/biff12/color.h"
+#include "filter/core/biff12/format_layout.h"
+
+namespace xlsb {
+
+XlsbFont InitDefaultFont() {
+  constexpr u16 kTenPoints = 200;
+  constexpr u8 kSimplifiedChinese = 134;
+  XlsbFont font;
+  font.height = kTenPoints;
+  font.charset = kSimplifiedChinese;
+  font.name = u"宋体";
+  return font;
+}
+
+XlsbFont DecodeBrtFont(FieldCursor fields) {
+  using namespace font_layout;
+  XlsbFont font = InitDefaultFont();
+  font.height = fields.U16();
+  const u16 flags = fields.U16();
+  font.italic = kItalic.In(flags);
+  font.strikeout = kStrikeout.In(flags);
+  font.bold = fields.U16() >= kBoldWeight;
+  font.script = EnumUpTo(FontScript::Subscript, fields.U16());
+  font.underline = UnderlineOf(fields.U8());
+  font.family = KnownFamily(fields.U8());
+  font.charset = KnownCharset(fields.U8());
+  fields.Skip(1);
+  font.color = DecodeBrtColor(fields, ColorKind::None);
+  font.scheme = EnumUpTo(FontScheme::Minor, fields.U8());
+  const WStr name = fields.ReadXLWideString();
+  if (!name.empty()) font.name = name.substr(0, XlsbFont::kLongestName);
+  return font;
+}
+
+}  // namespace xlsb

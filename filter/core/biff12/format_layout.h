@@ -1,0 +1,205 @@
+// The flags and codes of the records of the styles part.
+#pragma once
+
+#include <algorithm>
+
+#include "platform/bits.h"
+#include "platform/mapping.h"
+#include "sdk/format.h"
+
+namespace xlsb {
+
+/// For an enumeration that numbers its values as the file does. An unknown code gives the first.
+template <class Enum>
+constexpr Enum EnumUpTo(Enum last, u32 code) {
+  return code <= static_cast<u32>(last) ? static_cast<Enum>(code) : Enum{};
+}
+
+namespace font_layout {
+
+inline constexpr Flag kItalic{1};
+inline constexpr Flag kStrikeout{3};
+
+inline constexpr u16 kNormalWeight = 400;
+inline constexpr u16 kBoldWeight = 700;
+inline constexpr u16 kSmallestHeight = 20;
+inline constexpr u8 kLastFamily = 5;
+
+inline constexpr auto kUnderlines = MakeMapping<u8, Underline>({
+    {0x01, Underline::Single},
+    {0x02, Underline::Double},
+    {0x21, Underline::SingleAccounting},
+    {0x22, Underline::DoubleAccounting},
+});
+
+inline constexpr std::array<u8, 17> kCharsets = {2,   77,  128, 129, 130, 134, 136, 161, 162,
+                                                 163, 177, 178, 186, 204, 222, 238, 255};
+
+constexpr u16 WeightOf(bool bold) { return bold ? kBoldWeight : kNormalWeight; }
+constexpr Underline UnderlineOf(u8 code) {
+  return kUnderlines.Forward(code).value_or(Underline::None);
+}
+constexpr u8 UnderlineToXlsb(Underline underline) {
+  return kUnderlines.Backward(underline).value_or(0);
+}
+constexpr u8 KnownFamily(u8 family) { return family <= kLastFamily ? family : 0; }
+constexpr u8 KnownCharset(u8 charset) {
+  return std::find(kCharsets.begin(), kCharsets.end(), charset) != kCharsets.end() ? charset : 0;
+}
+
+}  // namespace font_layout
+
+namespace fill_layout {
+
+inline constexpr u32 kGradientPattern = 40;
+inline constexpr u32 kLinearGradient = 0;
+inline constexpr u32 kPathGradient = 1;
+
+/// The type of a gradient, its angle and its four edges.
+inline constexpr size_t kGradientSize = 44;
+inline constexpr size_t kStopSize = 16;
+
+constexpr FillKind MapFillPattern(u32 pattern, u32 gradientType) {
+  if (pattern != kGradientPattern) return EnumUpTo(FillKind::LastPattern, pattern);
+  return gradientType == kPathGradient ? FillKind::PathGradient : FillKind::LinearGradient;
+}
+
+constexpr u32 FillKindToPattern(FillKind kind) {
+  return kind > FillKind::LastPattern ? kGradientPattern : static_cast<u32>(kind);
+}
+
+}  // namespace fill_layout
+
+namespace border_layout {
+
+inline constexpr Flag kDiagonalDown{0};
+inline constexpr Flag kDiagonalUp{1};
+
+}  // namespace border_layout
+
+namespace xf_layout {
+
+inline constexpr u16 kNoParent = 0xFFFF;
+
+inline constexpr BitField kHorizontalAlignment{0, 3};
+inline constexpr BitField kVerticalAlignment{3, 3};
+inline constexpr Flag kWrap{6};
+inline constexpr Flag kShrinkToFit{8};
+inline constexpr BitField kReadingOrder{10, 2};
+inline constexpr Flag kLocked{12};
+inline constexpr Flag kHidden{13};
+inline constexpr Flag kQuotePrefix{15};
+
+/// A cell XF sets the bit of a group that applies; a style XF clears it.
+struct AttributeGroup {
+  Flag flag;
+  FormatMask attributes;
+};
+
+inline constexpr AttributeGroup kAttributeGroups[] = {
+    {{0}, FormatAttribute::NumberFormat}, {{1}, format_group::kFont},
+    {{2}, format_group::kAlignment},      {{3}, format_group::kBorders},
+    {{4}, FormatAttribute::Fill},         {{5}, format_group::kProtection},
+};
+
+constexpr u8 ClampIndent(u32 indent) {
+  return static_cast<u8>(std::min<u32>(indent, Alignment::kDeepestIndent));
+}
+
+}  // namespace xf_layout
+
+namespace style_layout {
+
+inline constexpr Flag kBuiltIn{0};
+inline constexpr Flag kHidden{1};
+
+}  // namespace style_layout
+
+namespace table_style_layout {
+
+inline constexpr Flag kForPivotTables{1};
+inline constexpr Flag kForTables{2};
+
+}  // namespace table_style_layout
+
+namespace table_style_client_layout {
+
+inline constexpr Flag kFirstColumn{0};
+inline constexpr Flag kLastColumn{1};
+inline constexpr Flag kRowStripes{2};
+inline constexpr Flag kColumnStripes{3};
+inline constexpr Flag kRowHeaders{4};
+inline constexpr Flag kColumnHeaders{5};
+
+}  // namespace table_style_client_layout
+
+/// The properties that a differential format is made of.
+enum class XfPropType : u16 {
+  FillPattern = 0,
+  ForegroundColor = 1,
+  BackgroundColor = 2,
+  Gradient = 3,
+  GradientStop = 4,
+  FontColor = 5,
+  TopBorder = 6,
+  BottomBorder = 7,
+  LeftBorder = 8,
+  RightBorder = 9,
+  DiagonalBorder = 10,
+  InnerVerticalBorder = 11,
+  InnerHorizontalBorder = 12,
+  DiagonalUp = 13,
+  DiagonalDown = 14,
+  HorizontalAlignment = 15,
+  VerticalAlignment = 16,
+  Rotation = 17,
+  Indent = 18,
+  ReadingOrder = 19,
+  Wrap = 20,
+  ShrinkToFit = 22,
+  FontName = 24,
+  FontWeight = 25,
+  Underline = 26,
+  Script = 27,
+  Italic = 28,
+  Strikeout = 29,
+  FontCharset = 34,
+  FontFamily = 35,
+  FontHeight = 36,
+  FontScheme = 37,
+  NumberFormatText = 38,
+  NumberFormatId = 41,
+  Locked = 43,
+  Hidden = 44,
+};
+
+namespace dxf_layout {
+
+/// Of the flags before the properties: borders may be between the cells of a range.
+inline constexpr Flag kNewBorder{15};
+
+/// A property's type and size, which the size includes.
+inline constexpr size_t kPropHeaderSize = 4;
+
+struct BorderProp {
+  XfPropType type;
+  FormatAttribute attribute;
+  BorderLine Borders::*line;
+};
+
+inline constexpr BorderProp kOuterBorders[] = {
+    {XfPropType::TopBorder, FormatAttribute::TopBorder, &Borders::top},
+    {XfPropType::BottomBorder, FormatAttribute::BottomBorder, &Borders::bottom},
+    {XfPropType::LeftBorder, FormatAttribute::LeftBorder, &Borders::left},
+    {XfPropType::RightBorder, FormatAttribute::RightBorder, &Borders::right},
+};
+
+inline constexpr BorderProp kInnerBorders[] = {
+    {XfPropType::InnerVerticalBorder, FormatAttribute::InnerVertical, &Borders::innerVertical},
+    {XfPropType::InnerHorizontalBorder, FormatAttribute::InnerHorizontal,
+     &Borders::innerHorizontal},
+};
+
+}  // namespace dxf_layout
+
+}  // namespace xlsb

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+
+#include "filter/core/biff12/field_cursor.h"
+#include "sdk/format.h"
+
+namespace xlsb {
+
+class KImportedStyles;
+
+/// Decodes a differential format from the body of BrtDXF; none when it is cut short. A number
+/// format that has an id and no text is looked up in `styles`.
+std::optional<Dxf> DecodeXfProps(FieldCursor fields, const KImportedStyles& styles);
+
+}  // namespace xlsb

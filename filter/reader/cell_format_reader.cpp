@@ -1,0 +1,200 @@
+#include "filter/reader/cell_format_reader.h"
+
+#include <unordered_set>
+
+#include "filter/core/biff12/border.h"
+#include "filter/core/biff12/fill.h"
+#include "filter/core/biff12/font.h"
+#include "filter/core/biff12/format_layout.h"
+#include "filter/core/biff12/record_handler_map.h"
+#include "filter/core/builtin_styles.h"
+#include "filter/core/import_context.h"
+#include "filter/core/imported_styles.h"
+#include "platform/text.h"
+#include "sdk/workbook.h"
+
+namespace xlsb {
+namespace {
+
+/// Gives built-in styles their names in the host's language, and recognises those that are stored
+/// as custom ones. A file from another language may hold both a built-in style and a custom one of
+/// that very name; these stay two styles, as they are.
+class StyleNamer {
+ public:
+  void Note(const CellStyle& style) {
+    if (style.builtIn) {
+      builtInIds_.insert(style.builtIn->id);
+    } else {
+      upperCustomNames_.insert(ToUpper(style.name));
+    }
+  }
+
+  void Name(CellStyle& style) const {
+    if (style.builtIn) {
+      auto name = builtins_.GetBuiltinStyleName(style.builtIn->id);
+      if (name && !upperCustomNames_.contains(ToUpper(*name))) style.name = std::move(*name);
+    } else if (const auto id = builtins_.GetBuiltinStyleIdByName(style.name)) {
+      if (!builtInIds_.contains(*id)) style.builtIn = BuiltInStyle{*id};
+    }
+    if (style.builtIn) style.category = builtins_.GetBuiltinStyleCategory(style.builtIn->id);
+  }
+
+ private:
+  BuiltinCellStyles builtins_;
+  std::unordered_set<u8> builtInIds_;
+  std::unordered_set<WStr> upperCustomNames_;
+};
+
+bool IsOutlineStyle(u8 builtInId) {
+  constexpr u8 kRowLevel = 1;
+  constexpr u8 kColumnLevel = 2;
+  return builtInId == kRowLevel || builtInId == kColumnLevel;
+}
+
+bool IsNormal(const CellStyle& style) {
+  return style.builtIn && style.builtIn->id == BuiltInStyle::kNormal;
+}
+
+}  // namespace
+
+KCellFormatReader::KCellFormatReader(KXlsbImportContext& context)
+    : context_(context), imported_(context.Styles()), host_(context.Book().Get<IStyles>()) {}
+
+bool KCellFormatReader::Offer(const KXlsbRecordReader& records) {
+  using Self = KCellFormatReader;
+  static constexpr auto kHandlers = MakeHandlerMap<Self>({
+      {BrtFmt, &Self::OnBrtFmt},
+      {BrtFont, &Self::OnBrtFont},
+      {BrtFill, &Self::OnBrtFill},
+      {BrtBorder, &Self::OnBrtBorder},
+      {BrtBeginCellStyleXFs, &Self::OnBrtBeginCellStyleXFs},
+      {BrtEndCellStyleXFs, &Self::OnEndOfXfs},
+      {BrtBeginCellXFs, &Self::OnBrtBeginCellXFs},
+      {BrtEndCellXFs, &Self::OnEndOfXfs},
+      {BrtXF, &Self::OnBrtXF},
+      {BrtStyle, &Self::OnBrtStyle},
+  });
+  return kHandlers.Dispatch(*this, records);
+}
+
+void KCellFormatReader::OnBrtFmt(FieldCursor fields) {
+  const u16 id = fields.U16();
+  WStr text = fields.ReadXLWideString();
+  if (text.empty()) return;
+  host_.AddNumberFormat(text);
+  imported_.SetNumberFormat(id, std::move(text));
+}
+
+void KCellFormatReader::OnBrtFont(FieldCursor fields) {
+  const XlsbFont font = DecodeBrtFont(fields);
+  const bool first = !imported_.Font(0);
+  if (first) host_.SetDefaultFont(font);
+  imported_.AddFont(host_.AddFont(font));
+}
+
+void KCellFormatReader::OnBrtFill(FieldCursor fields) { fills_.push_back(DecodeBrtFill(fields)); }
+
+void KCellFormatReader::OnBrtBorder(FieldCursor fields) {
+  borders_.push_back(DecodeBrtBorder(fields));
+}
+
+void KCellFormatReader::OnBrtXF(FieldCursor fields) {
+  if (xfList_ == XfList::None) return;
+  auto& list = xfList_ == XfList::Cells ? cellXfs_ : styleXfs_;
+  list.push_back({
+      .parent = fields.U16(),
+      .numberFormat = fields.U16(),
+      .font = fields.U16(),
+      .fill = fields.U16(),
+      .border = fields.U16(),
+      .rotation = fields.U8(),
+      .indent = fields.U8(),
+      .flags = fields.U16(),
+      .attributeGroups = fields.U8(),
+  });
+}
+
+void KCellFormatReader::OnBrtStyle(FieldCursor fields) {
+  const u32 xf = fields.U32();
+  const u16 flags = fields.U16();
+  const u8 id = fields.U8();
+  const u8 level = fields.U8();
+  CellStyle style;
+  style.name = fields.ReadXLWideString();
+  style.hidden = style_layout::kHidden.In(flags);
+  if (style_layout::kBuiltIn.In(flags)) {
+    style.builtIn = BuiltInStyle{id, IsOutlineStyle(id) ? level : u8{0}};
+  }
+  styles_.push_back({xf, std::move(style)});
+}
+
+void KCellFormatReader::Finish() {
+  BuildCellStyles();
+  ConvertCellXfs();
+}
+
+XlsbCellFormat KCellFormatReader::ConvertXf(const XfRecord& xf, XfList list) const {
+  using namespace xf_layout;
+  XlsbCellFormat format;
+  for (const auto& group : kAttributeGroups) {
+    const bool applies = group.flag.In(xf.attributeGroups) == (list == XfList::Cells);
+    if (applies) format.mask.Add(group.attributes);
+  }
+  const WStrView numberFormat = imported_.GetNumberFormatText(xf.numberFormat);
+  if (!numberFormat.empty()) format.numberFormat = numberFormat;
+  format.font = host_.Font(imported_.Font(xf.font).value_or(0));
+  if (xf.fill < fills_.size()) format.fill = fills_[xf.fill];
+  if (xf.border < borders_.size()) format.borders = borders_[xf.border];
+  format.alignment = {
+      .horizontal = kHorizontalAlignment.In<HorizontalAlignment>(xf.flags),
+      .vertical = EnumUpTo(VerticalAlignment::Distributed, kVerticalAlignment.In(xf.flags)),
+      .wrap = kWrap.In(xf.flags),
+      .shrinkToFit = kShrinkToFit.In(xf.flags),
+      .indent = ClampIndent(xf.indent),
+      .readingOrder = EnumUpTo(ReadingOrder::RightToLeft, kReadingOrder.In(xf.flags)),
+      .rotation = xf.rotation,
+  };
+  format.locked = kLocked.In(xf.flags);
+  format.hidden = kHidden.In(xf.flags);
+  return format;
+}
+
+void KCellFormatReader::BuildCellStyles() {
+  std::erase_if(styles_, [&](const StyleRecord& record) { return record.xf >= styleXfs_.size(); });
+  StyleNamer namer;
+  for (const auto& record : styles_) namer.Note(record.style);
+  for (auto& [xfIndex, style] : styles_) {
+    context_.ThrowIfCancelled();
+    const bool hiddenBuiltIn = style.hidden && style.builtIn;
+    XfRecord xf = styleXfs_[xfIndex];
+    if (IsNormal(style)) xf.font = 0;
+    namer.Name(style);
+    if (hiddenBuiltIn && style.category != StyleCategory::Custom) {
+      host_.HideBuiltInStyle(style.name);
+      continue;
+    }
+    style.format = ConvertXf(xf, XfList::Styles);
+    stylesByXf_[xfIndex] = host_.AddStyle(style);
+    if (IsNormal(style)) normalXf_ = xfIndex;
+  }
+}
+
+std::optional<StyleId> KCellFormatReader::ParentOf(const XfRecord& xf) const {
+  const auto found = stylesByXf_.find(xf.parent == xf_layout::kNoParent ? normalXf_ : xf.parent);
+  return found != stylesByXf_.end() ? std::optional(found->second) : std::nullopt;
+}
+
+void KCellFormatReader::ConvertCellXfs() {
+  for (const auto& xf : cellXfs_) {
+    context_.ThrowIfCancelled();
+    const StyledFormat format{ConvertXf(xf, XfList::Cells), ParentOf(xf)};
+    if (&xf == &cellXfs_.front()) host_.SetDefaultCellFormat(format);
+    imported_.AddCellXf({
+        .format = host_.AddCellFormat(format),
+        .font = imported_.Font(xf.font),
+        .quotePrefix = xf_layout::kQuotePrefix.In(xf.flags),
+    });
+  }
+}
+
+}  // namespace xlsb

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <unordered_map>
+
+#include "filter/core/biff12/record_reader.h"
+#include "sdk/styles.h"
+
+namespace xlsb {
+
+class KImportedStyles;
+class KXlsbImportContext;
+
+/// Reads the fonts, number formats, fills, borders, XFs and named styles of the styles part.
+class KCellFormatReader {
+ public:
+  explicit KCellFormatReader(KXlsbImportContext& context);
+
+  /// Takes the current record when it is one of those.
+  bool Offer(const KXlsbRecordReader& records);
+
+  /// Hands the styles and the cell formats to the host, once all that they refer to is read.
+  void Finish();
+
+ private:
+  enum class XfList { None, Styles, Cells };
+
+  struct XfRecord {
+    u16 parent;
+    u16 numberFormat;
+    u16 font;
+    u16 fill;
+    u16 border;
+    u8 rotation;
+    u8 indent;
+    u16 flags;
+    u8 attributeGroups;
+  };
+
+  struct StyleRecord {
+    u32 xf;
+    CellStyle style;
+  };
+
+  void OnBrtFmt(FieldCursor fields);
+  void OnBrtFont(FieldCursor fields);
+  void OnBrtFill(FieldCursor fields);
+  void OnBrtBorder(FieldCursor fields);
+  void OnBrtBeginCellStyleXFs(FieldCursor) { xfList_ = XfList::Styles; }
+  void OnBrtBeginCellXFs(FieldCursor) { xfList_ = XfList::Cells; }
+  void OnEndOfXfs(FieldCursor) { xfList_ = XfList::None; }
+  void OnBrtXF(FieldCursor fields);
+  void OnBrtStyle(FieldCursor fields);
+
+  XlsbCellFormat ConvertXf(const XfRecord& xf, XfList list) const;
+  void BuildCellStyles();
+  void ConvertCellXfs();
+  std::optional<StyleId> ParentOf(const XfRecord& xf) const;
+
+  KXlsbImportContext& context_;
+  KImportedStyles& imported_;
+  IStyles& host_;
+  XfList xfList_ = XfList::None;
+  std::vector<XlsbFill> fills_;
+  std::vector<Borders> borders_;
+  std::vector<XfRecord> styleXfs_;
+  std::vector<XfRecord> cellXfs_;
+  std::vector<StyleRecord> styles_;
+  std::unordered_map<u32, StyleId> stylesByXf_;
+  u32 normalXf_ = 0;
+};
+
+}  // namespace xlsb

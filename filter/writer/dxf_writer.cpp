@@ -1,0 +1,166 @@
+#include "filter/writer/dxf_writer.h"
+
+#include "filter/core/biff12/future_records.h"
+#include "filter/writer/dxf_list.h"
+#include "filter/writer/style_tables.h"
+#include "filter/writer/writer_env.h"
+#include "filter/writer/xf_props.h"
+#include "sdk/styles.h"
+#include "sdk/workbook.h"
+
+namespace xlsb {
+namespace {
+
+using Attribute = FormatAttribute;
+using Prop = XfPropType;
+
+constexpr size_t kLongestFontName = 32;
+
+/// Turns the attributes that a format's mask selects into properties.
+class KDxfEncoder {
+ public:
+  KDxfEncoder(KXlsbWriterEnv& env, const Dxf& format)
+      : tables_(env.StyleTables()),
+        styles_(env.Book().Get<IStyles>()),
+        format_(format),
+        props_(styles_) {}
+
+  const KXfPropList& Encode(DxfKind kind) {
+    switch (kind) {
+      case DxfKind::ConditionalFormat: AddConditionalFormatXfProps(); break;
+      case DxfKind::FillCondition: props_.EncodeDxfFillWithDefaults(format_.fill); break;
+      case DxfKind::AutomaticColorCondition: AddAutomaticColorXfProps(); break;
+      case DxfKind::TableStyleElement: AddTableStyleXfProps(); break;
+      case DxfKind::Complete: AddCellFormatXfProps(); break;
+    }
+    props_.SortByType();
+    return props_;
+  }
+
+ private:
+  bool Has(FormatMask attributes) const { return format_.mask.Has(attributes); }
+
+  void AddConditionalFormatXfProps() {
+    AddFontXfProps();
+    if (Has(Attribute::NumberFormat)) {
+      props_.AddNumFmtXfProps(format_.numberFormat, tables_.GetNumFmtId(format_.numberFormat));
+    }
+    if (Has(Attribute::Fill)) props_.EncodeDxfFill(format_.fill);
+    if (Has(format_group::kBorders)) AddMaskedBorderXfProps();
+  }
+
+  void AddCellFormatXfProps() {
+    AddConditionalFormatXfProps();
+    AddAlignmentXfProps();
+    if (Has(Attribute::Locked)) props_.AddByte(Prop::Locked, format_.locked);
+    if (Has(Attribute::Hidden)) props_.AddByte(Prop::Hidden, format_.hidden);
+  }
+
+  void AddTableStyleXfProps() {
+    AddSides(dxf_layout::kOuterBorders);
+    AddSides(dxf_layout::kInnerBorders);
+    AddAlignmentXfProps();
+    AddFontXfProps();
+    if (Has(Attribute::Fill)) props_.EncodeDxfFill(format_.fill);
+  }
+
+  void AddAutomaticColorXfProps() {
+    props_.AddByte(Prop::FillPattern, FillKind::Solid);
+    props_.AddColor(Prop::ForegroundColor, {});
+    props_.AddColor(Prop::BackgroundColor, XlsbColor::Indexed(kSystemBackground));
+  }
+
+  void AddFontXfProps() {
+    using namespace font_layout;
+    const XlsbFont& font = format_.font;
+    if (Has(Attribute::FontColor)) props_.AddColor(Prop::FontColor, font.color);
+    if (Has(Attribute::Bold)) props_.AddWord(Prop::FontWeight, WeightOf(font.bold));
+    if (Has(Attribute::Strikeout)) props_.AddByte(Prop::Strikeout, font.strikeout);
+    if (Has(Attribute::Italic)) props_.AddByte(Prop::Italic, font.italic);
+    if (Has(Attribute::Underline)) props_.AddWord(Prop::Underline, UnderlineToXlsb(font.underline));
+    if (Has(Attribute::FontName)) {
+      const WStrView name = SavedFontName(font, styles_).substr(0, kLongestFontName);
+      if (!name.empty()) props_.AddText(Prop::FontName, name);
+      props_.AddByte(Prop::FontScheme, font.scheme);
+    }
+    if (Has(Attribute::FontCharset)) props_.AddByte(Prop::FontCharset, font.charset);
+    if (Has(Attribute::FontFamily)) props_.AddByte(Prop::FontFamily, font.family);
+    if (Has(Attribute::Script) && font.script != FontScript::None) {
+      props_.AddWord(Prop::Script, font.script);
+    }
+    if (Has(Attribute::FontHeight)) props_.AddDword(Prop::FontHeight, font.height);
+  }
+
+  /// Leaves out what a cell has by default.
+  void AddAlignmentXfProps() {
+    const Alignment& alignment = format_.alignment;
+    const auto differs = [&](Attribute attribute, auto field) {
+      return Has(attribute) && alignment.*field != Alignment().*field;
+    };
+    const auto addByte = [&](Attribute attribute, Prop type, auto field) {
+      if (differs(attribute, field)) props_.AddByte(type, alignment.*field);
+    };
+    addByte(Attribute::HorizontalAlignment, Prop::HorizontalAlignment, &Alignment::horizontal);
+    addByte(Attribute::VerticalAlignment, Prop::VerticalAlignment, &Alignment::vertical);
+    addByte(Attribute::Rotation, Prop::Rotation, &Alignment::rotation);
+    addByte(Attribute::ReadingOrder, Prop::ReadingOrder, &Alignment::readingOrder);
+    addByte(Attribute::Wrap, Prop::Wrap, &Alignment::wrap);
+    addByte(Attribute::ShrinkToFit, Prop::ShrinkToFit, &Alignment::shrinkToFit);
+    if (differs(Attribute::Indent, &Alignment::indent)) props_.AddWord(Prop::Indent, alignment.indent);
+  }
+
+  void AddSides(std::span<const dxf_layout::BorderProp> sides) {
+    for (const auto& side : sides) {
+      if (Has(side.attribute)) props_.AddBorderXfProp(side.type, format_.borders.*side.line);
+    }
+  }
+
+  void AddMaskedBorderXfProps() {
+    AddSides(dxf_layout::kOuterBorders);
+    const Borders& borders = format_.borders;
+    const bool up = Has(Attribute::DiagonalUp);
+    const bool down = Has(Attribute::DiagonalDown);
+    if (up || down) {
+      const bool upIsDrawn = borders.diagonalUp.style != LineStyle::None;
+      props_.AddBorderXfProp(Prop::DiagonalBorder,
+                             upIsDrawn ? borders.diagonalUp : borders.diagonalDown);
+    }
+    props_.AddByte(Prop::DiagonalUp, up);
+    props_.AddByte(Prop::DiagonalDown, down);
+  }
+
+  KStyleTables& tables_;
+  const IStyles& styles_;
+  const Dxf& format_;
+  KXfPropList props_;
+};
+
+void WriteDxf(KXlsbWriterEnv& env, const KDxfRecord& record, RecordType type,
+              KXlsbRecordWriter& out) {
+  out.BeginRecord(type);
+  if (type != BrtDXF) out.U32(frt_header::kBlank);
+  out.U16(dxf_layout::kNewBorder.Mask());
+  KDxfEncoder(env, record.format).Encode(record.kind).WriteTo(out);
+  out.EndRecord();
+}
+
+}  // namespace
+
+void WriteDxfs(KXlsbWriterEnv& env, KXlsbRecordWriter& out) {
+  const auto records = env.Dxfs().Records();
+  out.BeginRecord(BrtBeginDXFs).U32(records.size()).EndRecord();
+  for (const auto& record : records) WriteDxf(env, record, BrtDXF, out);
+  out.WriteEmptyRecord(BrtEndDXFs);
+}
+
+void WriteDxf14s(KXlsbWriterEnv& env, KXlsbRecordWriter& out) {
+  const auto records = env.ExtendedDxfs().Records();
+  if (records.empty()) return;
+  WriteFutureBlock(out, frt_product::kExcel2010, [&] {
+    out.BeginRecord(BrtBeginDxF14s).U32(frt_header::kBlank).U32(records.size()).EndRecord();
+    for (const auto& record : records) WriteDxf(env, record, BrtDxf14, out);
+    out.WriteEmptyRecord(BrtEndDxf14s);
+  });
+}
+
+}  // namespace xlsb

@@ -1,0 +1,75 @@
+#include "filter/writer/style_tables.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "sdk/number_formats.h"
+#include "sdk/results.h"
+#include "sdk/styles.h"
+
+namespace xlsb {
+namespace {
+
+constexpr u32 kFirstCustomNumFmtId = 176;
+
+/// The currency and accounting formats, which a file spells out although they are built in.
+constexpr u32 kLocaleDependentNumFmts[] = {5, 6, 7, 8, 23, 24, 25, 26, 41, 42, 43, 44};
+
+/// What the built-in dates are in a locale that puts the year first.
+constexpr std::pair<WStrView, u32> kYearFirstDates[] = {
+    {uR"(yyyy\/m\/d)", 14},
+    {uR"(yyyy\/m\/d h:mm)", 22},
+    {uR"(m\/d\/yy)", 30},
+};
+
+bool IsLocaleDependent(u32 id) { return std::ranges::binary_search(kLocaleDependentNumFmts, id); }
+
+}  // namespace
+
+KStyleTables::KStyleTables(const IStyles& styles)
+    : styles_(styles), nextCustomNumFmtId_(kFirstCustomNumFmtId) {
+  InitBuiltInNumFmts();
+  BuildNumFmts();
+}
+
+void KStyleTables::InitBuiltInNumFmts() {
+  for (u32 id = 0; id < kBuiltinNumberFormatCount; ++id) numFmtIds_.emplace(_XNFGetExcelStr(id), id);
+  if (_XNFGetDateSeparatorSign() != 0) return;
+  for (const auto& [text, id] : kYearFirstDates) numFmtIds_[WStr(text)] = id;
+}
+
+void KStyleTables::BuildNumFmts() {
+  for (u32 i = 0; i < styles_.NumberFormatCount(); ++i) UseNumFmt(styles_.NumberFormat(i));
+}
+
+u32 KStyleTables::XfIndexForFormat(FormatId format) {
+  return styles_.CellFormatCount() + quotePrefixFormats_.Add(format == kNoFormat ? 0 : format);
+}
+
+u32 KStyleTables::FontIndex(const XlsbFont& font) {
+  if (const auto id = styles_.FindFont(font)) return *id;
+  return styles_.FontCount() + extraFonts_.Add(font);
+}
+
+std::optional<u32> KStyleTables::FindNumFmtId(WStrView text) const {
+  const auto found = numFmtIds_.find(WStr(text));
+  return found != numFmtIds_.end() ? std::optional(found->second) : std::nullopt;
+}
+
+u32 KStyleTables::UseNumFmt(WStrView text) {
+  if (text.empty()) return 0;
+  const u32 id = GetNumFmtId(text);
+  if (id >= kFirstCustomNumFmtId || IsLocaleDependent(id)) {
+    numFmtIds_.emplace(text, id);
+    definedNumFmts_.try_emplace(id, text);
+  }
+  return id;
+}
+
+u32 KStyleTables::GetNumFmtId(WStrView text) {
+  if (const auto id = FindNumFmtId(text)) return *id;
+  if (nextCustomNumFmtId_ > std::numeric_limits<u16>::max()) Throw(kLimitExceeded);
+  return nextCustomNumFmtId_++;
+}
+
+}  // namespace xlsb

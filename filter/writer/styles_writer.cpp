@@ -1,0 +1,223 @@
+#include "filter/writer/styles_writer.h"
+
+#include <unordered_set>
+
+#include "filter/core/biff12/border.h"
+#include "filter/core/biff12/color.h"
+#include "filter/core/biff12/fill.h"
+#include "filter/core/biff12/format_layout.h"
+#include "filter/core/builtin_styles.h"
+#include "filter/writer/dxf_writer.h"
+#include "filter/writer/style_tables.h"
+#include "filter/writer/table_style_writer.h"
+#include "filter/writer/writer_env.h"
+#include "filter/writer/xf_props.h"
+#include "sdk/package_parts.h"
+
+namespace xlsb {
+namespace {
+
+Bytes BodyOf(const FieldWriter& fields) {
+  return {fields.Written().begin(), fields.Written().end()};
+}
+
+u32 XfFlags(const XlsbCellFormat& format) {
+  using namespace xf_layout;
+  const Alignment& alignment = format.alignment;
+  return kHorizontalAlignment.With(alignment.horizontal) |
+         kVerticalAlignment.With(alignment.vertical) | kWrap.If(alignment.wrap) |
+         kShrinkToFit.If(alignment.shrinkToFit) | kReadingOrder.With(alignment.readingOrder) |
+         kLocked.If(format.locked) | kHidden.If(format.hidden);
+}
+
+u32 AttributeGroupFlags(FormatMask mask, bool ofStyle) {
+  u32 flags = 0;
+  for (const auto& group : xf_layout::kAttributeGroups) {
+    flags |= group.flag.If(mask.Has(group.attributes) != ofStyle);
+  }
+  return flags;
+}
+
+/// The first eight colours of a palette cannot be changed.
+Palette InitPalette(const IStyles& styles) {
+  constexpr size_t kFixedColors = 8;
+  Palette palette = styles.GetPalette();
+  std::copy_n(kDefaultPalette.begin(), kFixedColors, palette.begin());
+  return palette;
+}
+
+}  // namespace
+
+KStylesPartWriter::KStylesPartWriter(KXlsbWriterEnv& env)
+    : env_(env),
+      host_(env.Book().Get<IStyles>()),
+      tables_(env.StyleTables()),
+      out_(env.GetWorkbookPart().AddStylesPart()) {}
+
+void KStylesPartWriter::Write() {
+  Build();
+  KTableStyleWriter tableStyles(env_, out_);
+  out_.WriteEmptyRecord(BrtBeginStyleSheet);
+  WriteNumFmts();
+  WriteFonts();
+  WriteList(BrtBeginFills, BrtFill, BrtEndFills, fills_, fills_.Size());
+  WriteList(BrtBeginBorders, BrtBorder, BrtEndBorders, borders_, borders_.Size());
+  WriteList(BrtBeginCellStyleXFs, BrtXF, BrtEndCellStyleXFs, styleXfs_, styleXfs_.size());
+  WriteList(BrtBeginCellXFs, BrtXF, BrtEndCellXFs, cellXfs_, cellXfs_.size());
+  WriteCellStyles();
+  WriteDxfs(env_, out_);
+  tableStyles.WriteTableStyles();
+  WriteColors();
+  WriteDxf14s(env_, out_);
+  tableStyles.WriteSlicerStyles();
+  out_.WriteEmptyRecord(BrtEndStyleSheet);
+  out_.Finish();
+}
+
+void KStylesPartWriter::Build() {
+  // Excel takes these for granted, whatever the file holds in their places.
+  FindOrAddBorder({});
+  for (const auto kind : {FillKind::None, FillKind::Gray125}) {
+    XlsbFill fill;
+    fill.kind = kind;
+    FindOrAddFill(fill);
+  }
+  const auto addCellXf = [&](FormatId id, XfUse use) {
+    const StyledFormat& cell = host_.CellFormat(id);
+    cellXfs_.push_back(EncodeXf(cell.format, cell.style.value_or(0), use));
+  };
+  for (FormatId id = 0; id < host_.CellFormatCount(); ++id) addCellXf(id, XfUse::Cell);
+  const auto& prefixed = tables_.QuotePrefixFormats();
+  for (u32 i = 0; i < prefixed.Size(); ++i) addCellXf(prefixed[i], XfUse::QuotePrefixedCell);
+  for (StyleId id = 0; id < host_.StyleCount(); ++id) {
+    styleXfs_.push_back(EncodeXf(host_.Style(id).format, xf_layout::kNoParent, XfUse::Style));
+  }
+}
+
+Bytes KStylesPartWriter::EncodeXf(const XlsbCellFormat& format, u32 parent, XfUse use) {
+  env_.ThrowIfCancelled();
+  FieldWriter fields;
+  fields.U16(parent)
+      .U16(tables_.UseNumFmt(format.numberFormat))
+      .U16(tables_.FontIndex(format.font))
+      .U16(FindOrAddFill(format.fill))
+      .U16(FindOrAddBorder(format.borders))
+      .U8(format.alignment.rotation)
+      .U8(format.alignment.indent)
+      .U16(XfFlags(format) | xf_layout::kQuotePrefix.If(use == XfUse::QuotePrefixedCell))
+      .U16(AttributeGroupFlags(format.mask, use == XfUse::Style));
+  return BodyOf(fields);
+}
+
+u32 KStylesPartWriter::FindOrAddFill(const XlsbFill& fill) {
+  FieldWriter fields;
+  EncodeBrtFill(fields, fill, host_);
+  return fills_.Add(BodyOf(fields));
+}
+
+u32 KStylesPartWriter::FindOrAddBorder(const Borders& borders) {
+  FieldWriter fields;
+  EncodeBrtBorder(fields, borders, host_);
+  return borders_.Add(BodyOf(fields));
+}
+
+template <class Bodies>
+void KStylesPartWriter::WriteList(RecordType begin, RecordType item, RecordType end,
+                                  const Bodies& bodies, size_t count) {
+  out_.BeginRecord(begin).U32(count).EndRecord();
+  for (u32 i = 0; i < count; ++i) {
+    env_.ThrowIfCancelled();
+    out_.BeginRecord(item).Write(bodies[i]).EndRecord();
+  }
+  out_.WriteEmptyRecord(end);
+}
+
+void KStylesPartWriter::WriteNumFmts() {
+  const auto& formats = tables_.DefinedNumFmts();
+  if (formats.empty()) return;
+  out_.BeginRecord(BrtBeginFmts).U32(formats.size()).EndRecord();
+  for (const auto& [id, text] : formats) {
+    env_.ThrowIfCancelled();
+    out_.BeginRecord(BrtFmt).U16(id).WriteXLWideString(text).EndRecord();
+  }
+  out_.WriteEmptyRecord(BrtEndFmts);
+}
+
+void KStylesPartWriter::WriteFonts() {
+  const auto& extraFonts = tables_.ExtraFonts();
+  out_.BeginRecord(BrtBeginFonts).U32(host_.FontCount() + extraFonts.Size()).EndRecord();
+  for (FontId id = 0; id < host_.FontCount(); ++id) WriteFont(host_.Font(id));
+  for (u32 i = 0; i < extraFonts.Size(); ++i) WriteFont(extraFonts[i]);
+  out_.WriteEmptyRecord(BrtEndFonts);
+}
+
+void KStylesPartWriter::WriteFont(const XlsbFont& font) {
+  using namespace font_layout;
+  env_.ThrowIfCancelled();
+  out_.BeginRecord(BrtFont)
+      .U16(std::max(font.height, kSmallestHeight))
+      .U16(kItalic.If(font.italic) | kStrikeout.If(font.strikeout))
+      .U16(WeightOf(font.bold))
+      .U16(font.script)
+      .U8(UnderlineToXlsb(font.underline))
+      .U8(KnownFamily(font.family))
+      .U8(KnownCharset(font.charset))
+      .Zeros(1)
+      .Write(EncodeColor(font.color, host_, WithRgb::Yes))
+      .U8(font.scheme)
+      .WriteXLWideString(SavedFontName(font, host_))
+      .EndRecord();
+}
+
+void KStylesPartWriter::WriteCellStyles() {
+  const BuiltinCellStyles builtins;
+  std::unordered_set<u8> takenIds;
+  for (StyleId id = 0; id < host_.StyleCount(); ++id) {
+    if (const auto& builtIn = host_.Style(id).builtIn) takenIds.insert(builtIn->id);
+  }
+  // A style of a built-in name is that built-in style, unless another one is.
+  const auto identify = [&](const CellStyle& style) -> std::optional<BuiltInStyle> {
+    if (style.builtIn) return style.builtIn;
+    const auto id = builtins.GetBuiltinStyleIdByName(style.name);
+    return id && !takenIds.contains(*id) ? std::optional(BuiltInStyle{*id}) : std::nullopt;
+  };
+  out_.BeginRecord(BrtBeginStyles).U32(host_.StyleCount()).EndRecord();
+  for (StyleId id = 0; id < host_.StyleCount(); ++id) {
+    env_.ThrowIfCancelled();
+    const CellStyle& style = host_.Style(id);
+    const auto builtIn = identify(style);
+    out_.BeginRecord(BrtStyle)
+        .U32(id)
+        .U16(style_layout::kBuiltIn.If(builtIn.has_value()))
+        .U8(builtIn ? builtIn->id : 0)
+        .U8(builtIn ? builtIn->outlineLevel : 0)
+        .WriteXLNullableWideString(style.name)
+        .EndRecord();
+  }
+  out_.WriteEmptyRecord(BrtEndStyles);
+}
+
+void KStylesPartWriter::WriteColors() {
+  const Palette palette = InitPalette(host_);
+  const bool paletteChanged = palette != kDefaultPalette;
+  const auto recentColors = host_.RecentColors();
+  if (!paletteChanged && recentColors.empty()) return;
+  out_.WriteEmptyRecord(BrtBeginColorPalette);
+  if (paletteChanged) {
+    out_.WriteEmptyRecord(BrtBeginIndexedColors);
+    for (const u32 color : palette) {
+      out_.BeginRecord(BrtIndexedColor).Write(ArgbToChannels(color)).EndRecord();
+    }
+    out_.WriteEmptyRecord(BrtEndIndexedColors);
+  }
+  if (!recentColors.empty()) {
+    out_.WriteEmptyRecord(BrtBeginMRUColors);
+    for (const u32 color : recentColors) {
+      out_.BeginRecord(BrtMRUColor).Write(EncodeColor({ColorKind::Rgb, color}, host_)).EndRecord();
+    }
+    out_.WriteEmptyRecord(BrtEndMRUColors);
+  }
+  out_.WriteEmptyRecord(BrtEndColorPalette);
+}
+
+}  // namespace xlsb

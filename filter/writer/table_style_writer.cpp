@@ -1,0 +1,96 @@
+#include "filter/writer/table_style_writer.h"
+
+#include "filter/core/biff12/format_layout.h"
+#include "filter/core/biff12/future_records.h"
+#include "filter/writer/dxf_list.h"
+#include "filter/writer/writer_env.h"
+#include "sdk/workbook.h"
+
+namespace xlsb {
+
+KTableStyleWriter::KTableStyleWriter(KXlsbWriterEnv& env, KXlsbRecordWriter& out)
+    : host_(env.Book().Get<ITableStyles>()), out_(out) {
+  for (TableStyleId id = 0; id < host_.Count(); ++id) {
+    const auto* style = host_.Style(id);
+    if (style && !style->standard) styles_.push_back(CollectTableStyleDxfs(env, *style));
+  }
+}
+
+KTableStyleWriter::TableStyleDxfs KTableStyleWriter::CollectTableStyleDxfs(KXlsbWriterEnv& env,
+                                                                           const TableStyle& style) {
+  TableStyleDxfs entry{&style, {}, {}};
+  // Excel numbers the formats from the last element to the first.
+  for (auto next = style.elements.rbegin(); next != style.elements.rend(); ++next) {
+    const auto& [type, element] = *next;
+    if (!element.format) continue;
+    const bool ofSlicer = type >= TableElementType::FirstOfSlicer;
+    auto& dxfs = ofSlicer ? env.ExtendedDxfs() : env.Dxfs();
+    auto& elements = ofSlicer ? entry.slicerElements : entry.tableElements;
+    const u32 dxf = dxfs.Append(DxfKind::TableStyleElement, *element.format);
+    elements.insert(elements.begin(), {type, element.stripeSize, dxf});
+  }
+  return entry;
+}
+
+void KTableStyleWriter::WriteTableStyles() {
+  out_.BeginRecord(BrtBeginTableStyles)
+      .U32(styles_.size())
+      .WriteXLNullableWideString(host_.NameOf(host_.Defaults().table))
+      .WriteXLNullableWideString(host_.NameOf(host_.Defaults().pivotTable))
+      .EndRecord();
+  for (const auto& entry : styles_) WriteTableStyle(entry);
+  out_.WriteEmptyRecord(BrtEndTableStyles);
+}
+
+void KTableStyleWriter::WriteTableStyle(const TableStyleDxfs& entry) {
+  using namespace table_style_layout;
+  out_.BeginRecord(BrtBeginTableStyle)
+      .U16(kForPivotTables.If(entry.style->forPivotTables) | kForTables.If(entry.style->forTables))
+      .U32(entry.tableElements.size())
+      .WriteXLWideString(entry.style->name)
+      .EndRecord();
+  for (const auto& element : entry.tableElements) {
+    out_.BeginRecord(BrtTableStyleElement)
+        .U32(element.type)
+        .U32(element.stripeSize)
+        .U32(element.dxf)
+        .EndRecord();
+  }
+  out_.WriteEmptyRecord(BrtEndTableStyle);
+}
+
+void KTableStyleWriter::WriteSlicerStyles() {
+  WriteFutureBlock(out_, frt_product::kExcel2010, [&] {
+    out_.WriteEmptyRecord(BrtBeginStyleSheetExt14);
+    out_.BeginRecord(BrtBeginSlicerStyles)
+        .U32(frt_header::kBlank)
+        .WriteXLWideString(host_.NameOf(host_.Defaults().slicer))
+        .EndRecord();
+    for (const auto& entry : styles_) {
+      if (entry.style->forSlicers || !entry.slicerElements.empty()) WriteSlicerStyle(entry);
+    }
+    out_.WriteEmptyRecord(BrtEndSlicerStyles);
+    out_.WriteEmptyRecord(BrtEndStyleSheetExt14);
+  });
+}
+
+void KTableStyleWriter::WriteSlicerStyle(const TableStyleDxfs& entry) {
+  out_.BeginRecord(BrtBeginSlicerStyle)
+      .U32(frt_header::kBlank)
+      .WriteXLNullableWideString(entry.style->name)
+      .EndRecord();
+  if (!entry.slicerElements.empty()) {
+    out_.WriteEmptyRecord(BrtBeginSlicerStyleElements);
+    for (const auto& element : entry.slicerElements) {
+      out_.BeginRecord(BrtSlicerStyleElement)
+          .U32(frt_header::kBlank)
+          .U32(element.type)
+          .U32(element.dxf)
+          .EndRecord();
+    }
+    out_.WriteEmptyRecord(BrtEndSlicerStyleElements);
+  }
+  out_.WriteEmptyRecord(BrtEndSlicerStyle);
+}
+
+}  // namespace xlsb

@@ -1,0 +1,151 @@
+#include "host/workbook/styles.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/workbook/book.h"
+#include "host/workbook/theme.h"
+#include "platform/result.h"
+#include "platform/text.h"
+
+namespace host {
+namespace {
+
+constexpr u32 kBlack = 0xFF000000;
+constexpr u32 kWhite = 0xFFFFFFFF;
+
+CellStyle NormalStyle() {
+  constexpr u16 kElevenPoints = 220;
+  constexpr u8 kSwissFamily = 2;
+  constexpr u32 kThemeText = 1;
+  CellStyle normal;
+  normal.name = u"Normal";
+  normal.builtIn = BuiltInStyle{};
+  normal.category = StyleCategory::GoodBadAndNeutral;
+  normal.format.mask = FormatMask::Span(FormatAttribute::Locked, FormatAttribute::FontName);
+  XlsbFont& font = normal.format.font;
+  font.name = u"Calibri";
+  font.scheme = FontScheme::Minor;
+  font.height = kElevenPoints;
+  font.family = kSwissFamily;
+  font.color = XlsbColor::Theme(kThemeText);
+  return normal;
+}
+
+void CheckId(u32 id, u32 count) {
+  if (id >= count) Throw(E_INVALIDARG);
+}
+
+/// Moves the lightness towards black or white, and keeps the hue and the saturation.
+u32 Tinted(u32 color, double tint) {
+  if (tint == 0) return color;
+  constexpr double kFull = 255;
+  const double red = argb::kRed.In(color) / kFull;
+  const double green = argb::kGreen.In(color) / kFull;
+  const double blue = argb::kBlue.In(color) / kFull;
+  const double lightness = (std::min({red, green, blue}) + std::max({red, green, blue})) / 2;
+  const double tinted = tint < 0 ? lightness * (1 + tint) : std::lerp(lightness, 1.0, tint);
+  const auto fullChroma = [](double at) { return 1 - std::abs(2 * at - 1); };
+  const double scale = fullChroma(lightness) > 0 ? fullChroma(tinted) / fullChroma(lightness) : 0;
+  const auto channel = [&](double value) {
+    const double moved = std::clamp(tinted + (value - lightness) * scale, 0.0, 1.0);
+    return static_cast<u32>(std::lround(moved * kFull));
+  };
+  return argb::Opaque(channel(red), channel(green), channel(blue));
+}
+
+}  // namespace
+
+Styles::Styles(const Book& book) : book_(book) {
+  const CellStyle normal = NormalStyle();
+  StyledFormat plain{normal.format, AddStyle(normal)};
+  plain.format.mask = {};
+  AddCellFormat(plain);
+}
+
+const XlsbFont& Styles::Font(FontId id) const {
+  CheckId(id, FontCount());
+  return fonts_[id];
+}
+
+FontId Styles::AddFont(const XlsbFont& font) {
+  if (font.scheme != FontScheme::None) schemeFontNames_.try_emplace(font.scheme, font.name);
+  return fonts_.Add(font);
+}
+
+void Styles::SetDefaultFont(const XlsbFont& font) {
+  schemeFontNames_.erase(fonts_[0].scheme);
+  fonts_.Replace(0, font);
+  styles_.front().format.font = font;
+  StyledFormat plain = cellFormats_[0];
+  plain.format.font = font;
+  SetDefaultCellFormat(plain);
+}
+
+WStrView Styles::SchemeFontName(FontScheme scheme) const {
+  const auto found = schemeFontNames_.find(scheme);
+  return found != schemeFontNames_.end() ? WStrView(found->second) : WStrView();
+}
+
+const WStr& Styles::NumberFormat(u32 index) const {
+  CheckId(index, NumberFormatCount());
+  return numberFormats_[index];
+}
+
+const StyledFormat& Styles::CellFormat(FormatId id) const {
+  CheckId(id, CellFormatCount());
+  return cellFormats_[id];
+}
+
+void Styles::AddPartsOf(const XlsbCellFormat& format) {
+  AddFont(format.font);
+  numberFormats_.Add(format.numberFormat);
+}
+
+void Styles::Admit(const StyledFormat& format) {
+  if (format.style) CheckId(*format.style, StyleCount());
+  AddPartsOf(format.format);
+}
+
+FormatId Styles::AddCellFormat(const StyledFormat& format) {
+  Admit(format);
+  return cellFormats_.Add(format);
+}
+
+void Styles::SetDefaultCellFormat(const StyledFormat& format) {
+  Admit(format);
+  cellFormats_.Replace(0, format);
+}
+
+const CellStyle& Styles::Style(StyleId id) const {
+  CheckId(id, StyleCount());
+  return styles_[id];
+}
+
+StyleId Styles::AddStyle(const CellStyle& style) {
+  AddPartsOf(style.format);
+  const auto key = style.builtIn ? StyleKey(*style.builtIn) : StyleKey(ToUpper(style.name));
+  const auto [entry, added] = styleIds_.try_emplace(key, StyleCount());
+  if (added) styles_.emplace_back();
+  styles_[entry->second] = style;
+  return entry->second;
+}
+
+u32 Styles::UntintedRgb(const XlsbColor& color, ColorRole role) const {
+  switch (color.kind) {
+    case ColorKind::Rgb: return color.value;
+    case ColorKind::Theme: return book_.Get<Theme>().SchemeColor(color.value);
+    case ColorKind::Indexed:
+      if (color.value < palette_.size()) return palette_[color.value];
+      return color.value == kSystemBackground ? kWhite : kBlack;
+    case ColorKind::Automatic:
+    case ColorKind::None: break;
+  }
+  return role == ColorRole::FillBackground ? kWhite : kBlack;
+}
+
+u32 Styles::ColorToRgb(const XlsbColor& color, ColorRole role) const {
+  return Tinted(UntintedRgb(color, role), color.tint);
+}
+
+}  // namespace host

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <deque>
+#include <map>
+#include <set>
+#include <variant>
+
+#include "platform/intern_table.h"
+#include "sdk/styles.h"
+
+namespace host {
+
+class Book;
+
+class Styles final : public IStyles {
+ public:
+  explicit Styles(const Book& book);
+
+  u32 FontCount() const override { return fonts_.Size(); }
+  const XlsbFont& Font(FontId id) const override;
+  std::optional<FontId> FindFont(const XlsbFont& font) const override { return fonts_.Find(font); }
+  FontId AddFont(const XlsbFont& font) override;
+  void SetDefaultFont(const XlsbFont& font) override;
+  WStrView SchemeFontName(FontScheme scheme) const override;
+
+  u32 NumberFormatCount() const override { return numberFormats_.Size(); }
+  const WStr& NumberFormat(u32 index) const override;
+  void AddNumberFormat(WStrView text) override { numberFormats_.Add(WStr(text)); }
+
+  u32 CellFormatCount() const override { return cellFormats_.Size(); }
+  const StyledFormat& CellFormat(FormatId id) const override;
+  FormatId AddCellFormat(const StyledFormat& format) override;
+  void SetDefaultCellFormat(const StyledFormat& format) override;
+
+  u32 StyleCount() const override { return static_cast<u32>(styles_.size()); }
+  const CellStyle& Style(StyleId id) const override;
+  StyleId AddStyle(const CellStyle& style) override;
+  void HideBuiltInStyle(WStrView name) override { hiddenBuiltInStyles_.emplace(name); }
+  const std::set<WStr>& HiddenBuiltInStyles() const { return hiddenBuiltInStyles_; }
+
+  const Palette& GetPalette() const override { return palette_; }
+  void SetPalette(const Palette& palette) override { palette_ = palette; }
+  std::span<const u32> RecentColors() const override { return recentColors_; }
+  void AddRecentColor(u32 argb) override { recentColors_.push_back(argb); }
+  u32 ColorToRgb(const XlsbColor& color, ColorRole role) const override;
+
+ private:
+  /// What tells a style from all others; a custom one's name is in upper case.
+  using StyleKey = std::variant<BuiltInStyle, WStr>;
+
+  void AddPartsOf(const XlsbCellFormat& format);
+  void Admit(const StyledFormat& format);
+  u32 UntintedRgb(const XlsbColor& color, ColorRole role) const;
+
+  const Book& book_;
+  InternTable<XlsbFont> fonts_;
+  std::map<FontScheme, WStr> schemeFontNames_;
+  InternTable<WStr> numberFormats_;
+  InternTable<StyledFormat> cellFormats_;
+  std::deque<CellStyle> styles_;
+  std::map<StyleKey, StyleId> styleIds_;
+  std::set<WStr> hiddenBuiltInStyles_;
+  Palette palette_ = kDefaultPalette;
+  std::vector<u32> recentColors_;
+};
+
+}  // namespace host
