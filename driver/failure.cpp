@@ -24,6 +24,7 @@ constexpr std::pair<HRESULT, const char*> kCauses[] = {
     {kRevisionHeadersMissing, "the workbook has no change history"},
     {kUsernamesMissing, "the workbook has no list of users"},
     {kPasswordRequired, "the file is encrypted; give its password in XLSB_PASSWORD"},
+    {kWriteReserved, "the file is reserved for writing; give its password in XLSB_PASSWORD"},
     {kWrongPassword, "wrong password"},
     {kUnsupportedEncryption, "the file is encrypted in a way that is not supported"},
     {kDamagedEncryption, "the encrypted file is damaged or has been tampered with"},

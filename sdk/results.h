@@ -27,3 +27,6 @@ inline constexpr HRESULT kDamagedEncryption = MakeResult(0x8FE40006);
 
 /// A formula is not one whole expression, or the file format cannot hold it.
 inline constexpr HRESULT kFormulaNotSaved = MakeResult(0x8FE40020);
+
+/// The file may be replaced only by those who know its write-reservation password.
+inline constexpr HRESULT kWriteReserved = MakeResult(0x8FE40007);

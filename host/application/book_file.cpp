@@ -3,6 +3,7 @@
 #include "host/application/application.h"
 #include "host/workbook/book.h"
 #include "platform/text.h"
+#include "sdk/results.h"
 
 namespace host {
 namespace {
@@ -12,6 +13,12 @@ void MakeAbsolute(FilterMedium& medium) {
   if (medium.kind != MediumKind::Path) return;
   if (medium.path.empty()) Throw(STG_E_FILENOTFOUND);
   medium.path = FromUtf8(std::filesystem::absolute(ToUtf8(medium.path)).string());
+}
+
+bool IsFile(const FilterMedium& medium, WStrView path) {
+  std::error_code noSuchFile;
+  return medium.kind == MediumKind::Path &&
+         std::filesystem::equivalent(ToUtf8(medium.path), ToUtf8(path), noSuchFile);
 }
 
 /// The filter's lesser successes mean that it has not done the job.
@@ -35,6 +42,7 @@ void BookFile::Open(FilterMedium medium) {
 
 void BookFile::Save(FilterMedium medium, const SaveOptions& options) {
   MakeAbsolute(medium);
+  if (sink_->FileIsReserved() && IsFile(medium, book_.FileName())) Throw(kWriteReserved);
   SaveContext context(book_, application_.User(), options);
   ThrowUnlessDone(application_.Filter().Export(*sink_, medium, context));
   FollowSave(medium);

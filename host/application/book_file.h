@@ -17,7 +17,8 @@ class BookFile {
   /// Fills the empty book, which is of no use after a failure.
   void Open(FilterMedium medium);
 
-  /// A book that was opened encrypted is saved encrypted. A path becomes the book's file.
+  /// A book that was opened encrypted is saved encrypted. A path becomes the book's file. A file
+  /// whose write reservation the user has not lifted is not replaced.
   void Save(FilterMedium medium, const SaveOptions& options = {});
 
   EventSink& Sink() const { return *sink_; }

@@ -2,6 +2,8 @@
 
 #include "host/application/application.h"
 #include "host/application/host_progress.h"
+#include "host/crypto/protection_password.h"
+#include "sdk/book_protection.h"
 #include "sdk/workbook.h"
 
 namespace host {
@@ -11,6 +13,16 @@ HRESULT Give(const std::optional<WStr>& password, VARIANT& value) {
   if (!password) return S_FALSE;
   value = *password;
   return S_OK;
+}
+
+bool LiftsReservation(WStrView password, const VARIANT& reservation) {
+  if (const auto* verifier = std::get_if<u16>(&reservation)) {
+    return LegacyVerifierOf(password) == *verifier;
+  }
+  const auto& hash =
+      dynamic_cast<IBookProtection&>(*std::get<Interface*>(reservation)).Sharing().hash;
+  // A hash that cannot be computed leaves the book readable, like a wrong password.
+  return ResultOf([&] { return MatchesProtectionHash(password, hash) ? S_OK : S_FALSE; }) == S_OK;
 }
 
 }  // namespace
@@ -28,6 +40,11 @@ HRESULT EventSink::Answer(FilterEvent event, VARIANT& value) {
       return Give(user.AskPassword(book_.FileName(), PasswordPurpose::Open), value);
     case FilterEvent::PasswordAccepted: filePassword_ = std::get<WStr>(value); return S_OK;
     case FilterEvent::QuerySavePassword: return Give(savePassword_, value);
+    case FilterEvent::WriteReservation: {
+      const auto password = user.AskPassword(book_.FileName(), PasswordPurpose::Modify);
+      fileIsReserved_ = !password || !LiftsReservation(*password, value);
+      return fileIsReserved_ ? S_FALSE : S_OK;
+    }
     case FilterEvent::QueryProgress:
       value = ComPtr<IUnknown>(MakeCom<HostProgress>(user));
       return S_OK;

@@ -21,9 +21,15 @@ class EventSink : public Implements<IKFilterEventNotify, IKBreakIONotify> {
   const std::optional<WStr>& SavePassword() const { return savePassword_; }
   void SetSavePassword(std::optional<WStr> password) { savePassword_ = std::move(password); }
 
+  /// Whether writing to the book's file takes a password that the user has not given.
+  bool FileIsReserved() const { return fileIsReserved_; }
+
   /// To be called when the book has been read from its file, or has been saved as a new one.
   void OnOpened() { savePassword_ = filePassword_; }
-  void OnSavedToFile() { filePassword_ = savePassword_; }
+  void OnSavedToFile() {
+    filePassword_ = savePassword_;
+    fileIsReserved_ = false;
+  }
 
   HRESULT FireEvent(FilterEvent event, i64 parameter, VARIANT* value) override;
 
@@ -40,6 +46,7 @@ class EventSink : public Implements<IKFilterEventNotify, IKBreakIONotify> {
   IBreakIO* breakIO_ = nullptr;
   std::optional<WStr> filePassword_;
   std::optional<WStr> savePassword_;
+  bool fileIsReserved_ = false;
 };
 
 }  // namespace host

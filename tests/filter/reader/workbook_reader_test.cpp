@@ -1,0 +1,108 @@
+#include <gmock/gmock.h>
+
+#include "sdk/book_status.h"
+#include "sdk/results.h"
+#include "tests/support/round_trip.h"
+#include "tests/support/workbook_fixture.h"
+
+namespace test {
+namespace {
+
+Record SheetEntry(u32 state, u32 tabId, WStrView id, WStrView name) {
+  auto record = Record{BrtBundleSh}.U32(state).U32(tabId);
+  return (id.empty() ? record.NoText() : record.Text(id)).Text(name);
+}
+
+void SetSheetList(Package& package, const Records& entries) {
+  package.Set(kWorkbookPart, Records{{BrtBeginBook}, {BrtBeginBundleShs}} + entries +
+                                 Records{{BrtEndBundleShs}, {BrtEndBook}});
+}
+
+TEST(WorkbookReader, KeepsEverySheetInItsPlaceWhateverItsKind) {
+  auto package = MakePackage();
+  const Records empty{{BrtBeginSheet}, {BrtEndSheet}};
+  const auto chart = package.Add(kWorkbookPart, PartKind::ChartSheet, "xl/c.bin", empty);
+  const auto macro = package.Add(kWorkbookPart, PartKind::MacroSheet, "xl/m.bin", empty);
+  SetSheetList(package, {SheetEntry(1, 7, chart, u"Chart"), SheetEntry(2, 3, u"", u"Module"),
+                         SheetEntry(2, 9, macro, u"Macro"), SheetEntry(5, 2, u"rId1", u"Data"),
+                         SheetEntry(0, 4, u"rId99", u"Lost")});
+  const auto book = Open(package);
+  const auto saved = Save(*book);
+
+  const struct {
+    SheetKind kind;
+    u32 state;
+    u32 tabId;
+    WStr name;
+    std::string part;
+  } expected[] = {
+      {SheetKind::Chart, 1, 7, u"Chart", SheetPartName(1)},
+      {SheetKind::Module, 2, 3, u"Module", ""},
+      {SheetKind::Macro, 2, 9, u"Macro", "xl/macrosheets/sheet1.bin"},
+      {SheetKind::Worksheet, 0, 2, u"Data", SheetPartName(2)},
+      {SheetKind::Worksheet, 0, 4, u"Lost", SheetPartName(3)},
+  };
+  Records entries;
+  for (const auto& sheet : expected) {
+    EXPECT_EQ(book->Sheet(entries.size()).Kind(), sheet.kind);
+    WStr id;
+    for (const auto& link : saved.links.at(kWorkbookPart)) {
+      if (link.target == sheet.part) id.assign(link.id.begin(), link.id.end());
+    }
+    EXPECT_EQ(id.empty(), sheet.part.empty()) << sheet.part;
+    entries.push_back(SheetEntry(sheet.state, sheet.tabId, id, sheet.name));
+  }
+  EXPECT_EQ(AllOf(saved.RecordsOf(kWorkbookPart), BrtBundleSh), entries);
+  EXPECT_FALSE(book->Get<IBookStatus>().Has(BookFlag::SheetNamesRepaired));
+}
+
+TEST(WorkbookReader, RepairsSheetNamesAndSaysSo) {
+  const std::pair<WStr, WStr> cases[] = {
+      {u"a/b" + WStr(37, u'c'), u"a_b" + WStr(28, u'c')},
+      {u"'quoted'", u"_quoted_"},
+      {u"SHEET1", u"Sheet2"},
+      {u"", u"Sheet2"},
+  };
+  for (const auto& [stored, repaired] : cases) {
+    const auto book = Open(MakePackage({.sheets = {{}, {.name = stored}}}));
+    EXPECT_EQ(book->Sheet(1).Name(), repaired);
+    EXPECT_TRUE(book->Get<IBookStatus>().Has(BookFlag::SheetNamesRepaired));
+  }
+}
+
+TEST(WorkbookReader, NeverPassesOffPartOfABookAsTheWhole) {
+  const struct {
+    const char* damage;
+    void (*apply)(Package&);
+    HRESULT result;
+  } cases[] = {
+      {"no workbook part", [](Package& package) { package.links[""].clear(); }, E_FAIL},
+      {"no sheets", [](Package& package) { SetSheetList(package, {}); }, E_FAIL},
+      {"no end of book",
+       [](Package& package) {
+         auto records = package.RecordsOf(kWorkbookPart);
+         records.pop_back();
+         package.Set(kWorkbookPart, records);
+       },
+       E_FAIL},
+      {"no end of the first sheet",
+       [](Package& package) { package.Set(kSheetPart, {{BrtBeginSheet}}); }, kDamagedPart},
+      {"last sheet cut", [](Package& package) { package.parts[SheetPartName(2)].pop_back(); },
+       kDamagedPart},
+  };
+  for (const auto& [damage, apply, result] : cases) {
+    auto package = MakePackage({.sheets = {{}, {.name = u"Second"}}});
+    apply(package);
+    EXPECT_EQ(ResultOf([&] { Open(package); }), result) << damage;
+  }
+}
+
+TEST(WorkbookReader, NeedsNothingButTheWorkbookPartAndASheet) {
+  auto package = MakePackage();
+  package.links[kWorkbookPart].resize(1);
+  package.parts.erase(kStylesPart);
+  EXPECT_EQ(Open(Resave(package))->Sheet(0).Name(), u"Sheet1");
+}
+
+}  // namespace
+}  // namespace test
