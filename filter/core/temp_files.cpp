@@ -22,7 +22,10 @@ void TempFileRegistry::RemoveAll() {
 }
 
 WStr TempFileList::MakeTempFile() {
-  QTemporaryFile file(QDir::temp().absoluteFilePath(ToQString(prefix_)));
+  // Qt answers an empty path for a folder that is missing, which would mean the current one.
+  const auto folder = QDir::tempPath();
+  if (folder.isEmpty()) Throw(E_FAIL);
+  QTemporaryFile file(QDir(folder).absoluteFilePath(ToQString(prefix_)));
   if (!file.open()) Throw(E_FAIL);
   paths_.push_back(ToWStr(file.fileName()));
   file.setAutoRemove(false);

@@ -1,6 +1,7 @@
 #include "host/application/save_context.h"
 
 #include "host/application/host_progress.h"
+#include "sdk/cells.h"
 #include "sdk/filter_medium.h"
 #include "sdk/workbook.h"
 
@@ -12,7 +13,14 @@ HRESULT SaveContext::Begin(IKFilterEventNotify* /*notify*/, const FilterMedium& 
   return book_.SheetCount() > 0 ? S_OK : E_INVALIDARG;
 }
 
-u64 SaveContext::WorkUnits() const { return book_.SheetCount(); }
+u64 SaveContext::WorkUnits() const {
+  u64 rows = 0;
+  for (i32 index = 0; index < book_.SheetCount(); ++index) {
+    const auto used = book_.Sheet(index).Get<ICells>().UsedRange();
+    if (used) rows += used->Height();
+  }
+  return rows;
+}
 
 WStr SaveContext::ReplacedFilePath() const {
   return readableCopy_.empty() ? book_.FileName() : readableCopy_;

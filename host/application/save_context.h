@@ -15,7 +15,7 @@ struct SaveOptions {
   bool extraProgress = false;
 };
 
-class SaveContext final : public FilterSaveContext {
+class SaveContext : public FilterSaveContext {
  public:
   /// The book and the user interface are borrowed.
   SaveContext(IBook& book, UserInterface& user, SaveOptions options = {})
