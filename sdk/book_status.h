@@ -16,7 +16,7 @@ enum class BookFlag : u32 {
 };
 
 /// What the host offers to save the book as.
-enum class BookFormat : u8 { Workbook = 0, MacroWorkbook = 11, MacroTemplate = 12 };
+enum class BookFormat : u8 { Workbook = 0, MacroWorkbook = 11, BinaryWorkbook = 12 };
 
 class IBookStatus : public Service<BookService::Status> {
  public:

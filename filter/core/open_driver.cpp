@@ -5,6 +5,7 @@
 #include "filter/core/temp_files.h"
 #include "filter/core/threaded_request.h"
 #include "filter/core/workbook_import.h"
+#include "sdk/book_status.h"
 #include "sdk/event_notify.h"
 #include "sdk/results.h"
 #include "sdk/settings.h"
@@ -33,12 +34,14 @@ class KOpenDataInner : public KDataInner {
 
 HRESULT OpenXlsb(IKFilterEventNotify* notify, WStrView path, IBook& book,
                  Origin origin = Origin::File) {
+  book.Get<IBookStatus>().SetFormat(BookFormat::BinaryWorkbook);
   const auto progress = origin == Origin::File ? QueryHostProgress(notify) : nullptr;
   const auto mode = IsRunningUnattended() ? RunMode::NoCancel : RunMode::EscapeCancels;
-  ThreadLiteLib::KIOScheduler scheduler({.kind = ThreadLiteLib::RequestKind::Open,
-                                         .runMode = mode,
-                                         .fileName = book.FileName(),
-                                         .progress = mode == RunMode::NoCancel ? nullptr : progress});
+  ThreadLiteLib::KIOScheduler scheduler(
+      {.kind = ThreadLiteLib::RequestKind::Open,
+       .runMode = mode,
+       .fileName = book.FileName(),
+       .progress = mode == RunMode::NoCancel ? nullptr : progress});
   scheduler.SetTotalUnits(kProvisionalTotal);
   const auto breakIO = MakeCom<KYqOpenBreakIO>(scheduler, BreakNotifyOf(notify)->GetThreadPool());
 

@@ -21,7 +21,7 @@ bool StorageDepthWithinLimit(const IStorage& storage, u32 depth, u32 limit) {
 
 void NoteMacros(IBook& book) {
   auto& status = book.Get<IBookStatus>();
-  if (status.Format() != BookFormat::MacroTemplate) status.SetFormat(BookFormat::MacroWorkbook);
+  if (status.Format() != BookFormat::BinaryWorkbook) status.SetFormat(BookFormat::MacroWorkbook);
 }
 
 }  // namespace

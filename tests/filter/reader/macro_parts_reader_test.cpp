@@ -28,7 +28,7 @@ Bytes ContentOf(const Package& package, PartKind kind) {
 
 TEST(MacroParts, TheProjectIsSavedUnlessTheUserDiscardsIt) {
   const auto book = Open(PackageWithProject(1));
-  EXPECT_EQ(book->Get<IBookStatus>().Format(), BookFormat::MacroWorkbook);
+  EXPECT_EQ(book->Get<IBookStatus>().Format(), BookFormat::BinaryWorkbook);
   const auto saved =
       StgOpenStorageOnStream(*CreateMemoryStream(ContentOf(Save(*book), PartKind::VbaProject)));
   EXPECT_EQ(ReadAll(*saved->OpenStorage(u"VBA")->OpenStream(u"Module1")), BytesOf("Sub Main"));
@@ -41,13 +41,13 @@ TEST(MacroParts, AnAbsurdlyNestedProjectIsLeftOut) {
   EXPECT_TRUE(Open(PackageWithProject(100))->Get<IVbaProject>().Storage());
   const auto book = Open(PackageWithProject(101));
   EXPECT_FALSE(book->Get<IVbaProject>().Storage());
-  EXPECT_EQ(book->Get<IBookStatus>().Format(), BookFormat::MacroWorkbook);
+  EXPECT_EQ(book->Get<IBookStatus>().Format(), BookFormat::BinaryWorkbook);
 }
 
 TEST(MacroParts, ToolbarsAndTheControlProjectAreCarriedAsTheyAre) {
   const std::pair<PartKind, BookFormat> cases[] = {
       {PartKind::CommandBar, BookFormat::Workbook},
-      {PartKind::XovProject, BookFormat::MacroWorkbook},
+      {PartKind::XovProject, BookFormat::BinaryWorkbook},
   };
   for (const auto& [kind, format] : cases) {
     auto package = MakePackage();
