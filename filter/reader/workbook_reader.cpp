@@ -6,6 +6,7 @@
 #include "filter/reader/user_book_views.h"
 #include "sdk/book_status.h"
 #include "sdk/package_parts.h"
+#include "sdk/results.h"
 #include "sdk/sheet_names.h"
 
 namespace xlsb {
@@ -37,6 +38,8 @@ void KWorkbookPartHandler::OnBrtBundleSh(FieldCursor fields) {
                      .tabId = fields.U32(),
                      .relationshipId = fields.ReadXLWideString(),
                      .name = fields.ReadXLWideString()});
+  // Such an entry leads to no part, and its sheet would open empty.
+  if (fields.Overran()) Throw(kDamagedPart);
 }
 
 void KWorkbookPartHandler::OnBrtEndBundleShs(FieldCursor) { AddSheetsToBook(); }

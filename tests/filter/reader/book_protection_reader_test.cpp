@@ -2,7 +2,7 @@
 
 #include "host/application/application.h"
 #include "host/application/book_file.h"
-#include "sdk/book_protection.h"
+#include "host/workbook/book_settings.h"
 #include "sdk/results.h"
 #include "tests/support/round_trip.h"
 #include "tests/support/workbook_fixture.h"
@@ -141,6 +141,13 @@ TEST(FileSharing, ReadOnlyIsRecommendedOnceAndTheAnswerKept) {
     EXPECT_EQ(book.Get<IBookProtection>().Sharing().openedReadOnly, answer == S_OK);
     EXPECT_EQ(SavedLocks(book), HashedSharing(true));
   }
+}
+
+TEST(FileSharing, IsSavedInTheNameOfThePresentUser) {
+  const auto by = [](WStrView name) { return Record{BrtFileSharing}.U16(1).U16(0).Text(name); };
+  const auto book = Open(MakePackage({.beforeSheets = {by(u"Ann")}}));
+  book->Get<host::BookSettings>().SetUserName(u"Ben");
+  EXPECT_EQ(SavedLocks(*book), Records{by(u"Ben")});
 }
 
 TEST(FileSharing, CancellingAQuestionCancelsTheOpen) {

@@ -78,6 +78,11 @@ TEST(WorkbookReader, NeverPassesOffPartOfABookAsTheWhole) {
   } cases[] = {
       {"no workbook part", [](Package& package) { package.links[""].clear(); }, E_FAIL},
       {"no sheets", [](Package& package) { SetSheetList(package, {}); }, E_FAIL},
+      {"sheet entry of another layout",
+       [](Package& package) {
+         SetSheetList(package, {Record{BrtBundleSh}.Zeros(8).U32(1).Text(u"rId1").Text(u"Sheet1")});
+       },
+       kDamagedPart},
       {"no end of book",
        [](Package& package) {
          auto records = package.RecordsOf(kWorkbookPart);
