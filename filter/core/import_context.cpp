@@ -1,11 +1,13 @@
 #include "filter/core/import_context.h"
 
+#include "filter/core/imported_styles.h"
 #include "filter/core/progress_callback.h"
 #include "filter/drawing/read_helper.h"
+#include "filter/reader/cell_metadata.h"
+#include "filter/reader/sst_chunk_table.h"
 #include "filter/reader/user_book_views.h"
 #include "sdk/book_status.h"
 #include "sdk/workbook.h"
-#include "filter/core/imported_styles.h"
 
 namespace xlsb {
 
@@ -14,6 +16,8 @@ KXlsbImportContext::KXlsbImportContext(IBook& book, WStrView filePath, IKFilterE
     : book_(book), filePath_(filePath), notify_(notify), breakIo_(breakIo), dpi_(dpi) {
   if (breakIo_) progress_ = std::make_unique<KProgressCallback>(*breakIo_);
   styles_ = std::make_unique<KImportedStyles>(book_);
+  sharedStrings_ = std::make_unique<KSstChunkTable>(book_.Get<IStrings>(), *styles_);
+  metadata_ = std::make_unique<CellMetadata>();
   userBookViews_ = std::make_unique<KUserBookViews>();
   drawingHelper_ = std::make_unique<KXlsxDrawingHelper>(*this);
 }

@@ -12,7 +12,9 @@ class IProgressCallback;
 namespace xlsb {
 
 class KImportedStyles;
+class KSstChunkTable;
 class KUserBookViews;
+struct CellMetadata;
 class KXlsxDrawingHelper;
 
 struct ScreenDpi {
@@ -50,6 +52,8 @@ class KXlsbImportContext {
   void SetCurrentSheet(i32 index) { currentSheet_ = index; }
 
   KImportedStyles& Styles() const { return *styles_; }
+  KSstChunkTable& SharedStrings() const { return *sharedStrings_; }
+  CellMetadata& Metadata() const { return *metadata_; }
   KUserBookViews& UserBookViews() const { return *userBookViews_; }
 
   /// After a cancelled request, tells the host that the sheets are incomplete.
@@ -66,6 +70,8 @@ class KXlsbImportContext {
   i32 currentSheet_ = 0;
   std::unique_ptr<IProgressCallback> progress_;
   std::unique_ptr<KImportedStyles> styles_;
+  std::unique_ptr<KSstChunkTable> sharedStrings_;
+  std::unique_ptr<CellMetadata> metadata_;
   std::unique_ptr<KUserBookViews> userBookViews_;
   std::unique_ptr<KXlsxDrawingHelper> drawingHelper_;
 };

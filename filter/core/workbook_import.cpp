@@ -2,13 +2,15 @@
 
 #include "filter/core/import_context.h"
 #include "filter/reader/macro_parts_reader.h"
+#include "filter/reader/metadata_reader.h"
+#include "filter/reader/shared_strings_reader.h"
+#include "filter/reader/styles_reader.h"
 #include "filter/reader/workbook_reader.h"
 #include "platform/scope_exit.h"
 #include "sdk/book_status.h"
 #include "sdk/break_io.h"
 #include "sdk/filter_medium.h"
 #include "sdk/package_parts.h"
-#include "filter/reader/styles_reader.h"
 #include "sdk/theme.h"
 
 namespace xlsb {
@@ -58,11 +60,19 @@ void KXlsbReader::ReadCustomizations(SpreadsheetDocument& /*document*/, Workbook
 // Styles, document properties and the theme.
 void KXlsbReader::ReadFormatting(SpreadsheetDocument& /*document*/, WorkbookPart& workbook) {
   if (auto* part = workbook.GetStylesPart()) KStylesPartHandler(context_).Read(*part->GetStream());
-  if (auto* part = workbook.FindPart(PartKind::Theme)) context_.Book().Get<ITheme>().ReadTheme(*part);
+  if (auto* part = workbook.FindPart(PartKind::Theme))
+    context_.Book().Get<ITheme>().ReadTheme(*part);
 }
 
 // What cells refer to: shared strings, data types, rich values and cell metadata.
-void KXlsbReader::ReadCellTables(WorkbookPart& /*workbook*/) {}
+void KXlsbReader::ReadCellTables(WorkbookPart& workbook) {
+  if (auto* part = workbook.GetShareStringsPart()) {
+    KSstPartHandler(context_).Read(*part->GetStream());
+  }
+  if (auto* part = workbook.FindPart(PartKind::Metadata)) {
+    KMetadataPartHandler(context_).Read(*part->GetStream());
+  }
+}
 
 // The pictures in cells, then the workbook part, which leads to everything else.
 void KXlsbReader::ReadWorkbookAndSheets(WorkbookPart& workbook) {

@@ -1,6 +1,8 @@
 #include "filter/reader/worksheet_reader.h"
 
 #include "filter/core/import_context.h"
+#include "filter/reader/cell_reader.h"
+#include "filter/reader/sheet_layout_reader.h"
 #include "sdk/package_parts.h"
 #include "sdk/results.h"
 
@@ -9,9 +11,11 @@ namespace xlsb {
 /// The readers of the sheet's records, with what they keep for the end of the sheet.
 struct KWorksheetPartHandler::Families {
   const SheetSource& source;
+  KSheetLayoutReader layout{source};
+  KCellReader cells{source, layout};
 
   /// The most frequent records come first. One that no family takes is skipped.
-  bool Offer() { return false; }
+  bool Offer() { return cells.Offer() || layout.Offer(); }
 };
 
 KWorksheetPartHandler::KWorksheetPartHandler(KXlsbImportContext& context, i32 sheetIndex,
@@ -40,7 +44,7 @@ void KWorksheetPartHandler::ReadSheet() {
 }
 
 void KWorksheetPartHandler::OnBrtEndSheet() {
-  // What the records only collected: row formats, protection, page setup.
+  // What the records only collected: protection and page setup.
 
   // Pivot tables, tables, query tables and single-cell tables, which drawings may refer to.
 

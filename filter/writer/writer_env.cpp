@@ -2,9 +2,10 @@
 
 #include "filter/core/break_io.h"
 #include "filter/drawing/write_helper.h"
-#include "sdk/package_parts.h"
 #include "filter/writer/dxf_list.h"
+#include "filter/writer/sheet/sst_table.h"
 #include "filter/writer/style_tables.h"
+#include "sdk/package_parts.h"
 #include "sdk/styles.h"
 
 namespace xlsb {
@@ -20,6 +21,7 @@ SheetKind SavedKindOf(const ISheet& sheet) {
 
 KXlsbWriterEnv::KXlsbWriterEnv(IBook& book, SavePaths paths, IBreakIO* breakIo, bool intoStorage)
     : book_(book), paths_(std::move(paths)), breakIo_(breakIo), intoStorage_(intoStorage) {
+  sharedStrings_ = std::make_unique<KSstTable>();
   drawingHelper_ = std::make_unique<KXlsbWriteDrawingHelper>(*this);
   styleTables_ = std::make_unique<KStyleTables>(book_.Get<IStyles>());
   dxfs_ = std::make_unique<KDxfList>();

@@ -13,6 +13,7 @@ namespace xlsb {
 
 class KXlsbWriteDrawingHelper;
 class KDxfList;
+class KSstTable;
 class KStyleTables;
 
 /// Where a save goes.
@@ -68,12 +69,20 @@ class KXlsbWriterEnv {
   KDxfList& Dxfs() const { return *dxfs_; }
   KDxfList& ExtendedDxfs() const { return *extendedDxfs_; }
 
+  KSstTable& SharedStrings() const { return *sharedStrings_; }
+
+  /// Whether a sheet has referred to the metadata of dynamic arrays.
+  bool HasDynamicArrays() const { return hasDynamicArrays_; }
+  void NoteDynamicArray() { hasDynamicArrays_ = true; }
+
  private:
   IBook& book_;
   SavePaths paths_;
   IBreakIO* breakIo_;
   bool intoStorage_;
   i32 currentSheet_ = -1;
+  bool hasDynamicArrays_ = false;
+  std::unique_ptr<KSstTable> sharedStrings_;
   std::unique_ptr<SpreadsheetDocument> document_;
   std::unique_ptr<KXlsbWriteDrawingHelper> drawingHelper_;
   std::unique_ptr<KStyleTables> styleTables_;

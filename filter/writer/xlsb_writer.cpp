@@ -2,14 +2,16 @@
 
 #include "filter/writer/background_job.h"
 #include "filter/writer/macro_parts_writer.h"
+#include "filter/writer/metadata_writer.h"
+#include "filter/writer/shared_strings_writer.h"
 #include "filter/writer/sheet/worksheet_writer.h"
+#include "filter/writer/styles_writer.h"
+#include "filter/writer/theme_writer.h"
 #include "filter/writer/workbook_writer.h"
 #include "platform/scope_exit.h"
 #include "sdk/book_status.h"
 #include "sdk/break_io.h"
 #include "sdk/package_parts.h"
-#include "filter/writer/styles_writer.h"
-#include "filter/writer/theme_writer.h"
 
 namespace xlsb {
 
@@ -68,10 +70,10 @@ void KXlsbWriter::WriteSheetsAndLinks() {
 }
 
 // What the sheets have collected: shared strings, query tables and volatile dependencies.
-void KXlsbWriter::WriteWorkbookTables() {}
+void KXlsbWriter::WriteWorkbookTables() { KSharedStringsPartWriter(env_).Write(); }
 
 // Data types, cell metadata, rich values, the pictures in cells, and media.
-void KXlsbWriter::WriteCellExtras() {}
+void KXlsbWriter::WriteCellExtras() { WriteMetadataPart(env_, 0); }
 
 // The macro projects, toolbars, the custom ribbon, and the suite's own custom XML parts.
 void KXlsbWriter::WriteCustomizations() {

@@ -1,39 +1,35 @@
-// BErr: the byte that stands for an error value.
+// BErr, the byte that stands for an error value.
 #pragma once
 
 #include "platform/mapping.h"
 #include "sdk/error_code.h"
 
 namespace xlsb {
-namespace berr {
 
-inline constexpr u8 kValue = 0x0F;
-inline constexpr u8 kNotAvailable = 0x2A;
-inline constexpr u8 kGettingData = 0x2B;
+inline constexpr u8 kBErrValue = 0x0F;
+inline constexpr u8 kBErrNotAvailable = 0x2A;
+inline constexpr u8 kBErrGettingData = 0x2B;
 
-inline constexpr auto kCodes = MakeMapping<u8, ErrorCode>({
+inline constexpr auto kBErrCodes = MakeMapping<u8, ErrorCode>({
     {0x00, ErrorCode::Null},
     {0x07, ErrorCode::DivideByZero},
-    {kValue, ErrorCode::Value},
+    {kBErrValue, ErrorCode::Value},
     {0x17, ErrorCode::Ref},
     {0x1D, ErrorCode::Name},
     {0x24, ErrorCode::Number},
-    {kNotAvailable, ErrorCode::NotAvailable},
-    {kGettingData, ErrorCode::NotAvailable},
-    // Errors newer than the format, which only a rich value tells from #VALUE!.
-    {kValue, ErrorCode::Spill},
-    {kValue, ErrorCode::Field},
-    {kValue, ErrorCode::Calc},
+    {kBErrNotAvailable, ErrorCode::NotAvailable},
+    {kBErrGettingData, ErrorCode::NotAvailable},
+    {kBErrValue, ErrorCode::Spill},
+    {kBErrValue, ErrorCode::Field},
+    {kBErrValue, ErrorCode::Calc},
 });
 
-}  // namespace berr
-
 constexpr ErrorCode MapBiffErrorToHostError(u8 bErr) {
-  return berr::kCodes.Forward(bErr).value_or(ErrorCode::Unknown);
+  return kBErrCodes.Forward(bErr).value_or(ErrorCode::Unknown);
 }
 
 constexpr u8 ErrorToBErr(ErrorCode code) {
-  return berr::kCodes.Backward(code).value_or(berr::kNotAvailable);
+  return kBErrCodes.Backward(code).value_or(kBErrNotAvailable);
 }
 
 }  // namespace xlsb

@@ -2,8 +2,10 @@
 
 #include "filter/core/biff12/record_writer.h"
 #include "filter/core/break_io.h"
+#include "filter/writer/sheet/sheet_data_writer.h"
 #include "filter/writer/sheet/sheet_target.h"
 #include "filter/writer/writer_env.h"
+#include "sdk/book_settings.h"
 #include "sdk/package_parts.h"
 
 namespace xlsb {
@@ -34,6 +36,7 @@ class KWorksheetPartWriter final : public IObjectSteps {
 
   KXlsbRecordWriter out_;
   const SheetTarget target_;
+  KSheetDataWriter data_{target_};
 };
 
 void KWorksheetPartWriter::Write() {
@@ -52,11 +55,19 @@ void KWorksheetPartWriter::Write() {
 }
 
 /// Properties, dimension, views, default sizes, columns, cells, the call for a full calculation.
-void KWorksheetPartWriter::WriteGrid() {}
+void KWorksheetPartWriter::WriteGrid() {
+  data_.WriteDimension();
+  data_.WriteFormatInfo();
+  data_.WriteColInfos();
+  data_.WriteSheetData();
+  if (target_.env.Book().Get<IBookSettings>().Calculation().fullCalculationOnLoad) {
+    out_.BeginRecord(BrtSheetCalcProp).U8(true).EndRecord();
+  }
+}
 
 /// Sheet protection, protected ranges, autofilter, sort state, custom views, merged cells,
 /// conditional formats, validations, hyperlinks.
-void KWorksheetPartWriter::WriteRangeFeatures() {}
+void KWorksheetPartWriter::WriteRangeFeatures() { data_.WriteMergeCells(); }
 
 /// Print options, margins, page setup, header and footer, page breaks.
 void KWorksheetPartWriter::WritePrintSettings() {}

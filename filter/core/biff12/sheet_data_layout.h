@@ -1,0 +1,52 @@
+// The flags and sizes of the records of rows, columns, cells and strings.
+#pragma once
+
+#include "platform/bits.h"
+
+namespace xlsb {
+
+namespace row_header {
+inline constexpr size_t kSize = 17;
+inline constexpr BitField kOutlineLevel{8, 3};
+inline constexpr Flag kCollapsed{11};
+inline constexpr Flag kHidden{12};
+inline constexpr Flag kCustomHeight{13};
+inline constexpr Flag kHasFormat{14};
+
+/// No column span crosses a multiple of this.
+inline constexpr i32 kSpanBlock = 1024;
+}  // namespace row_header
+
+namespace column_info {
+inline constexpr size_t kSize = 18;
+inline constexpr Flag kHidden{0};
+inline constexpr Flag kUserSet{1};
+inline constexpr Flag kBestFit{2};
+inline constexpr BitField kOutlineLevel{8, 3};
+inline constexpr Flag kCollapsed{12};
+}  // namespace column_info
+
+namespace format_info {
+inline constexpr size_t kSize = 12;
+inline constexpr u32 kNoColumnWidth = 0xFFFFFFFF;
+inline constexpr Flag kCustomHeight{0};
+inline constexpr Flag kHidden{1};
+inline constexpr Flag kThickTop{2};
+inline constexpr Flag kThickBottom{3};
+}  // namespace format_info
+
+namespace cell_record {
+inline constexpr BitField kXfIndex{0, 24};
+
+/// Of a formula cell's flags, and of an array formula's.
+inline constexpr Flag kAlwaysCalculate{1};
+inline constexpr Flag kArrayAlwaysCalculate{0};
+}  // namespace cell_record
+
+namespace rich_string {
+inline constexpr Flag kHasRuns{0};
+inline constexpr size_t kRunSize = 4;
+inline constexpr u32 kMaxRuns = 32767;
+}  // namespace rich_string
+
+}  // namespace xlsb

@@ -1,0 +1,171 @@
+#include "filter/reader/cell_reader.h"
+
+#include "filter/core/biff12/error_codes.h"
+#include "filter/core/biff12/record_handler_map.h"
+#include "filter/core/biff12/rk_number.h"
+#include "filter/core/biff12/sheet_data_layout.h"
+#include "filter/core/import_context.h"
+#include "filter/reader/cell_metadata.h"
+#include "filter/reader/sheet_layout_reader.h"
+#include "filter/reader/sst_chunk_table.h"
+#include "sdk/formulas.h"
+#include "sdk/workbook.h"
+
+namespace xlsb {
+
+KCellReader::KCellReader(const SheetSource& source, KSheetLayoutReader& layout)
+    : source_(source),
+      layout_(layout),
+      cells_(source.sheet.Get<ICells>()),
+      strings_(source.context.Book().Get<IStrings>()),
+      styles_(source.context.Styles()),
+      sharedStrings_(source.context.SharedStrings()) {}
+
+bool KCellReader::Offer() {
+  using Self = KCellReader;
+  using enum Form;
+  static constexpr auto kHandlers = MakeHandlerMap<Self>({
+      {BrtRowHdr, &Self::OnBrtRowHdr},
+      {BrtCellBlank, &Self::OnCell<Full, &Self::SetBlankCell>},
+      {BrtCellRk, &Self::OnCell<Full, &Self::SetRkCell>},
+      {BrtCellError, &Self::OnCell<Full, &Self::SetErrorCell>},
+      {BrtCellBool, &Self::OnCell<Full, &Self::SetBoolCell>},
+      {BrtCellReal, &Self::OnCell<Full, &Self::SetRealCell>},
+      {BrtCellSt, &Self::OnCell<Full, &Self::SetStringCell>},
+      {BrtCellIsst, &Self::OnCell<Full, &Self::SetSharedStringCell>},
+      {BrtCellRString, &Self::OnCell<Full, &Self::SetRichStringCell>},
+      {BrtFmlaString, &Self::OnCell<Full, &Self::SetStringFormula>},
+      {BrtFmlaNum, &Self::OnCell<Full, &Self::SetNumberFormula>},
+      {BrtFmlaBool, &Self::OnCell<Full, &Self::SetBoolFormula>},
+      {BrtFmlaError, &Self::OnCell<Full, &Self::SetErrorFormula>},
+      {BrtShortBlank, &Self::OnCell<Short, &Self::SetBlankCell>},
+      {BrtShortRk, &Self::OnCell<Short, &Self::SetRkCell>},
+      {BrtShortError, &Self::OnCell<Short, &Self::SetErrorCell>},
+      {BrtShortBool, &Self::OnCell<Short, &Self::SetBoolCell>},
+      {BrtShortReal, &Self::OnCell<Short, &Self::SetRealCell>},
+      {BrtShortSt, &Self::OnCell<Short, &Self::SetStringCell>},
+      {BrtShortIsst, &Self::OnCell<Short, &Self::SetSharedStringCell>},
+      {BrtCellMeta, &Self::OnBrtCellMeta},
+      {BrtValueMeta, &Self::OnBrtValueMeta},
+      {BrtEndSheetData, &Self::OnBrtEndSheetData},
+  });
+  // Excel for Mac uses the numbers of cell records for other things after the sheet data.
+  if (inSheetData_) return kHandlers.Dispatch(*this, source_.records);
+  inSheetData_ = source_.records.Type() == BrtBeginSheetData;
+  return inSheetData_;
+}
+
+void KCellReader::OnBrtEndSheetData(FieldCursor) {
+  layout_.FinishRow();
+  inSheetData_ = false;
+  row_.reset();
+}
+
+void KCellReader::OnBrtRowHdr(FieldCursor fields) {
+  row_ = layout_.StartRow(fields);
+  lastColumn_.reset();
+}
+
+void KCellReader::OnBrtCellMeta(FieldCursor fields) { cellMetadata_ = fields.U32(); }
+
+void KCellReader::OnBrtValueMeta(FieldCursor fields) { valueMetadata_ = fields.U32(); }
+
+template <KCellReader::Form kForm, KCellReader::Setter kSetter>
+void KCellReader::OnCell(FieldCursor fields) {
+  source_.context.ThrowIfCancelled();
+  const i32 column = kForm == Form::Full ? fields.I32() : lastColumn_.value_or(kLastColumn) + 1;
+  const auto& xf = styles_.CellXf(cell_record::kXfIndex.In(fields.U32()));
+  const bool placed = row_ && column >= 0 && column <= kLastColumn && !fields.Overran();
+  if (!placed || kSetter != &KCellReader::SetBlankCell) layout_.EndRowFormatTracking();
+  lastColumn_.reset();
+  if (placed) {
+    lastColumn_ = column;
+    Cell cell{.address = {*row_, column}, .format = xf.format};
+    (this->*kSetter)(fields, cell, xf);
+  }
+  cellMetadata_ = valueMetadata_ = 0;
+}
+
+void KCellReader::SetBlankCell(FieldCursor&, Cell& cell, const Xf&) {
+  cells_.SetCell(cell);
+  layout_.UpdateRowFormatTracking(cell.address.column, cell.format);
+}
+
+void KCellReader::SetRkCell(FieldCursor& fields, Cell& cell, const Xf&) {
+  cell.value = DecodeRkNumber(fields.U32());
+  SetWholeCell(fields, cell);
+}
+
+void KCellReader::SetRealCell(FieldCursor& fields, Cell& cell, const Xf&) {
+  cell.value = fields.F64();
+  SetWholeCell(fields, cell);
+}
+
+void KCellReader::SetBoolCell(FieldCursor& fields, Cell& cell, const Xf&) {
+  cell.value = fields.U8() != 0;
+  SetWholeCell(fields, cell);
+}
+
+void KCellReader::SetErrorCell(FieldCursor& fields, Cell& cell, const Xf&) {
+  cell.value = ReadError(fields);
+  SetWholeCell(fields, cell);
+}
+
+void KCellReader::SetStringCell(FieldCursor& fields, Cell& cell, const Xf& xf) {
+  SetTextCell(fields.ReadXLWideString(), cell, xf);
+}
+
+void KCellReader::SetRichStringCell(FieldCursor& fields, Cell& cell, const Xf& xf) {
+  SetTextCell(ReadRichStr(fields, styles_).text, cell, xf);
+}
+
+void KCellReader::SetSharedStringCell(FieldCursor& fields, Cell& cell, const Xf& xf) {
+  const auto string = sharedStrings_.Find(fields.U32(), xf.font);
+  if (!string) return;
+  cell.value = TextValue{*string, xf.quotePrefix};
+  SetWholeCell(fields, cell);
+}
+
+void KCellReader::SetWholeCell(const FieldCursor& fields, const Cell& cell) {
+  if (!fields.Overran()) cells_.SetCell(cell);
+}
+
+void KCellReader::SetTextCell(WStr text, Cell& cell, const Xf& xf) {
+  if (text.size() > kMaxCellTextLength) text.resize(kMaxCellTextLength);
+  cell.value = TextValue{strings_.Identify({std::move(text)}), xf.quotePrefix};
+  cells_.SetCell(cell);
+}
+
+ErrorValue KCellReader::ReadError(FieldCursor& fields) const {
+  return {MapBiffErrorToHostError(fields.U8())};
+}
+
+void KCellReader::SetStringFormula(FieldCursor& fields, Cell& cell, const Xf&) {
+  auto text = fields.ReadXLWideString();
+  if (fields.Left() <= sizeof(u16)) return;  // Nothing follows the flags.
+  cell.value = TextValue{strings_.Identify({std::move(text)})};
+  SetFormulaCell(fields, cell);
+}
+
+void KCellReader::SetNumberFormula(FieldCursor& fields, Cell& cell, const Xf&) {
+  cell.value = fields.F64();
+  SetFormulaCell(fields, cell);
+}
+
+void KCellReader::SetBoolFormula(FieldCursor& fields, Cell& cell, const Xf&) {
+  cell.value = fields.U8() != 0;
+  SetFormulaCell(fields, cell);
+}
+
+void KCellReader::SetErrorFormula(FieldCursor& fields, Cell& cell, const Xf&) {
+  cell.value = ReadError(fields);
+  SetFormulaCell(fields, cell);
+}
+
+void KCellReader::SetFormulaCell(FieldCursor& fields, Cell& cell) {
+  cell.alwaysCalculate = cell_record::kAlwaysCalculate.In(fields.U16());
+  if (fields.Overran()) return;
+  cells_.SetCell(cell);
+}
+
+}  // namespace xlsb

@@ -1,0 +1,37 @@
+#include "filter/reader/rich_string.h"
+
+#include "filter/core/biff12/sheet_data_layout.h"
+#include "filter/core/imported_styles.h"
+
+namespace xlsb {
+
+XlsbRichStr ReadRichStr(FieldCursor& fields, const KImportedStyles& styles) {
+  const auto flags = fields.U8();
+  XlsbRichStr string{fields.ReadXLWideString()};
+  if (string.text.size() > kMaxCellTextLength) {
+    string.text.resize(kMaxCellTextLength);
+    return string;
+  }
+  if (!rich_string::kHasRuns.In(flags)) return string;
+
+  auto count = fields.U32();
+  if (count > rich_string::kMaxRuns) return string;
+  for (; count > 0 && fields.Left() >= rich_string::kRunSize; --count) {
+    const auto start = fields.U16();
+    if (string.runs.empty() && start != 0) string.runs.emplace_back();
+    string.runs.push_back({start, styles.Font(fields.U16())});
+  }
+  return string;
+}
+
+RichText ToRichText(XlsbRichStr string, KImportedStyles& styles, std::optional<FontId> cellFont) {
+  if (string.StartsInCellFont()) string.runs.front().font = cellFont;
+  RichText text{std::move(string.text)};
+  text.runs.reserve(string.runs.size());
+  for (const auto& run : string.runs) {
+    text.runs.push_back({run.start, run.font ? *run.font : styles.FallbackFont()});
+  }
+  return text;
+}
+
+}  // namespace xlsb

@@ -1,0 +1,136 @@
+#include "filter/reader/sheet_layout_reader.h"
+
+#include "filter/core/biff12/record_handler_map.h"
+#include "filter/core/biff12/sheet_data_layout.h"
+#include "filter/core/import_context.h"
+#include "filter/core/imported_styles.h"
+#include "sdk/cells.h"
+#include "sdk/workbook.h"
+
+namespace xlsb {
+namespace {
+
+/// For a sheet that neither gives a default height nor has a reason for a height of 0.
+constexpr u32 kFallbackRowHeight = 285;
+
+}  // namespace
+
+KSheetLayoutReader::KSheetLayoutReader(const SheetSource& source)
+    : source_(source), layout_(source.sheet.Get<ISheetLayout>()) {}
+
+bool KSheetLayoutReader::Offer() {
+  using Self = KSheetLayoutReader;
+  static constexpr auto kHandlers = MakeHandlerMap<Self>({
+      {BrtWsDim, &Self::OnBrtWsDim},
+      {BrtWsFmtInfo, &Self::OnBrtWsFmtInfo},
+      {BrtColInfo, &Self::OnBrtColInfo},
+      {BrtMergeCell, &Self::OnBrtMergeCell},
+      {BrtEndMergeCells, &Self::OnBrtEndMergeCells},
+  });
+  return kHandlers.Dispatch(*this, source_.records);
+}
+
+void KSheetLayoutReader::OnBrtWsDim(FieldCursor fields) {
+  if (fields.Left() < FieldCursor::kRfxSize) return;
+  source_.sheet.Get<ICells>().SetUsedRange(fields.Rfx());
+}
+
+void KSheetLayoutReader::OnBrtWsFmtInfo(FieldCursor fields) {
+  using namespace format_info;
+  if (fields.Left() < kSize) return;
+  const auto width = fields.U32();
+  const auto digits = fields.U16();
+  const auto height = fields.U16();
+  const auto flags = fields.U16();
+
+  DefaultRow row{height, kCustomHeight.In(flags), kHidden.In(flags)};
+  if (row == DefaultRow{.height = 0} && !kThickTop.In(flags) && !kThickBottom.In(flags)) {
+    row.height = kFallbackRowHeight;
+  }
+  layout_.SetDefaultRow(row);
+  layout_.SetDefaultColumnWidth(width == kNoColumnWidth ? layout_.WidthOfDigits(digits) : width);
+}
+
+void KSheetLayoutReader::OnBrtColInfo(FieldCursor fields) {
+  using namespace column_info;
+  if (fields.Left() < kSize) return;
+  const auto first = fields.U32();
+  const auto last = std::min<u32>(fields.U32(), kLastColumn);
+  const auto width = fields.U32();
+  const auto xf = fields.U32();
+  const auto flags = fields.U16();
+  if (first > last) return;
+
+  const LineInfo column{
+      .size = width,
+      .format = xf == 0 ? kNoFormat : source_.context.Styles().CellXf(xf).format,
+      .outlineLevel = kOutlineLevel.In<u8>(flags),
+      .hidden = kHidden.In(flags),
+      .collapsed = kCollapsed.In(flags),
+      // A best-fit column follows its content, so its width is not the user's choice.
+      .customSize = kUserSet.In(flags) && !kBestFit.In(flags),
+  };
+  layout_.SetColumns({static_cast<i32>(first), static_cast<i32>(last), column});
+  if (column.format != kNoFormat) {
+    formattedColumns_ |= ~ColumnSet() >> (kLastColumn - (last - first)) << first;
+  }
+}
+
+std::optional<i32> KSheetLayoutReader::StartRow(FieldCursor header) {
+  using namespace row_header;
+  FinishRow();
+  source_.context.ThrowIfCancelled();
+  if (header.Left() < kSize) return std::nullopt;
+  const auto index = header.I32();
+  const auto xf = header.U32();
+  const auto height = header.U16();
+  const auto flags = header.U16();
+  if (index < 0 || index > kLastRow) return std::nullopt;
+
+  LineInfo row{
+      .size = height,
+      .outlineLevel = kOutlineLevel.In<u8>(flags),
+      .hidden = kHidden.In(flags),
+      .collapsed = kCollapsed.In(flags),
+      .customSize = kCustomHeight.In(flags),
+  };
+  if (row.size == 0 && !row.hidden) row.size = layout_.GetDefaultRow().height;
+  if (kHasFormat.In(flags)) {
+    const auto format = source_.context.Styles().CellXf(xf).format;
+    row.format = format == kNoFormat ? 0 : format;
+    if (xf == 0) {
+      trackedRow_ = index;
+      columnsWithoutBlank_ = formattedColumns_;
+    }
+  }
+  layout_.SetRows({index, index, row});
+  return index;
+}
+
+void KSheetLayoutReader::UpdateRowFormatTracking(i32 column, FormatId blankCellFormat) {
+  if (!trackedRow_) return;
+  if (layout_.Column(column).format != blankCellFormat) return EndRowFormatTracking();
+  columnsWithoutBlank_.reset(column);
+}
+
+void KSheetLayoutReader::FinishRow() {
+  if (trackedRow_ && columnsWithoutBlank_.none()) {
+    auto row = layout_.Row(*trackedRow_);
+    row.repeatsColumnFormats = true;
+    layout_.SetRows({*trackedRow_, *trackedRow_, row});
+  }
+  EndRowFormatTracking();
+}
+
+void KSheetLayoutReader::OnBrtMergeCell(FieldCursor fields) {
+  source_.context.ThrowIfCancelled();
+  const auto range = fields.Rfx();
+  if (!fields.Overran() && range.IsValid()) merged_.push_back(range);
+}
+
+void KSheetLayoutReader::OnBrtEndMergeCells(FieldCursor) {
+  layout_.Merge(merged_);
+  merged_.clear();
+}
+
+}  // namespace xlsb

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <bitset>
+#include <optional>
+
+#include "filter/core/biff12/field_cursor.h"
+#include "filter/reader/sheet_source.h"
+#include "sdk/sheet_layout.h"
+
+namespace xlsb {
+
+/// Reads the used range, default sizes, columns, rows and merged cells of a sheet.
+class KSheetLayoutReader {
+ public:
+  explicit KSheetLayoutReader(const SheetSource& source);
+
+  bool Offer();
+
+  // Row headers stand among the cells, whose reader calls these.
+
+  /// Finishes the row before. None for a header that is cut short or off the grid.
+  std::optional<i32> StartRow(FieldCursor header);
+  void FinishRow();
+
+  /// A row in the default format is watched: does it only repeat the formats of the columns, with a
+  /// blank cell in each that has one? Any other cell ends the watch.
+  void UpdateRowFormatTracking(i32 column, FormatId blankCellFormat);
+  void EndRowFormatTracking() { trackedRow_.reset(); }
+
+ private:
+  void OnBrtWsDim(FieldCursor fields);
+  void OnBrtWsFmtInfo(FieldCursor fields);
+  void OnBrtColInfo(FieldCursor fields);
+  void OnBrtMergeCell(FieldCursor fields);
+  void OnBrtEndMergeCells(FieldCursor fields);
+
+  const SheetSource& source_;
+  ISheetLayout& layout_;
+  RangeList merged_;
+
+  using ColumnSet = std::bitset<kColumnCount>;
+  ColumnSet formattedColumns_;
+  ColumnSet columnsWithoutBlank_;
+  std::optional<i32> trackedRow_;
+};
+
+}  // namespace xlsb

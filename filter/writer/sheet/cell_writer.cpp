@@ -1,0 +1,72 @@
+#include "filter/writer/sheet/cell_writer.h"
+
+#include "filter/core/biff12/error_codes.h"
+#include "filter/core/biff12/record_writer.h"
+#include "filter/core/biff12/rk_number.h"
+#include "filter/core/biff12/sheet_data_layout.h"
+#include "filter/writer/metadata_writer.h"
+#include "filter/writer/sheet/sst_table.h"
+#include "filter/writer/style_tables.h"
+#include "filter/writer/writer_env.h"
+
+namespace xlsb {
+namespace {
+
+/// A cell has no negative zero.
+double WithoutNegativeZero(double number) { return number == 0 ? 0 : number; }
+
+}  // namespace
+
+KCellWriter::KCellWriter(const SheetTarget& target)
+    : env_(target.env), out_(target.out), sharedStrings_(env_.SharedStrings()) {}
+
+void KCellWriter::Write(std::span<const StoredCell> cells) {
+  for (const auto& cell : cells) {
+    WriteValueCell(cell);
+  }
+}
+
+inline KXlsbRecordWriter& KCellWriter::BeginCell(RecordType type, const Cell& cell, u32 xf) {
+  return out_.BeginRecord(type).I32(cell.address.column).U32(cell_record::kXfIndex.With(xf));
+}
+
+inline KXlsbRecordWriter& KCellWriter::BeginCell(RecordType type, const Cell& cell) {
+  return BeginCell(type, cell, XfIndexOf(cell.format));
+}
+
+/// For an error, and for a data type, which the format can only show as one.
+void KCellWriter::BeginErrorCell(RecordType type, const StoredCell& cell) {
+  const auto* error = std::get_if<ErrorValue>(&cell.value);
+  BeginCell(type, cell).U8(ErrorToBErr(error ? error->code : ErrorCode::Value));
+}
+
+void KCellWriter::WriteValueCell(const StoredCell& cell) {
+  if (const auto* number = std::get_if<double>(&cell.value)) {
+    BeginNumberCell(cell, WithoutNegativeZero(*number));
+  } else if (const auto* text = std::get_if<TextValue>(&cell.value)) {
+    BeginTextCell(cell, *text);
+  } else if (const auto* truth = std::get_if<bool>(&cell.value)) {
+    BeginCell(BrtCellBool, cell).U8(*truth);
+  } else if (std::holds_alternative<std::monostate>(cell.value)) {
+    BeginCell(BrtCellBlank, cell);
+  } else {
+    BeginErrorCell(BrtCellError, cell);
+  }
+  out_.EndRecord();
+}
+
+void KCellWriter::BeginNumberCell(const Cell& cell, double number) {
+  if (const auto rk = EncodeRkNumber(number)) {
+    BeginCell(BrtCellRk, cell).U32(*rk);
+  } else {
+    BeginCell(BrtCellReal, cell).F64(number);
+  }
+}
+
+void KCellWriter::BeginTextCell(const Cell& cell, const TextValue& text) {
+  const auto xf = XfIndexOf(cell.format);
+  BeginCell(BrtCellIsst, cell, text.quotePrefix ? env_.StyleTables().XfIndexForFormat(xf) : xf)
+      .U32(sharedStrings_.GetIndex(text.string));
+}
+
+}  // namespace xlsb

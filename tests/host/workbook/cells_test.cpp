@@ -1,0 +1,78 @@
+#include "sdk/cells.h"
+
+#include <gmock/gmock.h>
+
+#include "host/workbook/book.h"
+#include "platform/result.h"
+#include "sdk/sheet_layout.h"
+
+namespace test {
+namespace {
+
+using testing::ElementsAre;
+
+class HostSheet : public testing::Test {
+ protected:
+  std::vector<std::vector<Cell>> Rows() const {
+    std::vector<std::vector<Cell>> rows;
+    const auto cursor = cells_.Rows();
+    for (auto row = cursor->NextRow(); !row.empty(); row = cursor->NextRow()) {
+      rows.emplace_back(row.begin(), row.end());
+    }
+    return rows;
+  }
+
+  host::Book book_;
+  ISheet& sheet_ = book_.AddSheet(u"Sheet1", 1);
+  ICells& cells_ = sheet_.Get<ICells>();
+  ISheetLayout& layout_ = sheet_.Get<ISheetLayout>();
+};
+
+TEST_F(HostSheet, KeepsEveryKindOfValueAndOrdersCellsThatCameOutOfOrder) {
+  const Cell last{{kLastRow, kLastColumn}, ErrorValue{ErrorCode::Spill, 5, true}, 0xFFFFFF};
+  const Cell text{{7, 9}, TextValue{0xFFFFFFF0, true}, 3};
+  const Cell entity{{7, 2}, DataTypeValue{4}};
+  const Cell blank{{7, 3}, {}, 0};
+  const Cell truth{{1, 4}, true, 1};
+  for (const auto& cell : {last, Cell{text.address, 1.5}, text, entity, blank, truth}) {
+    cells_.SetCell(cell);
+  }
+
+  EXPECT_THAT(Rows(),
+              ElementsAre(ElementsAre(truth), ElementsAre(entity, blank, text), ElementsAre(last)));
+  EXPECT_EQ(cells_.UsedRange(), (CellRange{1, kLastRow, 2, kLastColumn}));
+  EXPECT_FALSE(cells_.FindCell({7, 4}));
+  EXPECT_THROW(cells_.SetCell({{0, kColumnCount}}), yx_exception);
+}
+
+TEST_F(HostSheet, MembersKeepOnlyTheirValueOnceTheirAnchorIsReplaced) {
+  const TokenVector formula{IntegerToken{1}};
+  cells_.SetGroupAnchor({{0, 0}, 1.0}, formula, {FormulaGroup::Kind::Shared, {0, 0}, {0, 1, 0, 0}});
+  cells_.SetGroupMember({{1, 0}, 2.0}, {0, 0});
+  EXPECT_TRUE(cells_.FindCell({1, 0})->formula);
+
+  cells_.SetCell({{0, 0}, 3.0});
+  const auto member = cells_.FindCell({1, 0});
+  EXPECT_EQ(member->value, CellValue(2.0));
+  EXPECT_FALSE(member->formula);
+  EXPECT_EQ(member->group, nullptr);
+}
+
+TEST_F(HostSheet, ALaterRunCutsTheOnesUnderIt) {
+  const LineInfo wide{.size = 5000};
+  const LineInfo folded{.size = 100, .outlineLevel = 3};
+  layout_.SetColumns({0, 4, wide});
+  layout_.SetColumns({5, 9, wide});
+  layout_.SetColumns({12, 20, wide});
+  layout_.SetColumns({2, 2, folded});
+  layout_.SetColumns({8, 13, folded});
+
+  EXPECT_THAT(layout_.ColumnRuns(),
+              ElementsAre(LineRun{0, 1, wide}, LineRun{2, 2, folded}, LineRun{3, 7, wide},
+                          LineRun{8, 13, folded}, LineRun{14, 20, wide}));
+  EXPECT_EQ(layout_.Column(13), folded);
+  EXPECT_EQ(layout_.HighestColumnOutlineLevel(), 3);
+}
+
+}  // namespace
+}  // namespace test
