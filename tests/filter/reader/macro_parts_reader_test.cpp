@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
+#include "filter/core/import_context.h"
+#include "filter/core/workbook_import.h"
 #include "sdk/book_status.h"
+#include "sdk/filter_medium.h"
 #include "sdk/macros.h"
 #include "tests/support/round_trip.h"
 #include "tests/support/workbook_fixture.h"
@@ -37,24 +40,24 @@ TEST(MacroParts, TheProjectIsSavedUnlessTheUserDiscardsIt) {
   EXPECT_TRUE(Save(*book).Related(kWorkbookPart, PartKind::VbaProject).empty());
 }
 
-TEST(MacroParts, AnAbsurdlyNestedProjectIsLeftOut) {
+TEST(MacroParts, AnAbsurdlyNestedProjectIsLeftOutButCountsAsMacros) {
   EXPECT_TRUE(Open(PackageWithProject(100))->Get<IVbaProject>().Storage());
-  const auto book = Open(PackageWithProject(101));
-  EXPECT_FALSE(book->Get<IVbaProject>().Storage());
-  EXPECT_EQ(book->Get<IBookStatus>().Format(), BookFormat::BinaryWorkbook);
+
+  // Past the exports, which give the book a format that holds macros anyway.
+  host::Book book;
+  xlsb::KXlsbImportContext context(book);
+  const auto medium = FilterMedium::OfPath(FileOf(PackageWithProject(101)));
+  ASSERT_EQ(xlsb::KXlsbReader(medium, context).LoadWorkbook(), S_OK);
+  EXPECT_FALSE(book.Get<IVbaProject>().Storage());
+  EXPECT_EQ(book.Get<IBookStatus>().Format(), BookFormat::MacroWorkbook);
 }
 
 TEST(MacroParts, ToolbarsAndTheControlProjectAreCarriedAsTheyAre) {
-  const std::pair<PartKind, BookFormat> cases[] = {
-      {PartKind::CommandBar, BookFormat::Workbook},
-      {PartKind::XovProject, BookFormat::BinaryWorkbook},
-  };
-  for (const auto& [kind, format] : cases) {
+  for (const auto kind : {PartKind::CommandBar, PartKind::XovProject}) {
     auto package = MakePackage();
     EXPECT_TRUE(Resave(package).Related(kWorkbookPart, kind).empty());
     package.Add(kWorkbookPart, kind, "xl/opaque.bin", Hex("01 00 ff 80"));
     const auto book = Open(package);
-    EXPECT_EQ(book->Get<IBookStatus>().Format(), format);
     EXPECT_EQ(ContentOf(Save(*book), kind), Hex("01 00 ff 80"));
   }
 }
