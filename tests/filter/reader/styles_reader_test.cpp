@@ -1,0 +1,144 @@
+#include "filter/reader/styles_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "filter/core/import_context.h"
+#include "filter/core/imported_styles.h"
+#include "host/workbook/styles.h"
+#include "sdk/results.h"
+#include "tests/support/round_trip.h"
+#include "tests/support/styles_fixture.h"
+#include "tests/support/workbook_fixture.h"
+
+namespace test {
+namespace {
+
+using Attribute = FormatAttribute;
+
+/// For what the reader leaves to the readers of other parts.
+class StylesReader : public testing::Test {
+ protected:
+  const xlsb::KImportedStyles& Read(const Records& records) {
+    const auto part = CreateMemoryStream(Serialize(records + Records{{BrtEndStyleSheet}}));
+    xlsb::KStylesPartHandler(context_).Read(*part);
+    return context_.Styles();
+  }
+
+  const XlsbCellFormat& FormatOf(u32 xf) {
+    return styles_.CellFormat(context_.Styles().CellXf(xf).format).format;
+  }
+
+  host::Book book_;
+  host::Styles& styles_ = book_.Get<host::Styles>();
+  xlsb::KXlsbImportContext context_{book_};
+};
+
+TEST_F(StylesReader, FirstFontAndFormatAreTheDefaultsAndEqualOnesAreShared) {
+  context_.Styles().FallbackFont();
+  const auto& imported =
+      Read(Records{FontRecord(u"Arial"), FontRecord(u"Courier"), FontRecord(u"Arial")} +
+           CellXfs({{.indent = 1}, {.font = 1}, {.font = 2, .indent = 1, .flags = 0x9010}}));
+
+  EXPECT_EQ(styles_.Font(0).name, u"Arial");
+  EXPECT_EQ(imported.Font(2), 0u);
+  EXPECT_EQ(imported.CellXf(0).format, 0u);
+  EXPECT_EQ(FormatOf(1).font.name, u"Courier");
+  EXPECT_EQ(imported.CellXf(1).font, imported.Font(1));
+  EXPECT_EQ(imported.CellXf(2).format, 0u);
+  EXPECT_TRUE(imported.CellXf(2).quotePrefix);
+  EXPECT_FALSE(imported.CellXf(0).quotePrefix);
+  EXPECT_EQ(imported.CellXf(3).format, kNoFormat);
+}
+
+TEST_F(StylesReader, DamagedRecordsKeepTheirIndexesAndBadIndexesFallBack) {
+  const auto thinTop = Record{BrtBorder, Hex("00 0100")}.Zeros(48);
+  Read(Records{XfRecord({.indent = 9}), FontRecord(u"Arial"), {BrtFont}, FontRecord(WStr(40, u'x')),
+               {BrtFill}, Record{BrtFill}.U32(9).Zeros(64), {BrtBorder}, thinTop,
+               {BrtBeginCellXFs}, {BrtXF},
+               XfRecord({.font = 2, .fill = 1, .border = 1, .indent = 20}),
+               XfRecord({.numberFormat = 300, .font = 9, .fill = 9, .border = 9})});
+
+  EXPECT_EQ(FormatOf(0).alignment.indent, 0);
+  EXPECT_EQ(FormatOf(1).font.name, WStr(31, u'x'));
+  EXPECT_EQ(FormatOf(1).fill.kind, FillKind{9});
+  EXPECT_EQ(FormatOf(1).borders.top.style, LineStyle::Thin);
+  EXPECT_EQ(FormatOf(1).alignment.indent, 15);
+  XlsbCellFormat plain;
+  plain.font = styles_.Font(0);
+  EXPECT_EQ(FormatOf(2), plain);
+}
+
+TEST_F(StylesReader, BuiltInStylesTakeTheirOwnNames) {
+  constexpr u32 kBuiltIn = 1, kHiddenBuiltIn = 3;
+  const auto& imported =
+      Read(Records{FontRecord(u"Arial"), FontRecord(u"Courier")} +
+           StyleXfs({{}, {.font = 1}, {}, {}}) + CellXfs({{.parent = 0xFFFF}, {.parent = 3}}) +
+           Records{StyleRecord(0, kBuiltIn, 53, u"Erklärender Text"),
+                   StyleRecord(1, kBuiltIn, 0, u"Standard"), StyleRecord(2, 0, 0, u"comma"),
+                   StyleRecord(3, kHiddenBuiltIn, 8, u"Link"), StyleRecord(4, 0, 0, u"No XF")});
+
+  ASSERT_EQ(styles_.StyleCount(), 3u);
+  EXPECT_EQ(styles_.Style(0).name, u"Normal");
+  EXPECT_EQ(styles_.Style(0).format.font.name, u"Arial");
+  EXPECT_EQ(styles_.Style(1).name, u"Explanatory Text");
+  EXPECT_EQ(styles_.Style(2).category, StyleCategory::NumberFormat);
+  EXPECT_EQ(styles_.HiddenBuiltInStyles(), std::set<WStr>{u"Hyperlink"});
+  EXPECT_EQ(styles_.CellFormat(0).style, 0u);
+  EXPECT_EQ(styles_.CellFormat(imported.CellXf(1).format).style, std::nullopt);
+}
+
+TEST_F(StylesReader, DifferentialFormatsCompleteWhatTheyImply) {
+  const auto& imported = Read({
+      Record{BrtFmt}.U16(164).Text(u"0.000"),
+      DxfRecord({{2, "05ff0000 ff0000ff"}, {21, "01"}, {18, "2000"}, {41, "a400"}}),
+      DxfRecord({{38, "0100 3000"}, {10, "0000000000000000 0200"}}),
+  });
+
+  const Dxf& full = *imported.FindDxf(0);
+  EXPECT_EQ(full.fill.kind, FillKind::Solid);
+  EXPECT_EQ(full.fill.background, XlsbColor::Rgb(0xFF0000));
+  EXPECT_EQ(full.alignment.indent, 15);
+  EXPECT_EQ(full.numberFormat, u"0.000");
+  EXPECT_TRUE(full.mask.Has(Attribute::NumberFormat));
+  // A text without an id, and a diagonal without a direction.
+  EXPECT_EQ(*imported.FindDxf(1), Dxf());
+}
+
+TEST_F(StylesReader, DifferentialFormatsThatAreCutShortKeepTheirIndexes) {
+  const auto cut = [](u16 type) {
+    auto record = DxfRecord({{28, "01"}, {5, "05ff0000 ff0000ff"}}, type);
+    record.body.pop_back();
+    return record;
+  };
+  const Record oversized{BrtDXF, Hex("0080 0000 0300 1c00 0500 01 1500 ffff 01")};
+  const auto& imported =
+      Read({cut(BrtDXF), oversized, cut(BrtDxf14), DxfRecord({{29, "01"}}, BrtDxf14)});
+
+  EXPECT_TRUE(imported.FindDxf(0)->mask.Empty());
+  EXPECT_TRUE(imported.FindDxf(1)->font.italic);
+  EXPECT_EQ(imported.FindDxf(2), nullptr);
+  EXPECT_EQ(imported.FindExtendedDxf(0), nullptr);
+  EXPECT_TRUE(imported.FindExtendedDxf(1)->font.strikeout);
+}
+
+TEST_F(StylesReader, OnlyAPivotTableHasHeaderOptions) {
+  const auto client = Record{BrtTableStyleClient}.U16(0x35).Text(u"pivotstyledark28");
+  const auto read = [&](bool pivot) {
+    return context_.Styles().ApplyTableStyleInfo(xlsb::FieldCursor(client.body), pivot);
+  };
+  TableStyleInfo expected{.style = 221, .firstColumn = true, .rowStripes = true};
+  EXPECT_EQ(read(false), expected);
+  expected.rowHeaders = expected.columnHeaders = true;
+  EXPECT_EQ(read(true), expected);
+}
+
+TEST(StylesPart, WithoutItsEndFailsTheOpen) {
+  auto package = MakePackage();
+  auto records = package.RecordsOf(kStylesPart);
+  records.pop_back();
+  package.Set(kStylesPart, records);
+  EXPECT_EQ(ResultOf([&] { Open(package); }), kDamagedPart);
+}
+
+}  // namespace
+}  // namespace test

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include "sdk/number_formats.h"
+#include "sdk/styles.h"
+#include "sdk/table_styles.h"
+#include "tests/support/round_trip.h"
+#include "tests/support/styles_fixture.h"
+#include "tests/support/workbook_fixture.h"
+
+namespace test {
+namespace {
+
+constexpr u32 kBuiltIn = 1;
+constexpr XfFields kStyleXf{.parent = 0xFFFF};
+
+Records SavedStyles(const Records& records) {
+  const auto saved = Resave(PackageWithStyles(records));
+  EXPECT_EQ(Resave(saved).RecordsOf(kStylesPart), saved.RecordsOf(kStylesPart))
+      << "a second save changes the styles";
+  return saved.RecordsOf(kStylesPart);
+}
+
+Record PatternFill(u32 pattern, std::string_view colors) {
+  return Record{BrtFill}.U32(pattern).Raw(colors).Zeros(48);
+}
+
+TEST(StylesWriter, PlainBookHasTheGroupsThatExcelNeedsAndNoOther) {
+  const std::vector<u16> expected = {
+      BrtBeginStyleSheet, BrtBeginFonts, BrtFont, BrtEndFonts, BrtBeginFills, BrtFill, BrtFill,
+      BrtEndFills, BrtBeginBorders, BrtBorder, BrtEndBorders, BrtBeginCellStyleXFs, BrtXF,
+      BrtEndCellStyleXFs, BrtBeginCellXFs, BrtXF, BrtEndCellXFs, BrtBeginStyles, BrtStyle,
+      BrtEndStyles, BrtBeginDXFs, BrtEndDXFs, BrtBeginTableStyles, BrtEndTableStyles, BrtFRTBegin,
+      BrtBeginStyleSheetExt14, BrtBeginSlicerStyles, BrtEndSlicerStyles, BrtEndStyleSheetExt14,
+      BrtFRTEnd, BrtEndStyleSheet};
+  EXPECT_EQ(TypesOf(SavedStyles({})), expected);
+}
+
+TEST(StylesWriter, CellFormatComesBackWhole) {
+  const auto font =
+      Record{BrtFont, Hex("1801 0a00 bc02 0200 22 03 cc 00 05000040112233ff 00")}.Text(u"Courier");
+  const auto fill = PatternFill(5, "030a0000ff0000ff 05000000445566ff");
+  const Record border{BrtBorder, Hex("03 0100 030c00000000ffff 0200 0000000000000000"
+                                     "0300 05000000010203ff 0d00 0000000000000000"
+                                     "0600 05000000040506ff")};
+  XfFields xf{.parent = 1, .numberFormat = 200, .font = 1, .fill = 0, .border = 0, .rotation = 135,
+              .indent = 3, .flags = 0x295E, .groups = 0x2B};
+  const auto saved = SavedStyles(
+      Records{Record{BrtFmt}.U16(200).Text(u"0.0x"), FontRecord(u"Arial"), font, fill, border} +
+      StyleXfs({{.parent = 0xFFFF, .fill = 9, .border = 9},
+                {.parent = 0xFFFF, .font = 1, .fill = 9, .border = 9, .groups = 0x3D}}) +
+      CellXfs({{.fill = 9, .border = 9}, xf}) +
+      Records{StyleRecord(1, 0, 0, u"Mine"), StyleRecord(0, kBuiltIn, 0, u"Normal")});
+
+  EXPECT_EQ(AllOf(saved, BrtFmt), Records{Record{BrtFmt}.U16(176).Text(u"0.0x")});
+  EXPECT_EQ(AllOf(saved, BrtFont), (Records{FontRecord(u"Arial"), font}));
+  EXPECT_EQ(AllOf(saved, BrtFill).at(2), fill);
+  EXPECT_EQ(AllOf(saved, BrtBorder).at(1), border);
+  EXPECT_EQ(Block(saved, BrtBeginCellStyleXFs, BrtEndCellStyleXFs),
+            StyleXfs({kStyleXf, {.parent = 0xFFFF, .font = 1, .groups = 0x3D}}));
+  xf.numberFormat = 176;
+  xf.fill = 2;
+  xf.border = 1;
+  EXPECT_EQ(Block(saved, BrtBeginCellXFs, BrtEndCellXFs), CellXfs({{}, xf}));
+}
+
+TEST(StylesWriter, SolidAndGradientFillsComeBack) {
+  const auto gradient = [](u32 type, std::array<double, 5> geometry) {
+    auto record = Record{BrtFill}.U32(40).Zeros(16).U32(type);
+    for (const double value : geometry) record.F64(value);
+    return record.U32(2).Raw("05000000112233ff").F64(0).Raw("05000000445566ff").F64(0.75);
+  };
+  const Records fills = {
+      PatternFill(0, "0000000000000000 0000000000000000"),
+      PatternFill(17, "0000000000000000 0000000000000000"),
+      PatternFill(1, "03410000ffffffff 03400000000000ff"),
+      gradient(0, {45, 0, 0, 0, 0}),
+      gradient(1, {0, 0.1, 0.2, 0.3, 0.4}),
+  };
+  const auto saved = SavedStyles(fills + CellXfs({{}, {.fill = 2}, {.fill = 3}, {.fill = 4}}));
+  EXPECT_EQ(AllOf(saved, BrtFill), fills);
+}
+
+TEST(StylesWriter, BuiltInNumberFormatsKeepTheirIdsUnlessTheFileRedefinesThem) {
+  std::vector<XfFields> xfs;
+  for (u32 id = 0; id < kBuiltinNumberFormatCount; ++id) xfs.push_back({.numberFormat = id});
+  const auto saved = SavedStyles(Records{Record{BrtFmt}.U16(14).Text(u"d.m.y")} + CellXfs(xfs));
+
+  xfs[14].numberFormat = 176;
+  EXPECT_EQ(Block(saved, BrtBeginCellXFs, BrtEndCellXFs), CellXfs(xfs));
+  std::vector<u32> defined;
+  for (const auto& format : AllOf(saved, BrtFmt)) defined.push_back(format.body[0]);
+  EXPECT_EQ(defined, (std::vector<u32>{5, 6, 7, 8, 23, 24, 25, 26, 41, 42, 43, 44, 176}));
+}
+
+TEST(StylesWriter, NoStyleIsLostToAnotherOfItsName) {
+  const Records styles = {
+      StyleRecord(0, kBuiltIn, 0, u"Standard"),
+      StyleRecord(1, 0, 0, u"Normal"),
+      StyleRecord(2, kBuiltIn, 1, u"RowLevel_1", 0),
+      StyleRecord(3, kBuiltIn, 1, u"RowLevel_2", 1),
+  };
+  EXPECT_EQ(AllOf(SavedStyles(StyleXfs(std::vector(4, kStyleXf)) + styles), BrtStyle), styles);
+}
+
+TEST(StylesWriter, ThemeFontsHaveTheFirstFaceOfTheirSchemeAndTinyOnesAreRaised) {
+  const auto minor = [](u32 height, WStrView name) {
+    return Record{BrtFont}.U16(height).Raw("0000 9001").Zeros(14).U8(2).Text(name);
+  };
+  EXPECT_EQ(AllOf(SavedStyles({FontRecord(u"Arial"), minor(200, u"Aptos"), minor(5, u"Other")}), BrtFont),
+            (Records{FontRecord(u"Arial"), minor(200, u"Aptos"), minor(20, u"Aptos")}));
+}
+
+TEST(StylesWriter, ChangedPaletteAndRecentColorsShareOneGroup) {
+  const Record grey{BrtIndexedColor, Hex("101112ff")};
+  const auto palette = [&](size_t count) {
+    return Records{{BrtBeginIndexedColors}} + Records(count, grey) + Records{{BrtEndIndexedColors}};
+  };
+  const Records recent = {{BrtBeginMRUColors}, {BrtMRUColor, Hex("05000000d5bcdcff")}, {BrtEndMRUColors}};
+  const auto group = [](const Records& content) {
+    return Records{{BrtBeginColorPalette}} + content + Records{{BrtEndColorPalette}};
+  };
+  const auto saved = [&](const Records& content) {
+    return Block(SavedStyles(group(content)), BrtBeginColorPalette, BrtEndColorPalette);
+  };
+
+  EXPECT_EQ(saved(palette(8)), Records{});
+  EXPECT_EQ(saved(recent), group(recent));
+  const auto colors = AllOf(saved(palette(70) + recent), BrtIndexedColor);
+  ASSERT_EQ(colors.size(), 64u);
+  EXPECT_EQ(colors[2].body, Hex("ff0000ff"));
+  EXPECT_EQ(colors[8], grey);
+  EXPECT_EQ(colors[63], grey);
+}
+
+TEST(StylesWriter, TableAndSlicerStylesComeBackWithTheirFormats) {
+  const auto element = [](u32 type, u32 stripe, u32 dxf) {
+    return Record{BrtTableStyleElement}.U32(type).U32(stripe).U32(dxf);
+  };
+  const Records dxfs = {
+      Record{BrtBeginDXFs}.U32(3),
+      DxfRecord({{25, "bc02"}}),
+      DxfRecord({{11, "05000000112233ff 0100"}, {12, "0000000000000000 0200"}}),
+      DxfRecord({{28, "01"}}),
+      {BrtEndDXFs},
+  };
+  const Records tableStyles = {
+      Record{BrtBeginTableStyles}.U32(2).Text(u"Mine").Text(u"PivotStyleMedium9"),
+      Record{BrtBeginTableStyle}.U16(4).U32(2).Text(u"Mine"),
+      element(0, 1, 1),
+      element(5, 3, 0),
+      {BrtEndTableStyle},
+      Record{BrtBeginTableStyle}.U16(0).U32(1).Text(u"Slice"),
+      element(1, 1, 2),
+      {BrtEndTableStyle},
+      {BrtEndTableStyles},
+  };
+  const Records future = {
+      Record{BrtFRTBegin}.U32(0x0E02),
+      Record{BrtBeginDxF14s}.U32(0).U32(1),
+      DxfRecord({{29, "01"}}, BrtDxf14),
+      {BrtEndDxf14s},
+      {BrtFRTEnd},
+      Record{BrtFRTBegin}.U32(0x0E02),
+      {BrtBeginStyleSheetExt14},
+      Record{BrtBeginSlicerStyles}.U32(0).Text(u"Slice"),
+      Record{BrtBeginSlicerStyle}.U32(0).Text(u"Slice"),
+      {BrtBeginSlicerStyleElements},
+      Record{BrtSlicerStyleElement}.U32(0).U32(30).U32(0),
+      {BrtEndSlicerStyleElements},
+      {BrtEndSlicerStyle},
+      {BrtEndSlicerStyles},
+      {BrtEndStyleSheetExt14},
+      {BrtFRTEnd},
+  };
+  const auto records = dxfs + tableStyles + future;
+
+  EXPECT_EQ(Open(PackageWithStyles(records))->Get<ITableStyles>().Find(u"Slice"), 286u);
+  EXPECT_EQ(Block(SavedStyles(records), BrtBeginDXFs, BrtEndStyleSheet),
+            records + Records{{BrtEndStyleSheet}});
+}
+
+}  // namespace
+}  // namespace test
