@@ -6,7 +6,7 @@
 class ISheet;
 
 enum class BookFlag : u32 {
-  /// A formula uses a name or a function that could not be resolved.
+  /// A formula refers to another book, whose names and cells were not looked up.
   UnresolvedNames = 0x10,
   SheetNamesRepaired = 0x80,
   /// The user chose to save without the macros.

@@ -37,6 +37,9 @@ class IFormulas : public Service<BookService::Formulas> {
   /// Without regard to case, and with or without the prefixes of a stored name.
   virtual const FUNCPROTOTYPE* FindFunction(WStrView name) const = 0;
 
+  /// What separates the entries of a list that the user types.
+  virtual char16_t ListSeparator() const = 0;
+
   /// Turns the offsets of a shared formula into the formula of the cell `anchor`.
   virtual void BindSharedFormula(TokenVector& tokens, CellAddress anchor) const = 0;
 

@@ -10,7 +10,6 @@ enum class FunctionId : u16 {
   /// The functions that once came with the Analysis ToolPak lie between these.
   FirstToolPak = 401,
   LastToolPak = 481,
-  Switch = 502,
   Single = 508,
   AnchorArray = 509,
   Let = 524,

@@ -11,7 +11,6 @@ enum class NameRole : u8 {
   Placeholder,
   /// A built-in function or macro command that the host's library lacks.
   BuiltinFunction,
-  BuiltinCommand,
   AddInFunction,
 };
 

@@ -3,6 +3,7 @@
 #include "filter/core/imported_styles.h"
 #include "filter/core/progress_callback.h"
 #include "filter/drawing/read_helper.h"
+#include "filter/formula/reference_resolver.h"
 #include "filter/reader/cell_metadata.h"
 #include "filter/reader/sst_chunk_table.h"
 #include "filter/reader/user_book_views.h"
@@ -16,6 +17,7 @@ KXlsbImportContext::KXlsbImportContext(IBook& book, WStrView filePath, IKFilterE
     : book_(book), filePath_(filePath), notify_(notify), breakIo_(breakIo), dpi_(dpi) {
   if (breakIo_) progress_ = std::make_unique<KProgressCallback>(*breakIo_);
   styles_ = std::make_unique<KImportedStyles>(book_);
+  references_ = std::make_unique<KReferenceResolver>(book_);
   sharedStrings_ = std::make_unique<KSstChunkTable>(book_.Get<IStrings>(), *styles_);
   metadata_ = std::make_unique<CellMetadata>();
   userBookViews_ = std::make_unique<KUserBookViews>();

@@ -12,6 +12,7 @@ class IProgressCallback;
 namespace xlsb {
 
 class KImportedStyles;
+class KReferenceResolver;
 class KSstChunkTable;
 class KUserBookViews;
 struct CellMetadata;
@@ -52,6 +53,7 @@ class KXlsbImportContext {
   void SetCurrentSheet(i32 index) { currentSheet_ = index; }
 
   KImportedStyles& Styles() const { return *styles_; }
+  KReferenceResolver& References() const { return *references_; }
   KSstChunkTable& SharedStrings() const { return *sharedStrings_; }
   CellMetadata& Metadata() const { return *metadata_; }
   KUserBookViews& UserBookViews() const { return *userBookViews_; }
@@ -70,6 +72,7 @@ class KXlsbImportContext {
   i32 currentSheet_ = 0;
   std::unique_ptr<IProgressCallback> progress_;
   std::unique_ptr<KImportedStyles> styles_;
+  std::unique_ptr<KReferenceResolver> references_;
   std::unique_ptr<KSstChunkTable> sharedStrings_;
   std::unique_ptr<CellMetadata> metadata_;
   std::unique_ptr<KUserBookViews> userBookViews_;

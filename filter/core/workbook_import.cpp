@@ -1,12 +1,14 @@
 #include "filter/core/workbook_import.h"
 
 #include "filter/core/import_context.h"
+#include "filter/formula/reference_resolver.h"
 #include "filter/reader/macro_parts_reader.h"
 #include "filter/reader/metadata_reader.h"
 #include "filter/reader/shared_strings_reader.h"
 #include "filter/reader/styles_reader.h"
 #include "filter/reader/workbook_reader.h"
 #include "platform/scope_exit.h"
+#include "platform/text.h"
 #include "sdk/book_status.h"
 #include "sdk/break_io.h"
 #include "sdk/filter_medium.h"
@@ -86,7 +88,16 @@ void KXlsbReader::ReadPartsThatFollowSheets(SpreadsheetDocument& /*document*/,
                                             WorkbookPart& /*workbook*/) {}
 
 // Tells the host of the names and functions that formulas could not resolve.
-void KXlsbReader::ApplyPostLoadFlags() {}
+void KXlsbReader::ApplyPostLoadFlags() {
+  auto& status = context_.Book().Get<IBookStatus>();
+  const auto& references = context_.References();
+  if (references.HasExternalReferences()) status.Raise(BookFlag::UnresolvedNames);
+  for (const auto function : references.UnknownFunctions()) {
+    const WStr name(GetFunctionName(function));
+    status.AddUnknownFunction(name.empty() ? u"Unknown_Function_" + IntToText(function.number)
+                                           : name);
+  }
+}
 
 void KXlsbReader::NextStage(u64 totalSize) {
   if (auto* breakIo = context_.BreakIO()) breakIo->NextStage(totalSize);

@@ -11,6 +11,7 @@ void KWorkbookPartHandler::OnBrtEndBook(FieldCursor) {
   sawEndOfBook_ = true;
   // A list that lacks its end record still names the user's sheets.
   AddSheetsToBook();
+  externals_.Finish();
   protection_.HandOver();
   ReadDataSources();
   ReadNamesAndTables();
@@ -24,7 +25,10 @@ void KWorkbookPartHandler::ReadDataSources() {}
 
 // Names and tables refer to each other: the names are registered, then every sheet's tables are
 // read, and only then are the names' formulas compiled.
-void KWorkbookPartHandler::ReadNamesAndTables() {}
+void KWorkbookPartHandler::ReadNamesAndTables() {
+  names_.Register();
+  names_.CompileFormulas();
+}
 
 void KWorkbookPartHandler::ReadSheets() {
   for (const auto& entry : sheets_) {

@@ -2,6 +2,8 @@
 
 #include "filter/reader/book_protection_reader.h"
 #include "filter/reader/book_settings_reader.h"
+#include "filter/reader/defined_names_reader.h"
+#include "filter/reader/externals_reader.h"
 #include "sdk/workbook.h"
 
 class WorkbookPart;
@@ -55,6 +57,8 @@ class KWorkbookPartHandler {
   // The families of records that have a reader of their own.
   KBookSettingsReader settings_;
   KBookProtectionReader protection_{context_};
+  KExternalsReader externals_{context_};
+  KDefinedNamesReader names_{context_};
 };
 
 }  // namespace xlsb

@@ -3,6 +3,8 @@
 #include "filter/core/biff12/future_records.h"
 #include "filter/core/biff12/protection_hash.h"
 #include "filter/core/biff12/workbook_layout.h"
+#include "filter/writer/extern_book_exporter.h"
+#include "filter/writer/name_table.h"
 #include "filter/writer/writer_env.h"
 #include "sdk/book_protection.h"
 #include "sdk/book_settings.h"
@@ -103,6 +105,8 @@ void KWorkbookPartWriter::Write() {
   WriteBookViews();
   WriteBundleSheets();
   WriteFunctionGroups();
+  env_.ExternBooks().WriteExternals(out_);
+  env_.Names().Write(out_);
   WriteCalcProp();
   WriteOleSize();
   WriteUserBookViews();
@@ -266,7 +270,10 @@ void KWorkbookPartWriter::WriteCalcFeatures() {
   WriteFutureBlock(out_, kCalcFeaturesProduct, [this] {
     out_.WriteEmptyRecord(BrtBeginCalcFeatures);
     for (const auto feature : kCalcFeatures) {
-      out_.BeginRecord(BrtCalcFeature).U32(frt_header::kBlank).WriteXLWideString(feature).EndRecord();
+      out_.BeginRecord(BrtCalcFeature)
+          .U32(frt_header::kBlank)
+          .WriteXLWideString(feature)
+          .EndRecord();
     }
     out_.WriteEmptyRecord(BrtEndCalcFeatures);
   });

@@ -2,7 +2,10 @@
 
 #include "filter/core/break_io.h"
 #include "filter/drawing/write_helper.h"
+#include "filter/formula/encoder.h"
 #include "filter/writer/dxf_list.h"
+#include "filter/writer/extern_book_exporter.h"
+#include "filter/writer/name_table.h"
 #include "filter/writer/sheet/sst_table.h"
 #include "filter/writer/style_tables.h"
 #include "sdk/package_parts.h"
@@ -26,6 +29,9 @@ KXlsbWriterEnv::KXlsbWriterEnv(IBook& book, SavePaths paths, IBreakIO* breakIo, 
   styleTables_ = std::make_unique<KStyleTables>(book_.Get<IStyles>());
   dxfs_ = std::make_unique<KDxfList>();
   extendedDxfs_ = std::make_unique<KDxfList>();
+  formulaEncoder_ = std::make_unique<KXlsbFormulaEncoder>(*this);
+  externBooks_ = std::make_unique<KExternBookExporter>(*this);
+  names_ = std::make_unique<KNameTable>(*this);
 }
 
 KXlsbWriterEnv::~KXlsbWriterEnv() = default;

@@ -13,6 +13,9 @@ namespace xlsb {
 
 class KXlsbWriteDrawingHelper;
 class KDxfList;
+class KExternBookExporter;
+class KNameTable;
+class KXlsbFormulaEncoder;
 class KSstTable;
 class KStyleTables;
 
@@ -75,6 +78,10 @@ class KXlsbWriterEnv {
   bool HasDynamicArrays() const { return hasDynamicArrays_; }
   void NoteDynamicArray() { hasDynamicArrays_ = true; }
 
+  KXlsbFormulaEncoder& FormulaEncoder() const { return *formulaEncoder_; }
+  KExternBookExporter& ExternBooks() const { return *externBooks_; }
+  KNameTable& Names() const { return *names_; }
+
  private:
   IBook& book_;
   SavePaths paths_;
@@ -88,6 +95,9 @@ class KXlsbWriterEnv {
   std::unique_ptr<KStyleTables> styleTables_;
   std::unique_ptr<KDxfList> dxfs_;
   std::unique_ptr<KDxfList> extendedDxfs_;
+  std::unique_ptr<KXlsbFormulaEncoder> formulaEncoder_;
+  std::unique_ptr<KExternBookExporter> externBooks_;
+  std::unique_ptr<KNameTable> names_;
 };
 
 }  // namespace xlsb

@@ -2,6 +2,9 @@
 
 #include "host/drawing/drawings.h"
 #include "host/drawing/hyperlinks.h"
+#include "host/formula/external_books.h"
+#include "host/formula/formulas.h"
+#include "host/formula/names.h"
 #include "host/workbook/background_job.h"
 #include "host/workbook/book.h"
 #include "host/workbook/book_settings.h"
@@ -10,10 +13,11 @@
 #include "host/workbook/macros.h"
 #include "host/workbook/sheet_layout.h"
 #include "host/workbook/strings.h"
-#include "platform/result.h"
 #include "host/workbook/styles.h"
 #include "host/workbook/table_styles.h"
+#include "host/workbook/tables.h"
 #include "host/workbook/theme.h"
+#include "platform/result.h"
 
 namespace host {
 namespace {
@@ -44,6 +48,10 @@ std::unique_ptr<Interface> CreateService(BookService id, Book& book) {
     case BookService::FileVersion: return Create<FileVersionStore>(book);
     case BookService::BackgroundJob: return Create<BackgroundJob>(book);
     case BookService::ControlProject: return Create<ControlProject>(book);
+    case BookService::Names: return Create<Names>(book);
+    case BookService::Formulas: return Create<Formulas>(book);
+    case BookService::ExternalBooks: return Create<ExternalBooks>(book);
+    case BookService::Tables: return Create<Tables>(book);
     case BookService::Strings: return Create<Strings>(book);
     case BookService::Styles: return Create<Styles>(book);
     case BookService::TableStyles: return Create<TableStyles>(book);

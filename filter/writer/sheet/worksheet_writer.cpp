@@ -2,6 +2,7 @@
 
 #include "filter/core/biff12/record_writer.h"
 #include "filter/core/break_io.h"
+#include "filter/writer/name_table.h"
 #include "filter/writer/sheet/sheet_data_writer.h"
 #include "filter/writer/sheet/sheet_target.h"
 #include "filter/writer/writer_env.h"
@@ -95,6 +96,7 @@ void KWorksheetPartWriter::WriteObjectRecords() {}
 }  // namespace
 
 void WriteWorksheetParts(KXlsbWriterEnv& env) {
+  env.Names().BuildNameTable();
   for (i32 index = 0; index < env.Book().SheetCount(); ++index) {
     env.SetCurrentSheet(index);
     if (auto* part = env.GetWorkbookPart().GetWorksheetPart(index)) {

@@ -1,0 +1,38 @@
+#include "filter/formula/decoder.h"
+
+#include "filter/core/import_context.h"
+#include "filter/formula/token_pass.h"
+
+namespace xlsb {
+namespace {
+
+/// The most that a 16-bit jump can cross, and four times what the format allows.
+constexpr size_t kLongestRgce = 0xFFFF;
+
+bool IsReadable(ByteView rgce, u32 cce) { return rgce.size() == cce && cce <= kLongestRgce; }
+
+}  // namespace
+
+KXlsbFormulaDecoder::KXlsbFormulaDecoder(KXlsbImportContext& context)
+    : pass_(std::make_unique<KTokenPass>(context.References())) {}
+
+KXlsbFormulaDecoder::~KXlsbFormulaDecoder() = default;
+
+DecodedFormula& KXlsbFormulaDecoder::DecodeParsedFormula(FieldCursor& fields, i32 sheet,
+                                                         FormulaSource source) {
+  const auto cce = fields.U32();
+  const auto rgce = fields.Take(cce);
+  const auto rgcb = fields.Take(fields.U32());
+  return IsReadable(rgce, cce) ? pass_->Run(rgce, rgcb, sheet, source) : pass_->Reject();
+}
+
+DecodedFormula& KXlsbFormulaDecoder::DecodeFrtParsedFormula(FieldCursor& fields, i32 sheet,
+                                                            FormulaSource source) {
+  const auto cce = fields.U32();
+  const auto cb = fields.U32();
+  const auto rgce = fields.Take(cce);
+  const auto rgcb = fields.Take(cb);
+  return IsReadable(rgce, cce) ? pass_->Run(rgce, rgcb, sheet, source) : pass_->Reject();
+}
+
+}  // namespace xlsb

@@ -1,0 +1,71 @@
+#include "filter/formula/reference_tokens.h"
+
+#include <algorithm>
+
+#include "filter/formula/ptg.h"
+
+namespace xlsb {
+namespace {
+
+CellAddress AddressOf(RgceLoc cell) {
+  return {static_cast<i32>(cell.row & kLastRow), col_rel::kColumn.In<i32>(cell.columnWord)};
+}
+
+AbsoluteParts AbsolutePartsOf(RgceLoc cell) {
+  return {!col_rel::kRowRelative.In(cell.columnWord),
+          !col_rel::kColumnRelative.In(cell.columnWord)};
+}
+
+void PutCornersInOrder(RefToken& area) {
+  auto& range = area.range;
+  if (range.lastRow < range.firstRow && !area.firstAbsolute.row && !area.lastAbsolute.row) {
+    std::swap(range.firstRow, range.lastRow);
+  }
+  if (range.lastColumn < range.firstColumn && !area.firstAbsolute.column &&
+      !area.lastAbsolute.column) {
+    std::swap(range.firstColumn, range.lastColumn);
+  }
+}
+
+void NormalizeWholeRowColumnArea(RefToken& area, RelativeParts relativeParts) {
+  // The offsets 0 and -1 look like the two edges of the grid, and are neighbours.
+  const auto arePlaces = [&](bool firstAbsolute, bool lastAbsolute) {
+    return firstAbsolute == lastAbsolute &&
+           (firstAbsolute || relativeParts == RelativeParts::Places);
+  };
+  const auto& range = area.range;
+  if (range.lastColumn - range.firstColumn == kLastColumn &&
+      arePlaces(area.firstAbsolute.column, area.lastAbsolute.column)) {
+    area.wholeRows = area.firstAbsolute.column = area.lastAbsolute.column = true;
+  } else if (range.lastRow - range.firstRow == kLastRow &&
+             arePlaces(area.firstAbsolute.row, area.lastAbsolute.row)) {
+    area.wholeColumns = area.firstAbsolute.row = area.lastAbsolute.row = true;
+  }
+}
+
+}  // namespace
+
+RefToken MakeCellRefToken(RgceLoc cell) {
+  const auto absolute = AbsolutePartsOf(cell);
+  return {CellRange::Of(AddressOf(cell)), absolute, absolute};
+}
+
+RefToken MakeAreaRefToken(RgceLoc first, RgceLoc last, RelativeParts relativeParts) {
+  const auto from = AddressOf(first);
+  const auto to = AddressOf(last);
+  RefToken area{.range = {from.row, to.row, from.column, to.column},
+                .firstAbsolute = AbsolutePartsOf(first),
+                .lastAbsolute = AbsolutePartsOf(last),
+                .isArea = true};
+  if (relativeParts == RelativeParts::Places) PutCornersInOrder(area);
+  NormalizeWholeRowColumnArea(area, relativeParts);
+  return area;
+}
+
+SheetSpan MakeSheetSpan(i32 first, i32 last) {
+  if (first == kCallingSheet && last == kCallingSheet) return {first, last};
+  if (first < 0 || last < 0) return {};
+  return {std::min(first, last), std::max(first, last)};
+}
+
+}  // namespace xlsb

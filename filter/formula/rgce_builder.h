@@ -1,0 +1,55 @@
+#pragma once
+
+#include "filter/core/biff12/field_writer.h"
+#include "filter/formula/ptg.h"
+
+namespace xlsb {
+
+/// Builds a token stream. It knows where each operand begins, so that tokens can be put in front
+/// of and between the arguments of a call. What cannot be done throws kFormulaNotSaved.
+class KRgceBuilder {
+ public:
+  explicit KRgceBuilder(FieldWriter& rgce) : rgce_(rgce) {}
+
+  void Reset() { operandStarts_.clear(); }
+
+  /// Begins a token that makes one operand of the last `operandCount`. Its fields follow.
+  FieldWriter& Append(u8 id, size_t operandCount = 0);
+  FieldWriter& Append(Ptg ptg, size_t operandCount = 0) {
+    return Append(static_cast<u8>(ptg), operandCount);
+  }
+
+  size_t OperandCount() const { return operandStarts_.size(); }
+
+  /// Makes the last operand the first of `argumentCount` + 1.
+  void MoveBeforeArguments(size_t argumentCount);
+
+  /// Each is called between a function's last argument and its own token.
+  void InsertIfJumps(size_t argumentCount);
+  void InsertChooseJumps(size_t argumentCount);
+
+  /// Puts a PtgMemFunc in front of the last operand.
+  void InsertMemFunc(OperandClass operandClass);
+
+  void MarkVolatile();
+
+  /// Gives the value class to the last token, when it has a class.
+  void TakeLastAsValue();
+
+ private:
+  size_t Size() const { return rgce_.Written().size(); }
+  std::span<size_t> LastOperands(size_t count);
+
+  /// Moves what was written since `tail` to `position`.
+  void MoveTail(size_t tail, size_t position);
+  void InsertAttr(size_t position, PtgAttr kind, size_t value);
+
+  /// Ends each argument but the first with a goto past the call.
+  void InsertGotos(std::span<const size_t> argumentStarts);
+
+  FieldWriter& rgce_;
+  std::vector<size_t> operandStarts_;
+  size_t lastTokenStart_ = 0;
+};
+
+}  // namespace xlsb

@@ -1,0 +1,166 @@
+#include "filter/formula/token_pass.h"
+
+#include <algorithm>
+
+#include "filter/core/biff12/error_codes.h"
+#include "filter/formula/reference_resolver.h"
+
+namespace xlsb {
+namespace {
+
+constexpr u8 kLastPtgId = 0x7D;
+
+bool RefersToOtherBook(const Token& token) {
+  const auto test = [](const auto& value) {
+    if constexpr (requires { value.book; }) {
+      return value.book != kThisBook;
+    } else {
+      return false;
+    }
+  };
+  return std::visit(test, token);
+}
+
+}  // namespace
+
+DecodedFormula& KTokenPass::Run(ByteView rgce, ByteView rgcb, i32 sheet, FormulaSource source) {
+  Reset();
+  rgce_ = FieldCursor(rgce);
+  rgcb_ = FieldCursor(rgcb);
+  sheet_ = sheet;
+  source_ = source;
+
+  while (!rgce_.AtEnd() && result_) ReadToken();
+  Finish();
+  return result_;
+}
+
+DecodedFormula& KTokenPass::Reject() {
+  Reset();
+  Fail(DecodeFailure::Malformed);
+  return result_;
+}
+
+void KTokenPass::Reset() {
+  stack_.Clear();
+  result_.anchor.reset();
+  result_.failure = DecodeFailure::None;
+}
+
+void KTokenPass::Finish() {
+  if (rgce_.Overran() || rgcb_.Overran() || !rgcb_.AtEnd() || stack_.OperandCount() > 1) {
+    Fail(DecodeFailure::Malformed);
+  }
+  if (!result_) {
+    stack_.Clear();
+    result_.anchor.reset();
+    return;
+  }
+  stack_.RemoveOpenJumps();
+  if (!resolver_.HasExternalReferences() &&
+      std::ranges::any_of(result_.tokens, RefersToOtherBook)) {
+    resolver_.NoteExternalReference();
+  }
+}
+
+void KTokenPass::Fail(DecodeFailure failure) {
+  if (result_) result_.failure = failure;
+}
+
+void KTokenPass::ReadToken() {
+  const auto id = rgce_.U8();
+  if (id > kLastPtgId) {
+    Fail(DecodeFailure::Malformed);
+  } else if (ClassOf(id) == OperandClass::None) {
+    ReadUnclassedToken(id);
+  } else {
+    ReadClassedToken(PtgOf(id), ClassOf(id));
+  }
+}
+
+void KTokenPass::ReadUnclassedToken(u8 id) {
+  switch (Ptg{id}) {
+    case Ptg::Exp: return ReadExp();
+    case Ptg::Paren: return Apply(PunctuationToken{Punctuation::Parentheses}, 1);
+    case Ptg::MissArg: return stack_.PushOperand(PunctuationToken{Punctuation::MissingArgument});
+    case Ptg::Str: return ReadString();
+    case Ptg::Extended: return ReadList();
+    case Ptg::Attr: return ReadAttr();
+    case Ptg::Err: return stack_.PushOperand(ErrorToken{MapBiffErrorToHostError(rgce_.U8())});
+    case Ptg::Bool: return stack_.PushOperand(BoolToken{rgce_.U8() != 0});
+    case Ptg::Int: return stack_.PushOperand(IntegerToken{rgce_.U16()});
+    case Ptg::Num: return stack_.PushOperand(NumberToken{rgce_.F64()});
+    default: break;
+  }
+  const auto code = kOperatorPtgs.Forward(id);
+  if (!code) return Fail(DecodeFailure::Malformed);
+  const OperatorToken token{*code};
+  Apply(token, token.IsBinary() ? 2 : 1);
+}
+
+void KTokenPass::ReadClassedToken(Ptg ptg, OperandClass operandClass) {
+  switch (ptg) {
+    case Ptg::Array: return ReadArray(operandClass);
+    case Ptg::Func: return ReadFunc(operandClass);
+    case Ptg::FuncVar: return ReadFuncVar(operandClass);
+    case Ptg::Name: return ReadName(operandClass);
+    case Ptg::NameX: return ReadNameX(operandClass);
+    case Ptg::Ref:
+    case Ptg::RefN: return PushLocalRef(ReadCell(), operandClass);
+    case Ptg::Area: return PushLocalRef(ReadArea(RelativeParts::Places), operandClass);
+    case Ptg::AreaN: return PushLocalRef(ReadArea(RelativeParts::Offsets), operandClass);
+    case Ptg::RefErr: return ReadDeletedRef(kRgceLocSize);
+    case Ptg::AreaErr: return ReadDeletedRef(kRgceAreaSize);
+    case Ptg::Ref3d:
+    case Ptg::Area3d:
+    case Ptg::RefErr3d:
+    case Ptg::AreaErr3d: return ReadRef3d(ptg, operandClass);
+
+    // These only announce the subexpression that follows.
+    case Ptg::MemArea:
+    case Ptg::MemAreaN: return SkipMemArea();
+    case Ptg::MemErr:
+    case Ptg::MemNoMem:
+    case Ptg::MemNoMemN: return rgce_.Skip(kPtgMemDataSize);
+    case Ptg::MemFunc: return rgce_.Skip(sizeof(u16));
+    default: return Fail(DecodeFailure::Malformed);
+  }
+}
+
+void KTokenPass::ReadExp() {
+  const CellAddress anchor{rgce_.I32(), rgcb_.AtEnd() ? 0 : rgcb_.I32()};
+  if (!anchor.IsOnGrid()) return Fail(DecodeFailure::Malformed);
+  result_.anchor = anchor;
+  stack_.Clear();
+  rgce_.Rest();
+  rgcb_.Rest();
+}
+
+void KTokenPass::ReadAttr() {
+  const PtgAttr kind{rgce_.U8()};
+  const size_t data = rgce_.U16();
+  if ((static_cast<u8>(kind) & static_cast<u8>(PtgAttr::Choose)) != 0) {
+    rgce_.Skip((data + 1) * sizeof(u16));
+  }
+
+  switch (kind) {
+    case PtgAttr::If: return stack_.PushJump(JumpKind::If);
+    case PtgAttr::Choose: return stack_.PushJump(JumpKind::Choose);
+    case PtgAttr::Goto: return stack_.PushJump(JumpKind::Goto);
+    case PtgAttr::IfError: return stack_.SkipNextGoto();
+    case PtgAttr::Sum: return Apply(FunctionToken{FunctionId::Sum, 1, OperandClass::Value}, 1);
+    case PtgAttr::None:
+      // Some writers leave out the kind of a goto.
+      if (!stack_.HasOpenJumps()) return Fail(DecodeFailure::WrongArgumentCount);
+      if (!stack_.SkipsNextGoto()) stack_.PushJump(JumpKind::Goto);
+      return;
+    default: return;
+  }
+}
+
+void KTokenPass::SkipMemArea() {
+  rgce_.Skip(kPtgMemDataSize);
+  if (!rgcb_.AtEnd()) rgcb_.Skip(rgcb_.U32() * FieldCursor::kRfxSize);
+}
+
+}  // namespace xlsb

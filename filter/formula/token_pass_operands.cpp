@@ -1,0 +1,131 @@
+#include <algorithm>
+
+#include "filter/formula/extra_data.h"
+#include "filter/formula/reference_resolver.h"
+#include "filter/formula/token_pass.h"
+
+namespace xlsb {
+namespace {
+
+/// A 3-D reference has no token of its own for offsets: the kind of formula tells.
+RelativeParts RelativePartsOf3d(FormulaSource source) {
+  const bool offsets = source == FormulaSource::Name || source == FormulaSource::Shared ||
+                       source == FormulaSource::Validation ||
+                       source == FormulaSource::ConditionalFormat;
+  return offsets ? RelativeParts::Offsets : RelativeParts::Places;
+}
+
+}  // namespace
+
+void KTokenPass::ReadString() {
+  auto text = rgce_.Chars(rgce_.U16());
+  if (source_ == FormulaSource::Validation) {
+    std::ranges::replace(text, u'\0', resolver_.Formulas().ListSeparator());
+  }
+  stack_.PushOperand(StringToken{std::move(text)});
+}
+
+void KTokenPass::ReadArray(OperandClass operandClass) {
+  rgce_.Skip(kPtgArrayDataSize);
+  auto matrix = ReadArrayConstant(rgcb_);
+  if (!matrix || operandClass == OperandClass::Reference) return Fail(DecodeFailure::Malformed);
+  matrix->operandClass = operandClass;
+  stack_.PushOperand(std::move(*matrix));
+}
+
+void KTokenPass::ReadName(OperandClass operandClass) {
+  PushName(resolver_.MakeNameToken(rgce_.U32()), operandClass);
+}
+
+void KTokenPass::ReadNameX(OperandClass operandClass) {
+  const auto xtiIndex = rgce_.U16();
+  PushName(resolver_.MakeExternNameToken(xtiIndex, rgce_.U32()), operandClass);
+}
+
+void KTokenPass::PushName(std::optional<NameToken> name, OperandClass operandClass) {
+  if (!name) return Fail(DecodeFailure::NameNotFound);
+  name->operandClass = operandClass;
+  stack_.PushOperand(*name);
+}
+
+RefToken KTokenPass::ReadCell() { return MakeCellRefToken({rgce_.U32(), rgce_.U16()}); }
+
+RefToken KTokenPass::ReadArea(RelativeParts relativeParts) {
+  const auto firstRow = rgce_.U32();
+  const auto lastRow = rgce_.U32();
+  const auto firstColumn = rgce_.U16();
+  const auto lastColumn = rgce_.U16();
+  return MakeAreaRefToken({firstRow, firstColumn}, {lastRow, lastColumn}, relativeParts);
+}
+
+void KTokenPass::PushLocalRef(RefToken ref, OperandClass operandClass) {
+  // A name has no sheet of its own that the reference could be on.
+  if (source_ == FormulaSource::Name) return Fail(DecodeFailure::Malformed);
+  ref.operandClass = operandClass;
+  stack_.PushOperand(ref);
+}
+
+void KTokenPass::ReadDeletedRef(size_t size) {
+  rgce_.Skip(size);
+  stack_.PushOperand(ErrorToken{ErrorCode::Ref});
+}
+
+void KTokenPass::ReadRef3d(Ptg ptg, OperandClass operandClass) {
+  const auto xti = resolver_.ResolveXti(rgce_.U16());
+  if (!xti) return Fail(DecodeFailure::LookupFailed);
+
+  const bool isArea = ptg == Ptg::Area3d || ptg == Ptg::AreaErr3d;
+  auto ref = isArea ? ReadArea(RelativePartsOf3d(source_)) : ReadCell();
+  ref.operandClass = operandClass;
+  ref.book = xti->book;
+  ref.sheets = xti->sheets;
+
+  const bool sheetsValid = AreSheetsValid(ref);
+  if (!sheetsValid || ptg == Ptg::RefErr3d || ptg == Ptg::AreaErr3d) {
+    ref = {.operandClass = operandClass,
+           .isArea = isArea,
+           .deleted = true,
+           .book = xti->book,
+           .sheets = sheetsValid ? xti->sheets : SheetSpan{}};
+  }
+  stack_.PushOperand(ref);
+}
+
+bool KTokenPass::AreSheetsValid(const RefToken& ref) const {
+  if (ref.sheets->first == kCallingSheet) {
+    return source_ == FormulaSource::Name || resolver_.IsMacroSheet(sheet_);
+  }
+  return ref.sheets->last < resolver_.GetSheetCount(ref.book);
+}
+
+void KTokenPass::ReadList() {
+  using namespace ptg_list;
+  if (Eptg{rgce_.U8()} != Eptg::List) return Fail(DecodeFailure::LookupFailed);
+  const auto xtiIndex = rgce_.U16();
+  const auto flags = rgce_.U16();
+  const auto tableId = rgce_.U32();
+  const auto firstColumn = rgce_.U16();
+  const auto lastColumn = rgce_.U16();
+
+  if (kInvalid.In(flags)) return stack_.PushOperand(ErrorToken{ErrorCode::Ref});
+  const auto rows = kRowTypes.Forward(kRowType.In(flags));
+  if (!rows) return Fail(DecodeFailure::Malformed);
+  const auto operandClass = kTypes.Forward(kType.In(flags)).value_or(OperandClass::None);
+  if (kOtherBook.In(flags)) return ReadExternalTable(xtiIndex, *rows, operandClass);
+
+  TableRefToken token{tableId, *rows, operandClass};
+  if (kColumns.In(flags) >= 1) token.firstColumn = firstColumn;
+  if (kColumns.In(flags) == kMostColumns) token.lastColumn = lastColumn;
+  stack_.PushOperand(token);
+}
+
+void KTokenPass::ReadExternalTable(u16 xtiIndex, TableRows rows, OperandClass operandClass) {
+  auto names = ReadTableNames(rgcb_);
+  if (!names) return Fail(DecodeFailure::Malformed);
+  const auto xti = resolver_.ResolveXti(xtiIndex);
+  if (!xti || xti->book == kThisBook) return Fail(DecodeFailure::LookupFailed);
+  stack_.PushOperand(
+      ExternalTableRefToken{xti->book, xti->sheets.first, rows, operandClass, std::move(*names)});
+}
+
+}  // namespace xlsb

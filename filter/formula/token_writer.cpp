@@ -1,0 +1,58 @@
+#include "filter/formula/token_writer.h"
+
+#include "filter/core/biff12/error_codes.h"
+#include "filter/formula/extra_data.h"
+#include "sdk/results.h"
+
+namespace xlsb {
+
+void KTokenWriter::Run(TokenSpan tokens, XlsbFormulaKind kind) {
+  buffer_.Clear();
+  rgce_.Reset();
+  kind_ = kind;
+  volatile_ = false;
+
+  for (const auto& token : tokens) std::visit([this](const auto& value) { Write(value); }, token);
+  if (!tokens.empty() && rgce_.OperandCount() != 1) Throw(kFormulaNotSaved);
+  if (volatile_) rgce_.MarkVolatile();
+}
+
+void KTokenWriter::Write(const IntegerToken& token) {
+  if (token.value < 0 || token.value > UINT16_MAX) {
+    return Write(NumberToken{static_cast<double>(token.value)});
+  }
+  rgce_.Append(Ptg::Int).U16(token.value);
+}
+
+void KTokenWriter::Write(const NumberToken& token) { rgce_.Append(Ptg::Num).F64(token.value); }
+
+void KTokenWriter::Write(const BoolToken& token) { rgce_.Append(Ptg::Bool).U8(token.value); }
+
+void KTokenWriter::Write(const StringToken& token) {
+  rgce_.Append(Ptg::Str).WriteU16WString(WStrView(token.text).substr(0, kLongestFormulaString));
+}
+
+void KTokenWriter::Write(const ErrorToken& token) {
+  rgce_.Append(Ptg::Err).U8(ErrorToBErr(token.code));
+}
+
+void KTokenWriter::Write(const MatrixToken& token) {
+  // A constant cannot have the reference class.
+  const auto operandClass =
+      token.operandClass == OperandClass::Value ? OperandClass::Value : OperandClass::Array;
+  rgce_.Append(WithClass(Ptg::Array, operandClass)).Zeros(kPtgArrayDataSize);
+  WriteArrayConstant(buffer_.rgcb, token);
+}
+
+void KTokenWriter::Write(const PunctuationToken& token) {
+  if (token.mark == Punctuation::Parentheses) {
+    rgce_.Append(Ptg::Paren, 1);
+  } else {
+    rgce_.Append(Ptg::MissArg);
+  }
+}
+
+// The file's jumps count bytes, and are made anew with their call.
+void KTokenWriter::Write(const JumpToken&) {}
+
+}  // namespace xlsb

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "filter/formula/catalogue.h"
+#include "filter/formula/encoder.h"
+#include "filter/formula/rgce_builder.h"
+
+namespace xlsb {
+
+/// The column word of one corner of a reference.
+u16 ColumnWord(i32 column, AbsoluteParts absolute);
+
+/// The work of KXlsbFormulaEncoder::Encode. Operands are in token_writer_operands.cpp, calls and
+/// operators in token_writer_calls.cpp.
+class KTokenWriter {
+ public:
+  KTokenWriter(KXlsbWriterEnv& env, XlsbFormulaBuffer& buffer) : env_(env), buffer_(buffer) {}
+
+  /// Replaces the content of the buffer.
+  void Run(TokenSpan tokens, XlsbFormulaKind kind);
+
+ private:
+  void Write(const IntegerToken& token);
+  void Write(const NumberToken& token);
+  void Write(const BoolToken& token);
+  void Write(const StringToken& token);
+  void Write(const ErrorToken& token);
+  void Write(const MatrixToken& token);
+  void Write(const PunctuationToken& token);
+  void Write(const JumpToken& token);
+
+  void Write(const RefToken& token);
+  void Write(const NameToken& token);
+  void Write(const UnionToken& token);
+  void Write(const TableRefToken& token);
+  void Write(const ExternalTableRefToken& token);
+  Ptg PtgFor(const RefToken& ref) const;
+  void EncodeNameRef(const NameToken& name, OperandClass operandClass);
+
+  void Write(const OperatorToken& token);
+  void Write(const FunctionToken& token);
+  void EncodeFunction(BiffFunction function, u8 argumentCount, OperandClass operandClass);
+  void EncodeNamedFunction(const FunctionToken& call);
+  void EncodeQualifiedNameRef(const NameToken& call);
+
+  /// Ends a call whose name has just been written behind its arguments.
+  void EndCallThroughName(u8 argumentCount, OperandClass operandClass);
+  void EncodeUserDefinedCall(size_t operandCount, OperandClass operandClass);
+
+  KXlsbWriterEnv& env_;
+  XlsbFormulaBuffer& buffer_;
+  KRgceBuilder rgce_{buffer_.rgce};
+  XlsbFormulaKind kind_ = XlsbFormulaKind::Cell;
+  bool volatile_ = false;
+};
+
+}  // namespace xlsb

@@ -1,0 +1,84 @@
+#include "filter/formula/token_writer.h"
+#include "filter/writer/name_table.h"
+#include "filter/writer/writer_env.h"
+#include "sdk/names.h"
+#include "sdk/results.h"
+
+namespace xlsb {
+
+void KTokenWriter::Write(const OperatorToken& token) {
+  if (const auto id = kOperatorPtgs.Backward(token.code)) {
+    volatile_ |= token.code == Operator::Range;
+    rgce_.Append(*id, token.IsBinary() ? 2 : 1);
+    return;
+  }
+  const bool intersectsByItself =
+      kind_ == XlsbFormulaKind::Cell || kind_ == XlsbFormulaKind::Revision;
+  if (token.code == Operator::Single && token.implied && intersectsByItself) {
+    return rgce_.TakeLastAsValue();
+  }
+  const auto function = kOperatorFunctions.Backward(token.code);
+  if (!function) Throw(kFormulaNotSaved);
+  EncodeNamedFunction({*function, 1, token.operandClass});
+}
+
+void KTokenWriter::Write(const FunctionToken& token) {
+  if (token.callsFirstArgument || KeepsNameOperand(token.id)) {
+    EncodeUserDefinedCall(token.argumentCount, token.operandClass);
+  } else if (const auto function = MapHostFunctionId(token.id)) {
+    EncodeFunction(*function, token.argumentCount, token.operandClass);
+  } else {
+    EncodeNamedFunction(token);
+  }
+}
+
+void KTokenWriter::EncodeFunction(BiffFunction function, u8 argumentCount,
+                                  OperandClass operandClass) {
+  if (!AcceptsArgumentCount(function, argumentCount)) Throw(kFormulaNotSaved);
+  if (kind_ == XlsbFormulaKind::Revision) operandClass = GetFunctionReturnClass(function);
+  if (operandClass == OperandClass::None) operandClass = OperandClass::Value;
+  volatile_ |= IsVolatileFunction(function);
+
+  if (GetFixedArgumentCount(function)) {
+    rgce_.Append(WithClass(Ptg::Func, operandClass), argumentCount).U16(function.number);
+    return;
+  }
+  if (function == kIfFunction) rgce_.InsertIfJumps(argumentCount);
+  if (function == kChooseFunction) rgce_.InsertChooseJumps(argumentCount);
+  rgce_.Append(WithClass(Ptg::FuncVar, operandClass), argumentCount)
+      .U8(argumentCount)
+      .U16(func_var::kNumber.With(function.number) | func_var::kCommand.If(function.isCommand));
+}
+
+void KTokenWriter::EncodeNamedFunction(const FunctionToken& call) {
+  const bool inCell = kind_ == XlsbFormulaKind::Cell || kind_ == XlsbFormulaKind::Array;
+  rgce_.Append(Ptg::Name).U32(env_.Names().GetFunctionNameIndex(call.id, inCell));
+  EndCallThroughName(call.argumentCount, call.operandClass);
+}
+
+void KTokenWriter::EncodeQualifiedNameRef(const NameToken& call) {
+  if (call.book == kThisBook) {
+    const auto& name = env_.Names().HostName(call.index);
+    if (name.role == NameRole::BuiltinFunction) {
+      const auto function = FindBiffFunction(name.text);
+      if (!function) Throw(kFormulaNotSaved);
+      return EncodeFunction(*function, call.argumentCount, call.operandClass);
+    }
+  }
+  EncodeNameRef(call, OperandClass::Reference);
+  EndCallThroughName(call.argumentCount, call.operandClass);
+}
+
+void KTokenWriter::EndCallThroughName(u8 argumentCount, OperandClass operandClass) {
+  rgce_.MoveBeforeArguments(argumentCount);
+  EncodeUserDefinedCall(argumentCount + 1, operandClass);
+}
+
+void KTokenWriter::EncodeUserDefinedCall(size_t operandCount, OperandClass operandClass) {
+  if (!AcceptsArgumentCount(kUserDefinedFunction, operandCount)) Throw(kFormulaNotSaved);
+  rgce_.Append(WithClass(Ptg::FuncVar, operandClass), operandCount)
+      .U8(operandCount)
+      .U16(kUserDefinedFunction.number);
+}
+
+}  // namespace xlsb

@@ -1,0 +1,129 @@
+#include "filter/formula/extra_data.h"
+#include "filter/formula/token_writer.h"
+#include "filter/writer/extern_book_exporter.h"
+#include "filter/writer/name_table.h"
+#include "filter/writer/writer_env.h"
+#include "sdk/names.h"
+#include "sdk/results.h"
+#include "sdk/tables.h"
+#include "sdk/workbook.h"
+
+namespace xlsb {
+namespace {
+
+bool HoldsOffsets(XlsbFormulaKind kind) {
+  return kind >= XlsbFormulaKind::Shared && kind <= XlsbFormulaKind::Sparkline;
+}
+
+void WriteRgceLoc(FieldWriter& out, const RefToken& ref) {
+  out.U32(ref.range.firstRow & kLastRow).U16(ColumnWord(ref.range.firstColumn, ref.firstAbsolute));
+}
+
+void WriteRgceArea(FieldWriter& out, const RefToken& ref) {
+  out.U32(ref.range.firstRow & kLastRow)
+      .U32(ref.range.lastRow & kLastRow)
+      .U16(ColumnWord(ref.range.firstColumn, ref.firstAbsolute))
+      .U16(ColumnWord(ref.range.lastColumn, ref.lastAbsolute));
+}
+
+u32 ListFlags(TableRows rows, OperandClass operandClass, size_t columnCount) {
+  using namespace ptg_list;
+  return kColumns.With(columnCount) | kRowType.With(kRowTypes.Backward(rows).value_or(0)) |
+         kType.With(*kTypes.Backward(operandClass));
+}
+
+}  // namespace
+
+u16 ColumnWord(i32 column, AbsoluteParts absolute) {
+  using namespace col_rel;
+  return static_cast<u16>(kColumn.With(column) | kColumnRelative.If(!absolute.column) |
+                          kRowRelative.If(!absolute.row));
+}
+
+Ptg KTokenWriter::PtgFor(const RefToken& ref) const {
+  if (ref.sheets) {
+    if (ref.deleted) return ref.isArea ? Ptg::AreaErr3d : Ptg::RefErr3d;
+    return ref.isArea ? Ptg::Area3d : Ptg::Ref3d;
+  }
+  if (ref.deleted) return ref.isArea ? Ptg::AreaErr : Ptg::RefErr;
+  if (HoldsOffsets(kind_)) return ref.isArea ? Ptg::AreaN : Ptg::RefN;
+  return ref.isArea ? Ptg::Area : Ptg::Ref;
+}
+
+void KTokenWriter::Write(const RefToken& token) {
+  auto& out = rgce_.Append(WithClass(PtgFor(token), token.operandClass));
+  if (token.sheets) out.U16(env_.ExternBooks().GetXti(token.book, *token.sheets));
+
+  if (token.deleted) {
+    out.Zeros(token.isArea ? kRgceAreaSize : kRgceLocSize);
+  } else if (token.isArea) {
+    WriteRgceArea(out, token);
+  } else {
+    WriteRgceLoc(out, token);
+  }
+}
+
+void KTokenWriter::Write(const NameToken& token) {
+  if (token.isCall) return EncodeQualifiedNameRef(token);
+  EncodeNameRef(token, token.operandClass);
+}
+
+void KTokenWriter::EncodeNameRef(const NameToken& name, OperandClass operandClass) {
+  const auto writeNameX = [&](ExternNameRef target) {
+    rgce_.Append(WithClass(Ptg::NameX, operandClass)).U16(target.xti).U32(target.nameIndex);
+  };
+  auto& links = env_.ExternBooks();
+  if (name.book != kThisBook) return writeNameX(links.GetExternName(name.book, name.index));
+
+  auto& names = env_.Names();
+  const auto& hostName = names.HostName(name.index);
+  if (hostName.scope == kCallingSheet) return writeNameX(links.AddSameBookName(hostName.text));
+  if (hostName.role == NameRole::AddInFunction) {
+    return writeNameX(links.AddAddInBookName(hostName.text));
+  }
+
+  const auto index = names.GetNameIndex(name.index);
+  if (name.qualified) return writeNameX({links.GetXti(kThisBook, kWholeBook), index});
+  rgce_.Append(WithClass(Ptg::Name, operandClass)).U32(index);
+}
+
+void KTokenWriter::Write(const UnionToken& token) {
+  if (token.members.empty()) Throw(kFormulaNotSaved);
+  for (const auto& member : token.members) {
+    std::visit([this](const auto& value) { Write(value); }, member);
+    if (&member != &token.members.front()) rgce_.Append(Ptg::Union, 2);
+  }
+  rgce_.InsertMemFunc(token.operandClass);
+  rgce_.Append(Ptg::Paren, 1);
+}
+
+void KTokenWriter::Write(const TableRefToken& token) {
+  const auto* table = env_.Book().Get<ITables>().Find(token.tableId);
+  if (!table) return Write(ErrorToken{ErrorCode::Ref});
+
+  const size_t columnCount = token.firstColumn ? 1 + token.lastColumn.has_value() : 0;
+  const auto firstColumn = token.firstColumn.value_or(0);
+  rgce_.Append(Ptg::Extended)
+      .U8(Eptg::List)
+      .U16(env_.ExternBooks().GetXti(kThisBook, {table->sheet, table->sheet}))
+      .U16(ListFlags(token.rows, token.operandClass, columnCount))
+      .U32(table->id)
+      .U16(firstColumn)
+      .U16(token.lastColumn.value_or(firstColumn));
+}
+
+void KTokenWriter::Write(const ExternalTableRefToken& token) {
+  const size_t columnCount = token.names.size() - 1;
+  if (token.names.empty() || columnCount > ptg_list::kMostColumns) Throw(kFormulaNotSaved);
+
+  const auto sheets = token.sheet < 0 ? kWholeBook : SheetSpan{token.sheet, token.sheet};
+  rgce_.Append(Ptg::Extended)
+      .U8(Eptg::List)
+      .U16(env_.ExternBooks().GetXti(token.book, sheets))
+      .U16(ListFlags(token.rows, token.operandClass, columnCount) | ptg_list::kOtherBook.Mask())
+      .U32(ptg_list::kNoTableId)
+      .Zeros(ptg_list::kMostColumns * sizeof(u16));
+  WriteTableNames(buffer_.rgcb, token);
+}
+
+}  // namespace xlsb

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "sdk/token.h"
+
+namespace xlsb {
+
+/// An entry of BrtExternSheet: some sheets of a supporting link.
+struct XtiEntry {
+  u32 link = 0;
+  SheetSpan sheets;
+
+  auto operator<=>(const XtiEntry&) const = default;
+};
+
+/// The sheets of an entry that is for names.
+inline constexpr SheetSpan kWholeBook{kBookScope, kBookScope};
+
+}  // namespace xlsb

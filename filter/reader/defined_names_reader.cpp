@@ -1,0 +1,77 @@
+#include "filter/reader/defined_names_reader.h"
+
+#include "filter/core/biff12/name_layout.h"
+#include "filter/core/import_context.h"
+#include "filter/formula/decoder.h"
+#include "filter/formula/name_rules.h"
+#include "filter/formula/reference_resolver.h"
+#include "sdk/workbook.h"
+
+namespace xlsb {
+namespace {
+
+using namespace name_record;
+
+i32 ScopeOf(i32 sheetIndex, const IBook& book) {
+  if (sheetIndex < 0) return kBookScope;
+  return sheetIndex < book.SheetCount() ? sheetIndex : 0;
+}
+
+void ApplyFlags(u32 flags, DefinedName& name) {
+  name.hidden = kHidden.In(flags);
+  name.future = kFuture.In(flags);
+  name.macro = kMacro.In(flags);
+  if (!name.macro) return;
+
+  name.function = kFunction.In(flags);
+  name.visualBasic = kVisualBasic.In(flags);
+  const auto group = kFunctionGroup.In<u16>(flags);
+  name.functionGroup = group <= kLastGroup ? group : kUserDefinedGroup;
+}
+
+}  // namespace
+
+bool KDefinedNamesReader::Handle(const KXlsbRecordReader& records) {
+  if (records.Type() != BrtName) return false;
+  OnBrtName(records.Fields());
+  return true;
+}
+
+void KDefinedNamesReader::OnBrtName(FieldCursor fields) {
+  context_.ThrowIfCancelled();
+  auto& entry = entries_.emplace_back();
+  auto& name = entry.name;
+  ApplyFlags(fields.U32(), name);
+  fields.Skip(sizeof(u8));  // the shortcut key
+  name.scope = ScopeOf(fields.I32(), context_.Book());
+  name.text = fields.ReadXLWideString();
+  if (HasXlpmPrefix(name.text)) name.text.replace(0, kXlpmPrefix.size(), kXlpmPrefix);
+
+  const auto rest = fields.Rest();
+  entry.tail.assign(rest.begin(), rest.end());
+}
+
+void KDefinedNamesReader::Register() {
+  auto& names = context_.Book().Get<INames>();
+  auto& references = context_.References();
+  for (auto& entry : entries_) {
+    const auto function = ResolvePrefixedFunctionName(references.Formulas(), entry.name.text);
+    if (function) entry.name.hidden = true;
+    entry.hostIndex = names.Add(std::move(entry.name));
+    references.AddDefinedName(entry.hostIndex, function);
+  }
+}
+
+void KDefinedNamesReader::CompileFormulas() {
+  auto& names = context_.Book().Get<INames>();
+  KXlsbFormulaDecoder decoder(context_);
+  for (const auto& entry : entries_) {
+    FieldCursor fields(entry.tail);
+    const auto& formula = decoder.DecodeParsedFormula(fields, kNoSheet, FormulaSource::Name);
+    names.SetFormula(entry.hostIndex, formula.tokens);
+    names.SetComment(entry.hostIndex, fields.ReadXLWideString());
+  }
+  entries_.clear();
+}
+
+}  // namespace xlsb

@@ -1,0 +1,82 @@
+#include "filter/reader/externals_reader.h"
+
+#include "filter/core/biff12/record_handler_map.h"
+#include "filter/core/import_context.h"
+#include "filter/formula/name_rules.h"
+#include "filter/formula/reference_resolver.h"
+#include "sdk/external_books.h"
+#include "sdk/workbook.h"
+
+namespace xlsb {
+namespace {
+
+constexpr size_t kXtiSize = 12;
+
+ExternalBook AddInBookOf(std::vector<WStr> functionNames) {
+  ExternalBook book{.kind = ExternalBookKind::AddIn, .path = WStr(kAddInBookPath)};
+  for (auto& text : functionNames) book.names.push_back({std::move(text)});
+  return book;
+}
+
+}  // namespace
+
+bool KExternalsReader::Handle(const KXlsbRecordReader& records) {
+  static constexpr auto kHandlers = MakeHandlerMap<KExternalsReader>({
+      {BrtSupBookSrc, &KExternalsReader::OnBrtSupBookSrc},
+      {BrtSupSelf, &KExternalsReader::OnBrtSupSelf},
+      {BrtSupSame, &KExternalsReader::OnBrtSupSame},
+      {BrtSupAddin, &KExternalsReader::OnBrtSupAddin},
+      {BrtPlaceholderName, &KExternalsReader::OnBrtPlaceholderName},
+      {BrtExternSheet, &KExternalsReader::OnBrtExternSheet},
+  });
+  return kHandlers.Dispatch(*this, records);
+}
+
+void KExternalsReader::Finish() {
+  CloseLink();
+  context_.Book().Get<IFormulas>().SetBookNumbers(context_.References().LinkNumbers());
+}
+
+void KExternalsReader::OnBrtSupBookSrc(FieldCursor) {
+  CloseLink();
+  context_.References().AddLink(std::nullopt);
+}
+
+void KExternalsReader::OnBrtSupSelf(FieldCursor) {
+  CloseLink();
+  context_.References().AddLink(kThisBook);
+}
+
+void KExternalsReader::OnBrtSupSame(FieldCursor) {
+  CloseLink();
+  openLink_ = OpenLink::SameBook;
+}
+
+void KExternalsReader::OnBrtSupAddin(FieldCursor) {
+  CloseLink();
+  openLink_ = OpenLink::AddIn;
+}
+
+void KExternalsReader::OnBrtPlaceholderName(FieldCursor fields) {
+  if (openLink_ != OpenLink::None) placeholderNames_.push_back(fields.ReadXLWideString());
+}
+
+void KExternalsReader::OnBrtExternSheet(FieldCursor fields) {
+  for (auto count = fields.Count(kXtiSize); count > 0; --count) {
+    context_.References().AddXti({fields.U32(), {fields.I32(), fields.I32()}});
+  }
+}
+
+void KExternalsReader::CloseLink() {
+  auto names = std::exchange(placeholderNames_, {});
+  auto& references = context_.References();
+  switch (std::exchange(openLink_, OpenLink::None)) {
+    case OpenLink::None: break;
+    case OpenLink::SameBook: references.AddSameBookLink(std::move(names)); break;
+    case OpenLink::AddIn:
+      references.AddLink(context_.Book().Get<IExternalBooks>().Add(AddInBookOf(std::move(names))));
+      break;
+  }
+}
+
+}  // namespace xlsb

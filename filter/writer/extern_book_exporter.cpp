@@ -1,0 +1,168 @@
+#include "filter/writer/extern_book_exporter.h"
+
+#include "filter/core/biff12/record_writer.h"
+#include "filter/formula/encoder.h"
+#include "filter/formula/name_rules.h"
+#include "filter/writer/writer_env.h"
+#include "platform/mapping.h"
+#include "platform/text.h"
+#include "sdk/external_books.h"
+#include "sdk/formulas.h"
+#include "sdk/results.h"
+#include "sdk/workbook.h"
+
+namespace xlsb {
+namespace {
+
+using Kind = KSupBook::Kind;
+
+constexpr u32 kSelfSupBook = 0;
+
+constexpr auto kKinds = MakeMapping<ExternalBookKind, Kind>({
+    {ExternalBookKind::Workbook, Kind::Workbook},
+    {ExternalBookKind::AddIn, Kind::AddIn},
+    {ExternalBookKind::OleLink, Kind::OleLink},
+});
+
+/// The item that stands for the whole source of an OLE link.
+constexpr WStrView kWholeSource = u"'";
+
+WStr StoredOleItemName(WStrView text) {
+  if (text.empty() || text == kWholeSource || text.starts_with(u'!')) return WStr(text);
+  return u"!" + WStr(text);
+}
+
+void WritePlaceholderNames(KXlsbRecordWriter& out, RecordType linkRecord, const KSupBook& link) {
+  out.WriteEmptyRecord(linkRecord);
+  for (const auto& name : link.names) {
+    out.BeginRecord(BrtPlaceholderName).WriteXLWideString(name.text).EndRecord();
+  }
+}
+
+void WriteSupportingLink(KXlsbRecordWriter& out, const KSupBook& link) {
+  switch (link.kind) {
+    case Kind::Self: return out.WriteEmptyRecord(BrtSupSelf);
+    case Kind::SameBook: return WritePlaceholderNames(out, BrtSupSame, link);
+    case Kind::AddIn: return WritePlaceholderNames(out, BrtSupAddin, link);
+    case Kind::Workbook:
+    case Kind::OleLink:
+      return out.BeginRecord(BrtSupBookSrc).WriteXLWideString(link.relationshipId).EndRecord();
+  }
+}
+
+}  // namespace
+
+KExternBookExporter::KExternBookExporter(KXlsbWriterEnv& env)
+    : env_(env), externalBooks_(env.Book().Get<IExternalBooks>()) {
+  supBooks_.push_back({Kind::Self, kThisBook});
+}
+
+void KExternBookExporter::Prepare() {
+  BookNumbers numbers;
+  for (i32 book = 1; book <= externalBooks_.Count(); ++book) {
+    numbers.emplace(SupBookOf(book) + 1, book);
+  }
+  env_.Book().Get<IFormulas>().SetBookNumbers(std::move(numbers));
+}
+
+u32 KExternBookExporter::SupBookOf(i32 book) {
+  if (book == kThisBook) return kSelfSupBook;
+  const auto found = supBooksOfHostBooks_.find(book);
+  return found != supBooksOfHostBooks_.end() ? found->second : AddSupBook(book);
+}
+
+u32 KExternBookExporter::AddSupBook(i32 book) {
+  const auto& source = externalBooks_.At(book);
+  const auto kind = kKinds.Forward(source.kind).value();
+  const auto index = static_cast<u32>(supBooks_.size());
+  auto& link = supBooks_.emplace_back(KSupBook{kind, book, source.path, source.className});
+  supBooksOfHostBooks_.emplace(book, index);
+  supBooksByKey_.emplace(std::pair(kind, link.key), index);
+
+  for (const auto& name : source.names) {
+    link.names.push_back(MakeExternName(name, kind));
+    nameIndexes_.emplace(std::pair(index, ToUpper(link.names.back().text)), link.names.size());
+  }
+  return index;
+}
+
+KExternName KExternBookExporter::MakeExternName(const ExternalName& name, Kind kind) {
+  if (kind == Kind::OleLink) {
+    return {.text = StoredOleItemName(name.text), .advise = name.advise, .fromHost = true};
+  }
+  KExternName saved{.text = name.text,
+                    .sheetNumber = name.scope < 0 ? 0 : static_cast<u32>(name.scope) + 1,
+                    .builtin = FindBuiltinName(name.text).has_value()};
+  if (kind == Kind::Workbook && name.value) {
+    // #REF! is the only error that the record allows.
+    const bool isError = std::holds_alternative<ErrorToken>(*name.value);
+    // The save's own encoder may be in the middle of the formula that needs this link.
+    saved.formula = KXlsbFormulaEncoder(env_).EncodeExternNameFormula(
+        isError ? ErrorToken{ErrorCode::Ref} : *name.value);
+  }
+  return saved;
+}
+
+u16 KExternBookExporter::GetXti(i32 book, SheetSpan sheets) {
+  if (sheets.first == kCallingSheet) {
+    return FindOrAddXti(FindOrAddSupBook(Kind::SameBook), kWholeBook);
+  }
+  // The book's own entry precedes every external one.
+  if (book != kThisBook) FindOrAddXti(kSelfSupBook, kWholeBook);
+  return FindOrAddXti(SupBookOf(book), sheets);
+}
+
+ExternNameRef KExternBookExporter::GetExternName(i32 book, i32 index) {
+  if (index < 0 || index >= std::ssize(supBooks_[SupBookOf(book)].names)) Throw(kFormulaNotSaved);
+  return {GetXti(book, kWholeBook), static_cast<u32>(index) + 1};
+}
+
+ExternNameRef KExternBookExporter::AddSameBookName(WStrView text) {
+  return FindOrAddName(FindOrAddSupBook(Kind::SameBook), {WStr(text)});
+}
+
+ExternNameRef KExternBookExporter::AddAddInBookName(WStrView text) {
+  return FindOrAddName(FindOrAddSupBook(Kind::AddIn, kAddInBookPath), {WStr(text)});
+}
+
+ExternNameRef KExternBookExporter::AddOleLinkItem(WStrView className, WStrView source,
+                                                  WStrView item, bool advise) {
+  return FindOrAddName(
+      FindOrAddSupBook(Kind::OleLink, source, className),
+      {.text = StoredOleItemName(item.empty() ? kWholeSource : item), .advise = advise});
+}
+
+u32 KExternBookExporter::FindOrAddSupBook(Kind kind, WStrView key, WStrView className) {
+  const auto [entry, added] = supBooksByKey_.emplace(std::pair(kind, WStr(key)), supBooks_.size());
+  if (added) supBooks_.push_back({.kind = kind, .key = WStr(key), .className = WStr(className)});
+  return entry->second;
+}
+
+ExternNameRef KExternBookExporter::FindOrAddName(u32 supBook, KExternName name) {
+  auto& names = supBooks_[supBook].names;
+  const auto [entry, added] =
+      nameIndexes_.emplace(std::pair(supBook, ToUpper(name.text)), names.size() + 1);
+  if (added) names.push_back(std::move(name));
+  return {FindOrAddXti(supBook, kWholeBook), entry->second};
+}
+
+u16 KExternBookExporter::FindOrAddXti(u32 supBook, SheetSpan sheets) {
+  const XtiEntry xti{supBook, sheets};
+  if (const auto found = xtiIndexes_.find(xti); found != xtiIndexes_.end()) return found->second;
+  if (xtis_.size() > UINT16_MAX) Throw(kFormulaNotSaved);
+  const auto index = static_cast<u16>(xtis_.size());
+  xtiIndexes_.emplace(xti, index);
+  xtis_.push_back(xti);
+  return index;
+}
+
+void KExternBookExporter::WriteExternals(KXlsbRecordWriter& out) const {
+  out.WriteEmptyRecord(BrtBeginExternals);
+  for (const auto& link : supBooks_) WriteSupportingLink(out, link);
+  out.BeginRecord(BrtExternSheet).U32(xtis_.size());
+  for (const auto& xti : xtis_) out.U32(xti.link).I32(xti.sheets.first).I32(xti.sheets.last);
+  out.EndRecord();
+  out.WriteEmptyRecord(BrtEndExternals);
+}
+
+}  // namespace xlsb

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <deque>
+#include <map>
+
+#include "sdk/external_books.h"
+
+namespace host {
+
+class ExternalBooks final : public IExternalBooks {
+ public:
+  i32 Count() const override { return static_cast<i32>(books_.size()); }
+  const ExternalBook& At(i32 number) const override { return books_[IndexOf(number)]; }
+  i32 Add(ExternalBook book) override;
+  i32 FindOrAddName(i32 number, i32 scope, WStrView text) override;
+
+ private:
+  /// The book, the scope and the text in capitals.
+  using NameKey = std::tuple<i32, i32, WStr>;
+
+  size_t IndexOf(i32 number) const;
+
+  std::deque<ExternalBook> books_;
+  std::map<NameKey, i32> nameIndexes_;
+};
+
+}  // namespace host
