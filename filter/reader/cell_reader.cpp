@@ -19,7 +19,8 @@ KCellReader::KCellReader(const SheetSource& source, KSheetLayoutReader& layout)
       cells_(source.sheet.Get<ICells>()),
       strings_(source.context.Book().Get<IStrings>()),
       styles_(source.context.Styles()),
-      sharedStrings_(source.context.SharedStrings()) {}
+      sharedStrings_(source.context.SharedStrings()),
+      decoder_(source.context) {}
 
 bool KCellReader::Offer() {
   using Self = KCellReader;
@@ -165,7 +166,52 @@ void KCellReader::SetErrorFormula(FieldCursor& fields, Cell& cell, const Xf&) {
 void KCellReader::SetFormulaCell(FieldCursor& fields, Cell& cell) {
   cell.alwaysCalculate = cell_record::kAlwaysCalculate.In(fields.U16());
   if (fields.Overran()) return;
-  cells_.SetCell(cell);
+  const auto& formula =
+      decoder_.DecodeParsedFormula(fields, source_.context.CurrentSheet(), FormulaSource::Cell);
+  if (formula.anchor) {
+    ReadCellFormula(cell, *formula.anchor);
+  } else if (formula.tokens.empty()) {
+    cells_.SetCell(cell);
+  } else {
+    cells_.SetFormulaCell(cell, formula.tokens);
+  }
+}
+
+/// The formula of a group follows the record of its anchor.
+void KCellReader::ReadCellFormula(const Cell& cell, CellAddress anchor) {
+  auto& records = source_.records;
+  if (records.NextIf(BrtArrFmla)) {
+    ReadArrayFormula(records.Fields(), cell);
+  } else if (records.NextIf(BrtShrFmla)) {
+    ReadSharedFormula(records.Fields(), cell);
+  } else {
+    cells_.SetGroupMember(cell, anchor);
+  }
+}
+
+void KCellReader::ReadArrayFormula(FieldCursor fields, const Cell& cell) {
+  const FormulaGroup group{
+      .kind = FormulaGroup::Kind::Array,
+      .anchor = cell.address,
+      .range = fields.Rfx(),
+      .dynamic = source_.context.Metadata().IsDynamicArrayMetadata(cellMetadata_),
+  };
+  fields.Skip(sizeof(u8));  // Flags that repeat the cell's.
+  if (fields.Overran() || !group.range.IsValid()) return;
+  const auto& formula =
+      decoder_.DecodeParsedFormula(fields, source_.context.CurrentSheet(), FormulaSource::Array);
+  if (formula.tokens.empty() || group.anchor != group.range.TopLeft()) return cells_.SetCell(cell);
+  cells_.SetGroupAnchor(cell, formula.tokens, group);
+}
+
+void KCellReader::ReadSharedFormula(FieldCursor fields, const Cell& cell) {
+  const FormulaGroup group{FormulaGroup::Kind::Shared, cell.address, fields.Rfx()};
+  if (fields.Overran() || !group.range.IsValid()) return;
+  auto& formula =
+      decoder_.DecodeParsedFormula(fields, source_.context.CurrentSheet(), FormulaSource::Shared);
+  if (formula.tokens.empty()) return cells_.SetCell(cell);
+  source_.context.Book().Get<IFormulas>().BindSharedFormula(formula.tokens, cell.address);
+  cells_.SetGroupAnchor(cell, formula.tokens, group);
 }
 
 }  // namespace xlsb

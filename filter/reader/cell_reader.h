@@ -65,6 +65,7 @@ class KCellReader {
   IStrings& strings_;
   const KImportedStyles& styles_;
   KSstChunkTable& sharedStrings_;
+  KXlsbFormulaDecoder decoder_;
 
   bool inSheetData_ = false;
   std::optional<i32> row_;

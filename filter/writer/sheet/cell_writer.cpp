@@ -18,11 +18,20 @@ double WithoutNegativeZero(double number) { return number == 0 ? 0 : number; }
 }  // namespace
 
 KCellWriter::KCellWriter(const SheetTarget& target)
-    : env_(target.env), out_(target.out), sharedStrings_(env_.SharedStrings()) {}
+    : env_(target.env),
+      out_(target.out),
+      cells_(target.sheet.Get<ICells>()),
+      strings_(env_.Book().Get<IStrings>()),
+      sharedStrings_(env_.SharedStrings()),
+      encoder_(env_) {}
 
 void KCellWriter::Write(std::span<const StoredCell> cells) {
   for (const auto& cell : cells) {
-    WriteValueCell(cell);
+    if (cell.formula) {
+      WriteFormulaCell(cell);
+    } else {
+      WriteValueCell(cell);
+    }
   }
 }
 
@@ -67,6 +76,62 @@ void KCellWriter::BeginTextCell(const Cell& cell, const TextValue& text) {
   const auto xf = XfIndexOf(cell.format);
   BeginCell(BrtCellIsst, cell, text.quotePrefix ? env_.StyleTables().XfIndexForFormat(xf) : xf)
       .U32(sharedStrings_.GetIndex(text.string));
+}
+
+void KCellWriter::WriteFormulaCell(const StoredCell& cell) {
+  if (cell.IsAnchor() && cell.group->dynamic) {
+    env_.NoteDynamicArray();
+    out_.BeginRecord(BrtCellMeta).U32(kDynamicArrayMetadataIndex).EndRecord();
+  }
+  BeginFormulaResult(cell);
+  out_.U16(cell_record::kAlwaysCalculate.If(cell.alwaysCalculate))
+      .WriteFormula(cell.group ? encoder_.EncodePtgExp(cell.group->anchor)
+                               : encoder_.Encode(FormulaOf(cell), XlsbFormulaKind::Cell))
+      .EndRecord();
+  if (!cell.IsAnchor()) return;
+  if (cell.group->kind == FormulaGroup::Kind::Array) {
+    WriteArrayFormula(cell);
+  } else {
+    WriteSharedFormula(cell);
+  }
+}
+
+void KCellWriter::BeginFormulaResult(const StoredCell& cell) {
+  if (const auto* number = std::get_if<double>(&cell.value)) {
+    BeginCell(BrtFmlaNum, cell).F64(WithoutNegativeZero(*number));
+  } else if (const auto* text = std::get_if<TextValue>(&cell.value)) {
+    BeginCell(BrtFmlaString, cell).WriteXLWideString(strings_.String(text->string).text);
+  } else if (const auto* truth = std::get_if<bool>(&cell.value)) {
+    BeginCell(BrtFmlaBool, cell).U8(*truth);
+  } else if (std::holds_alternative<std::monostate>(cell.value)) {
+    // There is no record for a formula without a result.
+    BeginCell(BrtFmlaNum, cell).F64(0);
+  } else {
+    BeginErrorCell(BrtFmlaError, cell);
+  }
+}
+
+void KCellWriter::WriteArrayFormula(const StoredCell& anchor) {
+  out_.BeginRecord(BrtArrFmla)
+      .Rfx(anchor.group->range)
+      .U8(cell_record::kArrayAlwaysCalculate.If(anchor.alwaysCalculate))
+      .WriteFormula(encoder_.Encode(FormulaOf(anchor), XlsbFormulaKind::Array))
+      .EndRecord();
+}
+
+void KCellWriter::WriteSharedFormula(const StoredCell& anchor) {
+  auto& offsets = FormulaOf(anchor);
+  ShiftReferences(offsets, -anchor.address.row, -anchor.address.column);
+  out_.BeginRecord(BrtShrFmla)
+      .Rfx(anchor.group->range)
+      .WriteFormula(encoder_.Encode(offsets, XlsbFormulaKind::Shared))
+      .EndRecord();
+}
+
+/// Valid until the next call.
+TokenVector& KCellWriter::FormulaOf(const StoredCell& cell) {
+  cells_.ReadFormula(*cell.formula, tokens_);
+  return tokens_;
 }
 
 }  // namespace xlsb

@@ -36,7 +36,10 @@ class KCellWriter {
 
   KXlsbWriterEnv& env_;
   KXlsbRecordWriter& out_;
+  const ICells& cells_;
+  const IStrings& strings_;
   KSstTable& sharedStrings_;
+  KXlsbFormulaEncoder encoder_;
   TokenVector tokens_;
 };
 

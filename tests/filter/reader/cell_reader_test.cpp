@@ -1,0 +1,170 @@
+#include <gmock/gmock.h>
+
+#include "sdk/cells.h"
+#include "sdk/results.h"
+#include "tests/support/cell_fixture.h"
+#include "tests/support/round_trip.h"
+
+namespace test {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr u32 kRkOne = 0x3FF00000;
+constexpr std::string_view kConstantTwo = "1e 0200";
+
+Record One(u32 column) { return CellRecord(BrtCellRk, column).U32(kRkOne); }
+Record Short(u16 type) { return Record{type}.U32(0); }
+
+/// The first sheet of an opened package.
+class Opened {
+ public:
+  explicit Opened(const Package& package) : book_(Open(package)) {}
+  explicit Opened(const Records& cells) : Opened(PackageWithCells({.cells = cells})) {}
+
+  const ICells& Cells() const { return book_->Sheet(0).Get<ICells>(); }
+  StoredCell At(i32 row, i32 column) const { return Cells().FindCell({row, column}).value(); }
+
+  const RichText& TextAt(i32 row, i32 column) const {
+    return book_->Get<IStrings>().String(std::get<TextValue>(At(row, column).value).string);
+  }
+
+  std::vector<CellAddress> Addresses() const {
+    std::vector<CellAddress> addresses;
+    const auto cursor = Cells().Rows();
+    for (auto row = cursor->NextRow(); !row.empty(); row = cursor->NextRow()) {
+      for (const auto& cell : row) addresses.push_back(cell.address);
+    }
+    return addresses;
+  }
+
+ private:
+  std::unique_ptr<host::Book> book_;
+};
+
+TEST(CellReader, ShortRecordsContinueTheRow) {
+  const Opened sheet(PackageWithCells(
+      {.cells = {RowHeader(2), Short(BrtShortRk).U32(kRkOne), FormulaCell(5, 2, kConstantTwo),
+                 Short(BrtShortRk).U32(kRkOne), Short(BrtShortReal).F64(0.1),
+                 Short(BrtShortBool).U8(2), Short(BrtShortError).U8(0x2B), Short(BrtShortBlank),
+                 Short(BrtShortSt).Text(u"inline"), Short(BrtShortIsst).U32(0)}},
+      {StringItem(u"shared")}));
+
+  EXPECT_EQ(sheet.Cells().UsedRange(), (CellRange{2, 2, 5, 12}));
+  EXPECT_EQ(sheet.At(2, 6).value, CellValue(1.0));
+  EXPECT_EQ(sheet.At(2, 7).value, CellValue(0.1));
+  EXPECT_EQ(sheet.At(2, 8).value, CellValue(true));
+  EXPECT_EQ(sheet.At(2, 9).value, CellValue(ErrorValue{ErrorCode::NotAvailable}));
+  EXPECT_EQ(sheet.At(2, 10).value, CellValue());
+  EXPECT_EQ(sheet.TextAt(2, 11).text, u"inline");
+  EXPECT_EQ(sheet.TextAt(2, 12).text, u"shared");
+}
+
+TEST(CellReader, DropsCellsThatHaveNoPlaceOrNoValue) {
+  auto cutHeader = RowHeader(1);
+  cutHeader.body.pop_back();
+  const auto blank = CellRecord(BrtCellBlank, 0);
+  const Opened sheet(PackageWithCells({
+      .before = {RowHeader(9), One(0)},
+      .cells = {One(7), RowHeader(0), One(0), CellRecord(BrtCellReal, 1).U32(0),
+                CellRecord(BrtCellIsst, 2).U32(0), One(kLastColumn), Short(BrtShortBlank),
+                One(0xFFFFFFFF), cutHeader, blank, RowHeader(kRowCount), blank, RowHeader(0)},
+      .after = {Record{BrtFRTBegin}.U32(0), blank, {BrtFRTEnd}},
+  }));
+
+  EXPECT_THAT(sheet.Addresses(), ElementsAre(CellAddress{0, 0}, CellAddress{0, kLastColumn}));
+  EXPECT_EQ(sheet.At(0, 0).value, CellValue(1.0));
+}
+
+TEST(CellReader, ASheetWithoutItsEndIsDamaged) {
+  for (const auto& ending : {Records{}, Records{{BrtEndBook}, {BrtEndSheet}}}) {
+    auto package = MakePackage();
+    package.Set(kSheetPart, Records{{BrtBeginSheet}} + ending);
+    EXPECT_EQ(ResultOf([&] { Open(package); }), kDamagedPart);
+  }
+}
+
+TEST(CellReader, CutsLongTextsButNotTheResultsOfFormulas) {
+  const WStr text(40'000, u'x');
+  const Opened sheet(PackageWithCells(
+      {.cells = {RowHeader(0), CellRecord(BrtCellSt, 0).Text(text),
+                 CellRecord(BrtCellIsst, 1).U32(0), CellRecord(BrtCellRString, 2).U8(0).Text(text),
+                 CellRecord(BrtFmlaString, 3).Text(text).U16(0).Formula(kConstantTwo)}},
+      {StringItem(text, {{0, kBoldFont}})}));
+
+  const RichText cut{text.substr(0, 32767)};
+  for (const i32 column : {0, 1, 2}) EXPECT_TRUE(sheet.TextAt(0, column) == cut) << column;
+  EXPECT_EQ(sheet.TextAt(0, 3).text.size(), text.size());
+}
+
+TEST(CellReader, TextBeforeTheFirstRunIsInTheFontOfEachCell) {
+  const Opened sheet(PackageWithCells({.cells = {RowHeader(0), CellRecord(BrtCellIsst, 0).U32(1),
+                                                 CellRecord(BrtCellIsst, 1, kBoldXf).U32(1)}},
+                                      {{BrtSSTItem}, StringItem(u"abc", {{2, kBoldFont}})}));
+
+  EXPECT_THAT(sheet.TextAt(0, 0).runs, ElementsAre(TextRun{0, 0}, TextRun{2, kBoldFont}));
+  EXPECT_THAT(sheet.TextAt(0, 1).runs, ElementsAre(TextRun{0, kBoldFont}, TextRun{2, kBoldFont}));
+}
+
+TEST(CellReader, ASharedFormulaIsBoundToItsAnchor) {
+  // One row up and one column to the left.
+  const Opened sheet(Records{RowHeader(4), MemberCell(2, 1, 4, 2),
+                             Record{BrtShrFmla}.Rfx(4, 5, 2, 2).Formula("4c ffff0f00 ffff"),
+                             RowHeader(5), MemberCell(2, 2, 4, 2)});
+
+  const auto member = sheet.At(5, 2);
+  ASSERT_TRUE(member.group);
+  EXPECT_EQ(*member.group, (FormulaGroup{FormulaGroup::Kind::Shared, {4, 2}, {4, 5, 2, 2}}));
+  TokenVector tokens;
+  sheet.Cells().ReadFormula(member.formula.value(), tokens);
+  EXPECT_EQ(std::get<RefToken>(tokens.at(0)).range, CellRange::Of({3, 1}));
+}
+
+TEST(CellReader, ACellWhoseFormulaFailsKeepsItsValue) {
+  constexpr std::string_view kLoneOperator = "03";
+  const Opened sheet(Records{
+      RowHeader(0),
+      FormulaCell(0, 7, kLoneOperator),
+      MemberCell(1, 7, 0, 1),
+      Record{BrtShrFmla}.Rfx(0, 0, 1, 2).Formula(kLoneOperator),
+      MemberCell(2, 7, 0, 1),
+      MemberCell(3, 7, 0, 3),
+      Record{BrtArrFmla}.Rfx(0, 0, 3, 4).U8(0).Formula(kLoneOperator),
+      MemberCell(4, 7, 0, 3),
+      MemberCell(5, 7, 9, 9),
+      MemberCell(6, 7, 0, 6),
+      Record{BrtArrFmla}.Rfx(0, 0, 6, 6).U8(0).Formula(kConstantTwo),
+      MemberCell(7, 7, 0, 6),
+  });
+
+  for (const i32 column : {0, 1, 2, 3, 4, 5, 7}) {
+    EXPECT_EQ(sheet.At(0, column).value, CellValue(7.0)) << column;
+    EXPECT_FALSE(sheet.At(0, column).formula) << column;
+  }
+}
+
+TEST(CellReader, OnlyTheNextCellIsMarkedAndOnlyByADynamicArrayBlock) {
+  const auto array = [](u32 column) {
+    return Records{MemberCell(column, 2, 0, column),
+                   Record{BrtArrFmla}.Rfx(0, 0, column, column).U8(0).Formula(kConstantTwo)};
+  };
+  const auto mark = [](u32 block) { return Records{Record{BrtCellMeta}.U32(block)}; };
+  const auto type = [](WStrView name) { return Record{BrtMdtinfo}.Zeros(8).Text(name); };
+  const auto block = [](u32 type, u32 value) { return Record{BrtMdb}.U32(1).U32(type).U32(value); };
+  auto package = PackageWithCells({.cells = Records{RowHeader(0)} + mark(1) + array(0) + mark(3) +
+                                            array(1) + mark(4) + array(2) + mark(2) +
+                                            Records{One(3)} + array(4) + mark(2) + array(5)});
+  package.Add(kWorkbookPart, PartKind::Metadata, kMetadataPart,
+              Records{type(u"xldapr"), type(u"XLDAPR"), Record{BrtBeginEsfmd}.U32(1).Text(u"XLDAPR"),
+                      {BrtBeginDynamicArrayPr}, {BrtEndEsfmd},
+                      Record{BrtBeginEsmdb}.U32(4'000'000'000).U32(1), block(1, 0), block(2, 0),
+                      block(2, 1), Record{BrtBeginEsmdb}.U32(1).U32(0), block(2, 0)});
+
+  const Opened sheet(package);
+  for (const i32 column : {0, 1, 2, 4, 5}) {
+    EXPECT_EQ(sheet.At(0, column).group->dynamic, column == 5) << column;
+  }
+}
+
+}  // namespace
+}  // namespace test

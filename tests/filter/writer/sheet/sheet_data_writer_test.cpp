@@ -1,0 +1,168 @@
+#include <gmock/gmock.h>
+
+#include "sdk/cells.h"
+#include "sdk/sheet_layout.h"
+#include "tests/support/cell_fixture.h"
+#include "tests/support/round_trip.h"
+
+namespace test {
+namespace {
+
+using testing::ElementsAre;
+
+class SheetDataWriter : public testing::Test {
+ protected:
+  Records SavedSheet() { return Save(book_).RecordsOf(kSheetPart); }
+
+  host::Book book_;
+  ISheet& sheet_ = book_.AddSheet(u"Sheet1", 1);
+  ICells& cells_ = sheet_.Get<ICells>();
+  ISheetLayout& layout_ = sheet_.Get<ISheetLayout>();
+};
+
+TEST_F(SheetDataWriter, AnEmptySheetHasNoEmptyBlocksOrParts) {
+  const auto saved = Save(book_);
+  const auto records = saved.RecordsOf(kSheetPart);
+  EXPECT_EQ(FirstOf(records, BrtWsDim), Record{BrtWsDim}.Zeros(16));
+  EXPECT_THAT(TypesOf(Block(records, BrtBeginSheetData, BrtEndSheetData)),
+              ElementsAre(BrtBeginSheetData, BrtEndSheetData));
+  EXPECT_THAT(AllOf(records, BrtBeginColInfos) + AllOf(records, BrtBeginMergeCells), ElementsAre());
+  EXPECT_THAT(saved.Related(kWorkbookPart, PartKind::SharedStrings), ElementsAre());
+  EXPECT_THAT(saved.Related(kWorkbookPart, PartKind::Metadata), ElementsAre());
+}
+
+TEST_F(SheetDataWriter, InterleavesRowsWithAndWithoutCells) {
+  layout_.SetRows({2, 4, {.size = 500, .format = 0, .outlineLevel = 2, .customSize = true}});
+  for (const CellAddress at : {CellAddress{0, 1}, {3, 2}, {3, 1023}, {3, 1024}, {3, 5000}, {9, 1}}) {
+    cells_.SetCell({at, true});
+  }
+
+  const auto records = SavedSheet();
+  const auto set = [](u32 row) { return Record{BrtRowHdr}.U32(row).Raw("00000000 f401 0062 00"); };
+  const auto unset = [](u32 row) { return Record{BrtRowHdr}.U32(row).Raw("00000000 2c01 0000 00"); };
+  EXPECT_THAT(AllOf(records, BrtRowHdr),
+              ElementsAre(unset(0).U32(1).U32(1).U32(1), set(2).U32(0),
+                          set(3).U32(3).U32(2).U32(1023).U32(1024).U32(1024).U32(5000).U32(5000),
+                          set(4).U32(0), unset(9).U32(1).U32(1).U32(1)));
+  EXPECT_EQ(FirstOf(records, BrtWsDim), Record{BrtWsDim}.Rfx(0, 9, 1, 5000));
+}
+
+TEST_F(SheetDataWriter, MarksTheWidthsThatAreNotTheDefault) {
+  layout_.SetDefaultColumnWidth(2000);
+  layout_.SetDefaultRow({.height = 255, .customHeight = true});
+  layout_.SetColumns({0, 0, {.size = 2000, .collapsed = true}});
+  layout_.SetColumns({1, 1, {.size = 2001}});
+  layout_.SetColumns({2, 2, {.size = 2001, .customSize = true}});
+  layout_.SetColumns({3, 9, {.size = 2001, .outlineLevel = 1, .hidden = true}});
+
+  const auto records = SavedSheet();
+  const auto columns = [](u32 first, u32 last, u32 width, u16 flags) {
+    return Record{BrtColInfo}.U32(first).U32(last).U32(width).U32(0).U16(flags);
+  };
+  EXPECT_THAT(AllOf(records, BrtColInfo),
+              ElementsAre(columns(0, 0, 2000, 0x1000), columns(1, 1, 2001, 6),
+                          columns(2, 2, 2001, 2), columns(3, 9, 2001, 0x103)));
+  EXPECT_EQ(FirstOf(records, BrtWsFmtInfo).body, Hex("d0070000 0800 ff00 0100 00 01"));
+}
+
+TEST_F(SheetDataWriter, MergedRangesAreSetUprightAndMustBeOnTheGrid) {
+  layout_.Merge(RangeList{{5, 2, 1, 3}});
+  EXPECT_THAT(Block(SavedSheet(), BrtBeginMergeCells, BrtEndMergeCells),
+              ElementsAre(Record{BrtBeginMergeCells}.U32(1), Record{BrtMergeCell}.Rfx(2, 5, 1, 3),
+                          Record{BrtEndMergeCells}));
+
+  layout_.Merge(RangeList{{0, kRowCount, 0, 0}});
+  EXPECT_EQ(ResultOf([&] { Save(book_); }), E_INVALIDARG);
+}
+
+TEST_F(SheetDataWriter, WritesAStandInForWhatTheFormatCannotHold) {
+  cells_.SetFormulaCell({{0, 0}}, TokenVector{IntegerToken{2}});
+  cells_.SetCell({{0, 1}, ErrorValue{ErrorCode::Calc}});
+  cells_.SetCell({{0, 2}, -0.0});
+
+  const auto cells = CellsOf(Save(book_));
+  EXPECT_EQ(FirstOf(cells, BrtFmlaNum), FormulaCell(0, 0, "1e 0200"));
+  EXPECT_EQ(FirstOf(cells, BrtCellError), CellRecord(BrtCellError, 1).U8(0x0F));
+  EXPECT_EQ(FirstOf(cells, BrtCellRk), CellRecord(BrtCellRk, 2).U32(0));
+}
+
+TEST(CellWriter, EveryKindOfCellComesBack) {
+  constexpr u16 kAlwaysCalculate = 2;
+  const Records cells = {
+      CellRecord(BrtCellBlank, 0, kBoldXf),
+      CellRecord(BrtCellRk, 1).U32(0x3FF80000),
+      CellRecord(BrtCellReal, 2, kBoldXf).F64(0.7999999999999999),
+      CellRecord(BrtCellBool, 3).U8(1),
+      CellRecord(BrtCellError, 4).U8(0x07),
+      CellRecord(BrtFmlaString, 5).Text(u"").U16(kAlwaysCalculate).Formula("17 0000"),
+      CellRecord(BrtFmlaBool, 6).U8(1).U16(0).Formula("1d 01"),
+      CellRecord(BrtFmlaError, 7).U8(0x17).U16(0).Formula("1c 17"),
+      FormulaCell(8, 1.5, "44 03000000 01c0"),
+      // The cell to the left plus $B$1, shared by two cells.
+      MemberCell(9, 3, 3, 9),
+      Record{BrtShrFmla}.Rfx(3, 3, 9, 10).Formula("4c 00000000 ffff 44 00000000 0100 03"),
+      MemberCell(10, 4, 3, 9),
+      MemberCell(11, 5, 3, 11),
+      Record{BrtArrFmla}.Rfx(3, 3, 11, 12).U8(0).Formula("65 00000000 00000000 00c0 01c0"),
+      MemberCell(12, 6, 3, 11),
+  };
+  EXPECT_EQ(CellsOf(Resave(PackageWithCells({.cells = Records{RowHeader(3)} + cells}))), cells);
+}
+
+TEST(CellWriter, SharesStringsByTextAndRunsInOrderOfUse) {
+  const auto cell = [](u32 column, u32 item) { return CellRecord(BrtCellIsst, column).U32(item); };
+  const auto saved = Resave(PackageWithCells(
+      {.cells = {RowHeader(0), cell(0, 3), cell(1, 1), cell(2, 2),
+                 CellRecord(BrtCellSt, 3).Text(u"text")}},
+      {StringItem(u"unused"), StringItem(u"text"), StringItem(u"text"),
+       StringItem(u"text", {{0, 0}, {2, 0}, {2, kBoldFont}, {3, 0}})}));
+
+  EXPECT_THAT(CellsOf(saved), ElementsAre(cell(0, 0), cell(1, 1), cell(2, 1), cell(3, 1)));
+  EXPECT_THAT(saved.RecordsOf(kSharedStringsPart),
+              ElementsAre(Record{BrtBeginSst}.U32(4).U32(2),
+                          StringItem(u"text", {{0, 0}, {2, kBoldFont}, {3, 0}}),
+                          StringItem(u"text"), Record{BrtEndSst}));
+}
+
+TEST(CellWriter, AQuotePrefixSurvives) {
+  const auto saved = Resave(PackageWithCells(
+      {.cells = {RowHeader(0), CellRecord(BrtCellSt, 0, kQuotePrefixXf).Text(u"007"),
+                 CellRecord(BrtCellSt, 1).Text(u"007")}}));
+
+  const auto book = Open(saved);
+  const auto& cells = book->Sheet(0).Get<ICells>();
+  EXPECT_TRUE(std::get<TextValue>(cells.FindCell({0, 0})->value).quotePrefix);
+  EXPECT_FALSE(std::get<TextValue>(cells.FindCell({0, 1})->value).quotePrefix);
+}
+
+TEST_F(SheetDataWriter, TheAnchorOfADynamicArrayRefersToTheMetadataPart) {
+  cells_.SetGroupAnchor({{0, 0}, 2.0}, TokenVector{IntegerToken{2}},
+                        {FormulaGroup::Kind::Array, {0, 0}, {0, 0, 0, 1}, true});
+  cells_.SetGroupMember({{0, 1}, 2.0}, {0, 0});
+
+  const auto saved = Save(book_);
+  EXPECT_THAT(CellsOf(saved),
+              ElementsAre(Record{BrtCellMeta}.U32(1), MemberCell(0, 2, 0, 0),
+                          Record{BrtArrFmla}.Rfx(0, 0, 0, 1).U8(0).Formula("1e 0200"),
+                          MemberCell(1, 2, 0, 0)));
+  EXPECT_EQ(saved.RecordsOf(kMetadataPart),
+            (Records{{BrtBeginMetadata},
+                     Record{BrtBeginEsmdtinfo}.U32(1),
+                     Record{BrtMdtinfo}.U32(0xD86AC0B0).U32(120000).Text(u"XLDAPR"),
+                     {BrtEndEsmdtinfo},
+                     Record{BrtBeginEsfmd}.U32(1).Text(u"XLDAPR"),
+                     {BrtBeginFmd},
+                     Record{BrtFRTBegin}.U32(0x20002),
+                     {BrtBeginDynamicArrayPr},
+                     Record{BrtEndDynamicArrayPr}.U16(1),
+                     {BrtFRTEnd},
+                     {BrtEndFmd},
+                     {BrtEndEsfmd},
+                     Record{BrtBeginEsmdb}.U32(1).U32(1),
+                     Record{BrtMdb}.U32(1).U32(1).U32(0),
+                     {BrtEndEsmdb},
+                     {BrtEndMetadata}}));
+}
+
+}  // namespace
+}  // namespace test
