@@ -24,10 +24,12 @@ struct Command {
   void (*run)(const Arguments& arguments);
 };
 
+extern const Command kSample;
+extern const Command kShow;
 extern const Command kResave;
 
 inline constexpr const Command* kCommands[] = {
-    &kResave,
+    &kSample, &kShow, &kResave,
 };
 
 }  // namespace driver

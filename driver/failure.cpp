@@ -30,7 +30,7 @@ constexpr std::pair<HRESULT, const char*> kCauses[] = {
     {kDamagedEncryption, "the encrypted file is damaged or has been tampered with"},
     {E_OUTOFMEMORY, "out of memory"},
     {E_INVALIDARG, "the workbook holds a value that is not valid"},
-    {E_FAIL, "the workbook is incomplete, or no temporary file can be made"},
+    {E_FAIL, "the workbook has no sheets, or no temporary file can be made"},
 };
 
 std::string CauseOf(HRESULT result) {

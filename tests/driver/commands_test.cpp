@@ -1,0 +1,74 @@
+#include <gmock/gmock.h>
+
+#include "host/application/book_file.h"
+#include "platform/text.h"
+#include "tests/driver/command_line.h"
+#include "tests/support/round_trip.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/workbook_fixture.h"
+
+namespace test {
+namespace {
+
+class Commands : public testing::Test {
+ protected:
+  void ExpectFailure(const CommandResult& result, const std::string& cause) const {
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.errors, "xlsb: " + ToUtf8(file_) + ": " + cause + "\n");
+  }
+
+  const TempFolder folder_;
+  const WStr file_ = folder_.PathOf(u"book.xlsb");
+};
+
+TEST_F(Commands, TheSampleSurvivesASaveOverItselfAndIsShown) {
+  ASSERT_EQ(RunCommand({u"sample", file_}).status, 0);
+  ASSERT_EQ(RunCommand({u"resave", file_, file_}).status, 0);
+  EXPECT_EQ(RunCommand({u"show", file_}).output,
+            "Order\tworksheet, A1:D5, 14 values, 4 formulas\n");
+  EXPECT_THAT(RunCommand({u"show", file_, u"order"}).output,
+              testing::EndsWith("A4\t緑茶\nB4\t7\nC4\t2.75\nD4\t19.25\t=B4*C4\n"
+                                "A5\tTotal\nD5\t86.25\t=SUM(D2:D4)\n"));
+  ExpectFailure(RunCommand({u"show", file_, u"Bill"}), "there is no sheet \"Bill\"");
+}
+
+TEST_F(Commands, AFileCannotSendControlCharactersToTheTerminal) {
+  const Records cells{RowHeader(0), CellRecord(BrtCellSt, 0).Text(u"a\nb\x1b[2J"),
+                      CellRecord(BrtCellError, 1).U8(0x07), CellRecord(BrtCellBlank, 2)};
+  const auto file = FileOf(MakePackage({.sheets = {{.cells = cells}}}));
+  EXPECT_EQ(RunCommand({u"show", file, u"Sheet1"}).output, "A1\ta\\nb\\x1B[2J\nB1\t#DIV/0!\n");
+}
+
+TEST_F(Commands, AFileThatCannotBeOpenedGetsOneLineAndNoOutputFile) {
+  const auto out = folder_.PathOf(u"out.xlsb");
+  ExpectFailure(RunCommand({u"resave", file_, out}), "no such file");
+  for (const auto& content : {Bytes(), BytesOf("a,b\n1,2\n"), Zip({{"a.txt", BytesOf("a")}})}) {
+    WriteFile(file_, content);
+    ExpectFailure(RunCommand({u"resave", file_, out}), "not an .xlsb workbook");
+  }
+  EXPECT_EQ(folder_.Names().size(), 1u);
+}
+
+TEST_F(Commands, AnEncryptedFileNeedsItsPasswordAlsoAfterASave) {
+  const auto book = Open(MakePackage());
+  host::BookFile encrypted(SharedApplication(), *book);
+  encrypted.Sink().SetSavePassword(u"secret");
+  encrypted.Save(FilterMedium::OfPath(file_));
+
+  EXPECT_EQ(RunCommand({u"resave", file_, file_}, "secret").status, 0);
+  ExpectFailure(RunCommand({u"show", file_}),
+                "the file is encrypted; give its password in XLSB_PASSWORD");
+  ExpectFailure(RunCommand({u"show", file_}, "guess"), "wrong password");
+  EXPECT_EQ(RunCommand({u"show", file_}, "secret").output, "Sheet1\tworksheet\n");
+}
+
+TEST_F(Commands, WrongUsageHasItsOwnStatus) {
+  EXPECT_EQ(RunCommand({}).status, 2);
+  EXPECT_EQ(RunCommand({u"resave", file_}).status, 2);
+  EXPECT_EQ(RunCommand({u"show", file_, u"a", u"b"}).status, 2);
+  EXPECT_EQ(RunCommand({u"--help"}).status, 0);
+}
+
+}  // namespace
+}  // namespace test
