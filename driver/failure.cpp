@@ -1,5 +1,9 @@
 #include "driver/failure.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "platform/text.h"
 #include "sdk/results.h"
 
@@ -30,10 +34,18 @@ constexpr std::pair<HRESULT, const char*> kCauses[] = {
     {kDamagedEncryption, "the encrypted file is damaged or has been tampered with"},
     {E_OUTOFMEMORY, "out of memory"},
     {E_INVALIDARG, "the workbook holds a value that is not valid"},
-    {E_FAIL, "the workbook has no sheets, or no temporary file can be made"},
+    {E_FAIL, "not an .xlsb workbook"},
 };
 
+bool TempFolderIsWritable() {
+  std::error_code missing;
+  const auto folder = std::filesystem::temp_directory_path(missing);
+  return !missing && access(folder.c_str(), W_OK) == 0;
+}
+
 std::string CauseOf(HRESULT result) {
+  // The filter has one code for both.
+  if (result == E_FAIL && !TempFolderIsWritable()) return "no temporary file can be made";
   for (const auto& [code, cause] : kCauses) {
     if (code == result) return cause;
   }
