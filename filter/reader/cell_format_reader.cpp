@@ -136,14 +136,16 @@ void KCellFormatReader::Finish() {
 XlsbCellFormat KCellFormatReader::ConvertXf(const XfRecord& xf, XfList list) const {
   using namespace xf_layout;
   XlsbCellFormat format;
+  const bool hasFill = xf.fill < fills_.size();
   for (const auto& group : kAttributeGroups) {
     const bool applies = group.flag.In(xf.attributeGroups) == (list == XfList::Cells);
-    if (applies) format.mask.Add(group.attributes);
+    const bool missing = !hasFill && group.attributes.Has(FormatAttribute::Fill);
+    if (applies && !missing) format.mask.Add(group.attributes);
   }
   const WStrView numberFormat = imported_.GetNumberFormatText(xf.numberFormat);
   if (!numberFormat.empty()) format.numberFormat = numberFormat;
   format.font = host_.Font(imported_.Font(xf.font).value_or(0));
-  if (xf.fill < fills_.size()) format.fill = fills_[xf.fill];
+  if (hasFill) format.fill = fills_[xf.fill];
   if (xf.border < borders_.size()) format.borders = borders_[xf.border];
   format.alignment = {
       .horizontal = kHorizontalAlignment.In<HorizontalAlignment>(xf.flags),

@@ -25,13 +25,37 @@ Record PatternFill(u32 pattern, std::string_view colors) {
 }
 
 TEST(StylesWriter, PlainBookHasTheGroupsThatExcelNeedsAndNoOther) {
-  const std::vector<u16> expected = {
-      BrtBeginStyleSheet, BrtBeginFonts, BrtFont, BrtEndFonts, BrtBeginFills, BrtFill, BrtFill,
-      BrtEndFills, BrtBeginBorders, BrtBorder, BrtEndBorders, BrtBeginCellStyleXFs, BrtXF,
-      BrtEndCellStyleXFs, BrtBeginCellXFs, BrtXF, BrtEndCellXFs, BrtBeginStyles, BrtStyle,
-      BrtEndStyles, BrtBeginDXFs, BrtEndDXFs, BrtBeginTableStyles, BrtEndTableStyles, BrtFRTBegin,
-      BrtBeginStyleSheetExt14, BrtBeginSlicerStyles, BrtEndSlicerStyles, BrtEndStyleSheetExt14,
-      BrtFRTEnd, BrtEndStyleSheet};
+  const std::vector<u16> expected = {BrtBeginStyleSheet,
+                                     BrtBeginFonts,
+                                     BrtFont,
+                                     BrtEndFonts,
+                                     BrtBeginFills,
+                                     BrtFill,
+                                     BrtFill,
+                                     BrtEndFills,
+                                     BrtBeginBorders,
+                                     BrtBorder,
+                                     BrtEndBorders,
+                                     BrtBeginCellStyleXFs,
+                                     BrtXF,
+                                     BrtEndCellStyleXFs,
+                                     BrtBeginCellXFs,
+                                     BrtXF,
+                                     BrtEndCellXFs,
+                                     BrtBeginStyles,
+                                     BrtStyle,
+                                     BrtEndStyles,
+                                     BrtBeginDXFs,
+                                     BrtEndDXFs,
+                                     BrtBeginTableStyles,
+                                     BrtEndTableStyles,
+                                     BrtFRTBegin,
+                                     BrtBeginStyleSheetExt14,
+                                     BrtBeginSlicerStyles,
+                                     BrtEndSlicerStyles,
+                                     BrtEndStyleSheetExt14,
+                                     BrtFRTEnd,
+                                     BrtEndStyleSheet};
   EXPECT_EQ(TypesOf(SavedStyles({})), expected);
 }
 
@@ -42,8 +66,15 @@ TEST(StylesWriter, CellFormatComesBackWhole) {
   const Record border{BrtBorder, Hex("03 0100 030c00000000ffff 0200 0000000000000000"
                                      "0300 05000000010203ff 0d00 0000000000000000"
                                      "0600 05000000040506ff")};
-  XfFields xf{.parent = 1, .numberFormat = 200, .font = 1, .fill = 0, .border = 0, .rotation = 135,
-              .indent = 3, .flags = 0x295E, .groups = 0x2B};
+  XfFields xf{.parent = 1,
+              .numberFormat = 200,
+              .font = 1,
+              .fill = 0,
+              .border = 0,
+              .rotation = 135,
+              .indent = 3,
+              .flags = 0x295E,
+              .groups = 0x2B};
   const auto saved = SavedStyles(
       Records{Record{BrtFmt}.U16(200).Text(u"0.0x"), FontRecord(u"Arial"), font, fill, border} +
       StyleXfs({{.parent = 0xFFFF, .fill = 9, .border = 9},
@@ -56,7 +87,8 @@ TEST(StylesWriter, CellFormatComesBackWhole) {
   EXPECT_EQ(AllOf(saved, BrtFill).at(2), fill);
   EXPECT_EQ(AllOf(saved, BrtBorder).at(1), border);
   EXPECT_EQ(Block(saved, BrtBeginCellStyleXFs, BrtEndCellStyleXFs),
-            StyleXfs({kStyleXf, {.parent = 0xFFFF, .font = 1, .groups = 0x3D}}));
+            StyleXfs({{.parent = 0xFFFF, .groups = 0x10},
+                      {.parent = 0xFFFF, .font = 1, .groups = 0x3D}}));
   xf.numberFormat = 176;
   xf.fill = 2;
   xf.border = 1;
@@ -106,8 +138,9 @@ TEST(StylesWriter, ThemeFontsHaveTheFirstFaceOfTheirSchemeAndTinyOnesAreRaised) 
   const auto minor = [](u32 height, WStrView name) {
     return Record{BrtFont}.U16(height).Raw("0000 9001").Zeros(14).U8(2).Text(name);
   };
-  EXPECT_EQ(AllOf(SavedStyles({FontRecord(u"Arial"), minor(200, u"Aptos"), minor(5, u"Other")}), BrtFont),
-            (Records{FontRecord(u"Arial"), minor(200, u"Aptos"), minor(20, u"Aptos")}));
+  EXPECT_EQ(
+      AllOf(SavedStyles({FontRecord(u"Arial"), minor(200, u"Aptos"), minor(5, u"Other")}), BrtFont),
+      (Records{FontRecord(u"Arial"), minor(200, u"Aptos"), minor(20, u"Aptos")}));
 }
 
 TEST(StylesWriter, ChangedPaletteAndRecentColorsShareOneGroup) {
@@ -115,7 +148,8 @@ TEST(StylesWriter, ChangedPaletteAndRecentColorsShareOneGroup) {
   const auto palette = [&](size_t count) {
     return Records{{BrtBeginIndexedColors}} + Records(count, grey) + Records{{BrtEndIndexedColors}};
   };
-  const Records recent = {{BrtBeginMRUColors}, {BrtMRUColor, Hex("05000000d5bcdcff")}, {BrtEndMRUColors}};
+  const Records recent = {
+      {BrtBeginMRUColors}, {BrtMRUColor, Hex("05000000d5bcdcff")}, {BrtEndMRUColors}};
   const auto group = [](const Records& content) {
     return Records{{BrtBeginColorPalette}} + content + Records{{BrtEndColorPalette}};
   };
