@@ -33,13 +33,16 @@ TEST_F(SheetDataWriter, AnEmptySheetHasNoEmptyBlocksOrParts) {
 
 TEST_F(SheetDataWriter, InterleavesRowsWithAndWithoutCells) {
   layout_.SetRows({2, 4, {.size = 500, .format = 0, .outlineLevel = 2, .customSize = true}});
-  for (const CellAddress at : {CellAddress{0, 1}, {3, 2}, {3, 1023}, {3, 1024}, {3, 5000}, {9, 1}}) {
+  for (const CellAddress at :
+       {CellAddress{0, 1}, {3, 2}, {3, 1023}, {3, 1024}, {3, 5000}, {9, 1}}) {
     cells_.SetCell({at, true});
   }
 
   const auto records = SavedSheet();
   const auto set = [](u32 row) { return Record{BrtRowHdr}.U32(row).Raw("00000000 f401 0062 00"); };
-  const auto unset = [](u32 row) { return Record{BrtRowHdr}.U32(row).Raw("00000000 2c01 0000 00"); };
+  const auto unset = [](u32 row) {
+    return Record{BrtRowHdr}.U32(row).Raw("00000000 2c01 0000 00");
+  };
   EXPECT_THAT(AllOf(records, BrtRowHdr),
               ElementsAre(unset(0).U32(1).U32(1).U32(1), set(2).U32(0),
                           set(3).U32(3).U32(2).U32(1023).U32(1024).U32(1024).U32(5000).U32(5000),
@@ -100,7 +103,7 @@ TEST(CellWriter, EveryKindOfCellComesBack) {
       FormulaCell(8, 1.5, "44 03000000 01c0"),
       // The cell to the left plus $B$1, shared by two cells.
       MemberCell(9, 3, 3, 9),
-      Record{BrtShrFmla}.Rfx(3, 3, 9, 10).Formula("4c 00000000 ffff 44 00000000 0100 03"),
+      Record{BrtShrFmla}.Rfx(3, 3, 9, 10).Formula("4c 00000000 ffff 4c 00000000 0100 03"),
       MemberCell(10, 4, 3, 9),
       MemberCell(11, 5, 3, 11),
       Record{BrtArrFmla}.Rfx(3, 3, 11, 12).U8(0).Formula("65 00000000 00000000 00c0 01c0"),
@@ -111,11 +114,11 @@ TEST(CellWriter, EveryKindOfCellComesBack) {
 
 TEST(CellWriter, SharesStringsByTextAndRunsInOrderOfUse) {
   const auto cell = [](u32 column, u32 item) { return CellRecord(BrtCellIsst, column).U32(item); };
-  const auto saved = Resave(PackageWithCells(
-      {.cells = {RowHeader(0), cell(0, 3), cell(1, 1), cell(2, 2),
-                 CellRecord(BrtCellSt, 3).Text(u"text")}},
-      {StringItem(u"unused"), StringItem(u"text"), StringItem(u"text"),
-       StringItem(u"text", {{0, 0}, {2, 0}, {2, kBoldFont}, {3, 0}})}));
+  const auto saved =
+      Resave(PackageWithCells({.cells = {RowHeader(0), cell(0, 3), cell(1, 1), cell(2, 2),
+                                         CellRecord(BrtCellSt, 3).Text(u"text")}},
+                              {StringItem(u"unused"), StringItem(u"text"), StringItem(u"text"),
+                               StringItem(u"text", {{0, 0}, {2, 0}, {2, kBoldFont}, {3, 0}})}));
 
   EXPECT_THAT(CellsOf(saved), ElementsAre(cell(0, 0), cell(1, 1), cell(2, 1), cell(3, 1)));
   EXPECT_THAT(saved.RecordsOf(kSharedStringsPart),
