@@ -1,17 +1,8 @@
 #pragma once
 
-#include "platform/types.h"
+#include "sdk/page_setup.h"
 
 namespace xlsb {
-
-struct HeaderFooterSectionTexts {
-  WStr left;
-  WStr centre;
-  WStr right;
-
-  friend bool operator==(const HeaderFooterSectionTexts&,
-                         const HeaderFooterSectionTexts&) = default;
-};
 
 /// Cuts the text of a header or footer at its "&L", "&C" and "&R" codes. What stands before the
 /// first code is centred, a repeated code adds to its section, and "&&" is a plain ampersand.

@@ -12,6 +12,7 @@
 #include "host/workbook/cells.h"
 #include "host/workbook/macros.h"
 #include "host/workbook/sheet_layout.h"
+#include "host/workbook/sheet_settings.h"
 #include "host/workbook/strings.h"
 #include "host/workbook/styles.h"
 #include "host/workbook/table_styles.h"
@@ -66,6 +67,15 @@ std::unique_ptr<Interface> CreateService(SheetService id, [[maybe_unused]] Sheet
   switch (id) {
     case SheetService::Cells: return Create<Cells>(sheet);
     case SheetService::Layout: return Create<SheetLayout>(sheet);
+    case SheetService::Properties: return Create<SheetSettings>(sheet);
+    case SheetService::Views: return Create<SheetViews>(sheet);
+    case SheetService::CustomViews: return Create<CustomSheetViews>(sheet);
+    case SheetService::PageSetup: return Create<PageSetup>(sheet);
+    case SheetService::Protection: return Create<SheetLocks>(sheet);
+    case SheetService::Validations: return Create<Validations>(sheet);
+    case SheetService::IgnoredErrors: return Create<IgnoredErrors>(sheet);
+    case SheetService::Sparklines: return Create<SparklineGroups>(sheet);
+    case SheetService::CustomProperties: return Create<CustomSheetProperties>(sheet);
     case SheetService::Drawing: return Create<SheetDrawing>(sheet);
     case SheetService::Hyperlinks: return Create<Hyperlinks>(sheet);
     case SheetService::BackgroundPicture: return Create<BackgroundPicture>(sheet);

@@ -1,0 +1,84 @@
+#include "filter/core/biff12/frt_header.h"
+
+#include "filter/core/biff12/formula_buffer.h"
+
+namespace xlsb {
+namespace {
+
+constexpr size_t kRefSize = 20;
+
+/// The ranges follow their cells when rows and columns are inserted.
+constexpr Flag kAdjustRanges{1};
+
+/// Calls `readItem` as often as the next count says, or until the record runs out.
+template <class ReadItem>
+void ReadCounted(FieldCursor& fields, ReadItem readItem) {
+  for (auto count = fields.U32(); count > 0 && !fields.Overran(); --count) readItem();
+}
+
+void SkipFrtRefs(FieldCursor& fields) {
+  ReadCounted(fields, [&] { fields.Skip(fields.U32() * kRefSize); });
+}
+
+RangeList ReadFrtSqrefs(FieldCursor& fields) {
+  RangeList ranges;
+  ReadCounted(fields, [&] {
+    fields.Skip(sizeof(u32));  // flags
+    ReadCounted(fields, [&] {
+      if (const auto range = fields.Rfx(); range.IsValid()) ranges.push_back(range);
+    });
+  });
+  return ranges;
+}
+
+std::vector<FieldCursor> ReadFrtFormulas(FieldCursor& fields) {
+  std::vector<FieldCursor> formulas;
+  ReadCounted(fields, [&] {
+    fields.Skip(sizeof(u32));  // flags
+    formulas.push_back(fields);
+    const size_t tokensSize = fields.U32();
+    const size_t extraSize = fields.U32();
+    fields.Skip(tokensSize + extraSize);
+  });
+  return formulas;
+}
+
+template <class Variant>
+bool NamesSheet(const Variant& token) {
+  const auto* ref = std::get_if<RefToken>(&token);
+  return ref && ref->sheets;
+}
+
+}  // namespace
+
+std::optional<FrtHeader> ReadFrtHeader(FieldCursor& fields) {
+  using namespace frt_header;
+  FrtHeader header;
+  header.flags = fields.U32();
+  if (kHasRefs.In(header.flags)) SkipFrtRefs(fields);
+  if (kHasSqrefs.In(header.flags)) header.ranges = ReadFrtSqrefs(fields);
+  if (kHasFormulas.In(header.flags)) header.formulas = ReadFrtFormulas(fields);
+  if (kHasRelationshipId.In(header.flags)) header.relationshipId = fields.ReadLPWideString();
+  if (fields.Overran()) return std::nullopt;
+  return header;
+}
+
+void WriteFrtHeader(KXlsbRecordWriter& out, std::span<const CellRange> ranges,
+                    std::span<const XlsbFormulaBuffer> formulas) {
+  using namespace frt_header;
+  constexpr u32 kOneList = 1;
+  out.U32(kHasSqrefs.If(!ranges.empty()) | kHasFormulas.If(!formulas.empty()));
+  if (!ranges.empty()) out.U32(kOneList).U32(kAdjustRanges.Mask()).Ranges(ranges);
+  if (!formulas.empty()) out.U32(formulas.size());
+  for (const auto& formula : formulas) out.WriteFormulaWithPrefix(formula);
+}
+
+bool NeedsFutureRecord(TokenSpan formula) {
+  return std::ranges::any_of(formula, [](const Token& token) {
+    const auto* united = std::get_if<UnionToken>(&token);
+    return united ? std::ranges::any_of(united->members, NamesSheet<UnionToken::Member>)
+                  : NamesSheet(token);
+  });
+}
+
+}  // namespace xlsb

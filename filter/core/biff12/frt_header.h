@@ -1,0 +1,36 @@
+// The header of a future record, which holds the record's ranges and formulas.
+#pragma once
+
+#include <optional>
+
+#include "filter/core/biff12/field_cursor.h"
+#include "filter/core/biff12/future_records.h"
+#include "sdk/token.h"
+
+namespace xlsb {
+
+struct FrtHeader {
+  /// See frt_header.
+  u32 flags = 0;
+
+  /// Of all its range lists, without those that are not valid.
+  RangeList ranges;
+
+  /// Each is ready for DecodeFrtParsedFormula, and lasts as long as the record.
+  std::vector<FieldCursor> formulas;
+
+  WStr relationshipId;
+};
+
+/// Leaves `fields` behind the header. None when the header does not fit in the record.
+std::optional<FrtHeader> ReadFrtHeader(FieldCursor& fields);
+
+/// Begins a record's body. The header has a range list and formulas when there are any.
+void WriteFrtHeader(KXlsbRecordWriter& out, std::span<const CellRange> ranges,
+                    std::span<const XlsbFormulaBuffer> formulas = {});
+
+/// Whether a validation's or a conditional format's formula names a sheet, which only their future
+/// records allow.
+bool NeedsFutureRecord(TokenSpan formula);
+
+}  // namespace xlsb

@@ -1,0 +1,63 @@
+// The services of a sheet that only keep what they are given.
+#pragma once
+
+#include "sdk/custom_sheet_views.h"
+#include "sdk/ignored_errors.h"
+#include "sdk/page_setup.h"
+#include "sdk/sheet_properties.h"
+#include "sdk/sheet_protection.h"
+#include "sdk/sheet_views.h"
+#include "sdk/sparklines.h"
+#include "sdk/validations.h"
+
+namespace host {
+
+template <class ListInterface, class Item>
+class ItemList final : public ListInterface {
+ public:
+  std::span<const Item> All() const override { return items_; }
+  void Add(Item item) override { items_.push_back(std::move(item)); }
+
+ private:
+  std::vector<Item> items_;
+};
+
+using SheetViews = ItemList<ISheetViews, SheetView>;
+using CustomSheetViews = ItemList<ICustomSheetViews, CustomSheetView>;
+using CustomSheetProperties = ItemList<ICustomSheetProperties, CustomSheetProperty>;
+using IgnoredErrors = ItemList<IIgnoredErrors, IgnoredErrorSet>;
+using SparklineGroups = ItemList<ISparklineGroups, SparklineGroup>;
+using Validations = ItemList<IValidations, DataValidationDesc>;
+
+class SheetSettings final : public ISheetProperties {
+ public:
+  const SheetProperties& Properties() const override { return properties_; }
+  void SetProperties(const SheetProperties& properties) override { properties_ = properties; }
+
+ private:
+  SheetProperties properties_;
+};
+
+class PageSetup final : public IPageSetup {
+ public:
+  const PrintSettings& Settings() const override { return settings_; }
+  void SetSettings(PrintSettings settings) override { settings_ = std::move(settings); }
+
+ private:
+  PrintSettings settings_;
+};
+
+class SheetLocks final : public ISheetProtection {
+ public:
+  const SheetProtection& Protection() const override { return protection_; }
+  void SetProtection(const SheetProtection& protection) override { protection_ = protection; }
+
+  std::span<const ProtectedRange> ProtectedRanges() const override { return ranges_; }
+  void AddProtectedRange(ProtectedRange range) override { ranges_.push_back(std::move(range)); }
+
+ private:
+  SheetProtection protection_;
+  std::vector<ProtectedRange> ranges_;
+};
+
+}  // namespace host

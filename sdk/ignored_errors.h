@@ -1,0 +1,29 @@
+// Where the user has turned off the host's warnings about doubtful cells.
+#pragma once
+
+#include "sdk/range.h"
+#include "sdk/service.h"
+
+enum class ErrorCheck : u8 {
+  FormulaError = 1,
+  TwoDigitYear = 2,
+  NumberAsText = 3,
+  InconsistentFormula = 4,
+  OmittedCells = 5,
+  UnlockedFormula = 6,
+  EmptyCellReference = 7,
+  InvalidData = 8,
+  CalculatedColumn = 10,
+};
+
+struct IgnoredErrorSet {
+  std::vector<ErrorCheck> checks;
+  RangeList ranges;
+};
+
+class IIgnoredErrors : public Service<SheetService::IgnoredErrors> {
+ public:
+  /// In the order of adding; valid until one is added.
+  virtual std::span<const IgnoredErrorSet> All() const = 0;
+  virtual void Add(IgnoredErrorSet set) = 0;
+};

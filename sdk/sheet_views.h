@@ -1,0 +1,87 @@
+// How a sheet looks in each of the book's windows.
+#pragma once
+
+#include <optional>
+
+#include "sdk/range.h"
+#include "sdk/service.h"
+
+enum class ViewMode : u8 { Normal = 0, PageBreakPreview = 1, PageLayout = 2 };
+enum class Pane : u8 { BottomRight = 0, TopRight = 1, BottomLeft = 2, TopLeft = 3 };
+
+/// In percent. A view remembers one for each mode.
+struct ViewZooms {
+  static constexpr u16 kFullSize = 100;
+
+  u16 normal = kFullSize;
+  u16 pageBreakPreview = kFullSize;
+  u16 pageLayout = kFullSize;
+
+  bool operator==(const ViewZooms&) const = default;
+};
+
+/// The zoom of a mode, in a ViewZooms that may be const.
+constexpr auto& ZoomOf(auto& zooms, ViewMode mode) {
+  if (mode == ViewMode::PageBreakPreview) return zooms.pageBreakPreview;
+  return mode == ViewMode::PageLayout ? zooms.pageLayout : zooms.normal;
+}
+
+struct PaneSplit {
+  /// The size of the top-left pane: in columns and rows when it is frozen, else in twips.
+  double width = 0;
+  double height = 0;
+
+  /// The first cell that the bottom-right pane shows.
+  CellAddress topLeft;
+  Pane active = Pane::TopLeft;
+
+  bool frozen = false;
+  /// No split is left when the panes are unfrozen.
+  bool frozenWithoutSplit = false;
+
+  bool operator==(const PaneSplit&) const = default;
+};
+
+struct CellSelection {
+  RangeList ranges{CellRange{}};
+  CellAddress activeCell;
+
+  /// The place in `ranges` of the one with the active cell.
+  u32 activeRange = 0;
+
+  bool operator==(const CellSelection&) const = default;
+};
+
+struct SheetView {
+  /// Grid colours beside the palette's indexes.
+  static constexpr u8 kBackgroundColor = 254;
+  static constexpr u8 kAutomaticColor = 255;
+
+  ViewMode mode = ViewMode::Normal;
+  ViewZooms zooms{};
+
+  /// The first cell that shows.
+  CellAddress topLeft{};
+  std::optional<PaneSplit> split{};
+
+  /// That of the active pane.
+  CellSelection selection{};
+
+  bool tabSelected = false;
+  bool showFormulas = false;
+  bool showGridlines = true;
+  bool showHeadings = true;
+  bool showZeros = true;
+  bool showOutlineSymbols = true;
+  bool showRuler = true;
+  /// The margins between the pages of the page layout.
+  bool showWhiteSpace = true;
+  u8 gridColor = kAutomaticColor;
+};
+
+class ISheetViews : public Service<SheetService::Views> {
+ public:
+  /// In the order of the book's windows; may be empty.
+  virtual std::span<const SheetView> All() const = 0;
+  virtual void Add(SheetView view) = 0;
+};

@@ -1,0 +1,65 @@
+// The rules for what may be typed into cells.
+#pragma once
+
+#include "sdk/service.h"
+#include "sdk/token.h"
+
+enum class ValidationType : u8 {
+  AnyValue = 0,
+  WholeNumber = 1,
+  Decimal = 2,
+  List = 3,
+  Date = 4,
+  Time = 5,
+  TextLength = 6,
+  Custom = 7,
+};
+
+enum class ValidationOperator : u8 {
+  None = 0,
+  Between = 1,
+  NotBetween = 2,
+  Equal = 3,
+  NotEqual = 4,
+  Greater = 5,
+  Less = 6,
+  GreaterOrEqual = 7,
+  LessOrEqual = 8,
+};
+
+enum class ValidationErrorStyle : u8 { Stop = 1, Warning = 2, Information = 3 };
+
+struct DataValidationDesc {
+  RangeList ranges;
+  ValidationType type = ValidationType::AnyValue;
+  ValidationOperator comparison = ValidationOperator::Between;
+
+  /// Either may be empty. The second is the upper bound of Between and NotBetween.
+  TokenVector formula1;
+  TokenVector formula2;
+
+  bool allowBlank = false;
+  bool showList = true;
+
+  /// The state that the input method takes in the cells; 0 leaves it alone.
+  u8 imeMode = 0;
+
+  bool showPrompt = false;
+  WStr promptTitle;
+  WStr promptText;
+
+  bool showError = false;
+  ValidationErrorStyle errorStyle = ValidationErrorStyle::Stop;
+  WStr errorTitle;
+  WStr errorText;
+
+  /// Names the further settings that the host has for a list; empty when it has none.
+  WStr extensionUuid;
+};
+
+class IValidations : public Service<SheetService::Validations> {
+ public:
+  /// In the order of adding; valid until one is added.
+  virtual std::span<const DataValidationDesc> All() const = 0;
+  virtual void Add(DataValidationDesc validation) = 0;
+};
