@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/guid.h"
+#include "sdk/linked_formula.h"
 
 enum class OleObjectType : u32 { Embedded = 7, Linked = 10, Control = 12, MissingData = 13 };
 enum class DrawingAspect : u32 { Content = 1, Icon = 4 };
@@ -30,17 +31,21 @@ struct CtrlPropData {
 };
 
 struct ObjectLink {
+  /// The ProgID of the source, which need not be that of the object.
+  WStr className;
   WStr source;
+
+  /// Empty for the whole source.
   WStr item;
   bool updatesAlways = false;
 };
 
-/// How the document of an embedded object is stored in a package. All is empty for a document
-/// that has never been in one.
+/// How the document of an embedded object is stored in a package. A file that has never been in one
+/// has a name only, and with no name either the data are the object's own compound file.
 struct EmbeddedFileType {
   WStr contentType;
   WStr relationshipType;
-  WStr extension;
+  WStr fileName;
 };
 
 struct EmbeddedObject {
@@ -59,9 +64,15 @@ struct EmbeddedObject {
 
   ObjectLink link;
 
+  // The rest is of a control.
+
   Persistence persistence = Persistence::StreamInit;
 
   /// The class that a control's stream is marked with, which is not part of `data`.
   GUID classId;
   PropertyBag properties;
+
+  /// The cell that takes a control's value, and those that hold the entries of its list.
+  drawing::LinkedFormula linkedCell;
+  drawing::LinkedFormula listFillRange;
 };

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "platform/types.h"
+#include "sdk/linked_formula.h"
 
 enum class ControlKind : u32 {
   Button = 0,
@@ -18,6 +18,10 @@ enum class ControlKind : u32 {
   Spin = 9,
   Dialog = 10,
 };
+
+constexpr bool IsChoice(ControlKind kind) {
+  return kind == ControlKind::CheckBox || kind == ControlKind::Radio;
+}
 
 enum class CheckState : u32 { Unchecked = 0, Checked = 1, Mixed = 2 };
 enum class ListSelectionType : u32 { Single = 0, Multi = 1, Extended = 2 };
@@ -55,7 +59,8 @@ struct ListSettings {
   DropStyle dropStyle = DropStyle::Combo;
   u16 dropLines = 8;
 
-  /// The entries of a list that has no input range.
+  /// The cells that hold the entries; without them the list has `items`.
+  drawing::LinkedFormula inputRange;
   std::vector<WStr> items;
 
   /// Entries are counted from 0.
@@ -71,6 +76,9 @@ struct FormControl {
   bool threeD = true;
   u16 accelerator = 0;
   CheckState checkState = CheckState::Unchecked;
+
+  /// The cell that takes the control's value.
+  drawing::LinkedFormula cellLink;
 
   /// The option button that begins its group, and holds the group's link.
   bool firstButton = false;

@@ -38,6 +38,7 @@ enum class BookService : u32 {
   Settings = 100,
   Status,
   Strings,
+  ShapeIds,
   Styles,
   Theme,
   Names,

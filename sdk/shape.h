@@ -55,6 +55,24 @@ struct ShapeExtData {
   WStr data;
 };
 
+/// What makes a shape the note of a cell. Its text is the shape's.
+struct CommentData {
+  CellAddress cell;
+  WStr author;
+  GUID guid;
+};
+
+/// A script of a web page that was once saved as a workbook. It is never run.
+struct ShapeScript {
+  enum class Language : u32 { JavaScript = 0, VisualBasic = 1, Asp = 2, Other = 3 };
+  enum class Location : u32 { Head = 1, Body = 2 };
+
+  WStr text;
+  WStr extendedText;
+  std::optional<Language> language;
+  std::optional<Location> location;
+};
+
 using ShapeList = std::span<const std::unique_ptr<AbstractShape>>;
 
 /// Made and owned by a ShapeTree.
@@ -77,6 +95,9 @@ class HOST_API AbstractShape : public Interface {
 
   /// Whether the shape came from a drawing part, and not from VML or from the host alone.
   virtual bool HasDrawingMarkup() const = 0;
+
+  /// Whether a VML part has described the shape.
+  virtual bool HasVmlMarkup() const = 0;
 
   bool IsGroup() const { return kind == ShapeKind::Group; }
   bool IsChild() const { return Parent() != nullptr; }
@@ -109,6 +130,8 @@ class HOST_API AbstractShape : public Interface {
 
   std::optional<FormControl> formControl;
   std::optional<EmbeddedObject> object;
+  std::optional<CommentData> comment;
+  std::optional<ShapeScript> script;
 
   GraphicData graphic;
   std::optional<ShapeExtData> extData;

@@ -55,6 +55,12 @@ bool IsSaved(const FormControl& control) {
   return control.kind != ControlKind::Edit && control.kind != ControlKind::Dialog;
 }
 
+/// A shape of an older file, which no drawing part describes.
+bool IsVmlOnly(const drawing::AbstractShape& shape) {
+  return shape.HasVmlMarkup() && !shape.IsGroup() && !shape.IsCamera() &&
+         (!shape.HasDrawingMarkup() || shape.graphic.kind == drawing::GraphicKind::LegacyTwin);
+}
+
 }  // namespace
 
 bool IsClassNotBlocked(const GUID& classId) {
@@ -64,14 +70,14 @@ bool IsClassNotBlocked(const GUID& classId) {
 bool IsLegacyShape(const drawing::AbstractShape& shape) {
   if (shape.IsGroup()) return false;
   return shape.formControl || shape.object || shape.kind == drawing::ShapeKind::Comment ||
-         shape.IsCamera();
+         shape.IsCamera() || shape.script || IsVmlOnly(shape);
 }
 
 bool IsLegacyExportShape(const drawing::AbstractShape& shape, bool skipCamera) {
   if (!skipCamera && shape.IsCamera()) return true;
-  if (shape.kind == drawing::ShapeKind::Comment) return true;
+  if (shape.kind == drawing::ShapeKind::Comment || shape.script) return true;
   if (shape.object) return IsSaved(*shape.object);
-  return shape.formControl && IsSaved(*shape.formControl);
+  return shape.formControl ? IsSaved(*shape.formControl) : IsVmlOnly(shape);
 }
 
 }  // namespace xlsb

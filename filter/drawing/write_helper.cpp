@@ -2,6 +2,7 @@
 
 #include "filter/drawing/legacy_shapes.h"
 #include "filter/drawing/media_types.h"
+#include "filter/vml/shape_id.h"
 #include "filter/writer/writer_env.h"
 #include "sdk/formulas.h"
 #include "sdk/package.h"
@@ -143,8 +144,8 @@ bool KOoxmlWriteDrawingHelper::IsLegacyExportShape(const AbstractShape& shape,
 }
 
 void KOoxmlWriteDrawingHelper::RegisterLegacyShape(AbstractShape& shape) {
-  const u32 vmlId = shape.IsCamera() && shape.cameraVmlId != 0 ? shape.cameraVmlId : shape.Id();
-  vmlShapeIndexes_[&shape] = vmlId;
+  const u32 present = shape.IsCamera() ? shape.cameraVmlId : shape.Id();
+  vmlShapeIndexes_[&shape] = AssignShapeId(env_.Book(), shape, present);
   legacyShapes_.push_back(&shape);
 }
 

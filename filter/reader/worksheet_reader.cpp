@@ -2,7 +2,10 @@
 
 #include "filter/core/import_context.h"
 #include "filter/reader/cell_reader.h"
+#include "filter/reader/comments_reader.h"
+#include "filter/reader/object_reader.h"
 #include "filter/reader/sheet_layout_reader.h"
+#include "filter/vml/shape_index_map.h"
 #include "sdk/package_parts.h"
 #include "sdk/results.h"
 
@@ -13,9 +16,10 @@ struct KWorksheetPartHandler::Families {
   const SheetSource& source;
   KSheetLayoutReader layout{source};
   KCellReader cells{source, layout};
+  KObjectReader objects{source};
 
   /// The most frequent records come first. One that no family takes is skipped.
-  bool Offer() { return cells.Offer() || layout.Offer(); }
+  bool Offer() { return cells.Offer() || layout.Offer() || objects.Offer(); }
 };
 
 KWorksheetPartHandler::KWorksheetPartHandler(KXlsbImportContext& context, i32 sheetIndex,
@@ -49,8 +53,11 @@ void KWorksheetPartHandler::OnBrtEndSheet() {
   // Pivot tables, tables, query tables and single-cell tables, which drawings may refer to.
 
   // The drawing, the VML drawing, the pictures of headers and footers, the background picture.
+  KShapeIndexMap shapes;
+  families_->objects.ReadVmlParts(shapes);
 
   // Comments, which need their VML shapes, and custom properties.
+  ReadComments(source_);
 }
 
 }  // namespace xlsb

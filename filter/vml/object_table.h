@@ -6,28 +6,89 @@
 #include <unordered_map>
 
 #include "sdk/embedded_object.h"
+#include "sdk/vml_client_data.h"
+
+struct Media;
 
 namespace xlsb {
 
 struct OleObjectRecord {
   u32 shapeId = 0;
+  WStr progId;
+  DrawingAspect aspect = DrawingAspect::Content;
+  bool autoLoad = false;
+
+  /// An object has either a link or a part.
+  std::optional<ObjectLink> link;
   WStr relId;
+
+  // On save: the content of the part, and the preview.
+  Bytes data;
+  EmbeddedFileType fileType;
+  const Media* picture = nullptr;
 };
 
 struct ActiveXRecord {
   u32 shapeId = 0;
   WStr name;
   WStr relId;
+
+  // What the control's part holds.
+  WStr classId;
+  Persistence persistence = Persistence::StreamInit;
+  PropertyBag properties;
+
+  /// The content of its binary part: a compound file, or a class id and a stream.
+  std::optional<Bytes> binary;
+
+  const Media* picture = nullptr;
+};
+
+/// A form control has no record in the sheet's part, and on open the VML tells all of it.
+struct FormControlRecord {
+  WStr objectType;
+  vml::KVmlControlData settings;
+};
+
+/// The records of one kind, in the order of adding. Of two with one id, the first is found.
+template <class Record>
+class ObjectList {
+ public:
+  void Add(Record record) {
+    indexes_.emplace(record.shapeId, records_.size());
+    records_.push_back(std::move(record));
+  }
+
+  /// Null when there is none.
+  const Record* Find(u32 shapeId) const {
+    const auto found = indexes_.find(shapeId);
+    return found == indexes_.end() ? nullptr : &records_[found->second];
+  }
+
+  std::span<Record> All() { return records_; }
+
+ private:
+  std::vector<Record> records_;
+  std::unordered_map<u32, size_t> indexes_;
 };
 
 class KIOObjTable {
  public:
-  void AddOleObject(OleObjectRecord record) { oleObjects_.push_back(std::move(record)); }
-  void AddActiveX(ActiveXRecord record) { activeXControls_.push_back(std::move(record)); }
+  void AddOleObject(OleObjectRecord record) { oleObjects_.Add(std::move(record)); }
+  void AddActiveX(ActiveXRecord record) { activeXControls_.Add(std::move(record)); }
+  void AddFormControl(FormControlRecord record) { formControls_.push_back(std::move(record)); }
+
+  const OleObjectRecord* FindOleObject(u32 shapeId) const { return oleObjects_.Find(shapeId); }
+  const ActiveXRecord* FindActiveX(u32 shapeId) const { return activeXControls_.Find(shapeId); }
+
+  std::span<OleObjectRecord> OleObjects() { return oleObjects_.All(); }
+  std::span<ActiveXRecord> ActiveXControls() { return activeXControls_.All(); }
+  std::span<FormControlRecord> FormControls() { return formControls_; }
 
  private:
-  std::vector<OleObjectRecord> oleObjects_;
-  std::vector<ActiveXRecord> activeXControls_;
+  ObjectList<OleObjectRecord> oleObjects_;
+  ObjectList<ActiveXRecord> activeXControls_;
+  std::vector<FormControlRecord> formControls_;
 };
 
 }  // namespace xlsb

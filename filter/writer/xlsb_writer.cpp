@@ -1,6 +1,7 @@
 #include "filter/writer/xlsb_writer.h"
 
 #include "filter/writer/background_job.h"
+#include "filter/writer/comments_writer.h"
 #include "filter/writer/extern_book_exporter.h"
 #include "filter/writer/macro_parts_writer.h"
 #include "filter/writer/metadata_writer.h"
@@ -59,7 +60,10 @@ void KXlsbWriter::WriteWorkbook() {
 }
 
 // Document properties, the list of linked books, comments, range permissions and validation data.
-void KXlsbWriter::WritePartsAheadOfSheets() { env_.ExternBooks().Prepare(); }
+void KXlsbWriter::WritePartsAheadOfSheets() {
+  env_.ExternBooks().Prepare();
+  WriteCommentsParts(env_);
+}
 
 // Connections, XML maps, custom XML, pivot caches, pivot tables and slicer caches.
 void KXlsbWriter::WriteDataSources() {}

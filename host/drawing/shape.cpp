@@ -2,6 +2,7 @@
 
 #include "host/drawing/shape_markup.h"
 #include "host/drawing/shape_tree.h"
+#include "host/vml/retained.h"
 #include "platform/mapping.h"
 #include "platform/text.h"
 

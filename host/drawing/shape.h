@@ -6,6 +6,7 @@ namespace host {
 
 class ShapeTree;
 struct ShapeMarkup;
+struct VmlMarkup;
 
 class Shape final : public drawing::AbstractShape {
  public:
@@ -23,11 +24,15 @@ class Shape final : public drawing::AbstractShape {
   void SetId(u32 id) override;
   void CheckName(u32 number) override;
   bool HasDrawingMarkup() const override { return markup != nullptr; }
+  bool HasVmlMarkup() const override { return vmlMarkup != nullptr; }
 
   ShapeTree& Tree() const { return layer_; }
 
   /// What a drawing part said of the shape; null when it was in none.
   std::unique_ptr<ShapeMarkup> markup;
+
+  /// The same of a VML part.
+  std::unique_ptr<VmlMarkup> vmlMarkup;
 
  private:
   friend class ShapeTree;

@@ -5,6 +5,7 @@
 #include "host/formula/external_books.h"
 #include "host/formula/formulas.h"
 #include "host/formula/names.h"
+#include "host/vml/services.h"
 #include "host/workbook/background_job.h"
 #include "host/workbook/book.h"
 #include "host/workbook/book_settings.h"
@@ -38,6 +39,7 @@ std::unique_ptr<Interface> Create(Owner& owner) {
 std::unique_ptr<Interface> CreateService(BookService id, Book& book) {
   switch (id) {
     case BookService::Drawings: return Create<BookDrawings>(book);
+    case BookService::ShapeIds: return Create<ShapeIds>(book);
     case BookService::CellImages: return Create<CellImages>(book);
     case BookService::Windows: return Create<BookWindows>(book);
     case BookService::Protection: return Create<BookLocks>(book);
@@ -77,6 +79,8 @@ std::unique_ptr<Interface> CreateService(SheetService id, [[maybe_unused]] Sheet
     case SheetService::Sparklines: return Create<SparklineGroups>(sheet);
     case SheetService::CustomProperties: return Create<CustomSheetProperties>(sheet);
     case SheetService::Drawing: return Create<SheetDrawing>(sheet);
+    case SheetService::Comments: return Create<Comments>(sheet);
+    case SheetService::HeaderFooterPictures: return Create<HeaderFooterPictures>(sheet);
     case SheetService::Hyperlinks: return Create<Hyperlinks>(sheet);
     case SheetService::BackgroundPicture: return Create<BackgroundPicture>(sheet);
     default: Throw(E_NOTIMPL);

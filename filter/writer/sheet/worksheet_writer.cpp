@@ -3,6 +3,7 @@
 #include "filter/core/biff12/record_writer.h"
 #include "filter/core/break_io.h"
 #include "filter/writer/name_table.h"
+#include "filter/writer/sheet/object_writer.h"
 #include "filter/writer/sheet/sheet_data_writer.h"
 #include "filter/writer/sheet/sheet_target.h"
 #include "filter/writer/writer_env.h"
@@ -38,6 +39,7 @@ class KWorksheetPartWriter final : public IObjectSteps {
   KXlsbRecordWriter out_;
   const SheetTarget target_;
   KSheetDataWriter data_{target_};
+  KObjectWriter objects_{target_};
 };
 
 void KWorksheetPartWriter::Write() {
@@ -77,6 +79,7 @@ void KWorksheetPartWriter::WritePrintSettings() {}
 /// picture, objects.
 void KWorksheetPartWriter::WriteAttachments() {
   Run(MainMessage::WriteCustomPropertyRecords);
+  objects_.WriteLegacyDrawingRecords();
   Run(MainMessage::WriteObjectRecords);
 }
 
@@ -84,14 +87,14 @@ void KWorksheetPartWriter::WriteAttachments() {
 void KWorksheetPartWriter::WriteExtensions() {}
 
 /// Drawing, VML of headers and footers, tables, single-cell tables, slicers.
-void KWorksheetPartWriter::ExportObjectParts() {}
+void KWorksheetPartWriter::ExportObjectParts() { objects_.ExportParts(); }
 
 void KWorksheetPartWriter::WriteCustomPropertyParts() {}
 
 void KWorksheetPartWriter::WriteCustomPropertyRecords() {}
 
 /// OLE objects, ActiveX controls, the list of table parts.
-void KWorksheetPartWriter::WriteObjectRecords() {}
+void KWorksheetPartWriter::WriteObjectRecords() { objects_.WriteObjectRecords(); }
 
 }  // namespace
 

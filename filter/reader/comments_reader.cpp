@@ -1,0 +1,78 @@
+#include "filter/reader/comments_reader.h"
+
+#include "filter/core/biff12/record_handler_map.h"
+#include "filter/core/import_context.h"
+#include "filter/reader/rich_string.h"
+#include "sdk/comments.h"
+#include "sdk/package_parts.h"
+#include "sdk/shape.h"
+#include "sdk/styles.h"
+
+namespace xlsb {
+namespace {
+
+/// The author's index and the cell. The GUID that follows may be missing.
+constexpr size_t kBeginCommentSize = sizeof(u32) + FieldCursor::kRfxSize;
+
+class KCommentsPartHandler {
+ public:
+  KCommentsPartHandler(KXlsbImportContext& context, IComments& comments)
+      : context_(context), comments_(comments), records_(context.GetProgressCallback()) {}
+
+  void Read(IStream& stream) {
+    static constexpr auto kHandlers = MakeHandlerMap<KCommentsPartHandler>({
+        {BrtCommentAuthor, &KCommentsPartHandler::OnBrtCommentAuthor},
+        {BrtBeginComment, &KCommentsPartHandler::OnBrtBeginComment},
+        {BrtCommentText, &KCommentsPartHandler::OnBrtCommentText},
+    });
+    records_.Attach(stream);
+    kHandlers.ReadAll(*this, records_);
+  }
+
+ private:
+  void OnBrtCommentAuthor(FieldCursor fields) { authors_.push_back(fields.ReadXLWideString()); }
+
+  void OnBrtBeginComment(FieldCursor fields) {
+    current_ = nullptr;
+    if (fields.Left() < kBeginCommentSize) return;
+    const auto author = fields.U32();
+    const auto range = fields.Rfx();
+    if (!range.IsValid() || range.TopLeft() != range.BottomRight()) return;
+
+    current_ = &comments_.FindOrCreate(range.TopLeft());
+    if (author < authors_.size()) current_->comment->author = authors_[author];
+    current_->comment->guid = fields.Guid();
+  }
+
+  void OnBrtCommentText(FieldCursor fields) {
+    if (!current_) return;
+    auto rich = ToRichText(ReadRichStr(fields, context_.Styles()), context_.Styles());
+    const auto& styles = context_.Book().Get<IStyles>();
+    auto& frame = *current_->textFrame;
+    frame.text = std::move(rich.text);
+    frame.runs.clear();
+    for (const auto& run : rich.runs) {
+      if (run.start == 0) {
+        frame.font = styles.Font(run.font);
+      } else {
+        frame.runs.push_back({run.start, styles.Font(run.font)});
+      }
+    }
+  }
+
+  KXlsbImportContext& context_;
+  IComments& comments_;
+  KXlsbRecordReader records_;
+  std::vector<WStr> authors_;
+  drawing::AbstractShape* current_ = nullptr;
+};
+
+}  // namespace
+
+void ReadComments(const SheetSource& source) {
+  if (auto* part = source.part.GetCommentsPart()) {
+    KCommentsPartHandler(source.context, source.sheet.Get<IComments>()).Read(*part->GetStream());
+  }
+}
+
+}  // namespace xlsb

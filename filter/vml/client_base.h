@@ -1,0 +1,29 @@
+#pragma once
+
+#include "sdk/shape_anchor.h"
+#include "sdk/vml_export.h"
+
+namespace xlsb {
+
+class KOoxmlWriteDrawingHelper;
+
+/// What the clients of a sheet's two VML parts share. The part is the helper's current one.
+class DrawingClientInterpretBase : public IKDgDomClientIntepret {
+ public:
+  /// The name, and the number that the helper gave the shape; failing that, its own id.
+  void FillShapeId(const drawing::AbstractShape& shape, vml::KVmlShape& target) final;
+  std::optional<vml::KVmlColor> ConvertColor(u32 color) const final;
+  WStr GetImageRelId(const Media& picture) final;
+
+ protected:
+  explicit DrawingClientInterpretBase(KOoxmlWriteDrawingHelper& helper) : helper_(helper) {}
+
+  static vml::KVmlShapeStyle StyleOfBox(const drawing::Rect& box);
+
+  KOoxmlWriteDrawingHelper& helper_;
+
+ private:
+  u32 ResolveColor(u32 paletteIndex) const;
+};
+
+}  // namespace xlsb

@@ -1,0 +1,74 @@
+#include "filter/vml/legacy_drawing_export.h"
+
+#include <deque>
+#include <unordered_set>
+
+#include "filter/drawing/write_helper.h"
+#include "filter/vml/sheet_client.h"
+#include "sdk/comments.h"
+#include "sdk/drawing.h"
+#include "sdk/package_parts.h"
+
+namespace xlsb {
+namespace {
+
+using drawing::AbstractShape;
+using vml::KVmlShape;
+
+/// The shapes of a part in their order, each type's definition before the first shape of it.
+class DgLegacyShapeCache final : public vml::ILegacyDgCallback {
+ public:
+  void Push(KVmlShape shape) {
+    if (shape.refersToType && definedTypes_.insert(shape.spt).second) {
+      shapes_.push_back({.catalog = vml::ShapeCatalog::ShapeType, .spt = shape.spt});
+    }
+    shapes_.push_back(std::move(shape));
+  }
+
+  std::optional<KVmlShape> Pop() override {
+    if (shapes_.empty()) return std::nullopt;
+    auto shape = std::move(shapes_.front());
+    shapes_.pop_front();
+    return shape;
+  }
+
+ private:
+  std::deque<KVmlShape> shapes_;
+  std::unordered_set<u32> definedTypes_;
+};
+
+/// The type of all controls allows no outline, which a check box and an option button can have.
+void AllowOutline(vml::KVmlPath& path) {
+  for (auto* flag : {&path.shadowOk, &path.strokeOk, &path.fillOk}) *flag = flag->value_or(true);
+}
+
+void ExportSheetLegacyDrawing(std::span<AbstractShape* const> shapes,
+                              DrawingClientInterpret& client, DgLegacyShapeCache& cache) {
+  for (const auto* shape : shapes) {
+    auto form = vml::ExportShape(*shape, client);
+    if (shape->formControl && IsChoice(shape->formControl->kind)) AllowOutline(form.path);
+    cache.Push(std::move(form));
+  }
+}
+
+}  // namespace
+
+OpenXmlPart* ExportSheetVmlDrawing(WorksheetPart& sheetPart, KOoxmlWriteDrawingHelper& helper,
+                                   KIOObjTable& objects) {
+  for (const auto& comment : helper.Sheet().Get<IComments>().Layer().Shapes()) {
+    helper.RegisterLegacyShape(*comment);
+  }
+  auto shapes = std::exchange(helper.LegacyShapes(), {});
+  std::erase_if(shapes, [&](auto* shape) { return !helper.IsLegacyExportShape(*shape, false); });
+  if (shapes.empty()) return nullptr;
+
+  auto& part = sheetPart.AddVmlDrawingPart();
+  const drawing::PartScope scope(helper, part);
+  DrawingClientInterpret client(helper, objects);
+  DgLegacyShapeCache cache;
+  ExportSheetLegacyDrawing(shapes, client, cache);
+  vml::Persist(part, cache);
+  return &part;
+}
+
+}  // namespace xlsb

@@ -1,0 +1,69 @@
+#include "filter/vml/object_import.h"
+
+#include "filter/core/biff12/field_cursor.h"
+#include "filter/drawing/read_helper.h"
+#include "platform/prog_id.h"
+#include "sdk/package_parts.h"
+
+namespace xlsb {
+namespace {
+
+WStr FileNameOf(WStrView partUrl) { return WStr(partUrl.substr(partUrl.rfind(u'/') + 1)); }
+
+/// A control's stream begins with a class id. One too short for that holds no state.
+void ReadActiveXPersistStream(ByteView stream, EmbeddedObject& control) {
+  if (stream.size() < sizeof(GUID)) return;
+  FieldCursor fields(stream);
+  control.classId = fields.Guid();
+  const auto state = fields.Rest();
+  control.data.assign(state.begin(), state.end());
+}
+
+/// A control whose state cannot be had starts afresh, as one with an empty stream.
+void LoadControl(const ActiveXRecord& record, EmbeddedObject& control) {
+  if (record.persistence == Persistence::PropertyBag) {
+    control.properties = record.properties;
+  } else if (!record.binary || record.persistence == Persistence::Unknown) {
+    return;
+  } else if (record.persistence == Persistence::Storage) {
+    control.data = *record.binary;
+  } else {
+    ReadActiveXPersistStream(*record.binary, control);
+  }
+  control.persistence = record.persistence;
+}
+
+}  // namespace
+
+EmbeddedObject ImportOleObject(const WorksheetPart& sheetPart, const OleObjectRecord& record) {
+  EmbeddedObject object{
+      .progId = record.progId, .aspect = record.aspect, .autoLoad = record.autoLoad};
+  if (record.link) {
+    object.type = OleObjectType::Linked;
+    object.link = *record.link;
+  } else if (auto* part = sheetPart.GetOleBinPart(record.relId)) {
+    object.data = ReadAll(*part->GetStream());
+    object.fileType = {part->ContentType(), sheetPart.FindRelationship(record.relId)->type,
+                       FileNameOf(part->GetPartUrl())};
+  }
+  if (!record.link && object.data.empty()) object.type = OleObjectType::MissingData;
+  return object;
+}
+
+EmbeddedObject ImportActiveXControl(const KXlsxDrawingHelper& helper,
+                                    const WorksheetPart& sheetPart, const ActiveXRecord& record,
+                                    const vml::KVmlControlData& links) {
+  if (!sheetPart.GetActiveXPart(record.relId)) return {.type = OleObjectType::MissingData};
+
+  EmbeddedObject control{.type = OleObjectType::Control};
+  if (const auto classId = ParseGuid(record.classId)) {
+    control.progId = ProgIDFromCLSID(*classId);
+    control.classId = *classId;
+  }
+  LoadControl(record, control);
+  control.linkedCell = helper.ParseFormula(links.fmlaLink);
+  control.listFillRange = helper.ParseFormula(links.fmlaRange);
+  return control;
+}
+
+}  // namespace xlsb

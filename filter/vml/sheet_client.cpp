@@ -1,0 +1,116 @@
+#include "filter/vml/sheet_client.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "filter/drawing/shape_rect.h"
+#include "filter/drawing/write_helper.h"
+#include "filter/vml/form_control_export.h"
+#include "filter/vml/lengths.h"
+#include "filter/vml/object_export.h"
+#include "filter/vml/script.h"
+#include "filter/vml/text_box_export.h"
+#include "sdk/hyperlinks.h"
+#include "sdk/styles.h"
+#include "sdk/workbook.h"
+
+namespace xlsb {
+namespace {
+
+using drawing::AbstractShape;
+using drawing::Placement;
+using vml::KVmlShape;
+
+i32 ToPixels(CellOffset place, Axis axis) {
+  using Limits = std::numeric_limits<i32>;
+  const i64 pixels = place.offset / kEmuPerTwip * LogicalDpi(axis) / kTwipsPerInch;
+  return static_cast<i32>(std::clamp<i64>(pixels, Limits::min(), Limits::max()));
+}
+
+vml::KVmlObjAnchor ToClientAnchor(const drawing::ShapeAnchor& anchor) {
+  return {anchor.from.column.index, ToPixels(anchor.from.column, Axis::Horizontal),
+          anchor.from.row.index,    ToPixels(anchor.from.row, Axis::Vertical),
+          anchor.to.column.index,   ToPixels(anchor.to.column, Axis::Horizontal),
+          anchor.to.row.index,      ToPixels(anchor.to.row, Axis::Vertical)};
+}
+
+/// A group's member has no corners of its own.
+drawing::ShapeAnchor AnchorOnSheet(const AbstractShape& shape, const ISheetMetrics& metrics) {
+  auto anchor = shape.anchor;
+  if (shape.IsChild()) {
+    const auto rect = GetShapeRectInGroupSpace(shape);
+    SetAnchorBox(anchor,
+                 {ToCoordinate(rect.left), ToCoordinate(rect.top), ToCoordinate(rect.width),
+                  ToCoordinate(rect.height)},
+                 metrics);
+  }
+  return anchor;
+}
+
+}  // namespace
+
+void DrawingClientInterpret::FillClientAnchor(const AbstractShape& shape, KVmlShape& target) {
+  const auto anchor = AnchorOnSheet(shape, helper_.Metrics());
+  auto& data = target.MakeClientData();
+  data.anchor = ToClientAnchor(anchor);
+  data.moveWithCells = anchor.placement != Placement::Absolute;
+  data.sizeWithCells = anchor.placement == Placement::MoveAndSize;
+  data.print = anchor.printsWithSheet;
+  data.lock = anchor.locksWithSheet;
+  data.disabled = anchor.disabled;
+  if (shape.script) data.script = ToVmlScript(*shape.script);
+  target.style = StyleOfBox(AnchorBox(anchor, helper_.Metrics()));
+}
+
+void DrawingClientInterpret::FillObjectType(const AbstractShape& shape, KVmlShape& target) {
+  auto& data = target.MakeClientData();
+  const bool isPicture = target.IsPictureFrame();
+  data.objType = isPicture ? vml::object_type::kPicture : vml::object_type::kShape;
+  (isPicture ? data.fmlaPict : data.fmlaTxbx) =
+      helper_.TokensToFormulaText(shape.cameraRange.value_or(shape.textLink));
+  data.fmlaMacro = helper_.TokensToFormulaText(shape.macro);
+  FillTextBox(helper_.Sheet().Book().Get<IStyles>(), shape, target);
+
+  if (shape.comment) {
+    data.objType = vml::object_type::kNote;
+    data.cell = shape.comment->cell;
+    data.visible = !shape.hidden;
+  } else if (shape.formControl) {
+    objects_.AddFormControl(FillControlData(helper_, *shape.formControl, data));
+  } else if (shape.object && shape.object->type == OleObjectType::Control) {
+    FillActiveXControl(shape, target);
+  } else if (shape.object) {
+    FillOleObject(shape, target);
+  }
+}
+
+void DrawingClientInterpret::FillActiveXControl(const AbstractShape& shape, KVmlShape& target) {
+  auto& data = target.MakeClientData();
+  data.objType = vml::object_type::kPicture;
+  data.control.fmlaLink = helper_.TokensToFormulaText(shape.object->linkedCell);
+  data.control.fmlaRange = helper_.TokensToFormulaText(shape.object->listFillRange);
+
+  auto record = PersistActiveXControl(*shape.object);
+  record.shapeId = *target.indexId;
+  record.name = shape.name;
+  record.picture = shape.media;
+  objects_.AddActiveX(std::move(record));
+}
+
+void DrawingClientInterpret::FillOleObject(const AbstractShape& shape, KVmlShape& target) {
+  target.MakeClientData().objType = vml::object_type::kPicture;
+
+  auto record = PersistOleObject(*shape.object);
+  record.shapeId = *target.indexId;
+  record.picture = shape.media;
+  objects_.AddOleObject(std::move(record));
+}
+
+void DrawingClientInterpret::FillHyperlink(const AbstractShape& shape, KVmlShape& target) {
+  const auto* link = helper_.Sheet().Get<IHyperlinks>().FindShapeLink(shape);
+  if (!link) return;
+  target.href = link->location.empty() ? link->address : link->address + u'#' + link->location;
+  target.title = link->tooltip;
+}
+
+}  // namespace xlsb

@@ -1,0 +1,107 @@
+#include "filter/writer/comments_writer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "filter/core/biff12/record_writer.h"
+#include "filter/writer/style_tables.h"
+#include "filter/writer/writer_env.h"
+#include "platform/bits.h"
+#include "sdk/comments.h"
+#include "sdk/drawing.h"
+#include "sdk/package_parts.h"
+
+namespace xlsb {
+namespace {
+
+using drawing::TextFrameRun;
+
+constexpr Flag kHasRuns{0};
+
+/// Whether two fonts look alike: a tint is stored coarsely, and a scheme decides the face.
+bool FontsEqual(const XlsbFont& first, XlsbFont second) {
+  constexpr double kTintTolerance = 0.001;
+  if (std::abs(first.color.tint - second.color.tint) <= kTintTolerance) {
+    second.color.tint = first.color.tint;
+  }
+  if (second.scheme != FontScheme::None) second.name = first.name;
+  return first == second;
+}
+
+/// The first is at 0, each starts after the one before, and none repeats its font.
+std::vector<TextFrameRun> MergedRuns(const drawing::TextFrame& frame) {
+  std::vector<TextFrameRun> runs{{0, frame.font}};
+  for (const auto& run : frame.runs) {
+    if (run.start <= runs.back().start) {
+      runs.back().font = run.font;
+    } else if (!FontsEqual(runs.back().font, run.font)) {
+      runs.push_back(run);
+    }
+  }
+  return runs;
+}
+
+class KCommentsPartWriter {
+ public:
+  KCommentsPartWriter(KXlsbWriterEnv& env, OpenXmlPart& part) : env_(env), out_(part) {}
+
+  void Write(drawing::ShapeList comments) {
+    out_.WriteEmptyRecord(BrtBeginComments);
+    WriteAuthors(comments);
+    out_.WriteEmptyRecord(BrtBeginCommentList);
+    for (const auto& shape : comments) WriteComment(*shape);
+    out_.WriteEmptyRecord(BrtEndCommentList);
+    out_.WriteEmptyRecord(BrtEndComments);
+    out_.Finish();
+  }
+
+ private:
+  void WriteAuthors(drawing::ShapeList comments) {
+    out_.WriteEmptyRecord(BrtBeginCommentAuthors);
+    for (const auto& shape : comments) {
+      const WStrView author = shape->comment->author;
+      if (authorIndexes_.emplace(author, authorIndexes_.size()).second) {
+        out_.BeginRecord(BrtCommentAuthor).WriteXLWideString(author).EndRecord();
+      }
+    }
+    out_.WriteEmptyRecord(BrtEndCommentAuthors);
+  }
+
+  void WriteComment(const drawing::AbstractShape& shape) {
+    const auto& comment = *shape.comment;
+    out_.BeginRecord(BrtBeginComment)
+        .U32(authorIndexes_.at(comment.author))
+        .Rfx(CellRange::Of(comment.cell))
+        .Guid(comment.guid)
+        .EndRecord();
+    WriteCommentText(*shape.textFrame);
+    out_.WriteEmptyRecord(BrtEndComment);
+  }
+
+  void WriteCommentText(const drawing::TextFrame& frame) {
+    auto text = frame.text;
+    std::ranges::replace(text, u'\r', u'\n');
+    const auto runs = MergedRuns(frame);
+    out_.BeginRecord(BrtCommentText).U8(kHasRuns.Mask()).WriteXLWideString(text).U32(runs.size());
+    for (const auto& run : runs) out_.U16(run.start).U16(env_.StyleTables().FontIndex(run.font));
+    out_.EndRecord();
+  }
+
+  KXlsbWriterEnv& env_;
+  KXlsbRecordWriter out_;
+  std::unordered_map<WStrView, size_t> authorIndexes_;
+};
+
+}  // namespace
+
+void WriteCommentsParts(KXlsbWriterEnv& env) {
+  for (i32 index = 0; index < env.Book().SheetCount(); ++index) {
+    auto* sheetPart = env.GetWorkbookPart().GetWorksheetPart(index);
+    const auto comments = env.Book().Sheet(index).Get<IComments>().Layer().Shapes();
+    if (sheetPart && !comments.empty()) {
+      KCommentsPartWriter(env, sheetPart->AddCommentsPart()).Write(comments);
+    }
+  }
+}
+
+}  // namespace xlsb

@@ -1,0 +1,33 @@
+// VML parts as trees, and the small steps of taking typed values out of them.
+#pragma once
+
+#include <optional>
+
+#include <pugixml.hpp>
+
+#include "platform/types.h"
+
+namespace host {
+
+/// Parses a VML part, which is HTML as much as XML: line breaks are not closed, values are not
+/// always quoted, and conditional markers stand between the elements. In the tree the namespaces
+/// of VML have their customary prefixes "v", "o", "x" and "r". Throws as ParseXml does.
+pugi::xml_document ParseVml(ByteView bytes);
+
+/// The root of a new part, with the customary prefixes declared.
+pugi::xml_node AppendVmlRoot(pugi::xml_document& document);
+
+/// Removes an attribute and gives its value.
+std::optional<WStr> TakeAttribute(pugi::xml_node node, const char* name);
+
+/// Removes the first child of that name and gives its text.
+std::optional<WStr> TakeChild(pugi::xml_node node, const char* name);
+
+/// Adds the attribute or replaces its value.
+void SetAttribute(pugi::xml_node node, const char* name, WStrView value);
+
+/// VML's spellings of a truth value. An empty text is true.
+bool ParseVmlBool(WStrView text);
+inline WStrView VmlBoolText(bool value) { return value ? u"t" : u"f"; }
+
+}  // namespace host

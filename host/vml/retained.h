@@ -1,0 +1,52 @@
+// What the host keeps of VML beyond the fields that the filter knows.
+#pragma once
+
+#include <map>
+
+#include <pugixml.hpp>
+
+#include "sdk/vml_shape.h"
+
+struct Media;
+
+struct vml::Retained {
+  /// The tree of the part that the nodes lie in, which all its shapes share.
+  std::shared_ptr<const pugi::xml_document> document;
+
+  /// The shape without what the model has a field for, and the definition of its type, if any.
+  pugi::xml_node element;
+  pugi::xml_node typeElement;
+
+  bool hidden = false;
+
+  // The rest is for writing.
+
+  /// The relationship to the shape's own picture.
+  WStr pictureId;
+
+  /// From each relationship id in `element` to the one in the new part.
+  std::map<std::string, WStr> newIds;
+
+  /// Of a shape that has no colours in its markup.
+  std::optional<KVmlColor> fillColor;
+  std::optional<KVmlColor> strokeColor;
+};
+
+namespace host {
+
+/// What a VML part said of one of the host's shapes.
+struct VmlMarkup {
+  /// The kind of element, its type, its path and its retained markup; nothing else is set.
+  vml::KVmlShape form;
+
+  /// The pictures of fills and lines, by the relationship id in the markup.
+  std::map<std::string, const Media*> images;
+
+  /// The name that the shape went by, when that was not its VML id. It does not become one.
+  std::optional<WStr> nameWithoutId;
+};
+
+/// The attributes by which VML refers to a relationship.
+inline constexpr const char* kRelationshipAttributes[] = {"o:relid", "r:id", "r:href", "r:pict"};
+
+}  // namespace host

@@ -1,0 +1,97 @@
+#include "host/vml/services.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "sdk/results.h"
+#include "sdk/workbook.h"
+
+namespace host {
+namespace {
+
+using drawing::AbstractShape;
+
+// Ids are written as signed numbers.
+constexpr u32 kLastBlock = std::numeric_limits<i32>::max() / IShapeIds::kBlockSize;
+
+/// To the right of the cell and from the row above it, as far as the grid allows.
+drawing::ShapeAnchor DefaultCommentAnchor(CellAddress cell) {
+  constexpr i32 kColumns = 2;
+  constexpr i32 kRows = 4;
+  constexpr i64 kLeftOffset = 15 * kEmuPerPixel;
+  constexpr i64 kTopOffset = 10 * kEmuPerPixel;
+  const i32 column = std::min(cell.column + 1, kLastColumn - kColumns);
+  const i32 row = std::clamp(cell.row - 1, 0, kLastRow - kRows);
+  return {.from = {{column, kLeftOffset}, {row, kTopOffset}},
+          .to = {{column + kColumns, kLeftOffset}, {row + kRows, kTopOffset}},
+          .placement = drawing::Placement::Absolute};
+}
+
+XlsbFont DefaultCommentFont() {
+  constexpr u16 kNinePoints = 180;
+  return {.height = kNinePoints, .color = XlsbColor::Automatic(), .name = u"Tahoma"};
+}
+
+}  // namespace
+
+AbstractShape* Comments::Find(CellAddress cell) const {
+  const auto found = byCell_.find(cell);
+  return found == byCell_.end() ? nullptr : found->second;
+}
+
+AbstractShape& Comments::FindOrCreate(CellAddress cell) {
+  if (!cell.IsOnGrid()) Throw(E_INVALIDARG);
+  if (auto* existing = Find(cell)) return *existing;
+
+  auto& shape = layer_.CreateShape(drawing::ShapeKind::Comment);
+  shape.comment.emplace().cell = cell;
+  shape.hidden = true;
+  shape.anchor = DefaultCommentAnchor(cell);
+  shape.textFrame.emplace().font = DefaultCommentFont();
+  byCell_.emplace(cell, &shape);
+  return shape;
+}
+
+const AbstractShape* HeaderFooterPictures::Picture(HeaderFooterPlace place) const {
+  const auto found = byPlace_.find(place);
+  return found == byPlace_.end() ? nullptr : found->second;
+}
+
+ShapeIds::Part& ShapeIds::PartOf(const drawing::ShapeTree& layer) {
+  auto* sheet = layer.Sheet();
+  const bool holdsComments = sheet && &layer == &sheet->Get<IComments>().Layer();
+  return parts_[holdsComments ? &sheet->Get<ISheetDrawing>().Layer() : &layer];
+}
+
+bool ShapeIds::TakeBlock(Part& part, u32 block) {
+  if (block == 0 || block > kLastBlock) return false;
+  const auto [owner, added] = blockOwners_.emplace(block, &part);
+  if (added) part.blocks.push_back(block);
+  return owner->second == &part;
+}
+
+bool ShapeIds::TakeId(const AbstractShape& shape, u32 id) {
+  return holders_.emplace(id, &shape).first->second == &shape;
+}
+
+void ShapeIds::ReserveBlock(const drawing::ShapeTree& layer, u32 block) {
+  TakeBlock(PartOf(layer), block);
+}
+
+u32 ShapeIds::Assign(const AbstractShape& shape, std::optional<u32> wished) {
+  auto& part = PartOf(shape.Layer());
+  if (wished && TakeBlock(part, *wished / kBlockSize) && TakeId(shape, *wished)) return *wished;
+
+  for (;; ++part.firstOpenBlock, part.nextInBlock = 0) {
+    while (part.firstOpenBlock == part.blocks.size()) {
+      if (firstFreeBlock_ > kLastBlock) Throw(kLimitExceeded);
+      TakeBlock(part, firstFreeBlock_++);
+    }
+    while (part.nextInBlock < kBlockSize) {
+      const u32 id = part.blocks[part.firstOpenBlock] * kBlockSize + part.nextInBlock++;
+      if (TakeId(shape, id)) return id;
+    }
+  }
+}
+
+}  // namespace host

@@ -1,0 +1,66 @@
+// The services that hold comments, header pictures and the ids of VML shapes.
+#pragma once
+
+#include <map>
+#include <unordered_map>
+
+#include "host/drawing/shape_tree.h"
+#include "sdk/comments.h"
+#include "sdk/header_footer_pictures.h"
+#include "sdk/shape_ids.h"
+
+namespace host {
+
+class Comments final : public IComments {
+ public:
+  explicit Comments(ISheet& sheet) : layer_(&sheet) {}
+
+  ShapeTree& Layer() override { return layer_; }
+  drawing::AbstractShape* Find(CellAddress cell) const override;
+  drawing::AbstractShape& FindOrCreate(CellAddress cell) override;
+
+ private:
+  ShapeTree layer_;
+  std::map<CellAddress, drawing::AbstractShape*> byCell_;
+};
+
+class HeaderFooterPictures final : public IHeaderFooterPictures {
+ public:
+  explicit HeaderFooterPictures(ISheet& sheet) : layer_(&sheet) {}
+
+  ShapeTree& Layer() override { return layer_; }
+  const drawing::AbstractShape* Picture(HeaderFooterPlace place) const override;
+
+  void SetPicture(HeaderFooterPlace place, const drawing::AbstractShape& picture) override {
+    byPlace_[place] = &picture;
+  }
+
+ private:
+  ShapeTree layer_;
+  std::map<HeaderFooterPlace, const drawing::AbstractShape*> byPlace_;
+};
+
+class ShapeIds final : public IShapeIds {
+ public:
+  void ReserveBlock(const drawing::ShapeTree& layer, u32 block) override;
+  u32 Assign(const drawing::AbstractShape& shape, std::optional<u32> wished) override;
+
+ private:
+  struct Part {
+    /// In the order of taking. Those before `firstOpenBlock` are full.
+    std::vector<u32> blocks;
+    size_t firstOpenBlock = 0;
+    u32 nextInBlock = 1;
+  };
+
+  Part& PartOf(const drawing::ShapeTree& layer);
+  bool TakeBlock(Part& part, u32 block);
+  bool TakeId(const drawing::AbstractShape& shape, u32 id);
+
+  std::unordered_map<const drawing::ShapeTree*, Part> parts_;
+  std::unordered_map<u32, const Part*> blockOwners_;
+  std::unordered_map<u32, const drawing::AbstractShape*> holders_;
+  u32 firstFreeBlock_ = 1;
+};
+
+}  // namespace host
