@@ -26,7 +26,7 @@ enum class BookNotation {
   Number,
 };
 
-/// From the `n` of `[n]` to the book's number in IExternalBooks.
+/// From the `n` of `[n]` to the book's number in IExternalBooks. `[0]` is always this book.
 using BookNumbers = std::map<i32, i32>;
 
 class IFormulas : public Service<BookService::Formulas> {

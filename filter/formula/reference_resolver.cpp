@@ -40,7 +40,7 @@ BookNumbers KReferenceResolver::LinkNumbers() const {
   i32 number = 0;
   for (const auto& link : links_) {
     ++number;
-    if (link.book) numbers.emplace(number, *link.book);
+    if (link.book && link.book != kThisBook) numbers.emplace(number, *link.book);
   }
   return numbers;
 }

@@ -153,7 +153,7 @@ WStr OperandPrinter::ScopePrefix(i32 book, i32 scope) const {
 }
 
 WStr OperandPrinter::BookNumberText(i32 book) const {
-  const auto found = book == kThisBook ? numbersByBook_.end() : numbersByBook_.find(book);
+  const auto found = numbersByBook_.find(book);
   return u'[' + IntToText(found == numbersByBook_.end() ? book : found->second) + u']';
 }
 

@@ -1,0 +1,135 @@
+// Names and supporting links, through the exports.
+#include "sdk/names.h"
+
+#include <gmock/gmock.h>
+
+#include "filter/formula/name_rules.h"
+#include "sdk/formulas.h"
+#include "tests/support/round_trip.h"
+#include "tests/support/workbook_fixture.h"
+
+namespace test {
+namespace {
+
+using testing::ElementsAre;
+
+Record Name(u32 flags, i32 sheet, WStrView text, std::string_view rgce) {
+  return Record{BrtName}.U32(flags).U8(0).I32(sheet).Text(text).Formula(rgce);
+}
+
+Record PlainName(WStrView text, std::string_view rgce) { return Name(0, -1, text, rgce).NoText(); }
+
+Record FunctionName(WStrView text) {
+  return Name(0x2000B, -1, text, "1c 1d").NoText().NoText().NoText().NoText().NoText();
+}
+
+Record Xtis(std::initializer_list<std::array<i32, 3>> xtis) {
+  auto record = Record{BrtExternSheet}.U32(xtis.size());
+  for (const auto& xti : xtis) record.I32(xti[0]).I32(xti[1]).I32(xti[2]);
+  return record;
+}
+
+Records Externals(const Records& links) {
+  return Records{{BrtBeginExternals}} + links + Records{{BrtEndExternals}};
+}
+
+Records Resaved(const Records& records) {
+  return Resave(MakePackage({.afterSheets = records})).RecordsOf(kWorkbookPart);
+}
+
+TEST(Names, ComeBackWithTheirFlagsFormulasAndComments) {
+  const Records names = {
+      Name(0x20, 0, u"Print_Area", "3b 0000 00000000 04000000 0000 0100").NoText(),
+      Name(0x01, -1, u"Rate", "1e 0100").Text(u"per cent"),
+      Name(0x00, 0, u"Rate", "1e 0200").NoText(),
+      // Of the two names Rate each stays the one it was, and a later name is found too.
+      Name(0x00, 0, u"Both", "43 02000000  43 03000000  03  43 05000000  03").NoText(),
+      PlainName(u"Later", "23 06000000  1e 0100  42 02 ff00"),
+      FunctionName(u"_xlfn.CONCAT"),
+      Name(0x0E, -1, u"MyFunction", "").NoText(),
+      Name(0x14A, -1, u"Lookup", "1c 17").NoText().NoText().NoText().NoText().NoText(),
+  };
+  const auto saved = Resaved(Externals({{BrtSupSelf}, Xtis({{0, 0, 0}})}) + names);
+  EXPECT_EQ(AllOf(saved, BrtName), names);
+}
+
+TEST(Names, SurviveTheirFaults) {
+  const auto saved =
+      Resaved({Name(0, 5, u"PastTheSheets", "1e 0100").NoText(), PlainName(u"Broken", "1e 0100 03"),
+               PlainName(u"", "1e 0100"), PlainName(u"UsesNameless", "43 03000000"),
+               PlainName(u"_XLPM.x", "")});
+  EXPECT_THAT(
+      AllOf(saved, BrtName),
+      ElementsAre(Name(0, 0, u"PastTheSheets", "1e 0100").NoText(), PlainName(u"Broken", ""),
+                  PlainName(u"UsesNameless", ""), PlainName(u"_xlpm.x", "")));
+}
+
+TEST(Names, OnlyThoseThatAFormulaNeedsAreAdded) {
+  const auto book = Open(MakePackage());
+  auto& formulas = book->Get<IFormulas>();
+  ASSERT_TRUE(formulas.ParseMacroName(u"[0]!OnClick"));
+  const FunctionToken sort{formulas.FindFunction(u"SORT")->id, 1};
+  book->Get<INames>().Add({.text = u"Sorted", .formula = {IntegerToken{1}, sort, sort}});
+
+  EXPECT_THAT(
+      AllOf(Save(*book).RecordsOf(kWorkbookPart), BrtName),
+      ElementsAre(FunctionName(u"_xlfn._xlws.SORT"),
+                  PlainName(u"Sorted", "23 01000000 23 01000000 1e0100 2202ff00 2202ff00")));
+}
+
+TEST(SupportingLinks, KeepWhatFormulasMeanWhenTheyAreRenumbered) {
+  const Record total = Record{BrtPlaceholderName}.Text(u"Total");
+  const Record vendor = Record{BrtPlaceholderName}.Text(u"Vendor.Price");
+  const Record edate = Record{BrtPlaceholderName}.Text(u"EDATE");
+  const Record effect = Record{BrtPlaceholderName}.Text(u"EFFECT");
+  const auto saved =
+      Resaved(Externals({Record{BrtSupBookSrc}.Text(u"rId99"),
+                         {BrtSupSame},
+                         total,
+                         {BrtSupAddin},
+                         edate,
+                         vendor,
+                         effect,
+                         {BrtSupSelf},
+                         Xtis({{0, 0, 0}, {1, -2, -2}, {2, -2, -2}, {3, 0, 0}})}) +
+              Records{PlainName(u"Lost", "3a 0000 00000000 0000"),
+                      PlainName(u"Own", "3a 0300 00000000 0000"),
+                      PlainName(u"Here", "5a 0100 00000000 0000  59 0100 01000000  03"),
+                      PlainName(u"AddIn", "39 0200 02000000  42 01 ff00"),
+                      PlainName(u"BuiltIn", "39 0200 01000000  1e0100 1e0200  42 03 ff00"),
+                      PlainName(u"Lacking", "39 0200 03000000  1e0100 1e0200  42 03 ff00")});
+
+  EXPECT_EQ(Block(saved, BrtBeginExternals, BrtEndExternals),
+            Externals({{BrtSupSelf},
+                       {BrtSupAddin},
+                       edate,
+                       vendor,
+                       effect,
+                       {BrtSupSame},
+                       total,
+                       Xtis({{0, 0, 0}, {2, -2, -2}, {1, -2, -2}})}));
+  EXPECT_THAT(AllOf(saved, BrtName),
+              ElementsAre(PlainName(u"Lost", ""), PlainName(u"Own", "3a 0000 00000000 0000"),
+                          PlainName(u"Here", "5a 0100 00000000 0000  59 0100 01000000  03"),
+                          PlainName(u"AddIn", "39 0200 02000000  42 01 ff00"),
+                          PlainName(u"BuiltIn", "1e0100 1e0200  41 c101"),
+                          PlainName(u"Lacking", "1e0100 1e0200  41 be01")));
+}
+
+TEST(NameRules, TellWhatANameOrPathStandsFor) {
+  const host::Book book;
+  const auto resolves = [&](WStrView name) {
+    return xlsb::ResolvePrefixedFunctionName(book.Get<IFormulas>(), name).has_value();
+  };
+  EXPECT_TRUE(resolves(u"_xlfn._XLWS.SORT"));
+  for (const auto* name : {u"CONCAT", u"_xlfn.concat", u"_xlfn.SUM", u"_vyxfn.CONCAT"}) {
+    EXPECT_FALSE(resolves(name));
+  }
+
+  EXPECT_TRUE(xlsb::IsAnalysisToolPakPath(u"C:\\Library\\Analysis\\atpvbaDE.xla"));
+  EXPECT_FALSE(xlsb::IsAnalysisToolPakPath(u"C:\\Library\\Analysis\\ATPVBAEN.XLAM"));
+  EXPECT_FALSE(xlsb::IsAnalysisToolPakPath(u"ANALYSIS\\ATPVBA.XLA"));
+}
+
+}  // namespace
+}  // namespace test

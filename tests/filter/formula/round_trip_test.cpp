@@ -1,0 +1,141 @@
+// Formula bytes through the decoder, the host's pool and the encoder.
+#include <gtest/gtest.h>
+
+#include "platform/text.h"
+#include "tests/filter/formula/formula_rig.h"
+
+namespace test {
+namespace {
+
+using xlsb::FormulaSource;
+using xlsb::XlsbFormulaKind;
+
+class FormulaRoundTrip : public testing::Test, protected FormulaRig {
+ protected:
+  std::string TextOf(TokenSpan tokens) {
+    return ToUtf8(book.Get<IFormulas>().ToText(tokens, BookNotation::Path));
+  }
+};
+
+struct Case {
+  std::string text;
+  std::string rgce;
+  std::string rgcb{};
+};
+
+const std::string kArrayToken = "60 0000000000000000000000000000";
+
+TEST_F(FormulaRoundTrip, KeepsMeaningAndBytes) {
+  const Case cases[] = {
+      {"A1+1", "44 00000000 00c0  1e 0100  03"},
+      {"-$B$3%^0.5", "44 02000000 0100  13 14  1f 000000000000e03f  07"},
+      {R"(("a"""&TRUE)<>#DIV/0!)", "17 0200 6100 2200  1d 01  08 15  1c 07  0e"},
+      {"1<2<=3>=4>5=6", "1e0100 1e0200 09 1e0300 0a 1e0400 0c 1e0500 0d 1e0600 0b"},
+      {"SUM(A$1:$XFD9,,C:D,$2:$3)",
+       "25 00000000 08000000 0040 ffbf  16  25 00000000 ffff0f00 0240 0340"
+       "25 01000000 02000000 0000 ff3f  42 04 0400"},
+      {"ROUND(A1,2)", "64 00000000 00c0  1e 0200  61 1b00"},
+      {"RAND()", "19 01 0000  41 3f00"},
+      {"A1:B1", "19 01 0000  24 00000000 00c0  24 00000000 01c0  11"},
+      {"IF(A1,1,2)",
+       "44 00000000 00c0  19 02 0700  1e 0100  19 08 0a00  1e 0200  19 08 0300  42 03 0100"},
+      {"IF(1,IF(2,3))",
+       "1e0100  19 02 1600  1e0200  19 02 0700  1e0300  19 08 0300  22 02 0100"
+       "19 08 0300  42 02 0100"},
+      {R"(CHOOSE(1,"a",2))",
+       "1e0100  19 04 0200 0600 0f00 1600  17 0100 6100  19 08 0a00  1e0200  19 08 0300"
+       "42 03 6400"},
+      {R"({1,"a";TRUE,#N/A})", kArrayToken,
+       "02000000 02000000  00 000000000000f03f  01 0100 6100  02 01  04 2a000000"},
+
+      {"Jan!A1", "5a 0100 00000000 00c0"},
+      {"'Jan:Feb 2'!$A$1:$B$2", "3b 0200 00000000 01000000 0000 0100"},
+      {"Jan!#REF!", "5c 0100 000000000000"},
+      {"#REF!$A$1", "5a 0300 00000000 0000"},
+      {R"('C:\Data\[Prices.xlsb]List'!B2)", "5a 0500 01000000 01c0"},
+
+      {"Rate*Rate", "43 01000000  43 02000000  05"},
+      {"Jan!Rate", "59 0000 02000000"},
+      {R"('C:\Data\Prices.xlsb'!Tax(1))", "39 0400 01000000  1e0100  42 02 ff00"},
+      {"CONCAT(1,NOVEL())", "23 03000000  1e0100  23 07000000  22 01 ff00  42 03 ff00"},
+      {"@A1", "23 04000000  24 00000000 00c0  42 02 ff00"},
+      {"LAMBDA(x,x)(2)", "23 05000000  23 06000000  23 06000000  22 03 ff00  1e0200  42 02 ff00"},
+      {"EFFECT(1,2)", "1e0100 1e0200  41 be01"},
+
+      {"Sales", "18 19 0100 0000 07000000 0000 0000"},
+      {"Sales[[#This Row],[Net '#]]", "18 19 0100 4104 07000000 0100 0100"},
+      {"Sales[[#Headers],[#Data],[Item]:[Net '#]]", "18 19 0100 1a00 07000000 0000 0100"},
+      {"Sales[[#Data],[#Totals]]+{1}", "18 19 0100 3008 07000000 0000 0000" + kArrayToken + "03",
+       "01000000 01000000  00 000000000000f03f"},
+      {R"('C:\Data\Prices.xlsb'!T[[#Totals],[a]:[b]])", "18 19 0500 2220 ffffffff 0000 0000",
+       "01 0800 0100 5400  0000 02  00 0200 0100 6100  01 0200 0100 6200"},
+  };
+  for (const auto& [text, rgce, rgcb] : cases) {
+    const auto& formula = Decode(rgce, rgcb);
+    EXPECT_EQ(TextOf(formula.tokens), text);
+    EXPECT_EQ(Encode(formula.tokens), Formula(rgce, rgcb)) << text;
+  }
+}
+
+TEST_F(FormulaRoundTrip, RewritesWhatHasNoMeaningOfItsOwn) {
+  const struct {
+    Case read;
+    std::string written;
+  } cases[] = {
+      {{"a space", "19 40 0001  1e0100"}, "1e0100"},
+      {{"the short SUM", "1e0100  19 10 0000"}, "1e0100  42 01 0400"},
+      {{"PtgMemArea", "46 00000000 0f00  24 00000000 0000  24 00000000 0000  0f",
+        "01000000 00000000 00000000 00000000 00000000"},
+       "24 00000000 0000  24 00000000 0000  0f"},
+      {{"the jumps of IFERROR", "1e0100  19 80 0700  1e0200  19 08 0200  41 e001"},
+       "1e0100 1e0200 41 e001"},
+      {{"a reversed area", "25 05000000 01000000 03c0 01c0"}, "25 01000000 05000000 01c0 03c0"},
+      {{"a deleted cell", "4a 000000000000"}, "1c 17"},
+      {{"a sheet that is not there", "5a 0700 01000000 0100"}, "5c 0300 000000000000"},
+      {{"a table that is not there", "18 19 0100 0000 08000000 0000 0000"}, "1c 17"},
+      {{"a deleted table of another book", "18 19 0400 0030 ffffffff 0000 0000"}, "1c 17"},
+  };
+  for (const auto& [read, written] : cases) {
+    EXPECT_EQ(Encode(Decode(read.rgce, read.rgcb).tokens), Formula(written)) << read.text;
+  }
+}
+
+TEST_F(FormulaRoundTrip, SharedFormulaIsBoundToItsAnchorAndBack) {
+  // Each is one row up and one column to the left; the area's offsets are 0 and -1.
+  const std::string rgce =
+      "4c ffff0f00 ffff  5a 0100 ffff0f00 ffff  2d 00000000 ffff0f00 0080 0080  42 03 0400";
+  auto tokens = Decode(rgce, {}, FormulaSource::Shared).tokens;
+
+  book.Get<IFormulas>().BindSharedFormula(tokens, {4, 2});
+  EXPECT_EQ(TextOf(tokens), "SUM(B4,Jan!B4,$A5:$A4)");
+
+  ShiftReferences(tokens, -4, -2);
+  EXPECT_EQ(Encode(tokens, XlsbFormulaKind::Shared), Formula(rgce));
+}
+
+TEST_F(FormulaRoundTrip, EveryFunctionAndCommandComesBackUnderItsNumber) {
+  const auto check = [&](xlsb::BiffFunction function) {
+    const auto fixed = GetFixedArgumentCount(function);
+    Record rgce;
+    for (int i = 0; i < fixed.value_or(1); ++i) rgce.Raw("1e 0100");
+    if (fixed) {
+      rgce.U8(0x41).U16(function.number);
+    } else {
+      rgce.U8(0x42).U8(1).U16(function.number | function.isCommand << 15);
+    }
+    const auto read = ToHex(rgce.body);
+    const auto& tokens = Decode(read).tokens;
+
+    const auto name = ToUtf8(GetFunctionName(function));
+    EXPECT_TRUE(TextOf(tokens).starts_with(name + "(")) << name;
+    EXPECT_EQ(Encode(tokens), Formula((IsVolatileFunction(function) ? "19010000" : "") + read))
+        << name;
+  };
+  for (u16 number = 0; number < 485; ++number) {
+    if (number != xlsb::kUserDefinedFunction.number) check({number, false});
+  }
+  for (u16 number = 0; number < 496; ++number) check({number, true});
+}
+
+}  // namespace
+}  // namespace test
