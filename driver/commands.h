@@ -27,9 +27,13 @@ struct Command {
 extern const Command kSample;
 extern const Command kShow;
 extern const Command kResave;
+extern const Command kPivotRecords;
 
 inline constexpr const Command* kCommands[] = {
-    &kSample, &kShow, &kResave,
+    &kSample,
+    &kShow,
+    &kResave,
+    &kPivotRecords,
 };
 
 }  // namespace driver

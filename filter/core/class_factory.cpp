@@ -1,5 +1,7 @@
 #include "filter/core/class_factory.h"
 
+#include "filter/pivot/pivot_cache_records.h"
+
 namespace xlsb {
 namespace {
 
@@ -13,7 +15,9 @@ ComPtr<IUnknown> Create() {
   return MakeCom<T>();
 }
 
-constexpr std::initializer_list<OfferedClass> kClasses = {};
+constexpr std::initializer_list<OfferedClass> kClasses = {
+    {IPivotCacheRecords::kClassId, Create<KXlsbPivotCacheRecords>},
+};
 
 }  // namespace
 

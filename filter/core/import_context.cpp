@@ -4,6 +4,7 @@
 #include "filter/core/progress_callback.h"
 #include "filter/drawing/read_helper.h"
 #include "filter/formula/reference_resolver.h"
+#include "filter/pivot/imported_pivots.h"
 #include "filter/reader/cell_metadata.h"
 #include "filter/reader/sst_chunk_table.h"
 #include "filter/reader/user_book_views.h"
@@ -21,6 +22,7 @@ KXlsbImportContext::KXlsbImportContext(IBook& book, WStrView filePath, IKFilterE
   sharedStrings_ = std::make_unique<KSstChunkTable>(book_.Get<IStrings>(), *styles_);
   metadata_ = std::make_unique<CellMetadata>();
   userBookViews_ = std::make_unique<KUserBookViews>();
+  pivots_ = std::make_unique<KImportedPivots>();
   drawingHelper_ = std::make_unique<KXlsxDrawingHelper>(*this);
 }
 

@@ -11,6 +11,7 @@ class IProgressCallback;
 
 namespace xlsb {
 
+class KImportedPivots;
 class KImportedStyles;
 class KReferenceResolver;
 class KSstChunkTable;
@@ -61,6 +62,7 @@ class KXlsbImportContext {
   /// After a cancelled request, tells the host that the sheets are incomplete.
   void PostImportSheetPass();
 
+  KImportedPivots& Pivots() const { return *pivots_; }
   KXlsxDrawingHelper& DrawingHelper() const { return *drawingHelper_; }
 
  private:
@@ -76,6 +78,7 @@ class KXlsbImportContext {
   std::unique_ptr<KSstChunkTable> sharedStrings_;
   std::unique_ptr<CellMetadata> metadata_;
   std::unique_ptr<KUserBookViews> userBookViews_;
+  std::unique_ptr<KImportedPivots> pivots_;
   std::unique_ptr<KXlsxDrawingHelper> drawingHelper_;
 };
 

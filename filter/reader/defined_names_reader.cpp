@@ -5,6 +5,7 @@
 #include "filter/formula/decoder.h"
 #include "filter/formula/name_rules.h"
 #include "filter/formula/reference_resolver.h"
+#include "sdk/slicers.h"
 #include "sdk/workbook.h"
 
 namespace xlsb {
@@ -57,6 +58,8 @@ void KDefinedNamesReader::Register() {
   for (auto& entry : entries_) {
     const auto function = ResolvePrefixedFunctionName(references.Formulas(), entry.name.text);
     if (function) entry.name.hidden = true;
+    const auto* slicerCache = context_.Book().Get<ISlicerCaches>().Find(entry.name.text);
+    entry.name.slicerCache = slicerCache && slicerCache->name == entry.name.text;
     entry.hostIndex = names.Add(std::move(entry.name));
     references.AddDefinedName(entry.hostIndex, function);
   }

@@ -21,7 +21,7 @@ void KWorkbookPartHandler::OnBrtEndBook(FieldCursor) {
 }
 
 // Connections, XML maps and custom XML; then the pivot caches, and the slicer caches on them.
-void KWorkbookPartHandler::ReadDataSources() {}
+void KWorkbookPartHandler::ReadDataSources() { caches_.ReadCaches(context_, part_); }
 
 // Names and tables refer to each other: the names are registered, then every sheet's tables are
 // read, and only then are the names' formulas compiled.

@@ -30,7 +30,8 @@ bool KWorkbookPartHandler::HandleRecord() {
       {BrtEndBook, &KWorkbookPartHandler::OnBrtEndBook},
   });
   return kHandlers.Dispatch(*this, records_) || settings_.Handle(records_) ||
-         protection_.Handle(records_) || externals_.Handle(records_) || names_.Handle(records_);
+         caches_.Handle(records_) || protection_.Handle(records_) || externals_.Handle(records_) ||
+         names_.Handle(records_);
 }
 
 void KWorkbookPartHandler::OnBrtBundleSh(FieldCursor fields) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filter/pivot/cache_lists.h"
 #include "filter/reader/book_protection_reader.h"
 #include "filter/reader/book_settings_reader.h"
 #include "filter/reader/defined_names_reader.h"
@@ -56,6 +57,7 @@ class KWorkbookPartHandler {
 
   // The families of records that have a reader of their own.
   KBookSettingsReader settings_;
+  KCacheListReader caches_;
   KBookProtectionReader protection_{context_};
   KExternalsReader externals_{context_};
   KDefinedNamesReader names_{context_};

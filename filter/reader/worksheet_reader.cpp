@@ -1,6 +1,7 @@
 #include "filter/reader/worksheet_reader.h"
 
 #include "filter/core/import_context.h"
+#include "filter/pivot/sheet_pivots.h"
 #include "filter/reader/cell_reader.h"
 #include "filter/reader/comments_reader.h"
 #include "filter/reader/object_reader.h"
@@ -17,9 +18,10 @@ struct KWorksheetPartHandler::Families {
   KSheetLayoutReader layout{source};
   KCellReader cells{source, layout};
   KObjectReader objects{source};
+  KSheetPivotReader pivots{source};
 
   /// The most frequent records come first. One that no family takes is skipped.
-  bool Offer() { return cells.Offer() || layout.Offer() || objects.Offer(); }
+  bool Offer() { return cells.Offer() || layout.Offer() || pivots.Offer() || objects.Offer(); }
 };
 
 KWorksheetPartHandler::KWorksheetPartHandler(KXlsbImportContext& context, i32 sheetIndex,
@@ -51,6 +53,7 @@ void KWorksheetPartHandler::OnBrtEndSheet() {
   // What the records only collected: protection and page setup.
 
   // Pivot tables, tables, query tables and single-cell tables, which drawings may refer to.
+  families_->pivots.ReadPivotTables();
 
   // The drawing, the VML drawing, the pictures of headers and footers, the background picture.
   KShapeIndexMap shapes;

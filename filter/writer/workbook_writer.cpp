@@ -3,6 +3,7 @@
 #include "filter/core/biff12/future_records.h"
 #include "filter/core/biff12/protection_hash.h"
 #include "filter/core/biff12/workbook_layout.h"
+#include "filter/pivot/cache_lists.h"
 #include "filter/writer/extern_book_exporter.h"
 #include "filter/writer/name_table.h"
 #include "filter/writer/writer_env.h"
@@ -110,7 +111,10 @@ void KWorkbookPartWriter::Write() {
   WriteCalcProp();
   WriteOleSize();
   WriteUserBookViews();
+  WritePivotCacheIds(env_, out_);
   WriteFunctionCategories();
+  WriteExtPivotCacheIds(env_, out_);
+  WriteSlicerCacheIds(env_, out_);
   WriteCalcFeatures();
   out_.WriteEmptyRecord(BrtEndBook);
   out_.Finish();

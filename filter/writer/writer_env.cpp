@@ -3,6 +3,7 @@
 #include "filter/core/break_io.h"
 #include "filter/drawing/write_helper.h"
 #include "filter/formula/encoder.h"
+#include "filter/pivot/saved_pivots.h"
 #include "filter/writer/dxf_list.h"
 #include "filter/writer/extern_book_exporter.h"
 #include "filter/writer/name_table.h"
@@ -26,6 +27,7 @@ KXlsbWriterEnv::KXlsbWriterEnv(IBook& book, SavePaths paths, IBreakIO* breakIo, 
     : book_(book), paths_(std::move(paths)), breakIo_(breakIo), intoStorage_(intoStorage) {
   sharedStrings_ = std::make_unique<KSstTable>();
   drawingHelper_ = std::make_unique<KXlsbWriteDrawingHelper>(*this);
+  pivots_ = std::make_unique<SavedPivots>();
   styleTables_ = std::make_unique<KStyleTables>(book_.Get<IStyles>());
   dxfs_ = std::make_unique<KDxfList>();
   extendedDxfs_ = std::make_unique<KDxfList>();

@@ -18,6 +18,7 @@ class KNameTable;
 class KXlsbFormulaEncoder;
 class KSstTable;
 class KStyleTables;
+struct SavedPivots;
 
 /// Where a save goes.
 struct SavePaths {
@@ -73,6 +74,7 @@ class KXlsbWriterEnv {
   KDxfList& ExtendedDxfs() const { return *extendedDxfs_; }
 
   KSstTable& SharedStrings() const { return *sharedStrings_; }
+  SavedPivots& Pivots() const { return *pivots_; }
 
   /// Whether a sheet has referred to the metadata of dynamic arrays.
   bool HasDynamicArrays() const { return hasDynamicArrays_; }
@@ -92,6 +94,7 @@ class KXlsbWriterEnv {
   std::unique_ptr<KSstTable> sharedStrings_;
   std::unique_ptr<SpreadsheetDocument> document_;
   std::unique_ptr<KXlsbWriteDrawingHelper> drawingHelper_;
+  std::unique_ptr<SavedPivots> pivots_;
   std::unique_ptr<KStyleTables> styleTables_;
   std::unique_ptr<KDxfList> dxfs_;
   std::unique_ptr<KDxfList> extendedDxfs_;

@@ -1,5 +1,8 @@
 #include "filter/writer/xlsb_writer.h"
 
+#include "filter/pivot/pivot_cache_writer.h"
+#include "filter/pivot/pivot_table_writer.h"
+#include "filter/pivot/slicer_writer.h"
 #include "filter/writer/background_job.h"
 #include "filter/writer/comments_writer.h"
 #include "filter/writer/extern_book_exporter.h"
@@ -66,7 +69,11 @@ void KXlsbWriter::WritePartsAheadOfSheets() {
 }
 
 // Connections, XML maps, custom XML, pivot caches, pivot tables and slicer caches.
-void KXlsbWriter::WriteDataSources() {}
+void KXlsbWriter::WriteDataSources() {
+  WritePivotCacheParts(env_);
+  WritePivotTableParts(env_);
+  WriteSlicerCaches(env_);
+}
 
 // The sheets, the links that their formulas have asked for, and the theme.
 void KXlsbWriter::WriteSheetsAndLinks() {

@@ -1,6 +1,7 @@
 #include "host/application/book_file.h"
 
 #include "host/application/application.h"
+#include "host/pivot/pivot_caches.h"
 #include "host/workbook/book.h"
 #include "platform/text.h"
 #include "sdk/results.h"
@@ -48,7 +49,32 @@ void BookFile::Save(FilterMedium medium, const SaveOptions& options) {
   FollowSave(medium);
 }
 
-void BookFile::FollowOpen(const FilterMedium& /*medium*/) { sink_->OnOpened(); }
+void BookFile::LoadPivotRows(u32 cacheIndex, bool withProgress) {
+  if (const auto records = OpenPivotRecords(cacheIndex)) {
+    book_.Get<PivotCaches>().LoadRows(cacheIndex, *records, withProgress);
+  }
+}
+
+ComPtr<IPivotCacheRecords> BookFile::OpenPivotRecords(u32 cacheIndex) const {
+  const auto caches = book_.Get<IPivotCaches>().All();
+  if (cacheIndex >= caches.size()) Throw(E_INVALIDARG);
+  const auto& relationshipId = caches[cacheIndex].records.relationshipId;
+  if (relationshipId.empty()) return nullptr;
+  auto records =
+      application_.Filter().CreateObject<IPivotCacheRecords>(IPivotCacheRecords::kClassId);
+  ThrowIfFailed(records->Init(opened_, relationshipId, sink_.Get()));
+  return records;
+}
+
+void BookFile::FollowOpen(const FilterMedium& medium) {
+  sink_->OnOpened();
+  opened_ = medium;
+  // Now, because the file may be temporary, or be replaced, before the book is saved.
+  auto& caches = book_.Get<PivotCaches>();
+  for (u32 index = 0; index < caches.All().size(); ++index) {
+    if (const auto records = OpenPivotRecords(index)) caches.KeepRecordsPart(index, *records);
+  }
+}
 
 void BookFile::FollowSave(const FilterMedium& medium) {
   if (medium.kind != MediumKind::Path) return;

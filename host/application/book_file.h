@@ -4,6 +4,8 @@
 #include "host/application/save_context.h"
 #include "sdk/filter_medium.h"
 
+class IPivotCacheRecords;
+
 namespace host {
 
 class Book;
@@ -21,15 +23,23 @@ class BookFile {
   /// whose write reservation the user has not lifted is not replaced.
   void Save(FilterMedium medium, const SaveOptions& options = {});
 
+  /// Gives a pivot cache its rows, from the file that the book has been opened from. That file must
+  /// be as it was then.
+  void LoadPivotRows(u32 cacheIndex, bool withProgress);
+
   EventSink& Sink() const { return *sink_; }
 
  private:
   void FollowOpen(const FilterMedium& medium);
   void FollowSave(const FilterMedium& medium);
 
+  /// Null when the file has no records for the cache.
+  ComPtr<IPivotCacheRecords> OpenPivotRecords(u32 cacheIndex) const;
+
   Application& application_;
   Book& book_;
   ComPtr<EventSink> sink_;
+  FilterMedium opened_;
 };
 
 }  // namespace host

@@ -5,6 +5,9 @@
 #include "host/formula/external_books.h"
 #include "host/formula/formulas.h"
 #include "host/formula/names.h"
+#include "host/pivot/pivot_caches.h"
+#include "host/pivot/pivot_tables.h"
+#include "host/pivot/slicers.h"
 #include "host/vml/services.h"
 #include "host/workbook/background_job.h"
 #include "host/workbook/book.h"
@@ -55,6 +58,8 @@ std::unique_ptr<Interface> CreateService(BookService id, Book& book) {
     case BookService::Formulas: return Create<Formulas>(book);
     case BookService::ExternalBooks: return Create<ExternalBooks>(book);
     case BookService::Tables: return Create<Tables>(book);
+    case BookService::PivotCaches: return Create<PivotCaches>(book);
+    case BookService::SlicerCaches: return Create<SlicerCaches>(book);
     case BookService::Strings: return Create<Strings>(book);
     case BookService::Styles: return Create<Styles>(book);
     case BookService::TableStyles: return Create<TableStyles>(book);
@@ -78,6 +83,8 @@ std::unique_ptr<Interface> CreateService(SheetService id, [[maybe_unused]] Sheet
     case SheetService::IgnoredErrors: return Create<IgnoredErrors>(sheet);
     case SheetService::Sparklines: return Create<SparklineGroups>(sheet);
     case SheetService::CustomProperties: return Create<CustomSheetProperties>(sheet);
+    case SheetService::PivotTables: return Create<PivotTables>(sheet);
+    case SheetService::Slicers: return Create<Slicers>(sheet);
     case SheetService::Drawing: return Create<SheetDrawing>(sheet);
     case SheetService::Comments: return Create<Comments>(sheet);
     case SheetService::HeaderFooterPictures: return Create<HeaderFooterPictures>(sheet);

@@ -859,6 +859,7 @@ enum RecordType : u16 {
   BrtEndCalcFeatures = 5096,
   BrtCalcFeature = 5097,
   BrtExternalLinksPr = 5099,
+  BrtSuiteDataField = 15000,
 };
 
 }  // namespace xlsb

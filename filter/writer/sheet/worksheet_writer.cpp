@@ -2,6 +2,7 @@
 
 #include "filter/core/biff12/record_writer.h"
 #include "filter/core/break_io.h"
+#include "filter/pivot/slicer_writer.h"
 #include "filter/writer/name_table.h"
 #include "filter/writer/sheet/object_writer.h"
 #include "filter/writer/sheet/sheet_data_writer.h"
@@ -84,10 +85,13 @@ void KWorksheetPartWriter::WriteAttachments() {
 }
 
 /// Extended conditional formats, sparklines, slicers, the ignored errors with too many ranges.
-void KWorksheetPartWriter::WriteExtensions() {}
+void KWorksheetPartWriter::WriteExtensions() { WriteSlicerList(target_); }
 
 /// Drawing, VML of headers and footers, tables, single-cell tables, slicers.
-void KWorksheetPartWriter::ExportObjectParts() { objects_.ExportParts(); }
+void KWorksheetPartWriter::ExportObjectParts() {
+  objects_.ExportParts();
+  WriteSheetSlicers(target_);
+}
 
 void KWorksheetPartWriter::WriteCustomPropertyParts() {}
 

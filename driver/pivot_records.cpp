@@ -1,0 +1,71 @@
+#include <iostream>
+
+#include <unistd.h>
+
+#include "driver/commands.h"
+#include "driver/printing.h"
+#include "driver/session.h"
+#include "platform/date_time.h"
+#include "platform/text.h"
+#include "sdk/pivot_caches.h"
+
+namespace driver {
+namespace {
+
+struct PivotValuePrinter {
+  std::string operator()(const auto& value) const { return ValueText(book, value); }
+  std::string operator()(ErrorCode code) const { return ValueText(book, ErrorValue{code}); }
+  std::string operator()(const WStr& text) const { return Printable(text); }
+  std::string operator()(PackedDate date) const {
+    return ToUtf8(DateTimeToText(
+        {static_cast<i32>(date.year), date.month, date.day, date.hour, date.minute, date.second}));
+  }
+
+  const IBook& book;
+};
+
+const PivotValue& ValueOf(const PivotRecordValue& value, const PivotCacheField& field) {
+  const auto* item = std::get_if<PivotItemIndex>(&value);
+  return item ? field.sharedItems[item->index].value : std::get<PivotValue>(value);
+}
+
+/// The names of the fields, then the rows, with tabs between the values.
+void PrintRows(const IBook& book, const PivotCache& cache) {
+  const auto fields = cache.SourceFields();
+  const auto printLine = [&](auto textOfColumn) {
+    for (size_t i = 0; i < fields.size(); ++i) std::cout << (i > 0 ? "\t" : "") << textOfColumn(i);
+    std::cout << '\n';
+  };
+  printLine([&](size_t i) { return Printable(fields[i]->name); });
+  for (const auto& row : cache.records.rows) {
+    printLine(
+        [&](size_t i) { return std::visit(PivotValuePrinter{book}, ValueOf(row[i], *fields[i])); });
+  }
+}
+
+void PrintPivotRecords(const Arguments& arguments) {
+  const auto& file = arguments[0];
+  Session session;
+  session.Open(file);
+  const auto caches = session.Book().Get<IPivotCaches>().All();
+  const bool withProgress = isatty(STDERR_FILENO);
+  for (u32 index = 0; index < caches.size(); ++index) {
+    const auto& cache = caches[index];
+    session.Request(file, [&] { session.File().LoadPivotRows(index, withProgress); });
+    std::cout << "Cache " << index + 1;
+    if (const auto* source = std::get_if<PivotWorksheetSource>(&cache.source)) {
+      std::cout << " of " << Printable(source->address);
+    }
+    std::cout << ": " << cache.records.rows.size() << " rows\n";
+    PrintRows(session.Book(), cache);
+  }
+}
+
+}  // namespace
+
+const Command kPivotRecords{"pivot-records",
+                            "Print the rows of a workbook's pivot caches",
+                            {{"FILE", "The workbook"}},
+                            PrintPivotRecords};
+
+}  // namespace driver

@@ -1,0 +1,284 @@
+#include "filter/pivot/pivot_filters.h"
+
+#include "filter/core/biff12/future_records.h"
+#include "filter/core/biff12/record_handler_map.h"
+
+namespace xlsb {
+namespace {
+
+using enum PivotFilterType;
+
+constexpr i32 kNone = -1;
+
+// BrtBeginSXFILTER, whose type is a PivotFilterType
+constexpr size_t kFilterSize = 30;
+constexpr Flag kHasName{0};
+constexpr Flag kHasDescription{1};
+constexpr Flag kHasText1{2};
+constexpr Flag kHasText2{3};
+
+// BrtSxFilter15
+constexpr Flag kWholeDay{0};
+
+// BrtTop10Filter
+constexpr size_t kTopFilterSize = 17;
+constexpr Flag kTop{0};
+constexpr Flag kPercent{1};
+constexpr Flag kApplied{2};
+
+// BrtDynamicFilter, whose periods are in the order of PivotFilterType
+constexpr size_t kDynamicFilterSize = 21;
+constexpr u32 kDynamicTomorrow = 8;
+
+// BrtCustomFilter
+constexpr size_t kCustomFilterSize = 10;
+enum class Operand : u8 { None = 0, Number = 4, Text = 6 };
+enum class Operator : u8 { None, Less, Equal, LessOrEqual, Greater, NotEqual, GreaterOrEqual };
+
+/// A filter that is one comparison, whose text may stand between wildcards.
+struct Comparison {
+  PivotFilterType type;
+  Operator op;
+  WStrView prefix{};
+  WStrView suffix{};
+};
+
+constexpr Comparison kComparisons[] = {
+    {CaptionNotEqual, Operator::NotEqual},
+    {CaptionBeginsWith, Operator::Equal, u"", u"*"},
+    {CaptionNotBeginsWith, Operator::NotEqual, u"", u"*"},
+    {CaptionEndsWith, Operator::Equal, u"*", u""},
+    {CaptionNotEndsWith, Operator::NotEqual, u"*", u""},
+    {CaptionContains, Operator::Equal, u"*", u"*"},
+    {CaptionNotContains, Operator::NotEqual, u"*", u"*"},
+    {CaptionGreaterThan, Operator::Greater},
+    {CaptionGreaterThanOrEqual, Operator::GreaterOrEqual},
+    {CaptionLessThan, Operator::Less},
+    {CaptionLessThanOrEqual, Operator::LessOrEqual},
+    {ValueEqual, Operator::Equal},
+    {ValueNotEqual, Operator::NotEqual},
+    {ValueGreaterThan, Operator::Greater},
+    {ValueGreaterThanOrEqual, Operator::GreaterOrEqual},
+    {ValueLessThan, Operator::Less},
+    {ValueLessThanOrEqual, Operator::LessOrEqual},
+    {DateEqual, Operator::Equal},
+    {DateNotEqual, Operator::NotEqual},
+    {DateNewerThan, Operator::Greater},
+    {DateNewerThanOrEqual, Operator::GreaterOrEqual},
+    {DateOlderThan, Operator::Less},
+    {DateOlderThanOrEqual, Operator::LessOrEqual},
+};
+
+bool IsIn(PivotFilterType type, PivotFilterType first, PivotFilterType last) {
+  return type >= first && type <= last;
+}
+
+bool IsTop(PivotFilterType type) { return IsIn(type, TopCount, TopSum); }
+bool IsCaption(PivotFilterType type) { return IsIn(type, CaptionEqual, CaptionNotBetween); }
+bool IsPeriod(PivotFilterType type) { return IsIn(type, Tomorrow, December); }
+
+bool IsDateComparison(PivotFilterType type) {
+  return IsIn(type, DateEqual, DateBetween) || IsIn(type, DateNotEqual, DateNotBetween);
+}
+
+bool IsBetween(PivotFilterType type) {
+  return type == CaptionBetween || type == ValueBetween || type == DateBetween;
+}
+
+bool IsNotBetween(PivotFilterType type) {
+  return type == CaptionNotBetween || type == ValueNotBetween || type == DateNotBetween;
+}
+
+/// Fills a filter from the records inside it.
+class KOperandReader {
+ public:
+  explicit KOperandReader(PivotFilterDesc& filter) : filter_(filter) {}
+
+  void Read(KXlsbRecordReader& records) {
+    static constexpr auto kHandlers = MakeHandlerMap<KOperandReader>({
+        {BrtFilter, &KOperandReader::OnBrtFilter},
+        {BrtCustomFilter, &KOperandReader::OnBrtCustomFilter},
+        {BrtTop10Filter, &KOperandReader::OnBrtTop10Filter},
+        {BrtDynamicFilter, &KOperandReader::OnBrtDynamicFilter},
+        {BrtSxFilter15, &KOperandReader::OnBrtSxFilter15},
+    });
+    kHandlers.ReadThrough(BrtEndSXFilter, *this, records);
+  }
+
+ private:
+  void OnBrtFilter(FieldCursor fields) { filter_.text1 = fields.ReadXLWideString(); }
+
+  void OnBrtCustomFilter(FieldCursor fields) {
+    if (fields.Left() < kCustomFilterSize) return;
+    const auto operand = static_cast<Operand>(fields.U8());
+    fields.Skip(sizeof(Operator));
+    const auto number = fields.F64();
+    const bool first = std::exchange(atFirstCondition_, false);
+    if (operand == Operand::Number) (first ? filter_.number1 : filter_.number2) = number;
+    if (operand == Operand::Text)
+      (first ? filter_.text1 : filter_.text2) = fields.ReadXLWideString();
+  }
+
+  void OnBrtTop10Filter(FieldCursor fields) {
+    if (fields.Left() < kTopFilterSize) return;
+    filter_.top = kTop.In(fields.U8());
+    filter_.number1 = fields.F64();
+  }
+
+  void OnBrtDynamicFilter(FieldCursor fields) {
+    if (fields.Left() < kDynamicFilterSize) return;
+    fields.Skip(sizeof(u32) + sizeof(u8));  // The period, which the type tells, and a flag.
+    filter_.periodStart = fields.F64();
+    filter_.periodEnd = fields.F64();
+  }
+
+  void OnBrtSxFilter15(FieldCursor fields) { filter_.wholeDay = kWholeDay.In(fields.U8()); }
+
+  PivotFilterDesc& filter_;
+  bool atFirstCondition_ = true;
+};
+
+void WriteFilterRecord(KXlsbRecordWriter& out, const PivotFilterDesc& filter) {
+  const bool hasText1 = IsCaption(filter.type);
+  const bool hasText2 = IsIn(filter.type, CaptionBetween, CaptionNotBetween);
+  out.BeginRecord(BrtBeginSXFILTER)
+      .I32(filter.field)
+      .I32(kNone)
+      .U32(filter.type)
+      .U32(0)
+      .U32(filter.id)
+      .I32(UsesDataField(filter.type) ? filter.dataField : kNone)
+      .I32(kNone)
+      .U16(kHasText1.If(hasText1) | kHasText2.If(hasText2));
+  if (hasText1) out.WriteXLWideString(filter.text1);
+  if (hasText2) out.WriteXLWideString(filter.text2);
+  out.EndRecord();
+}
+
+void WriteCustomFilterValue(KXlsbRecordWriter& out, PivotFilterType type, Operator op,
+                            WStrView text, double number) {
+  out.BeginRecord(BrtCustomFilter);
+  if (IsCaption(type)) {
+    out.U8(Operand::Text).U8(op).F64(0).WriteXLWideString(text);
+  } else {
+    out.U8(Operand::Number).U8(op).F64(number);
+  }
+  out.EndRecord();
+}
+
+void WriteCustomFilter(KXlsbRecordWriter& out, const PivotFilterDesc& filter) {
+  const auto* comparison = std::ranges::find(kComparisons, filter.type, &Comparison::type);
+  if (comparison == std::end(kComparisons)) {
+    out.BeginRecord(BrtCustomFilter).U8(Operand::None).U8(Operator::None).F64(0).EndRecord();
+    return;
+  }
+  const auto text = WStr(comparison->prefix).append(filter.text1).append(comparison->suffix);
+  WriteCustomFilterValue(out, filter.type, comparison->op, text, filter.number1);
+}
+
+void WriteCustomFilters(KXlsbRecordWriter& out, const PivotFilterDesc& filter) {
+  const auto writePair = [&](Operator first, Operator second) {
+    WriteCustomFilterValue(out, filter.type, first, filter.text1, filter.number1);
+    WriteCustomFilterValue(out, filter.type, second, filter.text2, filter.number2);
+  };
+  const bool bothMustHold = IsBetween(filter.type);
+  out.BeginRecord(BrtBeginCustomFilters).U32(bothMustHold).EndRecord();
+  if (bothMustHold) {
+    writePair(Operator::GreaterOrEqual, Operator::LessOrEqual);
+  } else if (IsNotBetween(filter.type)) {
+    writePair(Operator::Less, Operator::Greater);
+  } else {
+    WriteCustomFilter(out, filter);
+  }
+  out.WriteEmptyRecord(BrtEndCustomFilters);
+}
+
+void WriteTopFilter(KXlsbRecordWriter& out, const PivotFilterDesc& filter) {
+  out.BeginRecord(BrtTop10Filter)
+      .U8(kTop.If(filter.top) | kPercent.If(filter.type == TopPercent) | kApplied.Mask())
+      .F64(filter.number1)
+      .F64(filter.number1)
+      .EndRecord();
+}
+
+void WriteEqualsFilter(KXlsbRecordWriter& out, WStrView text) {
+  const bool matchesBlanks = text.empty();
+  out.BeginRecord(BrtBeginFilters).U32(matchesBlanks).U32(0).EndRecord();
+  out.BeginRecord(BrtFilter).WriteXLWideString(text).EndRecord();
+  out.WriteEmptyRecord(BrtEndFilters);
+}
+
+void WritePeriodFilter(KXlsbRecordWriter& out, const PivotFilterDesc& filter) {
+  // A month or a quarter of any year has no bounds.
+  const bool bounded = filter.type <= YearToDate;
+  out.BeginRecord(BrtDynamicFilter)
+      .U32(static_cast<u32>(filter.type) - static_cast<u32>(Tomorrow) + kDynamicTomorrow)
+      .U8(0)
+      .F64(bounded ? filter.periodStart : 0)
+      .F64(bounded ? filter.periodEnd : 0)
+      .EndRecord();
+}
+
+void WriteOperands(KXlsbRecordWriter& out, const PivotFilterDesc& filter) {
+  out.BeginRecord(BrtBeginAFilter).Rfx({}).EndRecord();
+  out.BeginRecord(BrtBeginFilterColumn).U32(0).U16(0).EndRecord();
+  if (IsTop(filter.type)) {
+    WriteTopFilter(out, filter);
+  } else if (filter.type == CaptionEqual) {
+    WriteEqualsFilter(out, filter.text1);
+  } else if (IsPeriod(filter.type)) {
+    WritePeriodFilter(out, filter);
+  } else {
+    WriteCustomFilters(out, filter);
+  }
+  out.WriteEmptyRecord(BrtEndFilterColumn);
+  out.WriteEmptyRecord(BrtEndAFilter);
+}
+
+}  // namespace
+
+bool UsesDataField(PivotFilterType type) {
+  return IsTop(type) || IsIn(type, ValueEqual, ValueNotBetween);
+}
+
+std::optional<PivotFilterDesc> ReadPivotFilter(KXlsbRecordReader& records) {
+  auto fields = records.Fields();
+  if (fields.Left() < kFilterSize) return std::nullopt;
+  PivotFilterDesc filter;
+  filter.field = fields.I32();
+  fields.Skip(sizeof(i32));  // The field of a member property.
+  const auto type = static_cast<PivotFilterType>(fields.U32());
+  filter.type = type <= DateNotBetween ? type : Unknown;
+  fields.Skip(sizeof(i32));  // The order of evaluation.
+  filter.id = fields.U32();
+  const auto dataField = fields.I32();
+  if (UsesDataField(filter.type)) filter.dataField = dataField;
+  fields.Skip(sizeof(i32));  // The hierarchy of a measure.
+
+  const auto flags = fields.U16();
+  const auto textIf = [&](Flag present) {
+    return present.In(flags) ? std::optional(fields.ReadXLWideString()) : std::nullopt;
+  };
+  textIf(kHasName);
+  textIf(kHasDescription);
+  const auto text1 = textIf(kHasText1);
+  const auto text2 = textIf(kHasText2);
+
+  KOperandReader(filter).Read(records);
+  // These are what the user typed. The operands have wildcards added, or have become numbers.
+  filter.text1 = text1.value_or(filter.text1);
+  filter.text2 = text2.value_or(filter.text2);
+  return filter;
+}
+
+void WritePivotFilter(KXlsbRecordWriter& out, const PivotFilterDesc& filter) {
+  WriteFilterRecord(out, filter);
+  WriteOperands(out, filter);
+  if (filter.wholeDay && IsDateComparison(filter.type)) {
+    WriteFutureBlock(out, frt_product::kExcel2010,
+                     [&] { out.BeginRecord(BrtSxFilter15).U8(kWholeDay.Mask()).EndRecord(); });
+  }
+  out.WriteEmptyRecord(BrtEndSXFilter);
+}
+
+}  // namespace xlsb

@@ -1,0 +1,84 @@
+#include "filter/pivot/pivot_formula_decoder.h"
+
+#include "filter/core/biff12/error_codes.h"
+#include "filter/formula/catalogue.h"
+#include "filter/formula/ptg.h"
+#include "sdk/formulas.h"
+
+namespace xlsb {
+
+std::optional<DecodedPivotFormula> KXlsbPivotFormulaDecoder::DecodeParsedFormula(
+    FieldCursor fields) {
+  formula_ = {};
+  rgce_ = FieldCursor(fields.Take(fields.U32()));
+  if (fields.Overran()) return std::nullopt;
+  while (!rgce_.AtEnd()) {
+    if (!ReadToken() || rgce_.Overran()) return std::nullopt;
+  }
+  return std::move(formula_);
+}
+
+bool KXlsbPivotFormulaDecoder::ReadToken() {
+  const auto id = rgce_.U8();
+  switch (PtgOf(id)) {
+    case Ptg::Paren: return Append(PunctuationToken{Punctuation::Parentheses});
+    case Ptg::MissArg: return Append(PunctuationToken{Punctuation::MissingArgument});
+    case Ptg::Str: return Append(StringToken{rgce_.Chars(rgce_.U16())});
+    case Ptg::Err: return Append(ErrorToken{MapBiffErrorToHostError(rgce_.U8())});
+    case Ptg::Bool: return Append(BoolToken{rgce_.U8() != 0});
+    case Ptg::Int: return Append(NumberToken{static_cast<double>(rgce_.U16())});
+    case Ptg::Num: return Append(NumberToken{rgce_.F64()});
+    case Ptg::Extended: return ReadExtended();
+    case Ptg::Attr: return ReadAttr();
+    case Ptg::Func: return ReadFunc();
+    case Ptg::FuncVar: return ReadFuncVar();
+    default: return ReadOperator(id);
+  }
+}
+
+bool KXlsbPivotFormulaDecoder::ReadOperator(u8 id) {
+  const auto code = kOperatorPtgs.Forward(id);
+  if (!code || code == Operator::Intersect || code == Operator::Union) return false;
+  return Append(OperatorToken{*code});
+}
+
+bool KXlsbPivotFormulaDecoder::ReadExtended() {
+  if (Eptg{rgce_.U8()} != Eptg::SxName) return false;
+  formula_.pending.push_back({formula_.tokens.size(), rgce_.U32()});
+  return Append(PivotReferenceToken{});
+}
+
+bool KXlsbPivotFormulaDecoder::ReadAttr() {
+  const PtgAttr kind{rgce_.U8()};
+  const size_t data = rgce_.U16();
+  if (kind == PtgAttr::Sum) return Append(FunctionToken{FunctionId::Sum, 1});
+  if (kind == PtgAttr::Choose) rgce_.Skip((data + 1) * sizeof(u16));
+  return true;
+}
+
+bool KXlsbPivotFormulaDecoder::ReadFunc() {
+  const BiffFunction function{rgce_.U16()};
+  const auto argumentCount = GetFixedArgumentCount(function);
+  return argumentCount && AppendCall(function, *argumentCount);
+}
+
+bool KXlsbPivotFormulaDecoder::ReadFuncVar() {
+  const auto argumentCount = rgce_.U8();
+  const auto word = rgce_.U16();
+  return AppendCall({func_var::kNumber.In<u16>(word), func_var::kCommand.In(word)}, argumentCount);
+}
+
+bool KXlsbPivotFormulaDecoder::AppendCall(BiffFunction function, u8 argumentCount) {
+  const auto id = LookupHostFunctionId(function);
+  if (!id) return false;
+  const auto* prototype = functions_.FindFunction(*id);
+  if (prototype && argumentCount > prototype->maxArguments) return false;
+  return Append(FunctionToken{*id, argumentCount});
+}
+
+bool KXlsbPivotFormulaDecoder::Append(PivotToken token) {
+  formula_.tokens.push_back(std::move(token));
+  return true;
+}
+
+}  // namespace xlsb

@@ -1,0 +1,79 @@
+#include "filter/pivot/pivot_formula_encoder.h"
+
+#include "filter/core/biff12/error_codes.h"
+#include "filter/formula/catalogue.h"
+#include "filter/formula/extra_data.h"
+#include "filter/formula/ptg.h"
+#include "sdk/formulas.h"
+
+namespace xlsb {
+
+const XlsbFormulaBuffer& KXlsbPivotFormulaEncoder::Encode(const PivotFormula& formula) {
+  Clear();
+  const auto write = [this](const PivotToken& token) {
+    return std::visit([this](const auto& alternative) { return Write(alternative); }, token);
+  };
+  if (!std::ranges::all_of(formula, write)) {
+    Clear();
+    Write(ErrorToken{ErrorCode::Name});
+  }
+  return buffer_;
+}
+
+void KXlsbPivotFormulaEncoder::Clear() {
+  buffer_.Clear();
+  pnames_.clear();
+}
+
+bool KXlsbPivotFormulaEncoder::Write(const NumberToken& token) {
+  buffer_.rgce.U8(Ptg::Num).F64(token.value);
+  return true;
+}
+
+bool KXlsbPivotFormulaEncoder::Write(const BoolToken& token) {
+  buffer_.rgce.U8(Ptg::Bool).U8(token.value);
+  return true;
+}
+
+bool KXlsbPivotFormulaEncoder::Write(const StringToken& token) {
+  buffer_.rgce.U8(Ptg::Str).WriteU16WString(WStrView(token.text).substr(0, kLongestFormulaString));
+  return true;
+}
+
+bool KXlsbPivotFormulaEncoder::Write(const ErrorToken& token) {
+  buffer_.rgce.U8(Ptg::Err).U8(ErrorToBErr(token.code));
+  return true;
+}
+
+bool KXlsbPivotFormulaEncoder::Write(const OperatorToken& token) {
+  const auto id = kOperatorPtgs.Backward(token.code);
+  if (id) buffer_.rgce.U8(*id);
+  return id.has_value();
+}
+
+bool KXlsbPivotFormulaEncoder::Write(const PunctuationToken& token) {
+  buffer_.rgce.U8(token.mark == Punctuation::Parentheses ? Ptg::Paren : Ptg::MissArg);
+  return true;
+}
+
+bool KXlsbPivotFormulaEncoder::Write(const FunctionToken& token) {
+  const auto* prototype = functions_.FindFunction(token.id);
+  const auto function = MapHostFunctionId(token.id);
+  if (!function || (prototype && (prototype->future || prototype->suite))) return false;
+  if (!function->isCommand && GetFixedArgumentCount(*function)) {
+    buffer_.rgce.U8(WithClass(Ptg::Func, OperandClass::Value)).U16(function->number);
+  } else {
+    buffer_.rgce.U8(WithClass(Ptg::FuncVar, OperandClass::Value))
+        .U8(token.argumentCount)
+        .U16(func_var::kNumber.With(function->number) | func_var::kCommand.If(function->isCommand));
+  }
+  return true;
+}
+
+bool KXlsbPivotFormulaEncoder::Write(const PivotReferenceToken& token) {
+  buffer_.rgce.U8(Ptg::Extended).U8(Eptg::SxName).U32(pnames_.size());
+  pnames_.push_back(token);
+  return true;
+}
+
+}  // namespace xlsb

@@ -1,0 +1,16 @@
+#pragma once
+
+class IBook;
+class OpenXmlPart;
+struct PivotCache;
+
+namespace xlsb {
+
+/// Whether the records part that the host has kept is saved as it is, instead of its rows.
+bool SavesKeptPart(const IBook& book, const PivotCache& cache);
+
+/// Fills the cache's records part. Throws E_FAIL when the host cannot give every value: the rows
+/// are still only in the file that was opened, or one does not match the fields.
+void WritePivotCacheRecords(const IBook& book, const PivotCache& cache, OpenXmlPart& part);
+
+}  // namespace xlsb

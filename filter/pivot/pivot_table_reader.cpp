@@ -1,0 +1,281 @@
+#include "filter/pivot/pivot_table_reader.h"
+
+#include "filter/core/biff12/future_records.h"
+#include "filter/core/biff12/record_handler_map.h"
+#include "filter/core/import_context.h"
+#include "filter/core/imported_styles.h"
+#include "filter/pivot/imported_pivots.h"
+#include "filter/pivot/pivot_area.h"
+#include "filter/pivot/pivot_filters.h"
+#include "filter/pivot/pivot_table_layout.h"
+#include "sdk/results.h"
+#include "sdk/workbook.h"
+
+namespace xlsb {
+namespace {
+
+void ReadViewTexts(FieldCursor fields, u32 content, u32 layout, PivotViewOptions& options) {
+  using namespace sx_view;
+  const auto textIf = [&fields](bool present) {
+    return present ? fields.ReadXLWideString() : WStr();
+  };
+  options.dataCaption = textIf(kHasDataCaption.In(content));
+  options.grandTotalCaption = textIf(kHasGrandTotalCaption.In(content));
+  options.errorText = textIf(!kLacksErrorText.In(layout));
+  options.emptyText = textIf(!kLacksEmptyText.In(layout));
+  for (const auto unused : {kHasPageFieldStyle, kHasTableStyle, kHasVacatedStyle, kHasTag}) {
+    textIf(unused.In(content));
+  }
+  options.columnHeaderCaption = textIf(kHasColumnHeaderCaption.In(layout));
+  options.rowHeaderCaption = textIf(kHasRowHeaderCaption.In(layout));
+}
+
+i32 OffsetFrom(i32 origin, i32 position) { return std::max(position, origin) - origin; }
+
+std::vector<i32> ReadAxisFields(FieldCursor fields) {
+  std::vector<i32> indexes(fields.Count(sizeof(i32)));
+  for (auto& index : indexes) index = fields.I32();
+  return indexes;
+}
+
+void SetLineType(PivotLine& line, u32 type) {
+  using namespace sx_item;
+  if (type == kBlank) {
+    line.kind = PivotLineKind::Blank;
+  } else if (type == kGrandTotal) {
+    line.kind = PivotLineKind::GrandTotal;
+  } else if (type >= kAutomaticSubtotal && type < kGrandTotal) {
+    line.kind = PivotLineKind::Subtotal;
+    if (type >= kFirstSummary) line.summary = static_cast<PivotSummary>(type - kFirstSummary);
+  }
+}
+
+PivotShowAs DecodeShowAs(u32 code) {
+  return sx_data::kShowAs.Forward(code).value_or(PivotShowAs::Value);
+}
+
+}  // namespace
+
+KPivotTablePartHandler::KPivotTablePartHandler(KXlsbImportContext& context, ISheet& sheet)
+    : context_(context), sheet_(sheet), records_(context.GetProgressCallback()) {}
+
+std::optional<u32> KPivotTablePartHandler::Read(IStream& stream) {
+  using Self = KPivotTablePartHandler;
+  static constexpr auto kHandlers = MakeHandlerMap<Self>({
+      {BrtBeginSXLocation, &Self::OnBrtBeginSXLocation},
+      {BrtBeginSXFormat, &Self::OnBrtBeginSXFormat},
+      {BrtTableStyleClient, &Self::OnBrtTableStyleClient},
+      {BrtBeginSXFILTER, &Self::OnBrtBeginSXFilter},
+      {BrtBeginSXView14, &Self::OnBrtBeginSXView14},
+      {BrtFRTBegin, &Self::OnBrtFRTBegin},
+      {BrtFRTEnd, &Self::OnBrtFRTEnd},
+      {BrtBeginSXVD, &Self::OnBrtBeginSXVD},
+      {BrtBeginSXVI, &Self::OnBrtBeginSXVI},
+      {BrtBeginAutoSortScope, &Self::OnBrtBeginAutoSortScope},
+      {BrtSXVD14, &Self::OnBrtSXVD14},
+      {BrtEndSXVD, &Self::OnBrtEndSXVD},
+      {BrtBeginISXVDRws, &Self::OnBrtBeginISXVDRws},
+      {BrtBeginISXVDCols, &Self::OnBrtBeginISXVDCols},
+      {BrtBeginSXLIRws, &Self::OnBrtBeginSXLIRws},
+      {BrtBeginSXLICols, &Self::OnBrtBeginSXLICols},
+      {BrtEndSXLIRws, &Self::OnEndOfLines},
+      {BrtEndSXLICols, &Self::OnEndOfLines},
+      {BrtBeginSXLI, &Self::OnBrtBeginSXLI},
+      {BrtBeginSXPI, &Self::OnBrtBeginSXPI},
+      {BrtBeginSXDI, &Self::OnBrtBeginSXDI},
+      {BrtSXDI14, &Self::OnBrtSXDI14},
+      {BrtSuiteDataField, &Self::OnBrtSuiteDataField},
+      {BrtEndSXDI, &Self::OnBrtEndSXDI},
+  });
+
+  records_.Attach(stream);
+  do {
+    if (!records_.Next()) Throw(kDamagedPart);
+  } while (records_.Type() != BrtBeginSXView);
+  if (!ReadView()) return std::nullopt;
+  if (!kHandlers.ReadThrough(BrtEndSXView, *this, records_)) Throw(kDamagedPart);
+  return sheet_.Get<IPivotTables>().AddPivotTable(std::move(table_));
+}
+
+bool KPivotTablePartHandler::ReadView() {
+  using namespace sx_view;
+  auto fields = records_.Fields();
+  auto& options = table_.options;
+  const auto display = fields.U32();
+  const auto content = fields.U32();
+  const auto layout = fields.U32();
+  DecodeFlags(display, kDisplayFlags, options);
+  DecodeFlags(content, kContentFlags, options);
+  DecodeFlags(layout, kLayoutFlags, options);
+  options.compactIndent = (kIndent.In(display) + 1) % (1u << kIndent.width);
+  options.dataOnRows = fields.U8() == AxisBit(PivotAxis::Rows);
+  options.pageFieldsPerLine = fields.U8();
+  table_.versions = {kCreatedVersion.In<u8>(display), fields.U8(), fields.U8()};
+  options.dataPosition = fields.I32();
+  fields.Skip(sizeof kDefaultAutoFormat);
+  options.nextChartFormatId = fields.U32();
+  const auto cacheIndex = context_.Pivots().GetPivotCache(fields.U32());
+  table_.name = fields.ReadXLWideString().substr(0, kLongestName);
+  if (table_.name.empty() || !cacheIndex) return false;
+
+  table_.cacheIndex = *cacheIndex;
+  ReadViewTexts(fields, content, layout, options);
+  return true;
+}
+
+void KPivotTablePartHandler::OnBrtBeginSXLocation(FieldCursor fields) {
+  const auto range = fields.Rfx();
+  if (!range.IsValid()) return;
+  table_.location = {.range = range,
+                     .firstHeaderRow = OffsetFrom(range.firstRow, fields.I32()),
+                     .firstDataRow = OffsetFrom(range.firstRow, fields.I32()),
+                     .firstDataColumn = OffsetFrom(range.firstColumn, fields.I32()),
+                     .pageFieldRows = fields.U32(),
+                     .pageFieldColumns = fields.U32()};
+}
+
+void KPivotTablePartHandler::OnBrtBeginSXFormat(FieldCursor fields) {
+  if (fields.Left() < sx_format::kSize) return;
+  fields.Skip(sizeof sx_format::kApplyFormat);
+  const auto* format = context_.Styles().FindDxf(fields.U32());
+  if (format) table_.formats.push_back({ReadPivotArea(records_), *format});
+}
+
+void KPivotTablePartHandler::OnBrtTableStyleClient(FieldCursor fields) {
+  table_.style = context_.Styles().ApplyTableStyleInfo(fields, /*pivot=*/true);
+}
+
+void KPivotTablePartHandler::OnBrtBeginSXFilter(FieldCursor) {
+  if (auto filter = ReadPivotFilter(records_)) table_.filters.push_back(std::move(*filter));
+}
+
+void KPivotTablePartHandler::OnBrtBeginSXView14(FieldCursor fields) {
+  using namespace sx_view14;
+  if (fields.Left() < kLeastSize || table_.versions.created < kFirstVersion) return;
+  fields.Skip(frt_header::kBlankSize);
+  table_.options.showValuesRow = kShowValuesRow.In(fields.U8());
+}
+
+void KPivotTablePartHandler::OnBrtFRTBegin(FieldCursor fields) {
+  inSuiteBlock_ |= frt_product::kProduct.In(fields.U32()) == frt_product::kSuite;
+}
+
+void KPivotTablePartHandler::OnBrtFRTEnd(FieldCursor) { inSuiteBlock_ = false; }
+
+void KPivotTablePartHandler::OnBrtBeginSXVD(FieldCursor fields) {
+  using namespace sx_field;
+  context_.ThrowIfCancelled();
+  if (fields.Left() < kSize) return;
+  const auto head = fields.U32();
+  const auto numberFormat = fields.U32();
+  const auto flags = fields.U32();
+  fields.Skip(2 * sizeof(u32));  // How many items are shown, and by which data field.
+
+  field_.subtotals = DecodeSubtotals(kSubtotals.In(head));
+  if (field_.subtotals.summaries.any()) field_.subtotals.automatic = false;
+  field_.compact = kCompact.In(head);
+  if (numberFormat != 0) field_.numberFormat = context_.Styles().GetNumberFormatText(numberFormat);
+  DecodeFlags(flags, kFlags, field_);
+  if (kSorted.In(flags)) {
+    field_.sortOrder =
+        kAscending.In(flags) ? PivotSortOrder::Ascending : PivotSortOrder::Descending;
+  }
+  if (kHasName.In(head)) field_.name = fields.ReadXLWideString();
+}
+
+void KPivotTablePartHandler::OnBrtBeginSXVI(FieldCursor fields) {
+  if (fields.Left() < sx_item::kSize) return;
+  fields.Skip(sizeof(u8));  // The type; the field's subtotals imply the items that are not data.
+  PivotItemInfo item;
+  DecodeFlags(fields.U16(), sx_item::kFlags, item);
+  item.cacheItem = fields.U32();
+  item.name = fields.ReadXLWideString();
+  if (item.cacheItem != sx_item::kNoCacheItem) field_.items.push_back(std::move(item));
+}
+
+void KPivotTablePartHandler::OnBrtBeginAutoSortScope(FieldCursor) {
+  if (field_.sortOrder != PivotSortOrder::Manual) field_.sortScope = ReadPivotArea(records_);
+}
+
+void KPivotTablePartHandler::OnBrtSXVD14(FieldCursor fields) {
+  if (fields.Left() < sx_field::kExtensionSize) return;
+  fields.Skip(frt_header::kBlankSize);
+  field_.repeatLabels = sx_field::kRepeatLabels.In(fields.U32());
+}
+
+void KPivotTablePartHandler::OnBrtEndSXVD(FieldCursor) {
+  table_.fields.push_back(std::exchange(field_, {}));
+}
+
+void KPivotTablePartHandler::OnBrtBeginISXVDRws(FieldCursor fields) {
+  table_.rows.fields = ReadAxisFields(fields);
+}
+
+void KPivotTablePartHandler::OnBrtBeginISXVDCols(FieldCursor fields) {
+  table_.columns.fields = ReadAxisFields(fields);
+}
+
+void KPivotTablePartHandler::OnBrtBeginSXLIRws(FieldCursor) { lines_ = &table_.rows.lines; }
+void KPivotTablePartHandler::OnBrtBeginSXLICols(FieldCursor) { lines_ = &table_.columns.lines; }
+void KPivotTablePartHandler::OnEndOfLines(FieldCursor) { lines_ = nullptr; }
+
+void KPivotTablePartHandler::OnBrtBeginSXLI(FieldCursor fields) {
+  context_.ThrowIfCancelled();
+  if (!lines_ || fields.Left() < kPivotLineSize) return;
+  auto& line = lines_->emplace_back();
+  line.repeatedItems = fields.U16();
+  SetLineType(line, fields.U8());
+  fields.Skip(sizeof(u8));
+  const size_t itemCount = fields.U32();
+  line.dataField = fields.U32();
+  if (!records_.NextIf(BrtBeginISXVIs)) return;
+
+  auto items = records_.Fields();
+  line.items.resize(std::min(itemCount, items.Left() / sizeof(u32)));
+  for (auto& item : line.items) item = items.U32();
+}
+
+void KPivotTablePartHandler::OnBrtBeginSXPI(FieldCursor fields) {
+  if (fields.Left() < sx_page::kSize) return;
+  auto& page = table_.pageFields.emplace_back();
+  page.field = fields.I32();
+  if (const auto item = fields.U32(); item <= sx_page::kLastItem) page.item = item;
+}
+
+void KPivotTablePartHandler::OnBrtBeginSXDI(FieldCursor fields) {
+  if (fields.Left() < sx_data::kSize) return;
+  dataField_.sourceField = fields.I32();
+  const auto summary = static_cast<PivotSummary>(fields.U32());
+  if (summary <= PivotSummary::VarP) dataField_.summary = summary;
+  dataField_.showAs = DecodeShowAs(fields.U32());
+  dataField_.baseField = fields.I32();
+  const auto baseItem = fields.I32();
+  if (const auto relative = sx_data::kRelativeBaseItems.Forward(baseItem)) {
+    dataField_.baseItemKind = *relative;
+  } else {
+    dataField_.baseItem = baseItem;
+  }
+  dataField_.numberFormat = context_.Styles().GetNumberFormatText(fields.U32());
+  const bool hasName = fields.U8() != 0;
+  if (hasName) dataField_.name = fields.ReadXLWideString();
+}
+
+void KPivotTablePartHandler::OnBrtSXDI14(FieldCursor fields) {
+  if (fields.Left() < sx_data::kExtensionSize) return;
+  fields.Skip(frt_header::kBlankSize);
+  // The record is also written for its other fields, and then leaves this one at 0.
+  const auto showAs = DecodeShowAs(fields.U32());
+  if (showAs != PivotShowAs::Value) dataField_.showAs = showAs;
+}
+
+void KPivotTablePartHandler::OnBrtSuiteDataField(FieldCursor fields) {
+  if (inSuiteBlock_ && sx_data::kDistinctCount.In(fields.U8())) {
+    dataField_.summary = PivotSummary::DistinctCount;
+  }
+}
+
+void KPivotTablePartHandler::OnBrtEndSXDI(FieldCursor) {
+  table_.dataFields.push_back(std::exchange(dataField_, {}));
+}
+
+}  // namespace xlsb

@@ -1,0 +1,369 @@
+#include "filter/pivot/pivot_table_writer.h"
+
+#include "filter/core/biff12/counted_list.h"
+#include "filter/core/biff12/future_records.h"
+#include "filter/pivot/pivot_area.h"
+#include "filter/pivot/pivot_filters.h"
+#include "filter/pivot/pivot_table_layout.h"
+#include "filter/pivot/saved_pivots.h"
+#include "filter/writer/dxf_list.h"
+#include "filter/writer/style_tables.h"
+#include "filter/writer/table_style_client.h"
+#include "filter/writer/writer_env.h"
+#include "sdk/package_parts.h"
+#include "sdk/pivot_caches.h"
+
+namespace xlsb {
+namespace {
+
+constexpr i32 kNone = -1;
+
+/// What the rest of the table, and its cache, say about a field.
+struct FieldUse {
+  u32 axes = 0;
+  bool calculated = false;
+  bool filteredByValue = false;
+};
+
+std::vector<FieldUse> FieldUsesOf(const PivotTable& table, const PivotCache& cache) {
+  std::vector<FieldUse> uses(table.fields.size());
+  FieldUse ofNoField;
+  const auto useOf = [&](i32 field) -> FieldUse& {
+    return field >= 0 && field < std::ssize(uses) ? uses[field] : ofNoField;
+  };
+  for (const auto field : table.rows.fields) useOf(field).axes = AxisBit(PivotAxis::Rows);
+  for (const auto field : table.columns.fields) useOf(field).axes = AxisBit(PivotAxis::Columns);
+  for (const auto& page : table.pageFields) useOf(page.field).axes = AxisBit(PivotAxis::Page);
+  for (const auto& data : table.dataFields)
+    useOf(data.sourceField).axes |= AxisBit(PivotAxis::Data);
+  for (const auto& filter : table.filters) {
+    useOf(filter.field).filteredByValue |= UsesDataField(filter.type);
+  }
+  for (size_t i = 0; i < std::min(uses.size(), cache.fields.size()); ++i) {
+    uses[i].calculated = cache.fields[i].formula.has_value();
+  }
+  return uses;
+}
+
+u32 SubtotalType(std::optional<PivotSummary> summary) {
+  return summary ? sx_item::kFirstSummary + static_cast<u32>(*summary)
+                 : sx_item::kAutomaticSubtotal;
+}
+
+std::vector<u32> SubtotalTypes(const PivotSubtotals& subtotals) {
+  if (subtotals.automatic) return {sx_item::kAutomaticSubtotal};
+  std::vector<u32> types;
+  for (size_t i = 0; i < subtotals.summaries.size(); ++i) {
+    if (subtotals.summaries[i]) types.push_back(SubtotalType(static_cast<PivotSummary>(i)));
+  }
+  return types;
+}
+
+/// Summaries need their subtotal items, which a field without items cannot have.
+PivotSubtotals SavedSubtotals(const PivotFieldInfo& field) {
+  const auto& subtotals = field.subtotals;
+  if (!field.items.empty() && !subtotals.automatic) return subtotals;
+  return {.automatic = subtotals.automatic || subtotals.summaries.any()};
+}
+
+u32 LineType(const PivotLine& line) {
+  switch (line.kind) {
+    case PivotLineKind::Blank: return sx_item::kBlank;
+    case PivotLineKind::GrandTotal: return sx_item::kGrandTotal;
+    case PivotLineKind::Subtotal: return SubtotalType(line.summary);
+    case PivotLineKind::Data: break;
+  }
+  return sx_item::kData;
+}
+
+struct AxisRecords {
+  RecordType beginFields;
+  RecordType endFields;
+  RecordType beginLines;
+  RecordType endLines;
+};
+
+constexpr AxisRecords kRowRecords{BrtBeginISXVDRws, BrtEndISXVDRws, BrtBeginSXLIRws, BrtEndSXLIRws};
+constexpr AxisRecords kColumnRecords{BrtBeginISXVDCols, BrtEndISXVDCols, BrtBeginSXLICols,
+                                     BrtEndSXLICols};
+
+class KPivotTablePartWriter {
+ public:
+  KPivotTablePartWriter(KXlsbWriterEnv& env, const PivotTable& table, OpenXmlPart& part)
+      : env_(env), table_(table), out_(part) {}
+
+  void Write();
+
+ private:
+  void WriteView();
+  void WriteLocation();
+  void WriteFields();
+  void WriteField(const PivotFieldInfo& field, const FieldUse& use);
+  void WriteFieldRecord(const PivotFieldInfo& field, const FieldUse& use);
+  void WriteItems(const PivotFieldInfo& field);
+  void WriteItem(u32 type, const PivotItemInfo& item);
+  void WriteAxis(const PivotAxisLayout& axis, const AxisRecords& records);
+  void WriteLine(const PivotLine& line);
+  void WritePageFields();
+  void WriteDataField(const PivotDataFieldInfo& field);
+  void WriteDataFieldExtensions(const PivotDataFieldInfo& field, u32 showAs);
+  void WriteFormats();
+  void WriteViewExtension();
+
+  void WriteTextIfAny(WStrView text) {
+    if (!text.empty()) out_.WriteXLWideString(text);
+  }
+
+  KXlsbWriterEnv& env_;
+  const PivotTable& table_;
+  KXlsbRecordWriter out_;
+};
+
+void KPivotTablePartWriter::Write() {
+  WriteView();
+  WriteLocation();
+  WriteFields();
+  WriteAxis(table_.rows, kRowRecords);
+  WriteAxis(table_.columns, kColumnRecords);
+  WritePageFields();
+  WriteCountedList(out_, BrtBeginSXDIs, BrtEndSXDIs, table_.dataFields,
+                   [this](const auto& field) { WriteDataField(field); });
+  WriteFormats();
+  WriteTableStyleClient(out_, table_.style, env_.Book().Get<ITableStyles>());
+  WriteCountedList(out_, BrtBeginSXFilters, BrtEndSXFilters, table_.filters,
+                   [this](const auto& filter) { WritePivotFilter(out_, filter); });
+  WriteViewExtension();
+  out_.WriteEmptyRecord(BrtEndSXView);
+  out_.Finish();
+}
+
+void KPivotTablePartWriter::WriteView() {
+  using namespace sx_view;
+  const auto& options = table_.options;
+  out_.BeginRecord(BrtBeginSXView)
+      .U32(kCreatedVersion.With(table_.versions.created) | EncodeFlags(options, kDisplayFlags) |
+           kLabelSeveralPageItems.Mask() | kIndent.With(options.compactIndent - 1))
+      .U32(EncodeFlags(options, kContentFlags) | kEnableWizard.Mask() | kEnableFieldDialog.Mask() |
+           kAlwaysSet.Mask() | kRepeatItemsOnPrintedPages.Mask() | kAutoFormatSetsSizes.Mask() |
+           kHasDataCaption.Mask() | kHasGrandTotalCaption.If(!options.grandTotalCaption.empty()))
+      .U32(EncodeFlags(options, kLayoutFlags) | kLacksErrorText.If(options.errorText.empty()) |
+           kLacksEmptyText.If(options.emptyText.empty()) |
+           kHasRowHeaderCaption.If(!options.rowHeaderCaption.empty()) |
+           kHasColumnHeaderCaption.If(!options.columnHeaderCaption.empty()))
+      .U8(AxisBit(options.dataOnRows ? PivotAxis::Rows : PivotAxis::Columns))
+      .U8(options.pageFieldsPerLine)
+      .U8(table_.versions.lastUpdated)
+      .U8(table_.versions.leastToUpdate)
+      .I32(options.dataPosition)
+      .U32(kDefaultAutoFormat)
+      .U32(options.nextChartFormatId)
+      .U32(table_.cacheIndex)
+      .WriteXLWideString(table_.name)
+      .WriteXLWideString(options.dataCaption);
+  WriteTextIfAny(options.grandTotalCaption);
+  WriteTextIfAny(options.errorText);
+  WriteTextIfAny(options.emptyText);
+  WriteTextIfAny(options.columnHeaderCaption);
+  WriteTextIfAny(options.rowHeaderCaption);
+  out_.EndRecord();
+}
+
+void KPivotTablePartWriter::WriteLocation() {
+  const auto& location = table_.location;
+  auto range = location.range;
+  range.lastRow = std::min(range.lastRow, kLastRow);
+  range.lastColumn = std::min(range.lastColumn, kLastColumn);
+  const auto firstHeaderRow = i64{range.firstRow} + location.firstHeaderRow;
+  out_.BeginRecord(BrtBeginSXLocation)
+      .Rfx(range)
+      .I32(firstHeaderRow)
+      .I32(firstHeaderRow + std::ssize(table_.columns.fields))
+      .I32(i64{range.firstColumn} + location.firstDataColumn)
+      .U32(location.pageFieldRows)
+      .U32(location.pageFieldColumns)
+      .EndRecord();
+  out_.WriteEmptyRecord(BrtEndSXLocation);
+}
+
+void KPivotTablePartWriter::WriteFields() {
+  const auto uses = FieldUsesOf(table_, env_.Book().Get<IPivotCaches>().All()[table_.cacheIndex]);
+  auto use = uses.begin();
+  WriteCountedList(out_, BrtBeginSXVDs, BrtEndSXVDs, table_.fields,
+                   [&](const auto& field) { WriteField(field, *use++); });
+}
+
+void KPivotTablePartWriter::WriteField(const PivotFieldInfo& field, const FieldUse& use) {
+  WriteFieldRecord(field, use);
+  if (!field.items.empty()) WriteItems(field);
+  if (field.sortOrder != PivotSortOrder::Manual && field.sortScope) {
+    out_.WriteEmptyRecord(BrtBeginAutoSortScope);
+    WritePivotArea(out_, *field.sortScope);
+    out_.WriteEmptyRecord(BrtEndAutoSortScope);
+  }
+  if (field.repeatLabels) {
+    WriteFutureBlock(out_, frt_product::kExcel2010, [this] {
+      out_.BeginRecord(BrtSXVD14)
+          .U32(frt_header::kBlank)
+          .U32(sx_field::kRepeatLabels.Mask())
+          .U32(0)
+          .EndRecord();
+    });
+  }
+  out_.WriteEmptyRecord(BrtEndSXVD);
+}
+
+void KPivotTablePartWriter::WriteFieldRecord(const PivotFieldInfo& field, const FieldUse& use) {
+  using namespace sx_field;
+  out_.BeginRecord(BrtBeginSXVD)
+      .U32(kAxes.With(use.axes) | kSubtotals.With(EncodeSubtotals(SavedSubtotals(field))) |
+           kCompact.If(field.compact) | kHasName.If(!field.name.empty()))
+      .U32(PivotNumberFormatId(env_, field.numberFormat))
+      .U32(EncodeFlags(field, kFlags) | (use.calculated ? 0 : kDraggableToAxes.Mask()) |
+           kDraggableOff.Mask() | kDraggableToData.Mask() |
+           kSorted.If(field.sortOrder != PivotSortOrder::Manual) |
+           kAscending.If(field.sortOrder == PivotSortOrder::Ascending) |
+           kFilteredByValue.If(use.filteredByValue))
+      .U32(kMostItemsShown)
+      .I32(kNone);
+  WriteTextIfAny(field.name);
+  out_.EndRecord();
+}
+
+void KPivotTablePartWriter::WriteItems(const PivotFieldInfo& field) {
+  const auto subtotalTypes = SubtotalTypes(field.subtotals);
+  out_.BeginRecord(BrtBeginSXVIs).U32(field.items.size() + subtotalTypes.size()).EndRecord();
+  for (const auto& item : field.items) WriteItem(sx_item::kData, item);
+  for (const auto type : subtotalTypes) WriteItem(type, {.cacheItem = sx_item::kNoCacheItem});
+  out_.WriteEmptyRecord(BrtEndSXVIs);
+}
+
+void KPivotTablePartWriter::WriteItem(u32 type, const PivotItemInfo& item) {
+  out_.BeginRecord(BrtBeginSXVI)
+      .U8(type)
+      .U16(EncodeFlags(item, sx_item::kFlags) | sx_item::kHasName.If(!item.name.empty()))
+      .U32(item.cacheItem);
+  WriteTextIfAny(item.name);
+  out_.EndRecord();
+  out_.WriteEmptyRecord(BrtEndSXVI);
+}
+
+void KPivotTablePartWriter::WriteAxis(const PivotAxisLayout& axis, const AxisRecords& records) {
+  if (!axis.fields.empty()) {
+    out_.BeginRecord(records.beginFields).U32(axis.fields.size());
+    for (const auto field : axis.fields) out_.I32(field);
+    out_.EndRecord();
+    out_.WriteEmptyRecord(records.endFields);
+  }
+  // An axis without fields still has the one line that the totals stand on.
+  const std::vector<PivotLine> onlyLine(1);
+  const auto& lines = axis.fields.empty() && axis.lines.empty() ? onlyLine : axis.lines;
+  WriteCountedList(out_, records.beginLines, records.endLines, lines,
+                   [this](const auto& line) { WriteLine(line); });
+}
+
+void KPivotTablePartWriter::WriteLine(const PivotLine& line) {
+  out_.BeginRecord(BrtBeginSXLI)
+      .U16(line.repeatedItems)
+      .U16(LineType(line))
+      .U32(line.items.size())
+      .U32(line.dataField)
+      .EndRecord();
+  if (!line.items.empty()) {
+    out_.BeginRecord(BrtBeginISXVIs);
+    for (const auto item : line.items) out_.U32(item);
+    out_.EndRecord();
+    out_.WriteEmptyRecord(BrtEndISXVIs);
+  }
+  out_.WriteEmptyRecord(BrtEndSXLI);
+}
+
+void KPivotTablePartWriter::WritePageFields() {
+  WriteCountedList(out_, BrtBeginSXPIs, BrtEndSXPIs, table_.pageFields, [this](const auto& page) {
+    out_.BeginRecord(BrtBeginSXPI)
+        .I32(page.field)
+        .U32(page.item.value_or(sx_page::kAllItems))
+        .I32(kNone)
+        .U8(0)
+        .EndRecord();
+    out_.WriteEmptyRecord(BrtEndSXPI);
+  });
+}
+
+void KPivotTablePartWriter::WriteDataField(const PivotDataFieldInfo& field) {
+  using namespace sx_data;
+  const auto showAs = kShowAs.Backward(field.showAs).value_or(0);
+  out_.BeginRecord(BrtBeginSXDI)
+      .I32(field.sourceField)
+      .U32(field.summary <= PivotSummary::VarP ? field.summary : PivotSummary::Sum)
+      .U32(showAs < kFirstExtendedShowAs ? showAs : 0)
+      .I32(field.baseField)
+      .I32(kRelativeBaseItems.Backward(field.baseItemKind).value_or(field.baseItem))
+      .U32(PivotNumberFormatId(env_, field.numberFormat))
+      .U8(!field.name.empty());
+  WriteTextIfAny(field.name);
+  out_.EndRecord();
+  WriteDataFieldExtensions(field, showAs);
+  out_.WriteEmptyRecord(BrtEndSXDI);
+}
+
+void KPivotTablePartWriter::WriteDataFieldExtensions(const PivotDataFieldInfo& field, u32 showAs) {
+  using namespace frt_product;
+  if (showAs >= sx_data::kFirstExtendedShowAs) {
+    WriteFutureBlock(out_, kExcel2010, [&] {
+      out_.BeginRecord(BrtSXDI14).U32(frt_header::kBlank).U32(showAs).I32(kNone).U8(0).EndRecord();
+    });
+  }
+  if (field.summary == PivotSummary::DistinctCount) {
+    WriteFutureBlock(out_, kProduct.With(kSuite) | kVersion.With(sx_data::kSuiteVersion), [this] {
+      out_.BeginRecord(BrtSuiteDataField).U8(sx_data::kDistinctCount.Mask()).EndRecord();
+    });
+  }
+}
+
+void KPivotTablePartWriter::WriteFormats() {
+  std::vector<const PivotFormat*> formats;
+  for (const auto& format : table_.formats) {
+    if (format.area.type != PivotAreaType::None) formats.push_back(&format);
+  }
+  WriteCountedList(out_, BrtBeginSXFormats, BrtEndSxFormats, formats, [this](const auto* format) {
+    out_.BeginRecord(BrtBeginSXFormat)
+        .U16(sx_format::kApplyFormat)
+        .U32(env_.Dxfs().Append(DxfKind::Complete, format->format))
+        .EndRecord();
+    WritePivotArea(out_, format->area);
+    out_.WriteEmptyRecord(BrtEndSXFormat);
+  });
+}
+
+void KPivotTablePartWriter::WriteViewExtension() {
+  // Without the record the row is shown.
+  if (table_.options.showValuesRow) return;
+  WriteFutureBlock(out_, frt_product::kExcel2010, [this] {
+    const WStrView altText, altTextSummary, weightExpression;
+    out_.BeginRecord(BrtBeginSXView14)
+        .Zeros(sx_view14::kLeastSize)
+        .WriteXLNullableWideString(altText)
+        .WriteXLNullableWideString(altTextSummary)
+        .WriteXLNullableWideString(weightExpression)
+        .EndRecord();
+    out_.WriteEmptyRecord(BrtEndSXView14);
+  });
+}
+
+}  // namespace
+
+void WritePivotTableParts(KXlsbWriterEnv& env) {
+  auto& saved = env.Pivots();
+  for (i32 index = 0; index < env.Book().SheetCount(); ++index) {
+    auto* sheetPart = env.GetWorkbookPart().GetWorksheetPart(index);
+    if (!sheetPart) continue;
+    for (const auto& table : env.Book().Sheet(index).Get<IPivotTables>().All()) {
+      auto& part = sheetPart->AddPivotTablePart();
+      part.Relate(*saved.caches.at(table.cacheIndex).part);
+      saved.tableRelationshipIds[&table] = sheetPart->IdOf(part);
+      KPivotTablePartWriter(env, table, part).Write();
+    }
+  }
+}
+
+}  // namespace xlsb

@@ -1,0 +1,72 @@
+// The records of slicers and slicer caches, as their readers and their writers share them.
+#pragma once
+
+#include "filter/core/biff12/field_cursor.h"
+#include "filter/core/biff12/flag_members.h"
+#include "filter/core/biff12/future_records.h"
+#include "platform/mapping.h"
+#include "sdk/slicers.h"
+
+namespace xlsb {
+
+/// BrtBeginSlicerCacheNative and BrtBeginTableSlicerCache
+namespace slicer_source {
+
+inline constexpr BitField kSortOrder{0, 2};
+inline constexpr BitField kCrossFilter{2, 2};
+inline constexpr Flag kSortByCustomLists{4};
+inline constexpr Flag kShowMissingItems{5};
+
+inline constexpr auto kSortOrders = MakeMapping<u32, SlicerSortOrder>({
+    {1, SlicerSortOrder::Ascending},
+    {2, SlicerSortOrder::Descending},
+    {2, SlicerSortOrder::Natural},
+});
+
+/// Hiding takes a record of its own besides.
+inline constexpr auto kCrossFilters = MakeMapping<u32, SlicerCrossFilter>({
+    {0, SlicerCrossFilter::None},
+    {1, SlicerCrossFilter::ItemsWithDataFirst},
+    {2, SlicerCrossFilter::ItemsWithoutDataInPlace},
+    {1, SlicerCrossFilter::HideItemsWithoutData},
+});
+
+/// BrtSlicerCacheHideItemsWithNoData
+inline constexpr Flag kHideItems{0};
+
+/// BrtSlicerCacheNativeItem
+inline constexpr size_t kItemSize = 5;
+inline constexpr FlagMember<SlicerItem> kItemFlags[] = {
+    {Flag{0}, &SlicerItem::selected},
+    {Flag{1}, &SlicerItem::hasNoData},
+};
+
+}  // namespace slicer_source
+
+/// BrtBeginSlicer
+namespace slicer_view {
+
+inline constexpr Flag kHasCaption{1};
+inline constexpr Flag kHasStyle{2};
+inline constexpr FlagMember<Slicer> kFlags[] = {
+    {Flag{0}, &Slicer::showCaption},
+    {Flag{3}, &Slicer::lockedPosition},
+};
+
+}  // namespace slicer_view
+
+/// The relationship id of a future record whose header has nothing else; none for any other.
+inline std::optional<WStr> ReadRelationshipHeader(FieldCursor& fields) {
+  using namespace frt_header;
+  const auto flags = fields.U32();
+  const bool hasMore = kHasRefs.In(flags) || kHasSqrefs.In(flags) || kHasFormulas.In(flags);
+  if (hasMore || !kHasRelationshipId.In(flags)) return std::nullopt;
+  return fields.ReadLPWideString();
+}
+
+inline KXlsbRecordWriter& BeginRelationshipRecord(KXlsbRecordWriter& out, RecordType type,
+                                                  WStrView id) {
+  return out.BeginRecord(type).U32(frt_header::kHasRelationshipId.Mask()).WriteU16WString(id);
+}
+
+}  // namespace xlsb

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "sdk/pivot_types.h"
+
+// clang-format off
+enum class PivotFilterType : u32 {
+  Unknown,
+  TopCount, TopPercent, TopSum,
+
+  CaptionEqual, CaptionNotEqual,
+  CaptionBeginsWith, CaptionNotBeginsWith,
+  CaptionEndsWith, CaptionNotEndsWith,
+  CaptionContains, CaptionNotContains,
+  CaptionGreaterThan, CaptionGreaterThanOrEqual,
+  CaptionLessThan, CaptionLessThanOrEqual,
+  CaptionBetween, CaptionNotBetween,
+
+  ValueEqual, ValueNotEqual,
+  ValueGreaterThan, ValueGreaterThanOrEqual,
+  ValueLessThan, ValueLessThanOrEqual,
+  ValueBetween, ValueNotBetween,
+
+  DateEqual, DateOlderThan, DateNewerThan, DateBetween,
+
+  Tomorrow, Today, Yesterday,
+  NextWeek, ThisWeek, LastWeek,
+  NextMonth, ThisMonth, LastMonth,
+  NextQuarter, ThisQuarter, LastQuarter,
+  NextYear, ThisYear, LastYear, YearToDate,
+
+  Quarter1, Quarter2, Quarter3, Quarter4,
+  January, February, March, April, May, June,
+  July, August, September, October, November, December,
+
+  DateNotEqual, DateOlderThanOrEqual, DateNewerThanOrEqual, DateNotBetween,
+};
+// clang-format on
+
+/// A filter on a field of a pivot table. Its type says which of the operands count.
+struct PivotFilterDesc {
+  PivotFilterType type = PivotFilterType::Unknown;
+  i32 field = kNoPivotField;
+  u32 id = 0;
+
+  /// The data field that a top or value filter looks at.
+  i32 dataField = -1;
+
+  /// Of a caption filter, without the wildcards that its type implies.
+  WStr text1;
+  WStr text2;
+
+  /// Of a top, value or date filter.
+  double number1 = 0;
+  double number2 = 0;
+
+  /// What a period such as Today meant when the filter was last applied.
+  double periodStart = 0;
+  double periodEnd = 0;
+
+  /// False takes the bottom items.
+  bool top = false;
+
+  /// A date comparison leaves out the time of day.
+  bool wholeDay = false;
+};

@@ -1,0 +1,51 @@
+// Where the rows of a pivot cache come from.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <variant>
+
+#include "sdk/host_api.h"
+#include "sdk/range.h"
+
+/// A range or a name, as a formula would spell it: Data!A1:D20, Sales, 'C:\d\[b.xlsb]S'!Sales.
+struct PivotWorksheetSource {
+  WStr address;
+};
+
+struct PivotConnectionSource {
+  u32 connectionId = 0;
+};
+
+struct PivotConsolidationSet {
+  /// As that of a PivotWorksheetSource.
+  WStr address;
+
+  /// For each page field, the index of the item that the range stands for; -1 for none.
+  std::array<i32, 4> pageItems{-1, -1, -1, -1};
+};
+
+/// Several ranges, which page fields tell apart.
+struct PivotConsolidationSource {
+  bool automaticPage = false;
+
+  /// The names of the items of each page field.
+  std::vector<std::vector<WStr>> pages;
+  std::vector<PivotConsolidationSet> sets;
+};
+
+struct PivotScenarioSource {};
+
+using PivotSource = std::variant<std::monostate, PivotWorksheetSource, PivotConnectionSource,
+                                 PivotConsolidationSource, PivotScenarioSource>;
+
+/// The pieces of an address. Each may be missing; there is a range or a name, never both.
+struct PivotSourceReference {
+  /// Of another workbook.
+  WStr bookPath;
+  WStr sheetName;
+  WStr name;
+  std::optional<CellRange> range{};
+};
+
+HOST_API PivotSourceReference SplitPivotSourceAddress(WStrView address);

@@ -1,0 +1,231 @@
+// Pivot tables. The host keeps the definition of each and its last layout, and calculates none; the
+// values are in the sheet's cells.
+#pragma once
+
+#include <optional>
+
+#include "sdk/pivot_filter.h"
+#include "sdk/table_styles.h"
+
+struct PivotViewOptions {
+  // Layout
+  bool rowGrandTotals = true;
+  bool columnGrandTotals = true;
+  bool dataOnRows = false;
+  bool compactNewFields = true;
+  bool outlineNewFields = false;
+  bool compactData = true;
+  bool outlineData = false;
+  bool gridDropZones = false;
+  bool mergeLabels = false;
+  bool pageFieldsDownThenOver = true;
+  u8 pageFieldsPerLine = 0;
+
+  /// In characters, from 0 to 127.
+  u32 compactIndent = 1;
+
+  /// The place of the data fields on their axis; -1 for the last.
+  i32 dataPosition = -1;
+
+  // What is shown
+  bool showItemsWithoutDataField = true;
+  bool showHeaders = true;
+  bool showValuesRow = true;
+  bool showDrillButtons = true;
+  bool showTips = true;
+  bool showPropertyTips = true;
+  bool showEmptyRows = false;
+  bool showEmptyColumns = false;
+  bool showErrorText = false;
+  bool showEmptyText = true;
+  bool printDrillButtons = false;
+  bool printTitles = false;
+
+  // Behaviour
+  bool updateOnLoad = false;
+  bool enableDrill = true;
+  bool preserveFormatting = true;
+  bool fitColumnsOnUpdate = false;
+  bool subtotalHiddenPageItems = false;
+  bool severalFiltersPerField = true;
+  bool sortFieldList = false;
+  bool sortByCustomLists = true;
+  u32 nextChartFormatId = 0;
+
+  // Texts
+  WStr dataCaption;
+  WStr grandTotalCaption;
+  WStr rowHeaderCaption;
+  WStr columnHeaderCaption;
+  WStr errorText;
+  WStr emptyText;
+};
+
+struct PivotLocation {
+  /// Without the page fields. Not valid when the place is unknown.
+  CellRange range{-1, -2, -1, -2};
+
+  // Counted from the range's corner.
+  i32 firstHeaderRow = 0;
+  i32 firstDataRow = 0;
+  i32 firstDataColumn = 0;
+
+  u32 pageFieldRows = 0;
+  u32 pageFieldColumns = 0;
+};
+
+struct PivotItemInfo {
+  /// Among the items of the cache's field.
+  u32 cacheItem = 0;
+
+  /// Empty when the item goes by its value.
+  WStr name;
+
+  bool hidden = false;
+  bool collapsed = false;
+  bool calculated = false;
+  bool missing = false;
+};
+
+enum class PivotSortOrder : i32 { Manual = -4135, Ascending = 1, Descending = 2 };
+
+/// How a table shows the field of its cache that has the same index.
+struct PivotFieldInfo {
+  /// Empty when the field goes by the name it has in the cache.
+  WStr name;
+  WStr numberFormat;
+  std::vector<PivotItemInfo> items;
+  PivotSubtotals subtotals;
+
+  PivotSortOrder sortOrder = PivotSortOrder::Manual;
+
+  /// The values that the items are sorted by; none sorts by the labels.
+  std::optional<XlsbPivotArea> sortScope;
+  bool sortsByDefault = true;
+
+  bool compact = true;
+  bool outline = true;
+  bool subtotalsAtTop = true;
+  bool showItemsWithoutData = false;
+  bool blankLineAfterItems = false;
+  bool pageBreakAfterItems = false;
+  bool repeatLabels = false;
+  bool filterIncludesNewItems = false;
+  bool allowSeveralPageItems = false;
+};
+
+enum class PivotLineKind : u32 { Data = 0, Blank = 1, GrandTotal = 2, Subtotal = 3 };
+
+/// A row or a column of the table as it was last laid out.
+struct PivotLine {
+  PivotLineKind kind = PivotLineKind::Data;
+
+  /// Of a subtotal; none for the automatic one.
+  std::optional<PivotSummary> summary;
+
+  u32 dataField = 0;
+
+  /// How many leading items are those of the line before, and so are not listed.
+  u32 repeatedItems = 0;
+  std::vector<u32> items;
+};
+
+struct PivotAxisLayout {
+  /// Outermost first; may hold kPivotDataField.
+  std::vector<i32> fields;
+  std::vector<PivotLine> lines;
+};
+
+struct PivotPageField {
+  i32 field = 0;
+
+  /// None when all items, or several, are selected.
+  std::optional<u32> item;
+};
+
+enum class PivotShowAs : u32 {
+  Value = 0,
+  PercentOfTotal = 1,
+  PercentOfColumn = 2,
+  PercentOfRow = 3,
+  PercentOfBase = 4,
+  PercentOfParent = 5,
+  PercentOfParentRow = 6,
+  PercentOfParentColumn = 7,
+  Difference = 8,
+  PercentDifference = 9,
+  RunningTotal = 10,
+  PercentOfRunningTotal = 11,
+  RankAscending = 12,
+  RankDescending = 13,
+  Index = 14,
+};
+
+enum class PivotBaseItem : u32 { Previous = 0, Next = 1, Given = 2 };
+
+struct PivotDataFieldInfo {
+  WStr name;
+  i32 sourceField = kNoPivotField;
+  PivotSummary summary = PivotSummary::Sum;
+  WStr numberFormat;
+
+  PivotShowAs showAs = PivotShowAs::Value;
+  i32 baseField = kNoPivotField;
+  PivotBaseItem baseItemKind = PivotBaseItem::Given;
+  i32 baseItem = -1;
+};
+
+struct PivotFormat {
+  XlsbPivotArea area;
+  Dxf format;
+};
+
+struct PivotTable {
+  WStr name;
+
+  /// See IPivotCaches.
+  u32 cacheIndex = 0;
+
+  PivotVersions versions;
+  PivotViewOptions options;
+  PivotLocation location;
+  std::vector<PivotFieldInfo> fields;
+  PivotAxisLayout rows;
+  PivotAxisLayout columns;
+  std::vector<PivotPageField> pageFields;
+  std::vector<PivotDataFieldInfo> dataFields;
+  std::vector<PivotFormat> formats;
+  std::vector<PivotFilterDesc> filters;
+  TableStyleInfo style;
+};
+
+/// What the user has selected in a pivot table, by its structure.
+struct PivotSelection {
+  /// Among the tables of the sheet.
+  u32 table = 0;
+
+  XlsbPivotArea area;
+  PivotAxis axis = PivotAxis::None;
+  bool withHeader = false;
+  bool withLabels = false;
+  CellAddress activeCell;
+  CellAddress previousCell;
+  u16 clickCount = 0;
+};
+
+class IPivotTables : public Service<SheetService::PivotTables> {
+ public:
+  /// Returns the table's index. Throws E_INVALIDARG when the book has no such cache.
+  virtual u32 AddPivotTable(PivotTable table) = 0;
+
+  /// Valid until one is added.
+  virtual std::span<const PivotTable> All() const = 0;
+
+  /// Without regard to case; null when there is none.
+  virtual const PivotTable* Find(WStrView name) const = 0;
+
+  /// The selection of the sheet's first view. Setting it throws E_INVALIDARG when the sheet has no
+  /// such table.
+  virtual const std::optional<PivotSelection>& Selection() const = 0;
+  virtual void SetSelection(PivotSelection selection) = 0;
+};
