@@ -100,9 +100,9 @@ class ICellImages : public Service<BookService::CellImages> {
  public:
   virtual drawing::ShapeTree& Layer() = 0;
 
-  /// Makes a picture of the layer known by its name. The first of a name holds it.
+  /// Makes a picture of the layer one that cells can show.
   virtual void AddToIndex(const drawing::AbstractShape& picture) = 0;
 
-  /// Whether a cell could show the picture, so that it is worth saving.
+  /// Whether the picture is in the index, and so worth saving.
   virtual bool IsKept(const drawing::AbstractShape& picture) const = 0;
 };

@@ -44,6 +44,9 @@ class IKDrawingHelper : public IPartStack {
   /// when there is no such relationship or its part is missing.
   virtual Media* GetRelationshipMedia(WStrView id) = 0;
 
+  /// Whether a shape that was just read is to be dropped.
+  virtual bool IsShapeFiltered(const AbstractShape& shape) const = 0;
+
   /// False for a part that is already being read, and for any when parts nest too deeply.
   virtual bool CanEnter(const OpenXmlPart& part) const = 0;
 

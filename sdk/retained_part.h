@@ -20,7 +20,7 @@ class IRetainedPart : public Interface {
   virtual void Persist(IKWriteDrawingHelper& helper) const = 0;
 };
 
-/// Null when the helper cannot enter the part.
+/// Null when the helper cannot enter the part, and for a part of the workbook's own.
 HOST_API std::shared_ptr<IRetainedPart> ReadRetainedPart(OpenXmlPart& part,
                                                          IKDrawingHelper& helper);
 

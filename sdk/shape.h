@@ -95,6 +95,7 @@ class HOST_API AbstractShape : public Interface {
 
   /// Whether the shape came from a drawing part, and not from VML or from the host alone.
   virtual bool HasDrawingMarkup() const = 0;
+  virtual bool HasScene3D() const = 0;
 
   /// Whether a VML part has described the shape.
   virtual bool HasVmlMarkup() const = 0;
@@ -102,10 +103,6 @@ class HOST_API AbstractShape : public Interface {
   bool IsGroup() const { return kind == ShapeKind::Group; }
   bool IsChild() const { return Parent() != nullptr; }
   bool IsCamera() const { return cameraRange.has_value(); }
-
-  /// Whether the shape is turned nearer to a quarter than to a half, so that its anchor is as wide
-  /// as the shape is high.
-  bool IsSideSwapped() const;
 
   ShapeKind kind = ShapeKind::Shape;
   WStr name;

@@ -14,6 +14,9 @@ inline constexpr std::string_view kDrawing =
     "http://schemas.openxmlformats.org/drawingml/2006/main";
 inline constexpr std::string_view kSpreadsheetDrawing =
     "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing";
+inline constexpr std::string_view kChart = "http://schemas.openxmlformats.org/drawingml/2006/chart";
+inline constexpr std::string_view kSlicer =
+    "http://schemas.microsoft.com/office/drawing/2010/slicer";
 inline constexpr std::string_view kDrawing2010 =
     "http://schemas.microsoft.com/office/drawing/2010/main";
 

@@ -1,6 +1,8 @@
 #include "filter/core/workbook_import.h"
 
 #include "filter/core/import_context.h"
+#include "filter/drawing/cell_images.h"
+#include "filter/drawing/media_parts.h"
 #include "filter/formula/reference_resolver.h"
 #include "filter/reader/macro_parts_reader.h"
 #include "filter/reader/metadata_reader.h"
@@ -78,6 +80,7 @@ void KXlsbReader::ReadCellTables(WorkbookPart& workbook) {
 
 // The pictures in cells, then the workbook part, which leads to everything else.
 void KXlsbReader::ReadWorkbookAndSheets(WorkbookPart& workbook) {
+  ReadCellImages(workbook, context_);
   KWorkbookPartHandler handler(context_, workbook);
   handler.Read();
   if (!handler.HasSheets()) Throw(E_FAIL);
@@ -85,7 +88,9 @@ void KXlsbReader::ReadWorkbookAndSheets(WorkbookPart& workbook) {
 
 // Volatile dependencies, media, and the data that custom XML parts hold for shapes and sheets.
 void KXlsbReader::ReadPartsThatFollowSheets(SpreadsheetDocument& /*document*/,
-                                            WorkbookPart& /*workbook*/) {}
+                                            WorkbookPart& /*workbook*/) {
+  ReadMediaParts(context_.DrawingHelper().MediaItems(), context_);
+}
 
 // Tells the host of the names and functions that formulas could not resolve.
 void KXlsbReader::ApplyPostLoadFlags() {

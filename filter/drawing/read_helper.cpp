@@ -19,12 +19,9 @@ WStr WithoutEquals(WStrView text) { return WStr(text.substr(text.starts_with(u'=
 
 }  // namespace
 
-drawing::DrawingReadCallback& KDrawingHelperBase::GetDrawingCallback() const {
-  if (!callback_) Throw(E_UNEXPECTED);
-  return *callback_;
-}
+IBook& KXlsxDrawingHelper::GetBook() const { return context_.Book(); }
 
-Media* KDrawingHelperBase::GetRelationshipMedia(WStrView id) {
+Media* KXlsxDrawingHelper::GetRelationshipMedia(WStrView id) {
   const auto* current = GetCurrentPart();
   const auto* relationship = current ? current->FindRelationship(id) : nullptr;
   if (!relationship) return nullptr;
@@ -35,7 +32,7 @@ Media* KDrawingHelperBase::GetRelationshipMedia(WStrView id) {
   auto& entry = media_[part ? part->GetPartUrl() : u'/' + relationship->target];
   if (entry.item) return entry.item;
 
-  entry = {&book_.Get<IBookDrawings>().MediaPool().Create(), part};
+  entry = {&GetBook().Get<IBookDrawings>().MediaPool().Create(), part};
   if (part) {
     entry.item->partUrl = part->GetPartUrl();
     entry.item->contentType = part->ContentType();
@@ -45,12 +42,13 @@ Media* KDrawingHelperBase::GetRelationshipMedia(WStrView id) {
   return entry.item;
 }
 
-bool KDrawingHelperBase::CanEnter(const OpenXmlPart& part) const {
-  return Parts().size() < kMaxPartDepth && std::ranges::count(Parts(), &part) == 0;
+bool KXlsxDrawingHelper::IsShapeFiltered(const drawing::AbstractShape& shape) const {
+  return GetBook().Get<IBookDrawings>().IsShapeFiltered(shape);
 }
 
-KXlsxDrawingHelper::KXlsxDrawingHelper(KXlsbImportContext& context)
-    : KDrawingHelperBase(context.Book()), context_(context) {}
+bool KXlsxDrawingHelper::CanEnter(const OpenXmlPart& part) const {
+  return Parts().size() < kMaxPartDepth && std::ranges::count(Parts(), &part) == 0;
+}
 
 void KXlsxDrawingHelper::SetSheet(ISheet& sheet) {
   if (&sheet == sheet_) return;

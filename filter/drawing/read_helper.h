@@ -3,7 +3,7 @@
 #include <map>
 #include <unordered_map>
 
-#include "filter/drawing/part_stack.h"
+#include "filter/drawing/helper_state.h"
 #include "sdk/linked_formula.h"
 #include "sdk/sheet_metrics.h"
 
@@ -28,17 +28,17 @@ struct PendingMedia {
 /// By the name of the part, or by a slash and the target of the link.
 using MediaMap = std::map<WStr, PendingMedia>;
 
-/// What every reader of drawing markup needs: the parts in hand and what they lead to.
-class KDrawingHelperBase : public KPartStack<drawing::IKDrawingHelper> {
+/// The helper of everything that reads drawings, VML and pictures, one for each open.
+class KXlsxDrawingHelper final
+    : public KHelperState<drawing::IKDrawingHelper, drawing::DrawingReadCallback> {
  public:
-  explicit KDrawingHelperBase(IBook& book) : book_(book) {}
+  explicit KXlsxDrawingHelper(KXlsbImportContext& context) : context_(context) {}
 
-  IBook& GetBook() const { return book_; }
-
-  drawing::DrawingReadCallback& GetDrawingCallback() const final;
-  void SetDrawingCallback(drawing::DrawingReadCallback* callback) { callback_ = callback; }
+  KXlsbImportContext& Context() const { return context_; }
+  IBook& GetBook() const;
 
   Media* GetRelationshipMedia(WStrView id) final;
+  bool IsShapeFiltered(const drawing::AbstractShape& shape) const final;
   bool CanEnter(const OpenXmlPart& part) const final;
   std::shared_ptr<drawing::IRetainedPart>& RetainedPartOf(const OpenXmlPart& part) final {
     return retained_[&part];
@@ -46,20 +46,6 @@ class KDrawingHelperBase : public KPartStack<drawing::IKDrawingHelper> {
 
   /// The items met so far.
   const MediaMap& MediaItems() const { return media_; }
-
- private:
-  IBook& book_;
-  drawing::DrawingReadCallback* callback_ = nullptr;
-  MediaMap media_;
-  std::unordered_map<const OpenXmlPart*, std::shared_ptr<drawing::IRetainedPart>> retained_;
-};
-
-/// The helper of the sheets' drawing and VML parts, one for each open.
-class KXlsxDrawingHelper final : public KDrawingHelperBase {
- public:
-  explicit KXlsxDrawingHelper(KXlsbImportContext& context);
-
-  KXlsbImportContext& Context() const { return context_; }
 
   /// Called before a sheet's drawing and VML parts are read, when its rows and columns are in.
   void SetSheet(ISheet& sheet);
@@ -84,6 +70,8 @@ class KXlsxDrawingHelper final : public KDrawingHelperBase {
 
  private:
   KXlsbImportContext& context_;
+  MediaMap media_;
+  std::unordered_map<const OpenXmlPart*, std::shared_ptr<drawing::IRetainedPart>> retained_;
   ISheet* sheet_ = nullptr;
   std::unique_ptr<ISheetMetrics> metrics_;
   std::unordered_map<const OpenXmlPart*, std::shared_ptr<chart::KCTChart>> charts_;

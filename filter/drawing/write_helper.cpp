@@ -53,11 +53,6 @@ void KOoxmlWriteDrawingHelper::SetSheet(ISheet& sheet) {
   metrics_ = MeasureSheet(sheet);
 }
 
-drawing::DrawingWriteCallback& KOoxmlWriteDrawingHelper::GetDrawingCallback() const {
-  if (!callback_) Throw(E_UNEXPECTED);
-  return *callback_;
-}
-
 OpenXmlPart& KOoxmlWriteDrawingHelper::TopPart() const {
   auto* part = GetCurrentPart();
   if (!part) Throw(E_UNEXPECTED);

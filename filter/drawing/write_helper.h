@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-#include "filter/drawing/part_stack.h"
+#include "filter/drawing/helper_state.h"
 #include "sdk/shape.h"
 
 struct PartType;
@@ -21,7 +21,8 @@ struct QueuedPart {
 using RetainedPartQueue = std::vector<QueuedPart<drawing::IRetainedPart>>;
 
 /// The helper of everything that writes drawings, VML and pictures, one for each save.
-class KOoxmlWriteDrawingHelper : public KPartStack<drawing::IKWriteDrawingHelper> {
+class KOoxmlWriteDrawingHelper
+    : public KHelperState<drawing::IKWriteDrawingHelper, drawing::DrawingWriteCallback> {
  public:
   explicit KOoxmlWriteDrawingHelper(KXlsbWriterEnv& env) : env_(env) {}
 
@@ -31,9 +32,6 @@ class KOoxmlWriteDrawingHelper : public KPartStack<drawing::IKWriteDrawingHelper
   void SetSheet(ISheet& sheet);
   ISheet& Sheet() const { return *sheet_; }
   const ISheetMetrics& Metrics() const { return *metrics_; }
-
-  drawing::DrawingWriteCallback& GetDrawingCallback() const final;
-  void SetDrawingCallback(drawing::DrawingWriteCallback* callback) { callback_ = callback; }
 
   /// The current part, which there must be.
   OpenXmlPart& TopPart() const;
@@ -91,7 +89,6 @@ class KOoxmlWriteDrawingHelper : public KPartStack<drawing::IKWriteDrawingHelper
   KXlsbWriterEnv& env_;
   ISheet* sheet_ = nullptr;
   std::unique_ptr<ISheetMetrics> metrics_;
-  drawing::DrawingWriteCallback* callback_ = nullptr;
   std::vector<QueuedPart<Media>> mediaParts_;
   std::unordered_map<const Media*, OpenXmlPart*> imageParts_;
   std::unordered_map<const drawing::IRetainedPart*, OpenXmlPart*> savedParts_;
@@ -106,11 +103,6 @@ class KOoxmlWriteDrawingHelper : public KPartStack<drawing::IKWriteDrawingHelper
 class KXlsbWriteDrawingHelper final : public KOoxmlWriteDrawingHelper {
  public:
   using KOoxmlWriteDrawingHelper::KOoxmlWriteDrawingHelper;
-
-  /// Whether the drawing holds no more of the shape than a frame that points to its VML form.
-  bool IsLegacyControl(const drawing::AbstractShape& shape) const {
-    return IsLegacyExportShape(shape, true);
-  }
 };
 
 }  // namespace xlsb

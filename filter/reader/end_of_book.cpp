@@ -1,5 +1,6 @@
 // What follows the workbook part's last record. Each step may rely on the ones before it.
 #include "filter/core/import_context.h"
+#include "filter/drawing/charts.h"
 #include "filter/reader/user_book_views.h"
 #include "filter/reader/workbook_reader.h"
 #include "filter/reader/worksheet_reader.h"
@@ -52,6 +53,8 @@ void KWorkbookPartHandler::ReadSheet(const SheetEntry& entry) {
 }
 
 // Slicer caches find their pivot tables and tables, and charts their pivot sources.
-void KWorkbookPartHandler::LinkObjectsAcrossSheets() {}
+void KWorkbookPartHandler::LinkObjectsAcrossSheets() {
+  ValidateChartPivotSources(context_.DrawingHelper());
+}
 
 }  // namespace xlsb

@@ -1,6 +1,7 @@
 #include "filter/reader/worksheet_reader.h"
 
 #include "filter/core/import_context.h"
+#include "filter/drawing/sheet_drawing_reader.h"
 #include "filter/pivot/sheet_pivots.h"
 #include "filter/reader/cell_reader.h"
 #include "filter/reader/comments_reader.h"
@@ -17,11 +18,14 @@ struct KWorksheetPartHandler::Families {
   const SheetSource& source;
   KSheetLayoutReader layout{source};
   KCellReader cells{source, layout};
+  KSheetDrawingReader drawing{source};
   KObjectReader objects{source};
   KSheetPivotReader pivots{source};
 
   /// The most frequent records come first. One that no family takes is skipped.
-  bool Offer() { return cells.Offer() || layout.Offer() || pivots.Offer() || objects.Offer(); }
+  bool Offer() {
+    return cells.Offer() || layout.Offer() || pivots.Offer() || drawing.Offer() || objects.Offer();
+  }
 };
 
 KWorksheetPartHandler::KWorksheetPartHandler(KXlsbImportContext& context, i32 sheetIndex,
@@ -57,7 +61,9 @@ void KWorksheetPartHandler::OnBrtEndSheet() {
 
   // The drawing, the VML drawing, the pictures of headers and footers, the background picture.
   KShapeIndexMap shapes;
+  families_->drawing.ReadDrawing(shapes);
   families_->objects.ReadVmlParts(shapes);
+  families_->drawing.ReadBackgroundPicture();
 
   // Comments, which need their VML shapes, and custom properties.
   ReadComments(source_);

@@ -1,5 +1,7 @@
 #include "filter/writer/xlsb_writer.h"
 
+#include "filter/drawing/cell_images.h"
+#include "filter/drawing/media_parts.h"
 #include "filter/pivot/pivot_cache_writer.h"
 #include "filter/pivot/pivot_table_writer.h"
 #include "filter/pivot/slicer_writer.h"
@@ -85,7 +87,11 @@ void KXlsbWriter::WriteSheetsAndLinks() {
 void KXlsbWriter::WriteWorkbookTables() { KSharedStringsPartWriter(env_).Write(); }
 
 // Data types, cell metadata, rich values, the pictures in cells, and media.
-void KXlsbWriter::WriteCellExtras() { WriteMetadataPart(env_, 0); }
+void KXlsbWriter::WriteCellExtras() {
+  WriteMetadataPart(env_, 0);
+  WriteCellImages(env_);
+  WriteWorkbookMediaParts(env_);
+}
 
 // The macro projects, toolbars, the custom ribbon, and the suite's own custom XML parts.
 void KXlsbWriter::WriteCustomizations() {

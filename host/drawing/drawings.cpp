@@ -1,5 +1,7 @@
 #include "host/drawing/drawings.h"
 
+#include "host/drawing/shape_markup.h"
+
 namespace host {
 
 using drawing::AbstractShape;
@@ -10,6 +12,8 @@ Media& MediaPool::Create() {
 }
 
 bool BookDrawings::IsShapeFiltered(const AbstractShape& shape) const {
+  const auto& markup = Shape::Of(shape).markup;
+  if (markup && markup->contentMissing) return true;
   switch (shape.graphic.kind) {
     case GraphicKind::Chart: return !shape.graphic.chart;
     case GraphicKind::SmartArt: return !shape.graphic.smartArt;
@@ -17,15 +21,6 @@ bool BookDrawings::IsShapeFiltered(const AbstractShape& shape) const {
     case GraphicKind::Timeline: return true;
     default: return false;
   }
-}
-
-void CellImages::AddToIndex(const AbstractShape& picture) {
-  byName_.emplace(picture.name, &picture);
-}
-
-bool CellImages::IsKept(const AbstractShape& picture) const {
-  const auto holder = byName_.find(picture.name);
-  return holder != byName_.end() && holder->second == &picture;
 }
 
 }  // namespace host

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <deque>
-#include <unordered_map>
+#include <unordered_set>
 
 #include "host/drawing/shape_tree.h"
 
@@ -49,12 +49,14 @@ class BookDrawings final : public IBookDrawings {
 class CellImages final : public ICellImages {
  public:
   ShapeTree& Layer() override { return layer_; }
-  void AddToIndex(const drawing::AbstractShape& picture) override;
-  bool IsKept(const drawing::AbstractShape& picture) const override;
+  void AddToIndex(const drawing::AbstractShape& picture) override { index_.insert(&picture); }
+  bool IsKept(const drawing::AbstractShape& picture) const override {
+    return index_.contains(&picture);
+  }
 
  private:
   ShapeTree layer_;
-  std::unordered_map<WStr, const drawing::AbstractShape*> byName_;
+  std::unordered_set<const drawing::AbstractShape*> index_;
 };
 
 }  // namespace host

@@ -1,23 +1,16 @@
 #include "host/drawing/shape.h"
 
+#include "host/drawing/markup.h"
 #include "host/drawing/shape_markup.h"
 #include "host/drawing/shape_tree.h"
 #include "host/vml/retained.h"
 #include "platform/mapping.h"
 #include "platform/text.h"
 
-using drawing::ShapeKind;
-
-bool drawing::AbstractShape::IsSideSwapped() const {
-  constexpr i64 kHalfTurn = 180 * 60000;
-  constexpr i64 kEighthTurn = kHalfTurn / 4;
-  if (!transform) return false;
-  const i64 angle = (transform->rotation % kHalfTurn + kHalfTurn) % kHalfTurn;
-  return angle >= kEighthTurn && angle < kHalfTurn - kEighthTurn;
-}
-
 namespace host {
 namespace {
+
+using drawing::ShapeKind;
 
 constexpr auto kKindNames = MakeMapping<ShapeKind, WStrView>({
     {ShapeKind::Connector, u"Connector "},
@@ -39,6 +32,10 @@ drawing::ShapeTree& Shape::Layer() const { return layer_; }
 void Shape::SetId(u32 id) {
   id_ = id;
   layer_.TakeId(id);
+}
+
+bool Shape::HasScene3D() const {
+  return markup && ChildNamed(ChildNamed(markup->element, "spPr"), "scene3d");
 }
 
 void Shape::CheckName(u32 number) {

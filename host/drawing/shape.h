@@ -25,6 +25,7 @@ class Shape final : public drawing::AbstractShape {
   void CheckName(u32 number) override;
   bool HasDrawingMarkup() const override { return markup != nullptr; }
   bool HasVmlMarkup() const override { return vmlMarkup != nullptr; }
+  bool HasScene3D() const override;
 
   ShapeTree& Tree() const { return layer_; }
 

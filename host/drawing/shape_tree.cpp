@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "host/drawing/markup.h"
 #include "sdk/hyperlinks.h"
 #include "sdk/workbook.h"
-#include "sdk/xml_namespaces.h"
 
 namespace host {
 
@@ -42,11 +42,7 @@ void ShapeTree::RemoveShape(AbstractShape& shape) {
 
 pugi::xml_node ShapeTree::MarkupStore() {
   if (const auto store = markup_.document_element()) return store;
-  auto store = markup_.append_child("shapes");
-  store.append_attribute("xmlns:xdr") = std::string(xmlns::kSpreadsheetDrawing).c_str();
-  store.append_attribute("xmlns:a") = std::string(xmlns::kDrawing).c_str();
-  store.append_attribute("xmlns:r") = std::string(xmlns::kRelationships).c_str();
-  return store;
+  return AppendDrawingRoot(markup_, "shapes");
 }
 
 }  // namespace host

@@ -19,13 +19,6 @@ pugi::xml_node AddRoot(pugi::xml_document& document, const char* name, const cha
   return root;
 }
 
-void SetAttribute(pugi::xml_node node, const char* name, WStrView value) {
-  auto text = ToUtf8(value);
-  // XML cannot hold these, not even as references.
-  std::erase_if(text, [](u8 c) { return c < ' ' && c != '\t' && c != '\n' && c != '\r'; });
-  node.append_attribute(name) = text.c_str();
-}
-
 WStr AttributeOf(XmlElement element, const char* name) {
   return element.Attr(name).value_or(WStr());
 }

@@ -193,12 +193,6 @@ std::optional<WStr> TakeChild(pugi::xml_node node, const char* name) {
   return text;
 }
 
-void SetAttribute(pugi::xml_node node, const char* name, WStrView value) {
-  auto attribute = node.attribute(name);
-  if (!attribute) attribute = node.append_attribute(name);
-  attribute.set_value(ToUtf8(value).c_str());
-}
-
 bool ParseVmlBool(WStrView text) {
   text = Trimmed(text);
   return !(EqualsNoCase(text, u"f") || EqualsNoCase(text, u"false") || text == u"0");

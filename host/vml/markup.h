@@ -3,9 +3,7 @@
 
 #include <optional>
 
-#include <pugixml.hpp>
-
-#include "platform/types.h"
+#include "host/xml/xml_tree.h"
 
 namespace host {
 
@@ -22,9 +20,6 @@ std::optional<WStr> TakeAttribute(pugi::xml_node node, const char* name);
 
 /// Removes the first child of that name and gives its text.
 std::optional<WStr> TakeChild(pugi::xml_node node, const char* name);
-
-/// Adds the attribute or replaces its value.
-void SetAttribute(pugi::xml_node node, const char* name, WStrView value);
 
 /// VML's spellings of a truth value. An empty text is true.
 bool ParseVmlBool(WStrView text);

@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "platform/text.h"
 #include "sdk/results.h"
 #include "sdk/xml_writer.h"
 
@@ -76,6 +77,25 @@ pugi::xml_attribute FindAttribute(pugi::xml_node node, XmlName name) {
     }
   }
   return {};
+}
+
+std::string ToXmlText(WStrView text) {
+  auto utf8 = ToUtf8(text);
+  std::erase_if(utf8, [](u8 c) { return c < ' ' && c != '\t' && c != '\n' && c != '\r'; });
+  return utf8;
+}
+
+void SetAttribute(pugi::xml_node node, const char* name, std::string_view value) {
+  auto attribute = node.attribute(name);
+  (attribute ? attribute : node.append_attribute(name)).set_value(std::string(value).c_str());
+}
+
+void SetAttribute(pugi::xml_node node, const char* name, WStrView value) {
+  SetAttribute(node, name, ToXmlText(value));
+}
+
+void SetAttribute(pugi::xml_node node, const char* name, i64 value) {
+  SetAttribute(node, name, std::to_string(value));
 }
 
 pugi::xml_node AppendCopy(pugi::xml_node parent, pugi::xml_node source) {

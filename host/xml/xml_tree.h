@@ -28,6 +28,14 @@ std::string_view NamespaceOf(pugi::xml_node node, std::string_view prefix);
 XmlName NameOf(pugi::xml_node owner, pugi::xml_attribute attribute);
 pugi::xml_attribute FindAttribute(pugi::xml_node node, XmlName name);
 
+/// In UTF-8, without the control characters that XML cannot hold even as references.
+std::string ToXmlText(WStrView text);
+
+/// Adds the attribute or replaces its value.
+void SetAttribute(pugi::xml_node node, const char* name, std::string_view value);
+void SetAttribute(pugi::xml_node node, const char* name, WStrView value);
+void SetAttribute(pugi::xml_node node, const char* name, i64 value);
+
 /// Appends a copy of `source` to `parent`, declaring on it the namespaces that it inherited and
 /// that mean something else, or nothing, in its new place.
 pugi::xml_node AppendCopy(pugi::xml_node parent, pugi::xml_node source);

@@ -2,6 +2,7 @@
 
 #include "filter/core/biff12/record_writer.h"
 #include "filter/core/break_io.h"
+#include "filter/drawing/sheet_drawing_writer.h"
 #include "filter/pivot/slicer_writer.h"
 #include "filter/writer/name_table.h"
 #include "filter/writer/sheet/object_writer.h"
@@ -80,7 +81,9 @@ void KWorksheetPartWriter::WritePrintSettings() {}
 /// picture, objects.
 void KWorksheetPartWriter::WriteAttachments() {
   Run(MainMessage::WriteCustomPropertyRecords);
+  WriteDrawingRecord(target_);
   objects_.WriteLegacyDrawingRecords();
+  WriteBackgroundPicture(target_);
   Run(MainMessage::WriteObjectRecords);
 }
 
@@ -89,6 +92,7 @@ void KWorksheetPartWriter::WriteExtensions() { WriteSlicerList(target_); }
 
 /// Drawing, VML of headers and footers, tables, single-cell tables, slicers.
 void KWorksheetPartWriter::ExportObjectParts() {
+  ExportDrawingPart(target_);
   objects_.ExportParts();
   WriteSheetSlicers(target_);
 }

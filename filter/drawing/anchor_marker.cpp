@@ -1,0 +1,114 @@
+#include "filter/drawing/anchor_marker.h"
+
+#include <algorithm>
+
+#include "filter/drawing/drawing_values.h"
+#include "sdk/range.h"
+#include "sdk/xml_namespaces.h"
+
+namespace xlsb {
+namespace {
+
+using drawing::AnchorPoint;
+using drawing::AnchorType;
+using drawing::Placement;
+using drawing::ShapeAnchor;
+
+XmlElement Child(XmlElement parent, std::string_view local) {
+  return parent.Child({xmlns::kSpreadsheetDrawing, local});
+}
+
+i64 ToCoordinate(WStrView text) { return LeadingNumber(text, -kMaxCoordinate, kMaxCoordinate); }
+
+i64 CoordinateOf(XmlElement element, const char* name) {
+  return ToCoordinate(element.Attr(name).value_or(WStr()));
+}
+
+AnchorPoint ReadMarker(XmlElement marker) {
+  const auto read = [marker](const char* index, const char* offset, i32 lastIndex) {
+    return CellOffset{static_cast<i32>(LeadingNumber(Child(marker, index).Text(), 0, lastIndex)),
+                      ToCoordinate(Child(marker, offset).Text())};
+  };
+  return {read("col", "colOff", kLastColumn), read("row", "rowOff", kLastRow)};
+}
+
+/// The position is that of the anchor's pos element, which only an absolute anchor has.
+drawing::Rect ReadBox(XmlElement anchor) {
+  const auto position = Child(anchor, "pos");
+  const auto extent = Child(anchor, "ext");
+  return {CoordinateOf(position, "x"), CoordinateOf(position, "y"), CoordinateOf(extent, "cx"),
+          CoordinateOf(extent, "cy")};
+}
+
+Placement ParseEditAs(XmlElement anchor) {
+  const auto element = Child(anchor, "editAs");
+  const auto text = element ? element.Text() : anchor.Attr("editAs").value_or(WStr());
+  return kEditAs.Forward(text).value_or(Placement::MoveAndSize);
+}
+
+bool FlagOf(XmlElement clientData, const char* name) {
+  constexpr WStrView kTrueWords[] = {u"true", u"True", u"on", u"1", u"t"};
+  const auto text = clientData.Attr(name);
+  return !text || std::ranges::count(kTrueWords, *text) != 0;
+}
+
+void ClampToCell(AnchorPoint& point, i64 lowest, const ISheetMetrics& metrics) {
+  auto& [column, row] = point;
+  column.offset = std::clamp(column.offset, lowest, metrics.Columns().Size(column.index));
+  row.offset = std::clamp(row.offset, lowest, metrics.Rows().Size(row.index));
+}
+
+void ReadTwoCellAnchor(XmlElement element, ShapeAnchor& anchor, const ISheetMetrics& metrics) {
+  anchor.placement = ParseEditAs(element);
+  anchor.from = ReadMarker(Child(element, "from"));
+  anchor.to = ReadMarker(Child(element, "to"));
+  if (anchor.placement == Placement::Absolute) {
+    ClampToCell(anchor.from, 0, metrics);
+    ClampToCell(anchor.to, 0, metrics);
+  } else if (anchor.placement == Placement::Move) {
+    ClampToCell(anchor.to, -kMaxCoordinate, metrics);
+  }
+}
+
+void ReadOneCellAnchor(XmlElement element, ShapeAnchor& anchor, const ISheetMetrics& metrics) {
+  const auto from = ReadMarker(Child(element, "from"));
+  const auto corner = drawing::AnchorBox({.from = from}, metrics);
+  const auto size = ReadBox(element);
+  SetAnchorBox(anchor, {corner.x, corner.y, size.width, size.height}, metrics);
+  anchor.from = from;
+  anchor.placement = Placement::Move;
+}
+
+void ReadAbsoluteAnchor(XmlElement element, ShapeAnchor& anchor, const ISheetMetrics& metrics) {
+  SetAnchorBox(anchor, ReadBox(element), metrics);
+  anchor.placement = Placement::Absolute;
+}
+
+ShapeAnchor ReadAnchor(XmlElement element, AnchorType type, const ISheetMetrics& metrics) {
+  const auto clientData = Child(element, "clientData");
+  ShapeAnchor anchor{.type = type,
+                     .locksWithSheet = FlagOf(clientData, "fLocksWithSheet"),
+                     .printsWithSheet = FlagOf(clientData, "fPrintsWithSheet")};
+  switch (type) {
+    case AnchorType::TwoCell: ReadTwoCellAnchor(element, anchor, metrics); break;
+    case AnchorType::OneCell: ReadOneCellAnchor(element, anchor, metrics); break;
+    case AnchorType::Absolute: ReadAbsoluteAnchor(element, anchor, metrics); break;
+  }
+  anchor.to = {std::max(anchor.to.column, anchor.from.column),
+               std::max(anchor.to.row, anchor.from.row)};
+  return anchor;
+}
+
+}  // namespace
+
+void PlaceShape(drawing::AbstractShape& shape, XmlElement anchor, AnchorType type,
+                const ISheetMetrics& metrics) {
+  shape.anchor = ReadAnchor(anchor, type, metrics);
+  // A frame mostly leaves its place to its anchor, and has a transform of zeros.
+  if (shape.kind == drawing::ShapeKind::GraphicFrame && shape.transform &&
+      shape.transform->rect == drawing::Rect()) {
+    shape.transform->rect = AnchorBox(shape.anchor, metrics);
+  }
+}
+
+}  // namespace xlsb

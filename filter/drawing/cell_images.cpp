@@ -1,0 +1,120 @@
+#include "filter/drawing/cell_images.h"
+
+#include "filter/core/import_context.h"
+#include "filter/drawing/drawing_writer.h"
+#include "filter/drawing/read_helper.h"
+#include "filter/drawing/write_helper.h"
+#include "filter/writer/writer_env.h"
+#include "filter/xmlparts/xml_writer.h"
+#include "sdk/drawing_callback.h"
+#include "sdk/package_parts.h"
+#include "sdk/xml_namespaces.h"
+
+namespace xlsb {
+namespace {
+
+using drawing::AbstractShape;
+using drawing::ShapeKind;
+
+constexpr std::string_view kCellImageUri = SUITE_URI("/officeDocument/2017/yqCustomData");
+
+class KYqCellImageDrawingCallBack final : public drawing::DrawingReadCallback {
+ public:
+  explicit KYqCellImageDrawingCallBack(ICellImages& store) : store_(store) {}
+
+  void completeShape(AbstractShape& shape) override { store_.AddToIndex(shape); }
+
+ private:
+  ICellImages& store_;
+};
+
+class KCellImagePartHandler final : public XmlAttrDefaultHandler, private XmlAttrCallback {
+ public:
+  KCellImagePartHandler(drawing::IKDrawingHelper& helper, drawing::ShapeTree& layer)
+      : helper_(helper), layer_(layer) {}
+
+  XmlAttrHandler* EnterSubElement(XmlName name) override {
+    return name == XmlName(kCellImageUri, "cellImage") ? &collector_ : nullptr;
+  }
+
+ private:
+  void AddElementAttr(XmlElement image) override {
+    AbstractShape* picture = nullptr;
+    for (const auto child : image.Children()) {
+      if (child.Is({xmlns::kSpreadsheetDrawing, "pic"})) {
+        picture = drawing::readTransform(child, layer_, nullptr, helper_);
+      } else if (picture && child.Is({kCellImageUri, "extObjData"})) {
+        ReadExtData(child, *picture);
+      }
+    }
+  }
+
+  static void ReadExtData(XmlElement element, AbstractShape& picture) {
+    drawing::ShapeExtData extData{element.Attr({kCellImageUri, "type"}).value_or(WStr()),
+                                  element.Attr({kCellImageUri, "data"}).value_or(WStr())};
+    if (!extData.type.empty() && !extData.data.empty()) picture.extData = std::move(extData);
+  }
+
+  drawing::IKDrawingHelper& helper_;
+  drawing::ShapeTree& layer_;
+  XmlAttrBuilder collector_{*this};
+};
+
+void WriteCellImageExtData(KXmlWriter& out, const drawing::ShapeExtData& extData) {
+  out.WriteElement(u"yqc:extObjData", [&] {
+    out.WriteAttr(u"yqc:type", extData.type);
+    out.WriteAttr(u"yqc:data", extData.data);
+  });
+}
+
+void WriteCellImageList(KXmlWriter& out, ICellImages& store, KXlsbWriteDrawingHelper& helper) {
+  for (const auto& shape : store.Layer().Shapes()) {
+    if (shape->kind == ShapeKind::Picture && !store.IsKept(*shape)) continue;
+    if (!helper.GetDrawingCallback().isShapeNeedExport(*shape)) continue;
+    out.WriteElement(u"yqc:cellImage", [&] {
+      drawing::write4Sml(out, *shape, helper);
+      if (shape->extData) WriteCellImageExtData(out, *shape->extData);
+    });
+  }
+}
+
+void WriteCellImagesPart(ICellImages& store, KXlsbWriteDrawingHelper& helper) {
+  KXmlWriter out(helper.TopPart());
+  out.StartDocument();
+  out.WriteElement(u"yqc:cellImages", [&] {
+    DeclareDrawingNamespaces(out);
+    out.DeclareNamespace(u"yqc", kCellImageUri);
+    WriteCellImageList(out, store, helper);
+  });
+  out.EndDocument();
+}
+
+}  // namespace
+
+void ReadCellImages(WorkbookPart& workbook, KXlsbImportContext& context) {
+  auto* part = workbook.FindPart(PartKind::CellImages);
+  if (!part) return;
+
+  auto& store = context.Book().Get<ICellImages>();
+  auto& helper = context.DrawingHelper();
+  const drawing::LayerLock lock(store.Layer());
+  const drawing::PartScope scope(helper, *part);
+  KYqCellImageDrawingCallBack callback(store);
+  const auto installed = helper.UseDrawingCallback(callback);
+  KCellImagePartHandler handler(helper, store.Layer());
+  part->Read(handler, context.GetProgressCallback());
+}
+
+void WriteCellImages(KXlsbWriterEnv& env) {
+  auto& store = env.Book().Get<ICellImages>();
+  if (store.Layer().Shapes().empty()) return;
+
+  auto& helper = env.DrawingHelper();
+  const drawing::PartScope scope(helper, env.GetWorkbookPart().AddCellImagePart());
+  drawing::DrawingWriteCallback callback;
+  const auto installed = helper.UseDrawingCallback(callback);
+  WriteCellImagesPart(store, helper);
+  PersistQueuedParts(helper);
+}
+
+}  // namespace xlsb

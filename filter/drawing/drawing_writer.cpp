@@ -1,0 +1,143 @@
+#include "filter/drawing/drawing_writer.h"
+
+#include <algorithm>
+
+#include "filter/drawing/drawing_values.h"
+#include "filter/drawing/write_helper.h"
+#include "filter/writer/writer_env.h"
+#include "filter/xmlparts/xml_writer.h"
+#include "sdk/drawing_callback.h"
+#include "sdk/workbook.h"
+#include "sdk/xml_namespaces.h"
+
+namespace xlsb {
+namespace {
+
+using drawing::AbstractShape;
+using drawing::AnchorType;
+using drawing::Placement;
+
+class KAnchorWriter {
+ public:
+  KAnchorWriter(KXmlWriter& out, KXlsbWriteDrawingHelper& helper) : out_(out), helper_(helper) {}
+
+  /// A reader that knows no VML twins skips the anchor, and finds the shape in the VML part.
+  void WriteDrawingAnchor(AbstractShape& shape) {
+    if (shape.script) return helper_.RegisterLegacyShape(shape);
+    if (!HoldsLegacyShape(shape)) return WriteAnchor(shape);
+    out_.WriteElement(u"mc:AlternateContent", [&] {
+      out_.DeclareNamespace(u"mc", xmlns::kMarkupCompatibility);
+      out_.WriteElement(u"mc:Choice", [&] {
+        out_.DeclareNamespace(u"a14", xmlns::kDrawing2010);
+        out_.WriteAttr(u"Requires", u"a14");
+        WriteAnchor(shape);
+      });
+      out_.WriteElement(u"mc:Fallback", [] {});
+    });
+  }
+
+ private:
+  bool HoldsLegacyShape(const AbstractShape& shape) const {
+    return helper_.IsLegacyExportShape(shape, false) ||
+           std::ranges::any_of(shape.Children(),
+                               [this](const auto& child) { return HoldsLegacyShape(*child); });
+  }
+
+  void WriteAnchor(AbstractShape& shape) {
+    const auto& anchor = shape.anchor;
+    const bool isOneCell =
+        anchor.placement == Placement::Move && anchor.type == AnchorType::OneCell;
+    out_.WriteElement(isOneCell ? u"xdr:oneCellAnchor" : u"xdr:twoCellAnchor", [&] {
+      if (isOneCell) {
+        WriteAnchorExt(anchor);
+      } else {
+        WriteAnchorFromTo(anchor);
+      }
+      drawing::write4Sml(out_, shape, helper_);
+      WriteAnchorClientData(anchor);
+    });
+  }
+
+  void WriteAnchorFromTo(const drawing::ShapeAnchor& anchor) {
+    if (anchor.placement != Placement::MoveAndSize) {
+      out_.WriteAttr(u"editAs", *kEditAs.Backward(anchor.placement));
+    }
+    WriteAnchorMarker(u"xdr:from", anchor.from);
+    WriteAnchorMarker(u"xdr:to", anchor.to);
+  }
+
+  /// The extent is that of the anchor's box, which for a shape on its side is not the shape's own.
+  void WriteAnchorExt(const drawing::ShapeAnchor& anchor) {
+    WriteAnchorMarker(u"xdr:from", anchor.from);
+    const auto box = AnchorBox(anchor, helper_.Metrics());
+    out_.WriteElement(u"xdr:ext", [&] {
+      out_.WriteAttrInt(u"cx", box.width);
+      out_.WriteAttrInt(u"cy", box.height);
+    });
+  }
+
+  void WriteAnchorMarker(WStrView name, const drawing::AnchorPoint& point) {
+    out_.WriteElement(name, [&] {
+      WriteNumber(u"xdr:col", point.column.index);
+      WriteNumber(u"xdr:colOff", point.column.offset);
+      WriteNumber(u"xdr:row", point.row.index);
+      WriteNumber(u"xdr:rowOff", point.row.offset);
+    });
+  }
+
+  void WriteAnchorClientData(const drawing::ShapeAnchor& anchor) {
+    out_.WriteElement(u"xdr:clientData", [&] {
+      out_.WriteAttrBool(u"fPrintsWithSheet", anchor.printsWithSheet, true);
+      out_.WriteAttrBool(u"fLocksWithSheet", anchor.locksWithSheet, true);
+    });
+  }
+
+  void WriteNumber(WStrView name, i64 value) {
+    out_.WriteElement(name, [&] { out_.WriteInt(value); });
+  }
+
+  KXmlWriter& out_;
+  KXlsbWriteDrawingHelper& helper_;
+};
+
+/// Whether there was anything to write.
+bool PersistParts(RetainedPartQueue& queue, KXlsbWriteDrawingHelper& helper) {
+  const auto parts = std::exchange(queue, {});
+  for (const auto& [part, content] : parts) {
+    const drawing::PartScope scope(helper, *part);
+    content->Persist(helper);
+  }
+  return !parts.empty();
+}
+
+}  // namespace
+
+void DeclareDrawingNamespaces(KXmlWriter& writer) {
+  writer.DeclareNamespace(u"xdr", xmlns::kSpreadsheetDrawing);
+  writer.DeclareNamespace(u"r", xmlns::kRelationships);
+  writer.DeclareNamespace(u"a", xmlns::kDrawing);
+}
+
+void WriteDrawingPart(KXlsbWriteDrawingHelper& helper) {
+  KXmlWriter out(helper.TopPart());
+  KAnchorWriter anchors(out, helper);
+  out.StartDocument();
+  out.WriteElement(u"xdr:wsDr", [&] {
+    DeclareDrawingNamespaces(out);
+    for (const auto& shape : helper.Sheet().Get<ISheetDrawing>().Layer().Shapes()) {
+      helper.Env().ThrowIfCancelled();
+      if (helper.GetDrawingCallback().isShapeNeedExport(*shape)) anchors.WriteDrawingAnchor(*shape);
+    }
+  });
+  out.EndDocument();
+}
+
+void PersistQueuedParts(KXlsbWriteDrawingHelper& helper) {
+  // A part that is written may queue another.
+  while (PersistParts(helper.GetInkQueue(), helper) ||
+         PersistParts(helper.GetSmartArtQueue(), helper) ||
+         PersistParts(helper.GetControlQueue(), helper)) {
+  }
+}
+
+}  // namespace xlsb

@@ -1,0 +1,17 @@
+// The bytes of pictures, which are read after the sheets and written after them.
+#pragma once
+
+#include "filter/drawing/read_helper.h"
+
+namespace xlsb {
+
+class KXlsbWriterEnv;
+
+/// Fills each item from its part. A link is not followed, and a part that is damaged leaves its
+/// item empty.
+void ReadMediaParts(const MediaMap& items, const KXlsbImportContext& context);
+
+/// Fills the image parts that the save has related.
+void WriteWorkbookMediaParts(KXlsbWriterEnv& env);
+
+}  // namespace xlsb

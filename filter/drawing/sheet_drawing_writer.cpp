@@ -1,0 +1,86 @@
+#include "filter/drawing/sheet_drawing_writer.h"
+
+#include <algorithm>
+
+#include "filter/core/biff12/record_writer.h"
+#include "filter/drawing/charts.h"
+#include "filter/drawing/drawing_write_callback.h"
+#include "filter/drawing/drawing_writer.h"
+#include "filter/drawing/write_helper.h"
+#include "filter/writer/writer_env.h"
+#include "sdk/package_parts.h"
+
+namespace xlsb {
+namespace {
+
+using drawing::AbstractShape;
+using drawing::ShapeList;
+
+/// When all the shapes are such that the VML part alone describes them, queues them for it.
+bool CollectLegacyOnlyShapes(ShapeList shapes, KXlsbWriteDrawingHelper& helper) {
+  const auto isLegacyOnly = [&](const auto& shape) {
+    return helper.IsLegacyShape(*shape) && !shape->IsCamera() &&
+           (!shape->HasDrawingMarkup() || shape->script);
+  };
+  if (!std::ranges::all_of(shapes, isLegacyOnly)) return false;
+  for (const auto& shape : shapes) helper.RegisterLegacyShape(*shape);
+  return true;
+}
+
+void ExportWebExtension(const drawing::IRetainedPart& extension, KXlsbWriteDrawingHelper& helper) {
+  auto& part = helper.TopPart().AddUnrelatedPart(PartTypeOf(PartKind::WebExtension));
+  helper.SetSavedPart(extension, part);
+  const drawing::PartScope scope(helper, part);
+  extension.Persist(helper);
+}
+
+/// The charts and web extensions of some shapes, with those that lie on the charts in turn.
+void ExportGraphicParts(ShapeList shapes, KXlsbWriteDrawingHelper& helper) {
+  drawing::ForEachShape(shapes, [&](const AbstractShape& shape) {
+    const auto& graphic = shape.graphic;
+    if (graphic.chart && !helper.GetChartPart(*graphic.chart)) {
+      helper.Env().ThrowIfCancelled();
+      ExportGraphicParts(graphic.chart->UserShapes().Shapes(), helper);
+      ExportChart(*graphic.chart, helper);
+    }
+    if (graphic.webExtension && !helper.GetSavedPart(*graphic.webExtension)) {
+      ExportWebExtension(*graphic.webExtension, helper);
+    }
+  });
+}
+
+}  // namespace
+
+void ExportDrawingPart(const SheetTarget& target) {
+  auto& helper = target.env.DrawingHelper();
+  helper.SetSheet(target.sheet);
+  const auto shapes = target.sheet.Get<ISheetDrawing>().Layer().Shapes();
+  if (CollectLegacyOnlyShapes(shapes, helper)) return;
+
+  KYqDrawingWriteCallback callback(helper);
+  const auto installed = helper.UseDrawingCallback(callback);
+  const drawing::PartScope scope(helper, target.part.AddDrawingPart());
+  ExportGraphicParts(shapes, helper);
+  WriteDrawingPart(helper);
+  PersistQueuedParts(helper);
+}
+
+void WriteDrawingRecord(const SheetTarget& target) {
+  if (const auto* part = target.part.FindPart(PartKind::Drawing)) {
+    target.out.BeginRecord(BrtDrawing)
+        .WriteXLNullableWideString(target.part.IdOf(*part))
+        .EndRecord();
+  }
+}
+
+void WriteBackgroundPicture(const SheetTarget& target) {
+  const auto* picture = target.sheet.Get<IBackgroundPicture>().Picture();
+  if (!picture) return;
+  auto& helper = target.env.DrawingHelper();
+  const drawing::PartScope scope(helper, target.part);
+  const auto ids = helper.AddPictureRelationships(*picture);
+  const auto& id = ids.embedId.empty() ? ids.linkId : ids.embedId;
+  if (!id.empty()) target.out.BeginRecord(BrtBkHim).WriteXLWideString(id).EndRecord();
+}
+
+}  // namespace xlsb

@@ -1,0 +1,85 @@
+#include "host/drawing/markup.h"
+
+#include "platform/text.h"
+
+namespace host {
+
+pugi::xml_node ChildNamed(pugi::xml_node parent, std::string_view local) {
+  return parent.find_child([&](pugi::xml_node child) { return LocalName(child) == local; });
+}
+
+pugi::xml_node DescendantNamed(pugi::xml_node root, std::string_view local) {
+  return root.find_node([&](pugi::xml_node node) { return LocalName(node) == local; });
+}
+
+pugi::xml_node FirstElement(pugi::xml_node parent) {
+  return parent.find_child([](pugi::xml_node child) { return child.type() == pugi::node_element; });
+}
+
+std::string NameLike(pugi::xml_node sibling, std::string_view local) {
+  const std::string_view name = sibling.name();
+  return std::string(name.substr(0, name.find(':') + 1)).append(local);
+}
+
+WStr TextAttribute(pugi::xml_node node, XmlName name) {
+  return FromUtf8(FindAttribute(node, name).value());
+}
+
+WStr TakeTextAttribute(pugi::xml_node node, XmlName name) {
+  auto value = TextAttribute(node, name);
+  node.remove_attribute(FindAttribute(node, name));
+  return value;
+}
+
+void SetOptionalAttribute(pugi::xml_node node, const char* name, i64 value) {
+  if (value != 0) {
+    SetAttribute(node, name, value);
+  } else {
+    node.remove_attribute(name);
+  }
+}
+
+pugi::xml_node AppendMarkup(pugi::xml_node parent, std::string_view markup) {
+  if (!parent.append_buffer(markup.data(), markup.size())) Throw(E_INVALIDARG);
+  return parent.last_child();
+}
+
+pugi::xml_node AppendDrawingRoot(pugi::xml_node parent, const char* name) {
+  const auto root = parent.append_child(name);
+  SetAttribute(root, "xmlns:xdr", xmlns::kSpreadsheetDrawing);
+  SetAttribute(root, "xmlns:a", xmlns::kDrawing);
+  SetAttribute(root, "xmlns:r", xmlns::kRelationships);
+  return root;
+}
+
+void RemoveExtension(pugi::xml_node extension) {
+  auto list = extension.parent();
+  list.remove_child(extension);
+  if (!list.first_child()) list.parent().remove_child(list);
+}
+
+void TreeWriter::StartElement(WStrView name) {
+  const auto utf8 = ToUtf8(name);
+  open_ = successor_.parent() == open_ ? open_.insert_child_before(utf8.c_str(), successor_)
+                                       : open_.append_child(utf8.c_str());
+}
+
+void TreeWriter::WriteAttr(WStrView name, WStrView value) {
+  SetAttribute(open_, ToUtf8(name).c_str(), value);
+}
+
+void TreeWriter::WriteAttrRaw(WStrView name, WStrView escapedValue) {
+  pugi::xml_document parsed;
+  const auto holder = AppendMarkup(parsed, "<e v=\"" + ToUtf8(escapedValue) + "\"/>");
+  WriteAttr(name, TextAttribute(holder, "v"));
+}
+
+void TreeWriter::WriteText(WStrView text) {
+  open_.append_child(pugi::node_pcdata).set_value(ToXmlText(text).c_str());
+}
+
+void TreeWriter::WriteRaw(WStrView markup) { WriteRawBytes(ToUtf8(markup)); }
+
+void TreeWriter::WriteRawBytes(std::string_view utf8Markup) { AppendMarkup(open_, utf8Markup); }
+
+}  // namespace host

@@ -1,0 +1,74 @@
+// Small tools for drawing markup. The same elements occur in the namespaces of sheet drawings, of
+// chart drawings and of extensions, so they are found by their local names.
+#pragma once
+
+#include "host/xml/xml_tree.h"
+#include "sdk/xml_namespaces.h"
+#include "sdk/xml_writer.h"
+
+namespace host {
+
+constexpr XmlName RelationshipAttribute(std::string_view local) {
+  return {xmlns::kRelationships, local};
+}
+
+inline std::string_view LocalName(pugi::xml_node node) { return ElementOf(node).LocalName(); }
+
+/// The first such child, or descendant; null when there is none.
+pugi::xml_node ChildNamed(pugi::xml_node parent, std::string_view local);
+pugi::xml_node DescendantNamed(pugi::xml_node root, std::string_view local);
+
+/// The first child that is an element.
+pugi::xml_node FirstElement(pugi::xml_node parent);
+
+/// Calls `visit` for `root` and every element below it, in the order of the document.
+template <class Visit>
+void ForEachElement(pugi::xml_node root, const Visit& visit) {
+  visit(root);
+  for (const auto child : root) {
+    if (child.type() == pugi::node_element) ForEachElement(child, visit);
+  }
+}
+
+/// A name with the prefix of `sibling`.
+std::string NameLike(pugi::xml_node sibling, std::string_view local);
+
+/// Empty for an attribute that is absent.
+WStr TextAttribute(pugi::xml_node node, XmlName name);
+
+/// The same, and removes the attribute.
+WStr TakeTextAttribute(pugi::xml_node node, XmlName name);
+
+/// False and 0 are written by leaving the attribute out.
+void SetOptionalAttribute(pugi::xml_node node, const char* name, i64 value);
+
+/// Appends the element that a well-formed text spells.
+pugi::xml_node AppendMarkup(pugi::xml_node parent, std::string_view markup);
+
+/// Appends an element on which the prefixes xdr, a and r are declared.
+pugi::xml_node AppendDrawingRoot(pugi::xml_node parent, const char* name);
+
+/// Removes an extension with the list that holds it, when that is all the list holds.
+void RemoveExtension(pugi::xml_node extension);
+
+/// Lets a callback write into a tree. It starts with `element` open.
+class TreeWriter final : public IXmlWriter {
+ public:
+  /// New children of `element` go before `successor` when there is one.
+  explicit TreeWriter(pugi::xml_node element, pugi::xml_node successor = {})
+      : open_(element), successor_(successor) {}
+
+  void StartElement(WStrView name) override;
+  void EndElement(WStrView /*name*/) override { open_ = open_.parent(); }
+  void WriteAttr(WStrView name, WStrView value) override;
+  void WriteAttrRaw(WStrView name, WStrView escapedValue) override;
+  void WriteText(WStrView text) override;
+  void WriteRaw(WStrView markup) override;
+  void WriteRawBytes(std::string_view utf8Markup) override;
+
+ private:
+  pugi::xml_node open_;
+  pugi::xml_node successor_;
+};
+
+}  // namespace host

@@ -1,0 +1,111 @@
+#include "host/drawing/relations.h"
+
+#include "host/drawing/markup.h"
+#include "host/drawing/retained_part.h"
+#include "platform/text.h"
+
+namespace host {
+namespace {
+
+using drawing::IKDrawingHelper;
+using drawing::IKWriteDrawingHelper;
+
+std::shared_ptr<drawing::IRetainedPart> Retain(OpenXmlPart* part, IKDrawingHelper& helper) {
+  return part ? ReadRetainedPart(*part, helper) : nullptr;
+}
+
+bool LeadsToPicture(const Relationship& relationship) {
+  return relationship.type.ends_with(u"/image") || relationship.type.ends_with(u"/hdphoto");
+}
+
+std::vector<pugi::xml_attribute> RelationshipAttributes(pugi::xml_node node) {
+  std::vector<pugi::xml_attribute> found;
+  for (const auto attribute : node.attributes()) {
+    if (NameOf(node, attribute).uri == xmlns::kRelationships) found.push_back(attribute);
+  }
+  return found;
+}
+
+WStr RelatePart(const RetainedPart& content, WStrView type, WStrView id,
+                IKWriteDrawingHelper& helper) {
+  if (id.empty() && content.Is(PartKind::Ink)) return helper.AddInkPart(content);
+  if (id.empty() && content.Is(PartKind::XovControl)) return helper.AddXovControlPart(content);
+
+  auto& source = *helper.GetCurrentPart();
+  auto* part = helper.GetSavedPart(content);
+  if (!part) {
+    part = &source.AddUnrelatedPart(content.Type());
+    helper.SetSavedPart(content, *part);
+    const drawing::PartScope scope(helper, *part);
+    content.Persist(helper);
+  }
+  return source.Relate(*part, type, id);
+}
+
+}  // namespace
+
+bool Relations::ResolveAttributes(pugi::xml_node root, IKDrawingHelper& helper) {
+  bool complete = true;
+  ForEachElement(root, [&](pugi::xml_node node) {
+    for (const auto attribute : RelationshipAttributes(node)) {
+      const auto id = FromUtf8(attribute.value());
+      if (id.empty()) continue;
+      const auto* relationship = helper.GetCurrentPart()->FindRelationship(id);
+      if (!relationship || !Resolve(*relationship, helper)) complete = false;
+    }
+  });
+  return complete;
+}
+
+bool Relations::Resolve(const Relationship& relationship, IKDrawingHelper& helper) {
+  Target target{.type = relationship.type};
+  if (LeadsToPicture(relationship)) {
+    target.media = helper.GetRelationshipMedia(relationship.id);
+  } else if (relationship.external || relationship.target.starts_with(u'#')) {
+    target.text = relationship.target;
+    target.external = relationship.external;
+  } else {
+    target.part = Retain(relationship.part, helper);
+  }
+  if (!target.media && !target.part && target.text.empty()) return false;
+  targets_.emplace(relationship.id, std::move(target));
+  return true;
+}
+
+void Relations::ResolveKeepingId(const Relationship& relationship, IKDrawingHelper& helper) {
+  if (auto part = Retain(relationship.part, helper)) {
+    targets_[relationship.id] = {
+        .type = relationship.type, .part = part, .keptId = relationship.id};
+  }
+}
+
+WStr Relations::Issue(const Target& target, IKWriteDrawingHelper& helper) {
+  if (target.media) {
+    return target.media->IsLinked() ? helper.AddExternalImageRelationship(target.media->sourcePath)
+                                    : helper.AddImageRelationship(*target.media, target.type);
+  }
+  if (target.part) {
+    return RelatePart(RetainedPart::Of(*target.part), target.type, target.keptId, helper);
+  }
+  auto& source = *helper.GetCurrentPart();
+  return target.external ? source.AddExternalRelationship(target.type, target.text)
+                         : source.AddLocationRelationship(target.type, target.text);
+}
+
+Relations::Ids Relations::Issue(IKWriteDrawingHelper& helper) const {
+  Ids ids;
+  for (const auto& [id, target] : targets_) ids[id] = Issue(target, helper);
+  return ids;
+}
+
+void Relations::Rewrite(pugi::xml_node root, const Ids& ids) {
+  ForEachElement(root, [&](pugi::xml_node node) {
+    for (auto attribute : RelationshipAttributes(node)) {
+      const auto issued = ids.find(FromUtf8(attribute.value()));
+      // An empty id is how the format says that there is no relationship.
+      attribute.set_value(issued == ids.end() ? "" : ToUtf8(issued->second).c_str());
+    }
+  });
+}
+
+}  // namespace host

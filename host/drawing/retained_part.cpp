@@ -1,0 +1,68 @@
+#include "host/drawing/retained_part.h"
+
+#include <algorithm>
+
+#include "host/xml/xml_tree.h"
+
+namespace host {
+namespace {
+
+/// A relationship to any other kind would copy a part that the filter writes itself.
+constexpr PartKind kRetainedKinds[] = {
+    PartKind::Unknown,      PartKind::Chart,      PartKind::ChartUserShapes, PartKind::CustomXml,
+    PartKind::Ink,          PartKind::Image,      PartKind::EmbeddedPackage, PartKind::OleObject,
+    PartKind::WebExtension, PartKind::XovControl, PartKind::VmlDrawing};
+
+/// "xl/charts/style#.xml" for "xl/charts/style12.xml".
+WStr NamePattern(WStrView name) {
+  const auto fileStart = name.rfind(u'/') + 1;
+  const auto stemEnd = std::min(name.find(u'.', fileStart), name.size());
+  const auto numberStart = name.substr(0, stemEnd).find_last_not_of(u"0123456789") + 1;
+  return WStr(name.substr(0, numberStart)) + u'#' + WStr(name.substr(stemEnd));
+}
+
+}  // namespace
+
+RetainedPart::RetainedPart(drawing::IKDrawingHelper& helper) {
+  auto& part = *helper.GetCurrentPart();
+  type_ = {.contentType = part.ContentType(), .name = NamePattern(part.GetPartUrl())};
+  bytes_ = ReadAll(*part.GetStream());
+
+  const bool isXml = type_.contentType.ends_with(u"xml");
+  if (isXml && !part.Relationships().empty()) Root();
+  for (const auto& relationship : part.Relationships()) {
+    if (isXml) {
+      relations_.Resolve(relationship, helper);
+    } else {
+      relations_.ResolveKeepingId(relationship, helper);
+    }
+  }
+}
+
+pugi::xml_node RetainedPart::Root() {
+  if (!tree_) tree_ = ParseXml(std::exchange(bytes_, {}));
+  return tree_->document_element();
+}
+
+void RetainedPart::Persist(drawing::IKWriteDrawingHelper& helper) const {
+  const auto ids = relations_.Issue(helper);
+  if (!tree_) return helper.GetCurrentPart()->Persist(bytes_);
+
+  pugi::xml_document copy;
+  const auto root = copy.append_copy(tree_->document_element());
+  Relations::Rewrite(root, ids);
+  helper.GetCurrentPart()->Persist(ToXmlPart(root));
+}
+
+}  // namespace host
+
+std::shared_ptr<drawing::IRetainedPart> drawing::ReadRetainedPart(OpenXmlPart& part,
+                                                                  IKDrawingHelper& helper) {
+  if (std::ranges::count(host::kRetainedKinds, part.Kind()) == 0) return nullptr;
+  auto& retained = helper.RetainedPartOf(part);
+  if (!retained && helper.CanEnter(part)) {
+    const PartScope scope(helper, part);
+    retained = std::make_shared<host::RetainedPart>(helper);
+  }
+  return retained;
+}

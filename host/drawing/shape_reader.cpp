@@ -1,0 +1,205 @@
+#include "host/drawing/markup.h"
+#include "host/drawing/shape_markup.h"
+#include "host/drawing/shape_tree.h"
+#include "host/drawing/text_body.h"
+#include "platform/text.h"
+#include "sdk/package.h"
+
+namespace host {
+namespace {
+
+using drawing::GraphicKind;
+using drawing::ShapeKind;
+using drawing::SmartArt;
+
+/// Copies a group without its shapes. Its inherited prefixes go onto the parts that are copied.
+pugi::xml_node AppendBareGroup(pugi::xml_node store, pugi::xml_node source) {
+  auto group = store.append_child(source.name());
+  const std::string prefix = NameLike(source, "");
+  const auto declaration =
+      prefix.empty() ? "xmlns" : "xmlns:" + prefix.substr(0, prefix.size() - 1);
+  if (ElementOf(group).Name() != ElementOf(source).Name()) {
+    SetAttribute(group, declaration.c_str(), ElementOf(source).Name().uri);
+  }
+  for (const auto child : source) {
+    if (child.type() == pugi::node_element && !ChosenShape(child)) AppendCopy(group, child);
+  }
+  return group;
+}
+
+/// The shape of a fallback, which may have an anchor of its own around it.
+pugi::xml_node FallbackShapeOf(pugi::xml_node choice) {
+  return ChildNamed(choice.parent(), "Fallback").find_node([](pugi::xml_node node) {
+    return ShapeKindOf(node).has_value();
+  });
+}
+
+class ShapeReader {
+ public:
+  ShapeReader(pugi::xml_node source, Shape& shape, drawing::IKDrawingHelper& helper)
+      : source_(source), shape_(shape), helper_(helper), callback_(helper.GetDrawingCallback()) {}
+
+  void Read() {
+    Retain();
+    ReadIdentity();
+    shape_.transform = ReadTransformOf(element_);
+    ReadFormulas();
+    ReadText();
+    ReadPicture();
+    ReadGraphicData();
+    RetainAlternatives();
+    ResolveRelationships();
+    if (shape_.IsGroup()) ReadChildren();
+  }
+
+ private:
+  void Retain() {
+    shape_.kind = ShapeKindOf(source_).value_or(ShapeKind::Shape);
+    const auto store = shape_.Tree().MarkupStore();
+    element_ = shape_.IsGroup() ? AppendBareGroup(store, source_) : AppendCopy(store, source_);
+    shape_.markup = std::make_unique<ShapeMarkup>(ShapeMarkup{.element = element_});
+  }
+
+  void ReadIdentity() {
+    auto identity = IdentityOf(element_);
+    callback_.setShapeId(shape_, identity.attribute("id").as_uint());
+    shape_.name = TextAttribute(identity, "name");
+    shape_.hidden = identity.attribute("hidden").as_bool();
+
+    const auto click = ChildNamed(identity, "hlinkClick");
+    if (click && callback_.readHyperlink(shape_, ElementOf(click))) identity.remove_child(click);
+
+    if (const auto twin = DescendantNamed(identity, "compatExt")) {
+      shape_.graphic.kind = GraphicKind::LegacyTwin;
+      callback_.setShapeSpId(shape_, TextAttribute(twin, "spid"));
+    }
+  }
+
+  void ReadFormulas() {
+    callback_.setShapeMacro(shape_, TakeTextAttribute(element_, "macro"));
+    callback_.setShapeTextLink(shape_, TakeTextAttribute(element_, "textlink"));
+    const auto camera = DescendantNamed(PicturePropertiesOf(element_), "cameraTool");
+    if (LocalName(camera.parent()) == "ext" && callback_.readCamera(shape_, ElementOf(camera))) {
+      RemoveExtension(camera.parent());
+    }
+  }
+
+  void ReadText() {
+    if (const auto body = ChildNamed(element_, "txBody")) {
+      shape_.textFrame = shape_.markup->text = ReadTextBody(body, callback_);
+    }
+  }
+
+  /// The link of a picture that is embedded as well stays in the markup.
+  void ReadPicture() {
+    const auto blip = BlipOf(element_);
+    if (!blip) return;
+    for (const auto name : {"embed", "link"}) {
+      shape_.media =
+          helper_.GetRelationshipMedia(TakeTextAttribute(blip, RelationshipAttribute(name)));
+      if (shape_.media) return;
+    }
+  }
+
+  void ReadGraphicData() {
+    if (shape_.kind != ShapeKind::GraphicFrame) return;
+    auto data = GraphicDataOf(element_);
+    const auto content = FirstElement(data);
+    const auto id = TextAttribute(content, RelationshipAttribute("id"));
+    shape_.graphic.kind = GraphicKindOf(data.attribute("uri").value());
+    switch (shape_.graphic.kind) {
+      case GraphicKind::Chart: callback_.readChart(shape_, id); break;
+      case GraphicKind::Slicer: callback_.readSlicer(shape_, TextAttribute(content, "name")); break;
+      case GraphicKind::WebExtension: callback_.readWebExtension(shape_, id); break;
+      case GraphicKind::SmartArt: shape_.graphic.smartArt = ReadSmartArt(content); break;
+      case GraphicKind::LegacyTwin:
+        callback_.setShapeSpId(shape_, TextAttribute(content, "spid"));
+        break;
+      default: return;
+    }
+    data.remove_children();
+  }
+
+  std::shared_ptr<drawing::IRetainedPart> ReadDiagramPart(WStrView id) const {
+    const auto* relationship = helper_.GetCurrentPart()->FindRelationship(id);
+    return relationship && relationship->part ? ReadRetainedPart(*relationship->part, helper_)
+                                              : nullptr;
+  }
+
+  std::shared_ptr<SmartArt> ReadSmartArt(pugi::xml_node ids) const {
+    auto graphic = std::make_shared<SmartArt>();
+    for (size_t i = 0; i < std::size(kSmartArtAttributes); ++i) {
+      graphic->parts[i] =
+          ReadDiagramPart(TextAttribute(ids, RelationshipAttribute(kSmartArtAttributes[i])));
+      if (!graphic->parts[i]) return nullptr;
+    }
+    graphic->parts[SmartArt::Drawing] =
+        ReadDiagramPart(TextAttribute(DrawingLinkOf(*graphic), "relId"));
+    return graphic;
+  }
+
+  /// The choice may hold the shape or its whole anchor. For a shape with a VML form it always holds
+  /// the anchor, has no fallback, and is written by the filter.
+  void RetainAlternatives() {
+    const bool holdsShape = LocalName(source_.parent()) == "Choice";
+    const auto choice = holdsShape ? source_.parent() : source_.parent().parent();
+    if (LocalName(choice) != "Choice" || (!holdsShape && shape_.IsChild())) return;
+    const auto fallback = FallbackShapeOf(choice);
+    if (!holdsShape && !fallback) return;
+
+    const auto required = TextAttribute(choice, "Requires");
+    auto alternatives = shape_.Tree().MarkupStore().append_child("mc:AlternateContent");
+    SetAttribute(alternatives, "xmlns:mc", xmlns::kMarkupCompatibility);
+    const auto emptyChoice = alternatives.append_child("mc:Choice");
+    for (const auto word : Split(required, u' ')) {
+      const auto prefix = ToUtf8(word);
+      const auto uri = NamespaceOf(choice, prefix);
+      if (!prefix.empty() && !uri.empty())
+        SetAttribute(emptyChoice, ("xmlns:" + prefix).c_str(), uri);
+    }
+    SetAttribute(emptyChoice, "Requires", required);
+    const auto holder = alternatives.append_child("mc:Fallback");
+    if (fallback) AppendCopy(holder, fallback);
+    shape_.markup->alternatives = alternatives;
+  }
+
+  void ResolveRelationships() {
+    auto& markup = *shape_.markup;
+    const auto content = shape_.kind == ShapeKind::Ink ? element_ : GraphicDataOf(element_);
+    markup.contentMissing = !markup.relations.ResolveAttributes(content, helper_);
+    markup.relations.ResolveAttributes(element_, helper_);
+    markup.relations.ResolveAttributes(markup.alternatives, helper_);
+  }
+
+  void ReadChildren() {
+    for (const auto child : source_) {
+      if (const auto element = ChosenShape(child)) {
+        readTransform(ElementOf(element), shape_.Layer(), &shape_, helper_);
+      }
+    }
+  }
+
+  pugi::xml_node source_;
+  pugi::xml_node element_;
+  Shape& shape_;
+  drawing::IKDrawingHelper& helper_;
+  drawing::DrawingReadCallback& callback_;
+};
+
+}  // namespace
+}  // namespace host
+
+drawing::AbstractShape* drawing::readTransform(XmlElement element, ShapeTree& layer,
+                                               AbstractShape* parent, IKDrawingHelper& helper) {
+  const auto source = host::NodeOf(element);
+  auto& callback = helper.GetDrawingCallback();
+  auto& shape = host::ShapeKindOf(source) == ShapeKind::Group
+                    ? callback.createGroupShape(layer, parent)
+                    : callback.createDiagramShape(layer, parent);
+  host::ShapeReader(source, host::Shape::Of(shape), helper).Read();
+  callback.completeShape(shape);
+  if (!helper.IsShapeFiltered(shape)) return &shape;
+  callback.removeShape(shape);
+  layer.RemoveShape(shape);
+  return nullptr;
+}

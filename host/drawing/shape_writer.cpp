@@ -1,0 +1,204 @@
+#include "host/drawing/shape_writer.h"
+
+#include "host/drawing/markup.h"
+#include "host/drawing/shape.h"
+#include "host/drawing/shape_markup.h"
+#include "host/drawing/shape_templates.h"
+#include "host/drawing/text_body.h"
+
+namespace host {
+namespace {
+
+using drawing::GraphicKind;
+using drawing::ShapeKind;
+using drawing::SmartArt;
+
+/// Builds a shape's element from its markup or a template, and sets the model's values in it.
+class ShapeWriter {
+ public:
+  ShapeWriter(Shape& shape, drawing::IKWriteDrawingHelper& helper)
+      : shape_(shape),
+        helper_(helper),
+        callback_(helper.GetDrawingCallback()),
+        isTwin_(helper.IsLegacyExportShape(shape, true)),
+        kind_(isTwin_ ? ShapeKind::GraphicFrame : shape.kind),
+        markup_(shape.markup && ShapeKindOf(shape.markup->element) == kind_ ? shape.markup.get()
+                                                                            : nullptr) {}
+
+  void AppendTo(pugi::xml_node parent) {
+    if (helper_.IsLegacyExportShape(shape_, false)) helper_.RegisterLegacyShape(shape_);
+    AppendElement(parent);
+    WriteIdentity();
+    if (shape_.transform) WriteTransformOf(element_, *shape_.transform);
+    if (!isTwin_) WriteFormulas();
+    switch (kind_) {
+      case ShapeKind::Shape: return WriteText();
+      case ShapeKind::Picture: return WritePicture();
+      case ShapeKind::GraphicFrame: return WriteGraphicData();
+      case ShapeKind::Group: return WriteChildren();
+      default: return;
+    }
+  }
+
+ private:
+  GraphicKind Graphic() const { return isTwin_ ? GraphicKind::LegacyTwin : shape_.graphic.kind; }
+
+  void AppendElement(pugi::xml_node parent) {
+    if (markup_ && markup_->alternatives) {
+      alternatives_ = parent.append_copy(markup_->alternatives);
+    } else if (Graphic() == GraphicKind::Slicer) {
+      alternatives_ = AppendMarkup(parent, kSlicerAlternatives);
+    }
+    auto holder = alternatives_ ? alternatives_.first_child() : parent;
+    element_ =
+        markup_ ? holder.append_copy(markup_->element) : AppendMarkup(holder, TemplateOf(kind_));
+    if (markup_) {
+      Relations::Rewrite(alternatives_ ? alternatives_ : element_,
+                         markup_->relations.Issue(helper_));
+    }
+  }
+
+  void WriteIdentity() {
+    const auto identity = IdentityOf(element_);
+    if (!identity) return;
+    SetAttribute(identity, "id", shape_.Id());
+    SetAttribute(identity, "name", shape_.name);
+    SetOptionalAttribute(identity, "hidden", shape_.hidden);
+    TreeWriter writer(identity, identity.first_child());
+    callback_.writeHyperlink(writer, shape_);
+  }
+
+  void WriteFormulas() {
+    if (kind_ == ShapeKind::Group || kind_ == ShapeKind::Ink) return;
+    TreeWriter writer(element_);
+    callback_.writeMacroAtt(writer, shape_);
+    if (kind_ == ShapeKind::Shape) callback_.writeTextLinkAttr(writer, shape_);
+  }
+
+  void WriteText() {
+    auto body = ChildNamed(element_, "txBody");
+    if (!shape_.textFrame) {
+      element_.remove_child(body);
+      return;
+    }
+    if (!body) {
+      body = element_.append_child(NameLike(element_, "txBody").c_str());
+      body.append_child("a:bodyPr");
+    }
+    WriteTextBody(body, *shape_.textFrame, markup_ && markup_->text ? &*markup_->text : nullptr,
+                  callback_);
+  }
+
+  void WritePicture() {
+    if (const auto blip = BlipOf(element_); blip && shape_.media) {
+      const auto ids = helper_.AddPictureRelationships(*shape_.media);
+      if (!ids.embedId.empty()) SetAttribute(blip, "r:embed", ids.embedId);
+      if (!ids.linkId.empty()) SetAttribute(blip, "r:link", ids.linkId);
+    }
+    if (shape_.IsCamera()) WriteCamera();
+  }
+
+  void WriteCamera() {
+    const auto properties = PicturePropertiesOf(element_);
+    const auto extensions = ChildNamed(properties, "extLst");
+    SetAttribute(properties, "xmlns:a14", xmlns::kDrawing2010);
+    TreeWriter writer(extensions ? extensions : properties);
+    if (extensions) {
+      callback_.writeCameraInfo(writer, shape_);
+    } else {
+      callback_.writeExtList(writer, shape_);
+    }
+  }
+
+  void WriteGraphicData() {
+    const auto uri = UriOf(Graphic());
+    auto data = GraphicDataOf(element_);
+    if (uri.empty()) return;
+    SetAttribute(data, "uri", uri);
+    const auto appendContent = [&](const std::string& prefix, const std::string& local) {
+      const auto content = data.append_child((prefix + ':' + local).c_str());
+      SetAttribute(content, ("xmlns:" + prefix).c_str(), uri);
+      return content;
+    };
+    switch (Graphic()) {
+      case GraphicKind::Chart: return WriteChart(appendContent("c", "chart"));
+      case GraphicKind::Slicer: return WriteSlicer(data);
+      case GraphicKind::SmartArt: return WriteSmartArt(appendContent("dgm", "relIds"));
+      case GraphicKind::WebExtension:
+        return SetAttribute(appendContent("we", "webextensionref"), "r:id",
+                            callback_.getWebExtensionHostShapeArgs(shape_));
+      case GraphicKind::LegacyTwin:
+        return SetAttribute(appendContent("com14", "compatSp"), "spid",
+                            callback_.encodeVmlShapeId(shape_));
+      default: return;
+    }
+  }
+
+  void WriteChart(pugi::xml_node chart) {
+    TreeWriter writer(chart);
+    callback_.writeChart(writer, shape_);
+  }
+
+  void WriteSlicer(pugi::xml_node data) {
+    TreeWriter content(data);
+    callback_.writeSlicer(content, shape_);
+
+    auto holder = alternatives_.last_child();
+    holder.remove_children();
+    TreeWriter fallback(holder);
+    if (shape_.media) {
+      callback_.writeSlicerAsPic(fallback, shape_);
+    } else {
+      callback_.writeSlicerFallBack(fallback, shape_);
+    }
+  }
+
+  void WriteSmartArt(pugi::xml_node element) {
+    const auto& graphic = *shape_.graphic.smartArt;
+    const auto ids = helper_.AddSmartArtParts(graphic);
+    for (size_t i = 0; i < std::size(kSmartArtAttributes); ++i) {
+      SetAttribute(element, std::string("r:").append(kSmartArtAttributes[i]).c_str(), ids[i]);
+    }
+    // The data names its drawing by a relationship of the part that holds the frame.
+    const auto link = DrawingLinkOf(graphic);
+    if (!ids[SmartArt::Drawing].empty()) {
+      SetAttribute(link, "relId", ids[SmartArt::Drawing]);
+    } else if (link) {
+      RemoveExtension(link.parent());
+    }
+  }
+
+  void WriteChildren() {
+    const auto extensions = ChildNamed(element_, "extLst");
+    for (const auto& child : shape_.Children()) {
+      if (callback_.isShapeNeedExport(*child)) AppendShape(element_, *child, helper_);
+    }
+    if (extensions) element_.append_move(extensions);
+  }
+
+  Shape& shape_;
+  drawing::IKWriteDrawingHelper& helper_;
+  drawing::DrawingWriteCallback& callback_;
+  const bool isTwin_;
+  const ShapeKind kind_;
+  // Null also when the markup is of another kind of element than the one that is written.
+  const ShapeMarkup* const markup_;
+  pugi::xml_node alternatives_;
+  pugi::xml_node element_;
+};
+
+}  // namespace
+
+void AppendShape(pugi::xml_node parent, drawing::AbstractShape& shape,
+                 drawing::IKWriteDrawingHelper& helper) {
+  ShapeWriter(Shape::Of(shape), helper).AppendTo(parent);
+}
+
+}  // namespace host
+
+void drawing::write4Sml(IXmlWriter& writer, AbstractShape& shape, IKWriteDrawingHelper& helper) {
+  pugi::xml_document scratch;
+  const auto root = host::AppendDrawingRoot(scratch, "shapes");
+  host::AppendShape(root, shape, helper);
+  host::WriteMarkup(writer, root.first_child());
+}

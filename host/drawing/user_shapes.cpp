@@ -1,0 +1,48 @@
+#include "host/drawing/user_shapes.h"
+
+#include "host/drawing/markup.h"
+#include "host/drawing/shape_markup.h"
+#include "host/drawing/shape_writer.h"
+#include "sdk/package.h"
+
+namespace host {
+namespace {
+
+pugi::xml_node ChosenAnchor(pugi::xml_node element) {
+  return LocalName(element) == "AlternateContent" ? FirstElement(FirstElement(element)) : element;
+}
+
+pugi::xml_node ShapeHolderOf(pugi::xml_node anchor) {
+  return anchor.find_child([](pugi::xml_node child) { return !ChosenShape(child).empty(); });
+}
+
+}  // namespace
+
+void UserShapes::Read(drawing::IKDrawingHelper& helper) {
+  const auto document = ParseXml(ReadAll(*helper.GetCurrentPart()->GetStream()));
+  for (const auto child : document.document_element()) {
+    auto anchor = ChosenAnchor(child);
+    const auto holder = ShapeHolderOf(anchor);
+    if (!holder) continue;
+    if (const auto* shape =
+            drawing::readTransform(ElementOf(ChosenShape(holder)), layer_, nullptr, helper)) {
+      anchor.remove_child(holder);
+      anchors_[shape] = AppendCopy(layer_.MarkupStore(), anchor);
+    }
+  }
+}
+
+void UserShapes::Persist(drawing::IKWriteDrawingHelper& helper) const {
+  pugi::xml_document document;
+  auto root = AppendDrawingRoot(document, "c:userShapes");
+  SetAttribute(root, "xmlns:c", xmlns::kChart);
+  for (const auto& shape : layer_.Shapes()) {
+    const auto anchor = anchors_.find(shape.get());
+    if (anchor != anchors_.end() && helper.GetDrawingCallback().isShapeNeedExport(*shape)) {
+      AppendShape(root.append_copy(anchor->second), *shape, helper);
+    }
+  }
+  helper.GetCurrentPart()->Persist(ToXmlPart(root));
+}
+
+}  // namespace host

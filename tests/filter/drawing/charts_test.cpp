@@ -1,0 +1,96 @@
+#include "sdk/chart.h"
+#include "tests/support/drawing_fixture.h"
+
+namespace test {
+namespace {
+
+const std::string kChartUri = "http://schemas.openxmlformats.org/drawingml/2006/chart";
+const std::string kChartPart = "xl/charts/chart1.xml";
+const std::string kMlType = "application/vnd.openxmlformats-officedocument.drawingml.";
+
+std::string ChartFrame(const std::string& id) {
+  return Frame(kChartUri, "<c:chart xmlns:c=\"" + kChartUri + "\" r:id=\"" + id + "\"/>");
+}
+
+std::string Root(const std::string& name, const std::string& content) {
+  return "<c:" + name + " xmlns:c=\"" + kChartUri + '"' + kDrawingPrefixes + ">" + content +
+         "</c:" + name + ">";
+}
+
+Package WithChart(const std::string& content,
+                  const std::string& anchors = Anchored(ChartFrame("c"))) {
+  auto package = WithDrawing(anchors, {.sheets = {{u"Sheet1"}, {u"Data"}}});
+  AddPart(package, kDrawingPart, "c", "chart", kChartPart, kMlType + "chart+xml",
+          Root("chartSpace", content));
+  return package;
+}
+
+std::string Series(const std::string& sheet) {
+  return R"(<c:ser><c:order val="4"/><c:tx><c:strRef><c:f>)" + sheet +
+         "!$A$1</c:f></c:strRef></c:tx>" +
+         "<c:dLbls><c:dLbl><c:tx><c:f>not a reference</c:f></c:tx></c:dLbl></c:dLbls>" +
+         "<c:val><c:numRef><c:f>(" + sheet + "!$B$1:$B$2," + sheet + "!$B$5)</c:f>" +
+         R"(<c:numCache><c:pt idx="0"><c:v>1.50</c:v></c:pt></c:numCache></c:numRef></c:val></c:ser>)";
+}
+
+TEST(Charts, ReferencesFollowARenamedSheetAndCachesStay) {
+  const auto book = Open(WithChart(Series("Data")));
+  const auto references = ShapesOf(*book)[0]->graphic.chart->References();
+  ASSERT_EQ(references.size(), 3u);
+  EXPECT_EQ(references[1].role, chart::ReferenceRole::DataLabel);
+  EXPECT_EQ(references[2].role, chart::ReferenceRole::Values);
+  EXPECT_EQ(references[2].series, 4u);
+  EXPECT_EQ(book->Get<IBookDrawings>().Statistics().chartPoints, 1u);
+
+  book->RenameSheet(1, u"Q1 data");
+  const auto saved = Save(*book);
+  EXPECT_EQ(LinkBy(saved, kDrawingPart, "r:id").target, kChartPart);
+  EXPECT_THAT(saved.TextOf(kChartPart), HasSubstr(Series("'Q1 data'")));
+}
+
+TEST(Charts, RelatedPartsAndUserShapesComeAlong) {
+  auto package = WithChart(R"(<c:externalData r:id="book"/><c:userShapes r:id="shapes"/>)",
+                           Anchored(Group(ChartFrame("c"))) + Anchored(ChartFrame("c")));
+  const std::string styleType = "http://schemas.microsoft.com/office/2011/relationships/chartStyle";
+  const std::string shapesPart = "xl/drawings/drawing2.xml";
+  const auto onChart = [](const std::string& shape) {
+    return R"(<u:relSizeAnchor xmlns:u="urn:u"><u:from>0.5</u:from>)" + shape +
+           "</u:relSizeAnchor>";
+  };
+  AddPart(package, kChartPart, "style", styleType, "xl/charts/style7.xml", "text/xml", "<style/>");
+  AddPart(package, kChartPart, "book", "package", "xl/embeddings/Data.xlsx", "application/zip",
+          "PK");
+  AddPart(package, kChartPart, "shapes", "chartUserShapes", shapesPart, kMlType + "chartshapes+xml",
+          Root("userShapes",
+               onChart(Sp("Label", R"( textlink="Data!$A$1")")) + onChart(ChartFrame("back"))));
+  // Neither a way back to the chart nor one to a sheet is followed.
+  package.Relate(shapesPart, {"back", kOfficeRelationships + "/chart", kChartPart});
+  package.Relate(kChartPart, {"sheet", "urn:any", SheetPartName(2)});
+
+  const auto book = Open(package);
+  book->RenameSheet(1, u"Renamed");
+  const auto saved = Save(*book);
+  EXPECT_EQ(saved.Related(kDrawingPart, PartKind::Chart).size(), 1u);
+  EXPECT_EQ(saved.links.at(kChartPart).size(), 3u);
+  EXPECT_EQ(saved.TextOf("xl/charts/style1.xml"), "<style/>");
+  EXPECT_EQ(saved.TextOf(LinkBy(saved, kChartPart, "r:id").target), "PK");
+  const auto shapes = saved.TextOf(LinkBy(saved, kChartPart, "r:id", "<c:userShapes").target);
+  EXPECT_THAT(shapes, HasSubstr("<u:from>0.5</u:from><xdr:sp"));
+  EXPECT_THAT(shapes, HasSubstr(R"(textlink="Renamed!$A$1")"));
+  EXPECT_THAT(shapes, Not(HasSubstr("graphicFrame")));
+}
+
+TEST(Charts, APivotSourceWithoutItsTableIsDropped) {
+  const auto saved = Resave(WithChart(
+      "<c:pivotSource><c:name>[Book.xlsb]Data!PivotTable1</c:name></c:pivotSource><c:chart/>"));
+  EXPECT_THAT(saved.TextOf(kChartPart), HasSubstr("\"><c:chart/></c:chartSpace>"));
+}
+
+TEST(Charts, AMalformedOneIsLeftOutWithItsFrame) {
+  const auto saved = Resave(WithChart("<c:chart>"));
+  EXPECT_FALSE(saved.parts.contains(kDrawingPart));
+  EXPECT_FALSE(saved.parts.contains(kChartPart));
+}
+
+}  // namespace
+}  // namespace test

@@ -1,0 +1,195 @@
+#include "filter/drawing/legacy_shapes.h"
+#include "platform/prog_id.h"
+#include "sdk/hyperlinks.h"
+#include "tests/support/drawing_fixture.h"
+
+namespace test {
+namespace {
+
+using drawing::ShapeKind;
+
+const std::string kA14 = R"(xmlns:a14="http://schemas.microsoft.com/office/drawing/2010/main")";
+const std::string kTwinUri = "http://schemas.microsoft.com/office/drawing/2010/compatibility";
+
+std::string Twin() {
+  return Frame(kTwinUri,
+               "<com14:compatSp xmlns:com14=\"" + kTwinUri + R"(" spid="_x0000_s1025"/>)");
+}
+
+TEST(Shapes, MarkupIsKeptAndTheModelIsWrittenOverIt) {
+  const std::string body =
+      R"(<xdr:txBody><a:bodyPr wrap="none"/><a:p><a:pPr algn="r"/><a:r><a:rPr lang="de" sz="900"/>)"
+      R"(<a:t>Größe </a:t></a:r><a:r><a:rPr b="1"/><a:t>&amp; 大小</a:t></a:r></a:p><a:p/></xdr:txBody>)";
+  const auto original = Sp("Star", R"( macro="[0]!Run")", {}, body);
+  const auto book = Open(WithDrawing(Anchored(Group(original))));
+  EXPECT_THAT(Save(*book).TextOf(kDrawingPart), HasSubstr(Group(original)));
+
+  auto& star = *ShapesOf(*book)[0]->Children()[0];
+  EXPECT_EQ(star.textFrame->text, u"Größe & 大小\n");
+  star.name = u"A<B";
+  star.hidden = true;
+  star.macro = {u"[0]!Other"};
+  star.transform = {.rect = {1, 2, 3, 4}, .rotation = 60000, .flipVertical = true};
+  star.textFrame->text = u"One\nTwo";
+  star.textFrame->anchoring = drawing::TextAnchoringType::Distributed;
+
+  const auto xml = Save(*book).TextOf(kDrawingPart);
+  EXPECT_THAT(
+      xml,
+      HasSubstr(
+          R"(<xdr:sp macro="[0]!Other"><xdr:nvSpPr><xdr:cNvPr id="7" name="A&lt;B" hidden="1"/>)"));
+  EXPECT_THAT(
+      xml,
+      HasSubstr(
+          R"(<xdr:spPr><a:xfrm rot="60000" flipV="1"><a:off x="1" y="2"/><a:ext cx="3" cy="4"/></a:xfrm><a:prstGeom)"));
+  const std::string run = R"(<a:p><a:pPr algn="r"/><a:r><a:rPr lang="de" sz="900"/><a:t>)";
+  EXPECT_THAT(xml, HasSubstr(R"(<a:bodyPr wrap="none" anchor="ctr"/>)" + run +
+                             "One</a:t></a:r></a:p>" + run + "Two</a:t></a:r></a:p></xdr:txBody>"));
+}
+
+TEST(Shapes, OtherPrefixesAreDeclared) {
+  auto package = WithDrawing("");
+  package.parts[kDrawingPart] = BytesOf(
+      R"(<wsDr xmlns="http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing")"
+      R"( xmlns:d="http://schemas.openxmlformats.org/drawingml/2006/main"><twoCellAnchor><grpSp>)"
+      R"(<grpSpPr/><sp><nvSpPr><cNvPr id="3" name="Odd"/></nvSpPr>)"
+      R"(<txBody><d:p><d:r><d:t>Hi</d:t></d:r></d:p></txBody></sp></grpSp></twoCellAnchor></wsDr>)");
+
+  const auto saved = Resave(package);
+  EXPECT_THAT(saved.TextOf(kDrawingPart), HasSubstr(" xmlns:d="));
+  const auto book = Open(saved);
+  ASSERT_EQ(ShapesOf(*book).size(), 1u);
+  EXPECT_EQ(ShapesOf(*book)[0]->Children()[0]->textFrame->text, u"Hi");
+}
+
+TEST(Shapes, ThoseMadeInTheHostAreSavedWithFreeIds) {
+  const auto book = Open(
+      WithDrawing(Anchored(R"(<xdr:sp><xdr:nvSpPr><xdr:cNvPr id="3"/></xdr:nvSpPr></xdr:sp>)")));
+  auto& layer = book->Sheet(0).Get<ISheetDrawing>().Layer();
+  auto& group = layer.CreateShape(ShapeKind::Group);
+  layer.CreateShape(ShapeKind::Shape, &group).textFrame = {.text = u"New"};
+  auto& media = book->Get<IBookDrawings>().MediaPool().Create();
+  media.data = BytesOf(kPng);
+  layer.CreateShape(ShapeKind::Picture, &group).media = &media;
+
+  const auto reopened = Open(Save(*book));
+  const auto& saved = *ShapesOf(*reopened)[1];
+  EXPECT_EQ(saved.Id(), 4u);
+  EXPECT_EQ(saved.Children()[0]->textFrame->text, u"New");
+  EXPECT_EQ(saved.Children()[1]->media->data, media.data);
+}
+
+TEST(Shapes, HyperlinksBelongToShapesWhoseIdsRepeat) {
+  auto package = WithDrawing(
+      Anchored(
+          Sp("Web", {}, R"(<a:hlinkClick r:id="web" tooltip="Go"/><a:hlinkHover r:id="here"/>)")) +
+      Anchored(Sp("Here", {}, R"(<a:hlinkClick r:id="here"/>)")) +
+      Anchored(Sp("Nowhere", {}, R"(<a:hlinkClick r:id="gone"/>)")));
+  const auto type = kOfficeRelationships + "/hyperlink";
+  package.Relate(kDrawingPart, {"web", type, "https://example.com/a#b", true});
+  package.Relate(kDrawingPart, {"here", type, "#Sheet1!A1"});
+
+  const auto book = Open(package);
+  auto& links = book->Sheet(0).Get<IHyperlinks>();
+  EXPECT_EQ(*links.FindShapeLink(*ShapesOf(*book)[1]), Hyperlink{.location = u"Sheet1!A1"});
+  EXPECT_EQ(links.FindShapeLink(*ShapesOf(*book)[2]), nullptr);
+
+  auto saved = Save(*book);
+  EXPECT_THAT(saved.TextOf(kDrawingPart), HasSubstr(R"(tooltip="Go"/><a:hlinkHover)"));
+  EXPECT_THAT(saved.TextOf(kDrawingPart), HasSubstr(Sp("Nowhere")));
+  EXPECT_EQ(LinkBy(saved, kDrawingPart, "r:id").target, "https://example.com/a#b");
+  EXPECT_FALSE(LinkBy(saved, kDrawingPart, "r:id", "\"Here\"").external);
+
+  links.SetShapeLink(*ShapesOf(*book)[0], {.address = u"other.xlsb", .location = u"Data!B2"});
+  saved = Save(*book);
+  EXPECT_EQ(LinkBy(saved, kDrawingPart, "r:id").target, "other.xlsb#Data!B2");
+  EXPECT_TRUE(LinkBy(saved, kDrawingPart, "r:id").external);
+}
+
+TEST(Shapes, TextLinksAndCamerasFollowARenamedSheet) {
+  WorkbookFixture workbook{.sheets = {{u"Sheet1"}, {u"Data"}}};
+  const auto camera =
+      Pic("<a:blip/>",
+          R"(<a:extLst><a:ext uri="{84589F7E-364E-4C9E-8A38-B11213B215E9}">)"
+          "<a14:cameraTool " +
+              kA14 + R"( cellRange="Data!$A$1:$B$2" spid="_x0000_s1030"/></a:ext></a:extLst>)");
+  const auto book =
+      Open(WithDrawing(Anchored(Sp("Linked", R"( textlink="Data!$C$3")")) +
+                           Anchored(Sp("Odd", R"( textlink="1+(")")) +
+                           Alternatives(kA14 + R"( Requires="a14")", Anchored(camera), ""),
+                       workbook));
+  book->RenameSheet(1, u"New data");
+
+  const auto xml = Save(*book).TextOf(kDrawingPart);
+  EXPECT_THAT(xml, HasSubstr(R"(textlink="'New data'!$C$3")"));
+  EXPECT_THAT(xml, HasSubstr(R"(textlink="1+(")"));
+  EXPECT_THAT(xml, HasSubstr(R"(Requires="a14"><xdr:twoCellAnchor>)"));
+  EXPECT_THAT(xml,
+              HasSubstr(R"(><a:extLst><a:ext uri="{84589F7E-364E-4C9E-8A38-B11213B215E9}">)"
+                        R"(<a14:cameraTool cellRange="'New data'!$A$1:$B$2" spid="_x0000_s1030"/>)"
+                        "</a:ext></a:extLst></xdr:cNvPicPr>"));
+}
+
+TEST(Shapes, AFallbackIsKeptButMakesNoSecondShape) {
+  const auto required = kA14 + R"( Requires="a14")";
+  const auto equation = Sp("Equation", {}, {}, "<xdr:txBody><a:p><a14:m/></a:p></xdr:txBody>");
+  for (const auto& markup : {Anchored(Alternatives(required, equation, Sp("Plain"))),
+                             Alternatives(required, Anchored(equation), Anchored(Sp("Plain")))}) {
+    const auto book = Open(Resave(WithDrawing(markup)));
+    ASSERT_EQ(ShapesOf(*book).size(), 1u);
+    EXPECT_EQ(ShapesOf(*book)[0]->name, u"Equation");
+    const auto xml = Save(*book).TextOf(kDrawingPart);
+    EXPECT_THAT(xml, HasSubstr("<mc:Choice " + required + "><xdr:sp"));
+    EXPECT_THAT(xml, HasSubstr("<mc:Fallback>" + Sp("Plain") + "</mc:Fallback>"));
+  }
+
+  const auto book = Open(WithDrawing(Anchored(Alternatives(required, "<a14:new/>", Sp("Plain")))));
+  ASSERT_EQ(ShapesOf(*book).size(), 1u);
+  EXPECT_EQ(ShapesOf(*book)[0]->name, u"Plain");
+}
+
+TEST(Shapes, AFrameWhoseContentIsNotSavedIsLeftOut) {
+  const std::string office = "http://schemas.microsoft.com/office/drawing/";
+  const std::string frames[] = {
+      Alternatives(R"(Requires="tsle")", Frame(office + "2012/timeslicer", R"(<t name="Date"/>)"),
+                   Sp("Note")),
+      Frame(office + "2010/slicer", R"(<slicer name="Unknown"/>)"),
+      Frame(office + "2014/chartex", R"(<chart r:id="gone"/>)"),
+      Frame("http://schemas.openxmlformats.org/drawingml/2006/chart", R"(<chart r:id="gone"/>)"),
+      Group(Twin()),
+  };
+  for (const auto& frame : frames) {
+    const auto xml =
+        Resave(WithDrawing(Anchored(frame) + Anchored(Sp("Star")))).TextOf(kDrawingPart);
+    EXPECT_THAT(xml, testing::EndsWith("/main\">" + Anchored(Sp("Star")) + "</xdr:wsDr>")) << frame;
+  }
+}
+
+TEST(Shapes, TheTwinOfAControlInAGroupPointsToItsVmlForm) {
+  const auto book = Open(WithDrawing(Anchored(Group(Twin() + Sp("Star")))));
+  auto& twin = *ShapesOf(*book)[0]->Children()[0];
+  twin.SetId(1026);
+  twin.formControl = {.kind = ControlKind::CheckBox};
+
+  const auto xml = Save(*book).TextOf(kDrawingPart);
+  EXPECT_THAT(xml, HasSubstr(R"(Requires="a14"><xdr:twoCellAnchor>)"));
+  EXPECT_THAT(xml, HasSubstr(R"(spid="_x0000_s1026"/></a:graphicData>)"));
+  EXPECT_THAT(xml, HasSubstr("</mc:Choice><mc:Fallback/></mc:AlternateContent>"));
+}
+
+TEST(Shapes, EditBoxesAndBlockedClassesGetNoVmlForm) {
+  host::Book book;
+  auto& shape = book.AddSheet(u"", 0).Get<ISheetDrawing>().Layer().CreateShape(ShapeKind::Shape);
+  shape.formControl = {.kind = ControlKind::Edit};
+  EXPECT_FALSE(xlsb::IsLegacyExportShape(shape, false));
+
+  shape.formControl.reset();
+  shape.object = {.type = OleObjectType::Control,
+                  .progId = ProgIDFromCLSID("D27CDB6E-AE6D-11CF-96B8-444553540000"_guid)};
+  EXPECT_FALSE(xlsb::IsLegacyExportShape(shape, false));
+  shape.object->progId = ProgIDFromCLSID("D7053240-CE69-11CD-A777-00DD01143C57"_guid);
+  EXPECT_TRUE(xlsb::IsLegacyExportShape(shape, false));
+}
+
+}  // namespace
+}  // namespace test
