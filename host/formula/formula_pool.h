@@ -16,10 +16,11 @@ class FormulaPool {
   void Read(Id id, TokenVector& tokens) const;
 
  private:
-  void Pack(const Token& token);
+  void Pack(const Token& token, Bytes& out);
 
-  Bytes packed_;
-  /// The tokens that own memory and are rare; `packed_` has their index.
+  /// In pieces, so that growing never copies the whole. A formula lies within one.
+  std::vector<Bytes> chunks_;
+  /// The tokens that own memory and are rare; a chunk has their index.
   TokenVector bulky_;
 };
 
