@@ -36,3 +36,9 @@ template <class From, class To, size_t N>
 constexpr Mapping<From, To, N> MakeMapping(const std::pair<From, To> (&rows)[N]) {
   return {std::to_array(rows)};
 }
+
+/// An enumerator that a file stores as its value. One beyond `last` gives the first.
+template <class Enum>
+constexpr Enum EnumeratorUpTo(Enum last, u32 stored) {
+  return stored <= static_cast<u32>(last) ? static_cast<Enum>(stored) : Enum{};
+}

@@ -8,6 +8,9 @@ namespace drawing {
 class AbstractShape;
 }
 
+inline constexpr WStrView kHyperlinkRelationshipType =
+    u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink";
+
 struct Hyperlink {
   /// A URL or a path; empty for a link into the book.
   WStr address;

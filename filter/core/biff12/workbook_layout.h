@@ -80,10 +80,4 @@ inline constexpr auto kCommentDisplays = MakeMapping<u32, CommentDisplay>({
 
 }  // namespace user_book_view
 
-/// An enumerator that a file stores as its value. One beyond `last` gives the first.
-template <class Enum>
-constexpr Enum EnumeratorUpTo(Enum last, u32 stored) {
-  return stored <= static_cast<u32>(last) ? static_cast<Enum>(stored) : Enum{};
-}
-
 }  // namespace xlsb

@@ -1,0 +1,49 @@
+// The flag word and the texts of BrtDVal and BrtDVal14.
+#pragma once
+
+#include "filter/core/biff12/flag_members.h"
+#include "platform/mapping.h"
+#include "sdk/validations.h"
+
+namespace xlsb::dval {
+
+inline constexpr FlagMember<DataValidationDesc> kFlags[] = {
+    {Flag{8}, &DataValidationDesc::allowBlank},
+    {Flag{9}, &DataValidationDesc::showList, kInverted},
+    {Flag{18}, &DataValidationDesc::showPrompt},
+    {Flag{19}, &DataValidationDesc::showError},
+};
+inline constexpr BitField kType{0, 4};
+inline constexpr BitField kErrorStyle{4, 3};
+inline constexpr Flag kInlineList{7};
+inline constexpr BitField kImeMode{10, 8};
+inline constexpr BitField kOperator{20, 4};
+
+// Which formulas the header of the future record holds.
+inline constexpr Flag kHasFormula1{24};
+inline constexpr Flag kHasFormula2{25};
+
+inline constexpr u8 kLastImeMode = 10;
+
+inline constexpr auto kErrorStyles = MakeMapping<u32, ValidationErrorStyle>({
+    {0, ValidationErrorStyle::Stop},
+    {1, ValidationErrorStyle::Warning},
+    {2, ValidationErrorStyle::Information},
+});
+
+inline constexpr auto kOperators = MakeMapping<u32, ValidationOperator>({
+    {0, ValidationOperator::Between},
+    {1, ValidationOperator::NotBetween},
+    {2, ValidationOperator::Equal},
+    {3, ValidationOperator::NotEqual},
+    {4, ValidationOperator::Greater},
+    {5, ValidationOperator::Less},
+    {6, ValidationOperator::GreaterOrEqual},
+    {7, ValidationOperator::LessOrEqual},
+});
+
+inline constexpr WStr DataValidationDesc::*kTexts[] = {
+    &DataValidationDesc::errorTitle, &DataValidationDesc::errorText,
+    &DataValidationDesc::promptTitle, &DataValidationDesc::promptText};
+
+}  // namespace xlsb::dval

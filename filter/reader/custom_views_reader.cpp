@@ -1,0 +1,135 @@
+#include "filter/reader/custom_views_reader.h"
+
+#include <cmath>
+
+#include "filter/core/biff12/record_handler_map.h"
+#include "filter/core/biff12/sheet_view_layout.h"
+#include "filter/core/import_context.h"
+#include "filter/reader/sheet_views_reader.h"
+#include "filter/reader/user_book_views.h"
+#include "platform/mapping.h"
+
+namespace xlsb {
+namespace {
+
+using Self = KCustomViewsReader;
+
+CellAddress CutToGrid(CellAddress cell) {
+  const auto cut = [](i32 index, i32 last) { return index >= 0 && index <= last ? index : last; };
+  return {cut(cell.row, kLastRow), cut(cell.column, kLastColumn)};
+}
+
+ViewMode ViewModeOf(u32 flags) {
+  if (user_view::kPageBreakPreview.In(flags)) return ViewMode::PageBreakPreview;
+  return user_view::kPageLayout.In(flags) ? ViewMode::PageLayout : ViewMode::Normal;
+}
+
+}  // namespace
+
+bool KCustomViewsReader::Offer() {
+  static constexpr auto kHandlers = MakeHandlerMap<Self>({
+      {BrtBeginUserShViews, &Self::OnBrtBeginUserShViews},
+      {BrtBeginUserShView, &Self::OnBrtBeginUserShView},
+      {BrtEndUserShView, &Self::OnBrtEndUserShView},
+      {BrtEndUserShViews, &Self::OnBrtEndUserShViews},
+      {BrtBeginUserCsViews, &Self::SkipChartSheetCustomViews},
+  });
+  return kHandlers.Dispatch(*this, source_.records) || (open_ && OfferToView());
+}
+
+bool KCustomViewsReader::OfferToView() {
+  static constexpr auto kHandlers = MakeHandlerMap<Self>({
+      {BrtPane, &Self::OnBrtPane},
+      {BrtSel, &Self::OnBrtSel},
+  });
+  if (!open_->print.Offer()) return kHandlers.Dispatch(*this, source_.records);
+  open_->hasPrintSettings = true;
+  return true;
+}
+
+void KCustomViewsReader::OnBrtBeginUserShViews(FieldCursor) { HandOverView(); }
+
+void KCustomViewsReader::OnBrtBeginUserShView(FieldCursor fields) {
+  source_.context.ThrowIfCancelled();
+  if (fields.Left() < user_view::kSize) return;
+  const auto guid = fields.Guid();
+  if (!source_.context.UserBookViews().HasUserBookView(guid)) return SkipThrough(BrtEndUserShView);
+
+  HandOverView();
+  open_->taken = true;
+  open_->custom.guid = guid;
+  ReadViewSettings(fields);
+}
+
+void KCustomViewsReader::ReadViewSettings(FieldCursor fields) {
+  using namespace user_view;
+  fields.Skip(sizeof(u32));  // tab id
+  const auto zoom = static_cast<u16>(fields.U32());
+  const auto icv = static_cast<u8>(fields.U32());
+  const auto flags = fields.U32();
+
+  auto& custom = open_->custom;
+  DecodeFlags(flags, kFlags, custom);
+  custom.visibility = EnumeratorUpTo(SheetVisibility::VeryHidden, kVisibility.In(flags));
+
+  auto& view = custom.view;
+  DecodeFlags(flags, kDisplayFlags, view);
+  view.mode = ViewModeOf(flags);
+  ZoomOf(view.zooms, view.mode) = zoom;
+  view.gridColor = DecodeGridColor(icv);
+  view.topLeft = CutToGrid(fields.Rfx().TopLeft());
+  view.selection.ranges.clear();
+
+  if (source_.context.UserBookViews().UserViewIncludesPrintSettings(custom.guid)) {
+    auto& print = open_->print.Settings();
+    DecodeFlags(flags, kPrintFlags, print.options);
+    print.fitToPages = kFitToPages.In(flags);
+    open_->hasPrintSettings = true;
+  }
+}
+
+void KCustomViewsReader::OnBrtPane(FieldCursor fields) {
+  auto split = DecodePane(fields);
+  if (!split) return;
+  split->topLeft = CutToGrid(split->topLeft);
+  split->width = std::min<double>(split->width, kLastColumn);
+  split->height = std::min<double>(split->height, kLastRow);
+  if (split->frozen) {
+    split->width = std::trunc(split->width);
+    split->height = std::trunc(split->height);
+  }
+  open_->custom.view.split = split;
+}
+
+void KCustomViewsReader::OnBrtSel(FieldCursor fields) {
+  if (auto selection = DecodeSelection(fields)) open_->custom.view.selection = std::move(*selection);
+}
+
+void KCustomViewsReader::OnBrtEndUserShView(FieldCursor) {
+  if (open_) HandOverView();
+}
+
+void KCustomViewsReader::OnBrtEndUserShViews(FieldCursor) {
+  HandOverView();
+  open_.reset();
+}
+
+void KCustomViewsReader::HandOverView() {
+  if (open_ && open_->taken) {
+    if (open_->hasPrintSettings) open_->custom.print = std::move(open_->print.Settings());
+    source_.sheet.Get<ICustomSheetViews>().Add(std::move(open_->custom));
+  }
+  open_.emplace(source_.records);
+}
+
+void KCustomViewsReader::SkipChartSheetCustomViews(FieldCursor) { SkipThrough(BrtEndUserCsViews); }
+
+/// Leaves the end of the sheet to its own handler when `end` is missing.
+void KCustomViewsReader::SkipThrough(RecordType end) const {
+  auto& records = source_.records;
+  while (records.Type() != end && records.PeekType().value_or(BrtEndSheet) != BrtEndSheet) {
+    records.Next();
+  }
+}
+
+}  // namespace xlsb

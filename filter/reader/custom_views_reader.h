@@ -1,0 +1,50 @@
+#pragma once
+
+#include "filter/core/biff12/record_types.h"
+#include "filter/reader/print_settings_reader.h"
+#include "filter/reader/sheet_source.h"
+#include "sdk/custom_sheet_views.h"
+
+namespace xlsb {
+
+/// Reads a sheet's share of the custom views that the workbook part lists. Inside their block it
+/// also takes the pane, selection, print and filter records, so it must be offered them first.
+class KCustomViewsReader {
+ public:
+  explicit KCustomViewsReader(const SheetSource& source) : source_(source) {}
+
+  bool Offer();
+
+ private:
+  struct OpenView {
+    explicit OpenView(const KXlsbRecordReader& records) : print(records) {}
+
+    CustomSheetView custom;
+    KPrintSettingsReader print;
+    bool hasPrintSettings = false;
+
+    /// False for the view that only absorbs the records between the others.
+    bool taken = false;
+  };
+
+  void OnBrtBeginUserShViews(FieldCursor fields);
+  void OnBrtBeginUserShView(FieldCursor fields);
+  void OnBrtEndUserShView(FieldCursor fields);
+  void OnBrtEndUserShViews(FieldCursor fields);
+  void SkipChartSheetCustomViews(FieldCursor fields);
+
+  bool OfferToView();
+  void OnBrtPane(FieldCursor fields);
+  void OnBrtSel(FieldCursor fields);
+
+  void ReadViewSettings(FieldCursor fields);
+  void HandOverView();
+  void SkipThrough(RecordType end) const;
+
+  const SheetSource& source_;
+
+  /// There is one all through the block.
+  std::optional<OpenView> open_;
+};
+
+}  // namespace xlsb

@@ -1,0 +1,29 @@
+#include "filter/reader/hyperlink_reader.h"
+
+#include "filter/core/biff12/hyperlink_layout.h"
+#include "filter/core/biff12/ranges.h"
+#include "filter/core/biff12/record_reader.h"
+#include "sdk/hyperlinks.h"
+#include "sdk/package_parts.h"
+
+namespace xlsb {
+
+bool KHyperlinkReader::Offer() {
+  if (source_.records.Type() != BrtHLink) return false;
+  OnBrtHLink(source_.records.Fields());
+  return true;
+}
+
+void KHyperlinkReader::OnBrtHLink(FieldCursor fields) const {
+  const auto range = XlsbRfxToHostRange(fields.Rfx());
+  const auto relationshipId = fields.ReadXLWideString();
+  Hyperlink link{
+      .address = TruncateWString(source_.part.GetRelationTarget(relationshipId), kLongestLinkText),
+      .location = fields.ReadXLWideString(),
+      .tooltip = TruncateWString(fields.ReadXLWideString(), kLongestTooltip),
+      .display = TruncateWString(fields.ReadXLWideString(), kLongestLinkText),
+  };
+  source_.sheet.Get<IHyperlinks>().AddCellLink({range, std::move(link)});
+}
+
+}  // namespace xlsb

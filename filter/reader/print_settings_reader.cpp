@@ -1,0 +1,112 @@
+#include "filter/reader/print_settings_reader.h"
+
+#include "filter/core/biff12/page_setup_layout.h"
+#include "filter/core/biff12/record_handler_map.h"
+#include "filter/vml/header_footer_text.h"
+
+namespace xlsb {
+namespace {
+
+constexpr size_t kBrkSize = 20;
+
+u16 PaperSizeOf(u32 stored) {
+  return stored >= 1 && stored <= page_setup::kLastPaperSize ? static_cast<u16>(stored) : kPaperA4;
+}
+
+}  // namespace
+
+bool KPrintSettingsReader::Offer() {
+  using Self = KPrintSettingsReader;
+  static constexpr auto kHandlers = MakeHandlerMap<Self>({
+      {BrtMargins, &Self::OnBrtMargins},
+      {BrtPrintOptions, &Self::OnBrtPrintOptions},
+      {BrtPageSetup, &Self::OnBrtPageSetup},
+      {BrtCsPageSetup, &Self::OnCsPageSetup},
+      {BrtBeginHeaderFooter, &Self::OnBrtBeginHeaderFooter},
+      {BrtBeginRwBrk, &Self::OnBrtBeginRwBrk},
+      {BrtEndRwBrk, &Self::OnBrtEndBrks},
+      {BrtBeginColBrk, &Self::OnBrtBeginColBrk},
+      {BrtEndColBrk, &Self::OnBrtEndBrks},
+      {BrtBrk, &Self::OnBrtBrk},
+  });
+  return kHandlers.Dispatch(*this, records_);
+}
+
+PageSetupBlock& KPrintSettingsReader::GetPageSetup() {
+  return settings_.page ? *settings_.page : settings_.page.emplace();
+}
+
+void KPrintSettingsReader::OnBrtMargins(FieldCursor fields) {
+  if (fields.Left() < std::size(kMarginFields) * sizeof(double)) return;
+  for (const auto margin : kMarginFields) settings_.margins.*margin = fields.F64();
+}
+
+void KPrintSettingsReader::OnBrtPrintOptions(FieldCursor fields) {
+  DecodeFlags(fields.U16(), print_options::kFlags, settings_.options);
+}
+
+void KPrintSettingsReader::OnBrtPageSetup(FieldCursor fields) {
+  using namespace page_setup;
+  if (fields.Left() < kMinSize) return;
+  auto& page = GetPageSetup();
+  page.paperSize = PaperSizeOf(fields.U32());
+  const auto scale = fields.U32();
+  page.scale = scale != 0 ? scale : PageSetupBlock{}.scale;
+  page.horizontalResolution = fields.U32();
+  page.verticalResolution = fields.U32();
+  fields.Skip(sizeof(u32));  // copies
+  const auto firstPageNumber = fields.I32();
+  page.pagesWide = fields.U32();
+  page.pagesHigh = fields.U32();
+
+  const auto flags = fields.U16();
+  DecodeFlags(flags, kFlags, page);
+  page.errors = kErrors.In<PrintedErrors>(flags);
+  if (kUseFirstPageNumber.In(flags)) page.firstPageNumber = firstPageNumber;
+  if (kPrintComments.In(flags)) {
+    page.comments = kCommentsAtEnd.In(flags) ? PrintedComments::AtEnd : PrintedComments::AsDisplayed;
+  }
+}
+
+void KPrintSettingsReader::OnCsPageSetup(FieldCursor fields) {
+  using namespace chart_page_setup;
+  if (fields.Left() < kMinSize) return;
+  auto& page = GetPageSetup();
+  page.paperSize = PaperSizeOf(fields.U32());
+  page.horizontalResolution = fields.U32();
+  page.verticalResolution = fields.U32();
+  fields.Skip(sizeof(u32));  // copies
+  const auto firstPageNumber = fields.I16();
+
+  const auto flags = fields.U16();
+  DecodeFlags(flags, kFlags, page);
+  if (kUseFirstPageNumber.In(flags)) page.firstPageNumber = firstPageNumber;
+}
+
+void KPrintSettingsReader::OnBrtBeginHeaderFooter(FieldCursor fields) {
+  if (fields.Left() < sizeof(u16)) return;
+  DecodeFlags(fields.U16(), header_footer::kFlags, settings_.texts);
+  for (const auto pages : header_footer::kPages) {
+    auto& [header, footer] = settings_.texts.*pages;
+    header = SplitHeaderFooterSections(fields.ReadXLWideString());
+    footer = SplitHeaderFooterSections(fields.ReadXLWideString());
+  }
+}
+
+void KPrintSettingsReader::OnBrtBrk(FieldCursor fields) {
+  if (fields.Left() < kBrkSize || breakList_ == BreakList::None) return;
+  const auto nextPageStart = fields.I32();
+  const auto first = fields.I32();
+  const auto last = fields.I32();
+  if (nextPageStart < 1) return;
+
+  const auto position = nextPageStart - 1;
+  const bool isRow = breakList_ == BreakList::Rows;
+  const auto cells =
+      isRow ? CellRange{position, position, first, last} : CellRange{first, last, position, position};
+  if (cells.IsValid()) {
+    (isRow ? settings_.rowBreaks : settings_.columnBreaks).push_back({position, first, last});
+  }
+}
+
+}  // namespace xlsb

@@ -1,0 +1,70 @@
+#include "filter/reader/sheet_properties_reader.h"
+
+#include "filter/core/biff12/color.h"
+#include "filter/core/biff12/record_handler_map.h"
+#include "filter/core/biff12/sheet_view_layout.h"
+#include "sdk/book_settings.h"
+#include "sdk/package_parts.h"
+
+namespace xlsb {
+
+bool KSheetPropertiesReader::Offer() {
+  using Self = KSheetPropertiesReader;
+  static constexpr auto kHandlers = MakeHandlerMap<Self>({
+      {BrtWsProp, &Self::OnBrtWsProp},
+      {BrtCsProp, &Self::OnCsProp},
+      {BrtSheetCalcProp, &Self::OnSheetCalcFlag},
+      {BrtBigName, &Self::OnCustomProperty},
+  });
+  return kHandlers.Dispatch(*this, source_.records);
+}
+
+void KSheetPropertiesReader::OnBrtWsProp(FieldCursor fields) {
+  using namespace ws_prop;
+  if (fields.Left() < kMinSize) return;
+  SheetProperties properties;
+  const auto flags = fields.U16();
+  DecodeFlags(flags, kFlags, properties);
+  properties.filterMode = kFilterMode.In(fields.U8());
+  properties.tabColor = DecodeBrtColor(fields, ColorKind::None);
+  fields.Skip(2 * sizeof(u32));  // the cell that windows scroll in step from
+
+  print_.fitToPages = kFitToPages.In(flags);
+  source_.sheet.Get<ISheetProperties>().SetProperties(properties);
+  source_.sheet.SetCodeName(fields.ReadXLWideString());
+}
+
+void KSheetPropertiesReader::OnCsProp(FieldCursor fields) {
+  if (fields.Left() < sizeof(u16) + kBrtColorSize) return;
+  fields.Skip(sizeof(u16));  // flags
+  source_.sheet.Get<ISheetProperties>().SetProperties({.tabColor = DecodeBrtColor(fields)});
+  source_.sheet.SetCodeName(fields.ReadXLWideString());
+}
+
+void KSheetPropertiesReader::OnSheetCalcFlag(FieldCursor fields) {
+  constexpr Flag kFullCalcOnLoad{0};
+  if (!kFullCalcOnLoad.In(fields.U8())) return;
+  auto& settings = source_.sheet.Book().Get<IBookSettings>();
+  auto calculation = settings.Calculation();
+  calculation.fullCalculationOnLoad = true;
+  settings.SetCalculation(calculation);
+}
+
+void KSheetPropertiesReader::OnCustomProperty(FieldCursor fields) {
+  CustomPropertyEntry entry{fields.ReadXLWideString(), fields.ReadXLWideString()};
+  if (entry.name.empty() || entry.relationshipId.empty()) return;
+  customProperties_.push_back(std::move(entry));
+}
+
+void KSheetPropertiesReader::ReadCustomProperties() const {
+  for (const auto& [name, relationshipId] : customProperties_) {
+    source_.sheet.Get<ICustomSheetProperties>().Add({name, ReadCustomProperty(relationshipId)});
+  }
+}
+
+Bytes KSheetPropertiesReader::ReadCustomProperty(WStrView relationshipId) const {
+  auto* part = source_.part.GetCustomPropertiePart(relationshipId);
+  return part ? ReadAll(*part->GetStream()) : Bytes();
+}
+
+}  // namespace xlsb

@@ -1,0 +1,99 @@
+#include "filter/reader/sheet_protection_reader.h"
+
+#include "filter/core/biff12/protection_hash.h"
+#include "filter/core/biff12/ranges.h"
+#include "filter/core/biff12/record_handler_map.h"
+#include "filter/core/biff12/sheet_protection_layout.h"
+#include "platform/bits.h"
+#include "platform/security_descriptor.h"
+#include "sdk/workbook.h"
+
+namespace xlsb {
+namespace {
+
+/// The fields that both range records have. None when there are no cells.
+std::optional<ProtectedRange> ReadProtectedRange(FieldCursor& fields) {
+  ProtectedRange range;
+  for (auto count = fields.Count(FieldCursor::kRfxSize); count > 0; --count) {
+    range.ranges.push_back(XlsbRfxToHostRange(fields.Rfx()));
+  }
+  if (range.ranges.empty()) return std::nullopt;
+  range.title = fields.ReadXLWideString();
+  range.securityDescriptor = SecurityDescriptorToText(fields.Take(fields.U32()));
+  return range;
+}
+
+}  // namespace
+
+bool KSheetProtectionReader::Offer() {
+  using Self = KSheetProtectionReader;
+  static constexpr auto kHandlers = MakeHandlerMap<Self>({
+      {BrtSheetProtection, &Self::OnBrtSheetProtection},
+      {BrtSheetProtectionIso, &Self::OnSheetProtectionIso},
+      {BrtCsProtection, &Self::OnCsProtection},
+      {BrtCsProtectionIso, &Self::OnCsProtectionIso},
+      {BrtRangeProtection, &Self::OnBrtRangeProtection},
+      {BrtRangeProtectionIso, &Self::OnRangeProtectionIso},
+  });
+  return kHandlers.Dispatch(*this, source_.records);
+}
+
+void KSheetProtectionReader::HandOver() const {
+  source_.sheet.Get<ISheetProtection>().SetProtection(protection_);
+}
+
+void KSheetProtectionReader::OnBrtSheetProtection(FieldCursor fields) {
+  ReadLegacyProtection(fields, kProtectionFields);
+}
+
+void KSheetProtectionReader::OnSheetProtectionIso(FieldCursor fields) {
+  ReadHashedProtection(fields, kProtectionFields);
+}
+
+void KSheetProtectionReader::OnCsProtection(FieldCursor fields) {
+  ReadLegacyProtection(fields, kChartProtectionFields);
+}
+
+void KSheetProtectionReader::OnCsProtectionIso(FieldCursor fields) {
+  ReadHashedProtection(fields, kChartProtectionFields);
+}
+
+void KSheetProtectionReader::ReadLegacyProtection(FieldCursor fields, Switches switches) {
+  if (fields.Left() < sizeof(u16) + switches.size() * sizeof(u32)) return;
+  protection_.legacyHash = fields.U16();
+  MapProtectionFlags(fields, switches);
+}
+
+void KSheetProtectionReader::ReadHashedProtection(FieldCursor fields, Switches switches) {
+  if (fields.Left() < sizeof(i32) + switches.size() * sizeof(u32)) return;
+  const auto spinCount = fields.I32();
+  MapProtectionFlags(fields, switches);
+  protection_.hash = DecodeProtectionHash(fields, spinCount);
+}
+
+void KSheetProtectionReader::MapProtectionFlags(FieldCursor& fields, Switches switches) {
+  constexpr Flag kOn{0};
+  for (const auto member : switches) protection_.*member = kOn.In(fields.U32());
+}
+
+void KSheetProtectionReader::OnBrtRangeProtection(FieldCursor fields) {
+  const auto legacyHash = fields.U16();
+  auto range = ReadProtectedRange(fields);
+  if (!range) return;
+  range->legacyHash = legacyHash;
+  source_.sheet.Get<ISheetProtection>().AddProtectedRange(std::move(*range));
+}
+
+void KSheetProtectionReader::OnRangeProtectionIso(FieldCursor fields) {
+  const auto spinCount = fields.I32();
+  auto range = ReadProtectedRange(fields);
+  if (!range) return;
+  range->hash = DecodeProtectionHash(fields, spinCount);
+
+  // The same range follows for older readers.
+  auto& records = source_.records;
+  if (records.NextIf(BrtRangeProtection)) range->legacyHash = records.Fields().U16();
+  source_.sheet.Get<ISheetProtection>().AddProtectedRange(std::move(*range));
+}
+
+}  // namespace xlsb

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "filter/core/biff12/field_cursor.h"
+#include "filter/reader/sheet_source.h"
+#include "sdk/sheet_views.h"
+
+namespace xlsb {
+
+/// Reads a sheet's views, each with its panes and the selection of its active pane.
+class KSheetViewsReader {
+ public:
+  explicit KSheetViewsReader(const SheetSource& source) : source_(source) {}
+
+  bool Offer();
+
+ private:
+  struct PaneSelection {
+    std::optional<Pane> pane;
+    CellSelection selection;
+  };
+
+  void OnBrtBeginWsView(FieldCursor fields);
+  void OnBrtBeginCsView(FieldCursor fields);
+  void OnBrtPane(FieldCursor fields);
+  void OnBrtSel(FieldCursor fields);
+  void OnBrtEndWsView(FieldCursor fields);
+
+  void ApplyViewSelection(SheetView& view);
+
+  const SheetSource& source_;
+  std::optional<SheetView> view_;
+  std::vector<PaneSelection> selections_;
+};
+
+/// Gives a view to a chart sheet whose part had none.
+void EnsureSheetDefaultObject(ISheet& sheet);
+
+// The fields that a custom view has in common with a view.
+
+u8 DecodeGridColor(u8 icv);
+
+/// None for a record that is cut short. The sizes are not negative, but may have a fraction.
+std::optional<PaneSplit> DecodePane(FieldCursor fields);
+
+/// None for a record that is cut short. Throws E_INVALIDARG for a range that is off the grid.
+std::optional<CellSelection> DecodeSelection(FieldCursor fields);
+
+}  // namespace xlsb

@@ -1,0 +1,95 @@
+#include "filter/reader/validation_reader.h"
+
+#include "filter/core/biff12/frt_header.h"
+#include "filter/core/biff12/record_handler_map.h"
+#include "filter/core/biff12/validation_layout.h"
+#include "filter/core/import_context.h"
+#include "sdk/workbook.h"
+
+namespace xlsb {
+namespace {
+
+using namespace dval;
+
+DataValidationDesc ReadDValFlags(u32 flags) {
+  DataValidationDesc validation;
+  DecodeFlags(flags, kFlags, validation);
+  validation.type = EnumeratorUpTo(ValidationType::Custom, kType.In(flags));
+  validation.comparison = kOperators.Forward(kOperator.In(flags)).value_or(ValidationOperator::None);
+  validation.errorStyle =
+      kErrorStyles.Forward(kErrorStyle.In(flags)).value_or(ValidationErrorStyle::Stop);
+  validation.imeMode = EnumeratorUpTo(kLastImeMode, kImeMode.In(flags));
+  return validation;
+}
+
+void ReadTexts(FieldCursor& fields, DataValidationDesc& validation) {
+  for (const auto text : kTexts) validation.*text = fields.ReadXLWideString();
+}
+
+/// The host takes only a floating-point constant for a date or a time.
+void FixDateTimeValidationConstants(DataValidationDesc& validation) {
+  if (validation.type != ValidationType::Date && validation.type != ValidationType::Time) return;
+  for (auto* formula : {&validation.formula1, &validation.formula2}) {
+    if (formula->size() != 1) continue;
+    if (const auto* integer = std::get_if<IntegerToken>(&formula->front())) {
+      formula->front() = NumberToken{static_cast<double>(integer->value)};
+    }
+  }
+}
+
+}  // namespace
+
+bool KValidationReader::Offer() {
+  using Self = KValidationReader;
+  static constexpr auto kHandlers = MakeHandlerMap<Self>({
+      {BrtDVal, &Self::OnBrtDVal},
+      {BrtDVal14, &Self::OnDVal14},
+  });
+  return kHandlers.Dispatch(*this, source_.records);
+}
+
+void KValidationReader::OnBrtDVal(FieldCursor fields) {
+  source_.context.ThrowIfCancelled();
+  auto validation = ReadDValFlags(fields.U32());
+  validation.ranges = fields.ValidRanges();
+  if (validation.ranges.empty()) return;
+  ReadTexts(fields, validation);
+  validation.formula1 = ReadFormula(fields);
+  validation.formula2 = ReadFormula(fields);
+  Add(std::move(validation));
+}
+
+void KValidationReader::OnDVal14(FieldCursor fields) {
+  source_.context.ThrowIfCancelled();
+  auto header = ReadFrtHeader(fields);
+  if (!header || header->ranges.empty()) return;
+  const auto flags = fields.U32();
+  auto validation = ReadDValFlags(flags);
+  validation.ranges = std::move(header->ranges);
+  ReadTexts(fields, validation);
+
+  const auto& formulas = header->formulas;
+  const bool onlySecond = kHasFormula2.In(flags) && !kHasFormula1.In(flags);
+  if (!formulas.empty()) {
+    (onlySecond ? validation.formula2 : validation.formula1) = ReadFrtFormula(formulas[0]);
+  }
+  if (formulas.size() > 1) validation.formula2 = ReadFrtFormula(formulas[1]);
+  Add(std::move(validation));
+}
+
+TokenVector KValidationReader::ReadFormula(FieldCursor& fields) {
+  const auto sheet = source_.sheet.Index();
+  return std::move(decoder_.DecodeParsedFormula(fields, sheet, FormulaSource::Validation).tokens);
+}
+
+TokenVector KValidationReader::ReadFrtFormula(FieldCursor fields) {
+  const auto sheet = source_.sheet.Index();
+  return std::move(decoder_.DecodeFrtParsedFormula(fields, sheet, FormulaSource::Validation).tokens);
+}
+
+void KValidationReader::Add(DataValidationDesc validation) const {
+  FixDateTimeValidationConstants(validation);
+  source_.sheet.Get<IValidations>().Add(std::move(validation));
+}
+
+}  // namespace xlsb

@@ -1,0 +1,85 @@
+#include "filter/writer/sheet/sheet_props_writer.h"
+
+#include "filter/core/biff12/color.h"
+#include "filter/core/biff12/protection_hash.h"
+#include "filter/core/biff12/sheet_protection_layout.h"
+#include "filter/core/biff12/sheet_view_layout.h"
+#include "platform/security_descriptor.h"
+#include "sdk/package_parts.h"
+#include "sdk/styles.h"
+
+namespace xlsb {
+namespace {
+
+void WriteSwitches(KXlsbRecordWriter& out, const SheetProtection& protection) {
+  for (const auto member : kProtectionFields) out.U32(protection.*member);
+}
+
+void WriteRangeFields(KXlsbRecordWriter& out, const ProtectedRange& range) {
+  out.Ranges(range.ranges)
+      .WriteXLWideString(range.title)
+      .WriteU32Blob(SecurityDescriptorFromText(range.securityDescriptor));
+}
+
+/// A hashed password has a record of its own, which is followed by the one that older readers know.
+template <class Lock>
+void WriteLock(KXlsbRecordWriter& out, const Lock& lock, RecordType hashedType,
+               RecordType legacyType, void (*writeFields)(KXlsbRecordWriter&, const Lock&)) {
+  if (lock.hash.IsUsable()) {
+    writeFields(out.BeginRecord(hashedType).U32(lock.hash.spinCount), lock);
+    EncodeProtectionHash(out, lock.hash);
+    out.EndRecord();
+  }
+  writeFields(out.BeginRecord(legacyType).U16(lock.legacyHash), lock);
+  out.EndRecord();
+}
+
+}  // namespace
+
+void KSheetPropsWriter::WriteSheetProps() const {
+  using namespace ws_prop;
+  constexpr i32 kNotSynchronized = -1;
+  const auto& sheet = target_.sheet;
+  const auto& properties = sheet.Get<ISheetProperties>().Properties();
+  const bool fitToPages = sheet.Get<IPageSetup>().Settings().fitToPages;
+  const auto tabColor =
+      properties.tabColor.kind == ColorKind::Automatic ? XlsbColor{} : properties.tabColor;
+  target_.out.BeginRecord(BrtWsProp)
+      .U16(EncodeFlags(properties, kFlags) | kPublish.Mask() | kFitToPages.If(fitToPages))
+      .U8(kFilterMode.If(properties.filterMode) | kEvaluateConditionalFormats.Mask())
+      .Write(EncodeColor(tabColor, sheet.Book().Get<IStyles>()))
+      .I32(kNotSynchronized)
+      .I32(kNotSynchronized)
+      .WriteXLWideString(target_.IsMacroSheet() ? WStr() : sheet.CodeName())
+      .EndRecord();
+}
+
+void KSheetPropsWriter::WriteSheetProtection() const {
+  WriteLock(target_.out, target_.sheet.Get<ISheetProtection>().Protection(), BrtSheetProtectionIso,
+            BrtSheetProtection, WriteSwitches);
+}
+
+void KSheetPropsWriter::WriteRangeProtection() const {
+  for (const auto& range : target_.sheet.Get<ISheetProtection>().ProtectedRanges()) {
+    WriteLock(target_.out, range, BrtRangeProtectionIso, BrtRangeProtection, WriteRangeFields);
+  }
+}
+
+void KSheetPropsWriter::WriteCustomPropertyParts() {
+  for (const auto& [name, value] : target_.sheet.Get<ICustomSheetProperties>().All()) {
+    auto& part = target_.part.AddCustomPropertiePart();
+    part.Persist(value);
+    customProperties_.push_back({name, target_.part.IdOf(part)});
+  }
+}
+
+void KSheetPropsWriter::WriteCustomPropertyRecords() const {
+  for (const auto& [name, relationshipId] : customProperties_) {
+    target_.out.BeginRecord(BrtBigName)
+        .WriteXLWideString(name)
+        .WriteXLNullableWideString(relationshipId)
+        .EndRecord();
+  }
+}
+
+}  // namespace xlsb

@@ -1,0 +1,149 @@
+#include "filter/writer/sheet/sheet_views_writer.h"
+
+#include "filter/core/biff12/color.h"
+#include "filter/core/biff12/record_writer.h"
+#include "filter/core/biff12/sheet_view_layout.h"
+#include "filter/writer/sheet/print_settings_writer.h"
+#include "filter/writer/writer_env.h"
+#include "sdk/book_windows.h"
+
+namespace xlsb {
+namespace {
+
+/// Of frozen panes, only the one that scrolls both ways can be the active one.
+Pane ActivePaneToPnn(const SheetView& view) {
+  if (!view.split) return Pane::TopLeft;
+  const auto& split = *view.split;
+  if (!split.frozen) return split.active;
+  const bool hasColumns = split.width > 0;
+  const bool hasRows = split.height > 0;
+  if (hasColumns == hasRows) return Pane::BottomRight;
+  return hasColumns ? Pane::TopRight : Pane::BottomLeft;
+}
+
+/// The zooms that stand after the current one.
+ViewZooms RememberedZooms(const SheetView& view) {
+  auto zooms = view.zooms;
+  for (auto* zoom : {&zooms.normal, &zooms.pageBreakPreview, &zooms.pageLayout}) {
+    if (*zoom == ViewZooms::kFullSize) *zoom = ws_view::kDefaultZoom;
+  }
+  if (view.mode != ViewMode::Normal) {
+    zooms.normal = view.zooms.normal;
+    ZoomOf(zooms, view.mode) = ViewZooms::kFullSize;
+  }
+  return zooms;
+}
+
+/// An active cell that is not selected moves to the start of the last range.
+CellSelection WithActiveCellSelected(CellSelection selection) {
+  const auto& ranges = selection.ranges;
+  const auto holder = std::ranges::find_if(
+      ranges, [&](const CellRange& range) { return range.Contains(selection.activeCell); });
+  if (holder != ranges.end()) {
+    selection.activeRange = static_cast<u32>(holder - ranges.begin());
+  } else if (!ranges.empty()) {
+    selection.activeRange = 0;
+    selection.activeCell = ranges.back().TopLeft();
+  }
+  return selection;
+}
+
+void WritePane(KXlsbRecordWriter& out, const SheetView& view) {
+  if (!view.split) return;
+  const auto& split = *view.split;
+  out.BeginRecord(BrtPane)
+      .F64(std::max(split.width, 0.0))
+      .F64(std::max(split.height, 0.0))
+      .I32(std::clamp(split.topLeft.row, 0, kLastRow))
+      .I32(std::clamp(split.topLeft.column, 0, kLastColumn))
+      .U32(ActivePaneToPnn(view))
+      .U8(pane::kFrozen.If(split.frozen) |
+          pane::kFrozenWithoutSplit.If(split.frozen && split.frozenWithoutSplit))
+      .EndRecord();
+}
+
+void WriteSelection(KXlsbRecordWriter& out, Pane pane, const CellSelection& selection) {
+  if (selection.ranges.empty()) return;
+  out.BeginRecord(BrtSel)
+      .U32(pane)
+      .I32(selection.activeCell.row)
+      .I32(selection.activeCell.column)
+      .U32(selection.activeRange)
+      .Ranges(selection.ranges)
+      .EndRecord();
+}
+
+u32 UserViewFlags(const CustomSheetView& custom) {
+  using namespace user_view;
+  const auto& print = custom.print;
+  return EncodeFlags(custom, kFlags) | EncodeFlags(custom.view, kDisplayFlags) |
+         (print ? EncodeFlags(print->options, kPrintFlags) | kFitToPages.If(print->fitToPages) : 0) |
+         kVisibility.With(custom.visibility) |
+         kPageBreakPreview.If(custom.view.mode == ViewMode::PageBreakPreview) |
+         kPageLayout.If(custom.view.mode == ViewMode::PageLayout);
+}
+
+}  // namespace
+
+void KSheetViewsWriter::Write() const {
+  const auto views = target_.sheet.Get<ISheetViews>().All();
+  const auto windows = target_.env.Book().Get<IBookWindows>().Windows();
+  const auto count = std::min(views.size(), windows.size());
+  if (count == 0) return;
+  out_.WriteEmptyRecord(BrtBeginWsViews);
+  for (size_t window = 0; window < count; ++window) WriteView(views[window], window);
+  out_.WriteEmptyRecord(BrtEndWsViews);
+}
+
+void KSheetViewsWriter::WriteView(const SheetView& view, size_t window) const {
+  using namespace ws_view;
+  const auto zooms = RememberedZooms(view);
+  out_.BeginRecord(BrtBeginWsView)
+      .U16(EncodeFlags(view, kFlags) |
+           kDefaultGridColor.If(view.gridColor == SheetView::kAutomaticColor))
+      .U32(view.mode)
+      .I32(view.topLeft.row)
+      .I32(view.topLeft.column)
+      .U32(ColorIndexToIcv(view.gridColor))
+      .U16(ZoomOf(view.zooms, view.mode))
+      .U16(zooms.normal)
+      .U16(zooms.pageBreakPreview)
+      .U16(zooms.pageLayout)
+      .U32(window)
+      .EndRecord();
+  WritePane(out_, view);
+  WriteSelection(out_, ActivePaneToPnn(view), WithActiveCellSelected(view.selection));
+  out_.WriteEmptyRecord(BrtEndWsView);
+}
+
+void KSheetViewsWriter::WriteCustomViews() const {
+  const auto views = target_.sheet.Get<ICustomSheetViews>().All();
+  if (views.empty()) return;
+  out_.WriteEmptyRecord(BrtBeginUserShViews);
+  for (const auto& custom : views) WriteCustomView(custom);
+  out_.WriteEmptyRecord(BrtEndUserShViews);
+}
+
+void KSheetViewsWriter::WriteCustomView(const CustomSheetView& custom) const {
+  target_.env.ThrowIfCancelled();
+  WriteUserShView(custom);
+  WritePane(out_, custom.view);
+  WriteSelection(out_, ActivePaneToPnn(custom.view), custom.view.selection);
+  if (custom.print) WriteCustomViewPrintSettings(out_, *custom.print);
+  out_.WriteEmptyRecord(BrtEndUserShView);
+}
+
+void KSheetViewsWriter::WriteUserShView(const CustomSheetView& custom) const {
+  const auto& view = custom.view;
+  if (!view.topLeft.IsOnGrid()) Throw(E_INVALIDARG);
+  out_.BeginRecord(BrtBeginUserShView)
+      .Guid(custom.guid)
+      .U32(target_.env.GetSheetId(target_.sheet.Index()))
+      .U32(ZoomOf(view.zooms, view.mode))
+      .U32(ColorIndexToIcv(view.gridColor))
+      .U32(UserViewFlags(custom))
+      .Rfx(CellRange::Of(view.topLeft))
+      .EndRecord();
+}
+
+}  // namespace xlsb

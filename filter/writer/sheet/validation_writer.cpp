@@ -1,0 +1,122 @@
+#include "filter/writer/sheet/validation_writer.h"
+
+#include "filter/core/biff12/frt_header.h"
+#include "filter/core/biff12/validation_layout.h"
+#include "filter/formula/encoder.h"
+#include "filter/writer/writer_env.h"
+#include "sdk/names.h"
+
+namespace xlsb {
+namespace {
+
+using namespace dval;
+
+/// Flags, the place of the prompt's window, and an unused word.
+constexpr size_t kDValsHeaderSize = 14;
+
+/// A validation with the formulas that its type and operator use.
+struct Rule {
+  const DataValidationDesc& validation;
+  TokenSpan formula1;
+  TokenSpan formula2;
+
+  bool IsList() const { return validation.type == ValidationType::List; }
+  bool IsExtended() const { return NeedsFutureRecord(formula1) || NeedsFutureRecord(formula2); }
+};
+
+Rule RuleOf(const DataValidationDesc& validation) {
+  if (validation.type == ValidationType::AnyValue) return {validation, {}, {}};
+  const bool hasTwoBounds = validation.comparison == ValidationOperator::Between ||
+                            validation.comparison == ValidationOperator::NotBetween;
+  return {validation, validation.formula1, hasTwoBounds ? validation.formula2 : TokenSpan()};
+}
+
+std::vector<Rule> CollectRules(const SheetTarget& target, bool extended) {
+  std::vector<Rule> rules;
+  if (target.IsMacroSheet()) return rules;
+  for (const auto& validation : target.sheet.Get<IValidations>().All()) {
+    if (const auto rule = RuleOf(validation); rule.IsExtended() == extended) rules.push_back(rule);
+  }
+  return rules;
+}
+
+/// On a sheet that has a name of its own, that name hides the book's of the same text.
+void RebindLocalNames(TokenVector& tokens, const INames& names, i32 sheet) {
+  for (auto& token : tokens) {
+    auto* reference = std::get_if<NameToken>(&token);
+    if (!reference || reference->book != kThisBook || reference->isCall) continue;
+    const auto& name = names.At(reference->index);
+    if (name.scope < 0) reference->index = names.Find(sheet, name.text).value_or(reference->index);
+  }
+}
+
+XlsbFormulaBuffer EncodeFormula(const SheetTarget& target, TokenSpan formula, bool isList = false) {
+  TokenVector tokens(formula.begin(), formula.end());
+  RebindLocalNames(tokens, target.env.Book().Get<INames>(), target.sheet.Index());
+  return target.env.FormulaEncoder().Encode(
+      tokens, isList ? XlsbFormulaKind::ValidationList : XlsbFormulaKind::Validation);
+}
+
+u32 FlagsOf(const Rule& rule) {
+  const auto& validation = rule.validation;
+  const bool inlineList = rule.IsList() && rule.formula1.size() == 1 &&
+                          std::holds_alternative<StringToken>(rule.formula1.front());
+  return EncodeFlags(validation, kFlags) | kType.With(validation.type) |
+         kErrorStyle.With(kErrorStyles.Backward(validation.errorStyle).value_or(0)) |
+         kInlineList.If(inlineList) | kImeMode.With(validation.imeMode) |
+         kOperator.With(kOperators.Backward(validation.comparison).value_or(0));
+}
+
+void WriteTexts(KXlsbRecordWriter& out, const DataValidationDesc& validation) {
+  for (const auto text : kTexts) out.WriteXLNullableWideString(validation.*text);
+}
+
+void WriteDVal(const SheetTarget& target, const Rule& rule) {
+  target.env.ThrowIfCancelled();
+  auto& out = target.out;
+  out.BeginRecord(BrtDVal).U32(FlagsOf(rule)).Ranges(rule.validation.ranges);
+  WriteTexts(out, rule.validation);
+  out.WriteFormula(EncodeFormula(target, rule.formula1, rule.IsList()));
+  out.WriteFormula(EncodeFormula(target, rule.formula2)).EndRecord();
+}
+
+void WriteDVal14(const SheetTarget& target, const Rule& rule) {
+  target.env.ThrowIfCancelled();
+  const bool hasFormula1 = !rule.formula1.empty();
+  const bool hasFormula2 = !rule.formula2.empty();
+  std::vector<XlsbFormulaBuffer> formulas;
+  if (hasFormula1) formulas.push_back(EncodeFormula(target, rule.formula1, rule.IsList()));
+  if (hasFormula2) formulas.push_back(EncodeFormula(target, rule.formula2));
+
+  auto& out = target.out;
+  WriteFrtHeader(out.BeginRecord(BrtDVal14), rule.validation.ranges, formulas);
+  out.U32(FlagsOf(rule) | kHasFormula1.If(hasFormula1) | kHasFormula2.If(hasFormula2));
+  WriteTexts(out, rule.validation);
+  out.EndRecord();
+}
+
+}  // namespace
+
+void WriteDataValidations(const SheetTarget& target) {
+  const auto rules = CollectRules(target, /*extended=*/false);
+  if (rules.empty()) return;
+  target.out.BeginRecord(BrtBeginDVals).Zeros(kDValsHeaderSize).U32(rules.size()).EndRecord();
+  for (const auto& rule : rules) WriteDVal(target, rule);
+  target.out.WriteEmptyRecord(BrtEndDVals);
+}
+
+void WriteExtendedDataValidations(const SheetTarget& target) {
+  const auto rules = CollectRules(target, /*extended=*/true);
+  if (rules.empty()) return;
+  WriteFutureBlock(target.out, frt_product::kExcel2010, [&] {
+    target.out.BeginRecord(BrtBeginDVals14)
+        .U32(frt_header::kBlank)
+        .Zeros(kDValsHeaderSize)
+        .U32(rules.size())
+        .EndRecord();
+    for (const auto& rule : rules) WriteDVal14(target, rule);
+    target.out.WriteEmptyRecord(BrtEndDVals14);
+  });
+}
+
+}  // namespace xlsb
