@@ -19,15 +19,13 @@ using drawing::ShapeKind;
 using drawing::TextAnchoringType;
 
 constexpr WStrView kCameraToolUri = u"{84589F7E-364E-4C9E-8A38-B11213B215E9}";
-constexpr WStrView kHyperlinkType =
-    u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink";
 
 /// Empty for a link that is nothing but a tooltip.
 WStr RelateHyperlink(OpenXmlPart& part, const Hyperlink& link) {
   const auto target = link.location.empty() ? link.address : link.address + u'#' + link.location;
   if (target.empty()) return {};
-  return link.IsExternal() ? part.AddExternalRelationship(kHyperlinkType, target)
-                           : part.AddLocationRelationship(kHyperlinkType, target);
+  return link.IsExternal() ? part.AddExternalRelationship(kHyperlinkRelationshipType, target)
+                           : part.AddLocationRelationship(kHyperlinkRelationshipType, target);
 }
 
 }  // namespace

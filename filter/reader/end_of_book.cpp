@@ -1,6 +1,7 @@
 // What follows the workbook part's last record. Each step may rely on the ones before it.
 #include "filter/core/import_context.h"
 #include "filter/drawing/charts.h"
+#include "filter/reader/sheet_views_reader.h"
 #include "filter/reader/user_book_views.h"
 #include "filter/reader/workbook_reader.h"
 #include "filter/reader/worksheet_reader.h"
@@ -50,6 +51,7 @@ void KWorkbookPartHandler::ReadSheet(const SheetEntry& entry) {
   if (!sheetPart) return;
 
   KWorksheetPartHandler(context_, entry.sheet->Index(), *sheetPart).Read(*sheetPart->GetStream());
+  if (kind == SheetKind::Chart) EnsureSheetDefaultObject(*entry.sheet);
 }
 
 // Slicer caches find their pivot tables and tables, and charts their pivot sources.

@@ -5,8 +5,17 @@
 #include "filter/pivot/sheet_pivots.h"
 #include "filter/reader/cell_reader.h"
 #include "filter/reader/comments_reader.h"
+#include "filter/reader/custom_views_reader.h"
+#include "filter/reader/hyperlink_reader.h"
+#include "filter/reader/ignored_errors_reader.h"
 #include "filter/reader/object_reader.h"
+#include "filter/reader/print_settings_reader.h"
 #include "filter/reader/sheet_layout_reader.h"
+#include "filter/reader/sheet_properties_reader.h"
+#include "filter/reader/sheet_protection_reader.h"
+#include "filter/reader/sheet_views_reader.h"
+#include "filter/reader/sparkline_reader.h"
+#include "filter/reader/validation_reader.h"
 #include "filter/vml/shape_index_map.h"
 #include "sdk/package_parts.h"
 #include "sdk/results.h"
@@ -18,13 +27,26 @@ struct KWorksheetPartHandler::Families {
   const SheetSource& source;
   KSheetLayoutReader layout{source};
   KCellReader cells{source, layout};
+  KCustomViewsReader customViews{source};
+  KSheetViewsReader views{source};
+  KPrintSettingsReader print{source.records};
+  KSheetPropertiesReader properties{source, print.Settings()};
+  KSheetProtectionReader protection{source};
+  KValidationReader validations{source};
+  KHyperlinkReader hyperlinks{source};
+  KIgnoredErrorsReader ignoredErrors{source};
+  KSparklineReader sparklines{source};
   KSheetDrawingReader drawing{source};
   KObjectReader objects{source};
   KSheetPivotReader pivots{source};
 
-  /// The most frequent records come first. One that no family takes is skipped.
+  /// The most frequent records come first, and custom views before the families whose records
+  /// they share. One that no family takes is skipped.
   bool Offer() {
-    return cells.Offer() || layout.Offer() || pivots.Offer() || drawing.Offer() || objects.Offer();
+    return cells.Offer() || layout.Offer() || customViews.Offer() || views.Offer() ||
+           print.Offer() || properties.Offer() || protection.Offer() || validations.Offer() ||
+           hyperlinks.Offer() || ignoredErrors.Offer() || sparklines.Offer() || pivots.Offer() ||
+           drawing.Offer() || objects.Offer();
   }
 };
 
@@ -55,6 +77,8 @@ void KWorksheetPartHandler::ReadSheet() {
 
 void KWorksheetPartHandler::OnBrtEndSheet() {
   // What the records only collected: protection and page setup.
+  families_->protection.HandOver();
+  source_.sheet.Get<IPageSetup>().SetSettings(std::move(families_->print.Settings()));
 
   // Pivot tables, tables, query tables and single-cell tables, which drawings may refer to.
   families_->pivots.ReadPivotTables();
@@ -67,6 +91,7 @@ void KWorksheetPartHandler::OnBrtEndSheet() {
 
   // Comments, which need their VML shapes, and custom properties.
   ReadComments(source_);
+  families_->properties.ReadCustomProperties();
 }
 
 }  // namespace xlsb

@@ -3,6 +3,7 @@
 #include "filter/core/biff12/color.h"
 #include "filter/core/biff12/record_writer.h"
 #include "filter/core/biff12/sheet_view_layout.h"
+#include "filter/pivot/sheet_pivots.h"
 #include "filter/writer/sheet/print_settings_writer.h"
 #include "filter/writer/writer_env.h"
 #include "sdk/book_windows.h"
@@ -19,6 +20,24 @@ Pane ActivePaneToPnn(const SheetView& view) {
   const bool hasRows = split.height > 0;
   if (hasColumns == hasRows) return Pane::BottomRight;
   return hasColumns ? Pane::TopRight : Pane::BottomLeft;
+}
+
+/// The panes for which a pivot selection is repeated, in their order.
+std::vector<Pane> PanesOfPivotSelection(const SheetView& view) {
+  using enum Pane;
+  const bool hasColumns = view.split && view.split->width > 0;
+  const bool hasRows = view.split && view.split->height > 0;
+  if (!hasColumns && !hasRows) return {BottomRight};
+
+  const auto active = ActivePaneToPnn(view);
+  if (active == BottomRight) return {BottomRight, TopRight, BottomLeft, TopLeft};
+  if (hasColumns && hasRows) {
+    if (active == TopRight) return {BottomRight, BottomLeft, TopRight, TopLeft};
+    if (active == BottomLeft) return {TopRight, BottomLeft, TopLeft, BottomRight};
+    return {TopLeft, BottomLeft, TopRight, BottomRight};
+  }
+  if (active == TopRight) return {BottomRight, BottomLeft};
+  return {active == TopLeft && hasColumns ? BottomLeft : TopRight, BottomRight};
 }
 
 /// The zooms that stand after the current one.
@@ -77,7 +96,8 @@ u32 UserViewFlags(const CustomSheetView& custom) {
   using namespace user_view;
   const auto& print = custom.print;
   return EncodeFlags(custom, kFlags) | EncodeFlags(custom.view, kDisplayFlags) |
-         (print ? EncodeFlags(print->options, kPrintFlags) | kFitToPages.If(print->fitToPages) : 0) |
+         (print ? EncodeFlags(print->options, kPrintFlags) | kFitToPages.If(print->fitToPages)
+                : 0) |
          kVisibility.With(custom.visibility) |
          kPageBreakPreview.If(custom.view.mode == ViewMode::PageBreakPreview) |
          kPageLayout.If(custom.view.mode == ViewMode::PageLayout);
@@ -113,7 +133,14 @@ void KSheetViewsWriter::WriteView(const SheetView& view, size_t window) const {
       .EndRecord();
   WritePane(out_, view);
   WriteSelection(out_, ActivePaneToPnn(view), WithActiveCellSelected(view.selection));
+  if (window == 0) WritePivotSelections(view);
   out_.WriteEmptyRecord(BrtEndWsView);
+}
+
+void KSheetViewsWriter::WritePivotSelections(const SheetView& view) const {
+  for (const auto pane : PanesOfPivotSelection(view)) {
+    WritePivotSelection(target_, static_cast<u32>(pane));
+  }
 }
 
 void KSheetViewsWriter::WriteCustomViews() const {

@@ -19,6 +19,7 @@ class KSheetViewsWriter {
 
  private:
   void WriteView(const SheetView& view, size_t window) const;
+  void WritePivotSelections(const SheetView& view) const;
   void WriteCustomView(const CustomSheetView& custom) const;
   void WriteUserShView(const CustomSheetView& custom) const;
 

@@ -5,12 +5,20 @@
 #include "filter/drawing/sheet_drawing_writer.h"
 #include "filter/pivot/slicer_writer.h"
 #include "filter/writer/name_table.h"
+#include "filter/writer/sheet/hyperlink_writer.h"
+#include "filter/writer/sheet/ignored_errors_writer.h"
 #include "filter/writer/sheet/object_writer.h"
+#include "filter/writer/sheet/print_settings_writer.h"
 #include "filter/writer/sheet/sheet_data_writer.h"
+#include "filter/writer/sheet/sheet_props_writer.h"
 #include "filter/writer/sheet/sheet_target.h"
+#include "filter/writer/sheet/sheet_views_writer.h"
+#include "filter/writer/sheet/sparkline_writer.h"
+#include "filter/writer/sheet/validation_writer.h"
 #include "filter/writer/writer_env.h"
 #include "sdk/book_settings.h"
 #include "sdk/package_parts.h"
+#include "sdk/page_setup.h"
 
 namespace xlsb {
 namespace {
@@ -27,7 +35,6 @@ class KWorksheetPartWriter final : public IObjectSteps {
  private:
   void WriteGrid();
   void WriteRangeFeatures();
-  void WritePrintSettings();
   void WriteAttachments();
   void WriteExtensions();
 
@@ -40,7 +47,10 @@ class KWorksheetPartWriter final : public IObjectSteps {
 
   KXlsbRecordWriter out_;
   const SheetTarget target_;
+  KSheetPropsWriter props_{target_};
+  KSheetViewsWriter views_{target_};
   KSheetDataWriter data_{target_};
+  KIgnoredErrorsWriter ignoredErrors_{target_};
   KObjectWriter objects_{target_};
 };
 
@@ -52,7 +62,7 @@ void KWorksheetPartWriter::Write() {
   out_.WriteEmptyRecord(BrtBeginSheet);
   WriteGrid();
   WriteRangeFeatures();
-  WritePrintSettings();
+  WriteSheetPrintSettings(out_, target_.sheet.Get<IPageSetup>().Settings());
   WriteAttachments();
   WriteExtensions();
   out_.WriteEmptyRecord(BrtEndSheet);
@@ -61,7 +71,9 @@ void KWorksheetPartWriter::Write() {
 
 /// Properties, dimension, views, default sizes, columns, cells, the call for a full calculation.
 void KWorksheetPartWriter::WriteGrid() {
+  props_.WriteSheetProps();
   data_.WriteDimension();
+  views_.Write();
   data_.WriteFormatInfo();
   data_.WriteColInfos();
   data_.WriteSheetData();
@@ -72,23 +84,34 @@ void KWorksheetPartWriter::WriteGrid() {
 
 /// Sheet protection, protected ranges, autofilter, sort state, custom views, merged cells,
 /// conditional formats, validations, hyperlinks.
-void KWorksheetPartWriter::WriteRangeFeatures() { data_.WriteMergeCells(); }
-
-/// Print options, margins, page setup, header and footer, page breaks.
-void KWorksheetPartWriter::WritePrintSettings() {}
+void KWorksheetPartWriter::WriteRangeFeatures() {
+  props_.WriteSheetProtection();
+  props_.WriteRangeProtection();
+  views_.WriteCustomViews();
+  data_.WriteMergeCells();
+  WriteDataValidations(target_);
+  WriteHyperlinks(target_);
+}
 
 /// Custom properties, ignored errors, drawing, VML drawing, VML of headers and footers, background
 /// picture, objects.
 void KWorksheetPartWriter::WriteAttachments() {
   Run(MainMessage::WriteCustomPropertyRecords);
+  ignoredErrors_.WriteIgnoredErrors();
   WriteDrawingRecord(target_);
   objects_.WriteLegacyDrawingRecords();
   WriteBackgroundPicture(target_);
   Run(MainMessage::WriteObjectRecords);
 }
 
-/// Extended conditional formats, sparklines, slicers, the ignored errors with too many ranges.
-void KWorksheetPartWriter::WriteExtensions() { WriteSlicerList(target_); }
+/// Extended conditional formats and validations, sparklines, slicers, the ignored errors with too
+/// many ranges.
+void KWorksheetPartWriter::WriteExtensions() {
+  WriteExtendedDataValidations(target_);
+  WriteSparklineGroups(target_);
+  WriteSlicerList(target_);
+  ignoredErrors_.WriteIgnoredErrorsOverflow();
+}
 
 /// Drawing, VML of headers and footers, tables, single-cell tables, slicers.
 void KWorksheetPartWriter::ExportObjectParts() {
@@ -97,9 +120,9 @@ void KWorksheetPartWriter::ExportObjectParts() {
   WriteSheetSlicers(target_);
 }
 
-void KWorksheetPartWriter::WriteCustomPropertyParts() {}
+void KWorksheetPartWriter::WriteCustomPropertyParts() { props_.WriteCustomPropertyParts(); }
 
-void KWorksheetPartWriter::WriteCustomPropertyRecords() {}
+void KWorksheetPartWriter::WriteCustomPropertyRecords() { props_.WriteCustomPropertyRecords(); }
 
 /// OLE objects, ActiveX controls, the list of table parts.
 void KWorksheetPartWriter::WriteObjectRecords() { objects_.WriteObjectRecords(); }
