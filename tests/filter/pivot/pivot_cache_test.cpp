@@ -1,0 +1,237 @@
+#include <gmock/gmock.h>
+
+#include "sdk/pivot_caches.h"
+#include "sdk/pivot_tables.h"
+#include "sdk/results.h"
+#include "tests/support/pivot_fixture.h"
+#include "tests/support/round_trip.h"
+
+namespace test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+const PivotCache& CacheOf(const host::Book& book) { return book.Get<IPivotCaches>().All()[0]; }
+
+/// Opens the package, expects the saved definition to be the same, and returns the book.
+std::unique_ptr<host::Book> ExpectKept(const PivotFixture& fixture) {
+  const auto package = MakePivotPackage(fixture);
+  auto book = Open(package);
+  EXPECT_EQ(Save(*book).RecordsOf(kCachePart), package.RecordsOf(kCachePart));
+  return book;
+}
+
+Record Types(u16 flags, u32 count) { return Record{BrtBeginPCDFAtbl}.U16(flags).U32(count); }
+
+Records CalculatedField(WStrView name, std::string_view formula, const std::vector<u32>& fields) {
+  Records names;
+  for (const auto field : fields) {
+    names = names + Nest(Record{BrtBeginPName}.U32(field).U16(1), {}, BrtEndPName);
+  }
+  if (!names.empty()) names = Nest(Record{BrtBeginPNames}.U32(fields.size()), names, BrtEndPNames);
+  auto records = CacheField(name, 0x100, names);
+  records[0].Formula(formula);
+  return records;
+}
+
+TEST(PivotCache, KeepsTypesBoundsAndEveryFormOfItem) {
+  const auto numbers = Record{BrtBeginPCDIRun}.U16(1).U32(4).F64(1).F64(2).F64(3).F64(4);
+  const Records mixed =
+      Nest(numbers, {}, BrtEndPCDIRun) + Records{{BrtPCDIMissing},
+                                                 {BrtPCDIBoolean, Hex("01")},
+                                                 {BrtPCDIError, Hex("07")},
+                                                 {BrtPCDIDatetime, Hex("e807 0200 1d 17 3b 3a")},
+                                                 Record{BrtPCDIAString}.Text(u"gone").U16(1).U32(0),
+                                                 Record{BrtPCDIANumber}.F64(9).U16(2).U32(0)};
+  const auto book = ExpectKept(
+      {.fields = {
+           CacheField(u"Mixed", 4, Nest(Types(0x023F, 10), mixed, BrtEndPCDFAtbl)),
+           CacheField(u"Price", 4, Nest(Types(0x01C2, 0).F64(-1).F64(7), {}, BrtEndPCDFAtbl))}});
+
+  const auto& cache = CacheOf(*book);
+  EXPECT_EQ(cache.refreshedBy, u"Ann");
+  EXPECT_EQ(cache.versions.created, 4);
+  const auto& items = cache.fields[0].sharedItems;
+  ASSERT_EQ(items.size(), 10);
+  EXPECT_EQ(items[6].value, PivotValue(ErrorCode::DivideByZero));
+  EXPECT_EQ(items[7].value, PivotValue(PackedDate{2024, 2, 29, 23, 59, 58}));
+  EXPECT_FALSE(items[8].used);
+  EXPECT_TRUE(items[9].calculated);
+  EXPECT_TRUE(cache.fields[1].info.types.numbersAreIntegers);
+  EXPECT_EQ(cache.fields[1].info.bounds->minimum, -1);
+}
+
+TEST(PivotCache, TakesNoMoreItemsThanAreAnnouncedOrPresent) {
+  const Records three(3, Record{BrtPCDINumber}.F64(1));
+  const Records hugeRun = {Record{BrtBeginPCDIRun}.U16(1).U32(0xFFFFFFFF).F64(1).U16(0)};
+  const auto book = Open(MakePivotPackage(
+      {.fields = {CacheField(u"A", 4, Nest(Types(0xC2, 2), three, BrtEndPCDFAtbl)),
+                  CacheField(u"B", 4, Nest(Types(0xC2, 0xFFFFFFFF), hugeRun, BrtEndPCDFAtbl))}}));
+  EXPECT_EQ(CacheOf(*book).fields[0].sharedItems.size(), 2);
+  EXPECT_EQ(CacheOf(*book).fields[1].sharedItems.size(), 1);
+}
+
+TEST(PivotCache, KeepsGroups) {
+  const auto group = [](i32 parent, i32 base, const Records& inside) {
+    return Nest(Record{BrtBeginPCDFGroup}.I32(parent).I32(base), inside, BrtEndPCDFGroup);
+  };
+  const auto names = Nest(Record{BrtBeginPCDFGItems}.U32(1), {Record{BrtPCDIString}.Text(u"All")},
+                          BrtEndPCDFGItems);
+  const auto months = Nest(Record{BrtBeginPCDFGRange, Hex("05 05")}.F64(45000).F64(45100).F64(1),
+                           {}, BrtEndPCDFGRange);
+  const auto discrete = Nest(Record{BrtBeginPCDFGDiscrete}.U32(2),
+                             Records(2, Record{BrtPCDIIndex}.U32(0)), BrtEndPCDFGDiscrete);
+  const auto dates = Nest(Types(0x0104, 0).F64(45000).F64(45100), {}, BrtEndPCDFAtbl);
+  auto region = TextField(u"Region", {u"North", u"South"});
+  region = Records(region.begin(), region.end() - 1) + group(2, -1, {}) + Records{region.back()};
+
+  const auto book =
+      ExpectKept({.fields = {region, CacheField(u"Day", 4, dates + group(-1, 1, months + names)),
+                             CacheField(u"Zone", 0, group(-1, 0, discrete + names))}});
+
+  const auto& fields = CacheOf(*book).fields;
+  EXPECT_EQ(fields[0].parentField, 2);
+  const auto& range = std::get<PivotRangeGroupProps>(fields[1].grouping->rule);
+  EXPECT_EQ(range.groupBy, PivotGroupBy::Months);
+  EXPECT_FALSE(range.automaticEnd);
+  EXPECT_THAT(std::get<PivotDiscreteGroups>(fields[2].grouping->rule), ElementsAre(0, 0));
+  EXPECT_EQ(CacheOf(*book).SourceFields().size(), 2);
+}
+
+TEST(PivotCache, KeepsCalculatedFieldsAndItems) {
+  const auto area =
+      Nest({BrtBeginPRule, Hex("ffffffff 01 11 0000")},
+           Nest(Record{BrtBeginPRFilters}.U32(1),
+                Nest({BrtBeginPRFilter, Hex("00000000 01000000 0100 01")},
+                     Nest(Record{BrtBeginPRFItem}.U32(1), {}, BrtEndPRFItem), BrtEndPRFilter),
+                BrtEndPRFilters),
+           BrtEndPRule);
+  const auto previousItem =
+      Nest(Record{BrtBeginPName}.I32(-1).U16(1),
+           Nest(Record{BrtBeginPNPairs}.U32(1),
+                Nest(Record{BrtBeginPNPair}.U8(3).U32(0).I32(-1), {}, BrtEndPNPair), BrtEndPNPairs),
+           BrtEndPName);
+  // -Region[-1]
+  const auto item = Nest(Record{BrtBeginPCDCalcItem}.I32(-1).Formula("181d00000000 13"),
+                         area + Nest(Record{BrtBeginPNames}.U32(1), previousItem, BrtEndPNames),
+                         BrtEndPCDCalcItem);
+  const auto book = ExpectKept(
+      {.fields = {TextField(u"Region", {u"North", u"South"}),
+                  // MAX(ABS(Later * Region), ("a"), TRUE)
+                  CalculatedField(u"Early",
+                                  "181d00000000 181d01000000 05 411800 1701006100 15 1d01 42030700",
+                                  {2, 0}),
+                  CalculatedField(u"Later", "1f000000000000f03f", {})},
+       .afterFields = Nest(Record{BrtBeginPCDCalcItems}.U32(1), item, BrtEndPCDCalcItems)});
+
+  const auto& cache = CacheOf(*book);
+  EXPECT_EQ(cache.fields[1].formula->at(0), PivotToken(PivotReferenceToken{.field = 2}));
+  EXPECT_EQ(cache.fields[1].formula->at(1), PivotToken(PivotReferenceToken{.field = 0}));
+  EXPECT_EQ(cache.calculatedItems.at(0).formula.at(0),
+            PivotToken(PivotReferenceToken{0, -1, /*byPosition=*/true, /*relative=*/true}));
+}
+
+TEST(PivotCache, FormulaThatCannotBeKeptBecomesAnErrorInItsOwnPlace) {
+  const std::pair<std::string_view, std::string_view> kCases[] = {
+      {"44 00000000 0000", "1c1d"},                                 // A cell.
+      {"1819 0000 0000 01000000 0000 0000", "1c1d"},                // A table.
+      {"1e0100 1e0100 0f", "1c1d"},                                 // An intersection.
+      {"1e0100 4201ff00", "1c1d"},                                  // A macro.
+      {"1f0000", "1c1d"},                                           // A cut number.
+      {"181d07000000 13", "1c1d 13"},                               // A name that does not follow.
+      {"181d00000000 13", "1c1d 13"},                               // A field that does not exist.
+      {"1e0100 19400001 19100000", "1f000000000000f03f 42010400"},  // A space, and the short SUM.
+  };
+  for (const auto& [formula, saved] : kCases) {
+    const auto good = CalculatedField(u"Good", "181d00000000", {0});
+    const auto records =
+        Resave(MakePivotPackage({.fields = {TextField(u"Region", {u"N"}),
+                                            CalculatedField(u"Odd", formula, {9}), good}}))
+            .RecordsOf(kCachePart);
+    EXPECT_THAT(AllOf(records, BrtBeginPCDField),
+                ElementsAre(testing::_, CalculatedField(u"Odd", saved, {})[0], good[0]))
+        << formula;
+    EXPECT_THAT(AllOf(records, BrtBeginPName), ElementsAre(good[2])) << formula;
+  }
+}
+
+TEST(PivotCache, SourceIsAnAddressInTheHostAndPiecesInTheFile) {
+  const auto range = [](WStrView sheet) {
+    return Record{BrtBeginPCDSRange, Hex("0000 02")}.Text(sheet).Rfx(0, 19, 26, 702);
+  };
+  const std::pair<Record, WStrView> kCases[] = {
+      {range(u"Data"), u"Data!AA1:AAA20"},
+      {range(u"Bob's gone!"), u"'Bob''s gone!'!AA1:AAA20"},
+      {Record{BrtBeginPCDSRange, Hex("0100 02")}.Text(u"Data").Text(u"Local"), u"Data!Local"},
+      {Record{BrtBeginPCDSRange, Hex("0100 00")}.Text(u"#REF!"), u"#REF!"},
+      {Record{BrtBeginPCDSRange, Hex("0000 02")}.Text(u"S").Rfx(0, 0xFFFFF, 0, 0),
+       u"S!A1:A1048576"},
+  };
+  for (const auto& [record, address] : kCases) {
+    const auto book = ExpectKept({.source = Nest(record, {}, BrtEndPCDSRange)});
+    EXPECT_EQ(std::get<PivotWorksheetSource>(CacheOf(*book).source).address, address);
+  }
+}
+
+TEST(PivotCache, SourceInAnotherWorkbookKeepsItsRelationship) {
+  const std::string type =
+      "http://schemas.openxmlformats.org/officeDocument/2006/relationships/externalLinkPath";
+  const auto record =
+      Record{BrtBeginPCDSRange, Hex("0100 03")}.Text(u"S").Text(u"rId2").Text(u"Sales");
+  auto package = MakePivotPackage({.source = Nest(record, {}, BrtEndPCDSRange)});
+  package.Relate(kCachePart, {"rId2", type, R"(file:///C:\d\b.xlsb)", true});
+
+  const auto saved = Resave(package);
+  EXPECT_EQ(FirstOf(saved.RecordsOf(kCachePart), BrtBeginPCDSRange), record);
+  const auto link = saved.LinkOf(kCachePart, u"rId2");
+  EXPECT_EQ(link.type, type);
+  EXPECT_EQ(link.target, R"(file:///C:\d\b.xlsb)");
+  EXPECT_TRUE(link.external);
+}
+
+TEST(PivotCache, KeepsAConsolidation) {
+  const auto pageItem = [](WStrView name) {
+    return Nest(Record{BrtBeginPCDSCPItem}.Text(name), {}, BrtEndPCDSCPItem);
+  };
+  const auto set = [](i32 item) {
+    return Record{BrtBeginPCDSCSet}.I32(item).I32(-1).I32(-1).I32(-1);
+  };
+  const auto pages = Nest(
+      Record{BrtBeginPCDSCPages}.U32(1),
+      Nest(Record{BrtBeginPCDSCPage}.U32(2), pageItem(u"Q1") + pageItem(u"Q2"), BrtEndPCDSCPage),
+      BrtEndPCDSCPages);
+  const auto sets =
+      Nest(Record{BrtBeginPCDSCSets}.U32(2),
+           Nest(set(1).Raw("0000 02").Text(u"A").Rfx(0, 3, 0, 1), {}, BrtEndPCDSCSet) +
+               Nest(set(-1).Raw("0100 00").Text(u"More"), {}, BrtEndPCDSCSet),
+           BrtEndPCDSCSets);
+  const auto book =
+      ExpectKept({.source = Nest({BrtBeginPCDSConsol, Hex("0100")}, pages + sets, BrtEndPCDSConsol),
+                  .sourceType = 2});
+
+  const auto& source = std::get<PivotConsolidationSource>(CacheOf(*book).source);
+  EXPECT_THAT(source.pages, ElementsAre(ElementsAre(u"Q1", u"Q2")));
+  EXPECT_EQ(source.sets.at(0).address, u"A!A1:B4");
+}
+
+TEST(PivotCache, CacheOfACubeIsLeftOutWithItsTables) {
+  const auto saved = Resave(MakePivotPackage(
+      {.afterFields = Nest(Record{BrtBeginPCDHierarchies}.U32(0), {}, BrtEndPCDHierarchies)}));
+  EXPECT_THAT(saved.Related(kWorkbookPart, PartKind::PivotCacheDefinition), IsEmpty());
+  EXPECT_THAT(saved.Related(kSheetPart, PartKind::PivotTable), IsEmpty());
+  EXPECT_THAT(AllOf(saved.RecordsOf(kWorkbookPart), BrtBeginPivotCacheIDs), IsEmpty());
+}
+
+TEST(PivotCache, PartWithoutItsEndFailsTheOpen) {
+  for (const auto& part : {kCachePart, kCacheRecordsPart, kPivotTablePart}) {
+    auto package = MakePivotPackage();
+    auto records = package.RecordsOf(part);
+    records.pop_back();
+    package.Set(part, records);
+    EXPECT_EQ(ResultOf([&] { Open(package); }), kDamagedPart) << part;
+  }
+}
+
+}  // namespace
+}  // namespace test

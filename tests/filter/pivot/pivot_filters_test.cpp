@@ -1,0 +1,59 @@
+#include <gmock/gmock.h>
+
+#include "sdk/pivot_tables.h"
+#include "tests/support/pivot_fixture.h"
+#include "tests/support/round_trip.h"
+
+namespace test {
+namespace {
+
+Record Head(u32 type, i32 dataField = -1, u16 texts = 0) {
+  return Record{BrtBeginSXFILTER}.U32(0).I32(-1).U32(type).U32(0).U32(3).I32(dataField).I32(-1).U16(
+      texts);
+}
+
+Records Filter(const Record& head, const Records& operands, const Records& extension = {}) {
+  const auto column = Nest(Record{BrtBeginFilterColumn}.Zeros(6), operands, BrtEndFilterColumn);
+  return Nest(head, Nest(Record{BrtBeginAFilter}.Zeros(16), column, BrtEndAFilter) + extension,
+              BrtEndSXFilter);
+}
+
+Records Custom(bool both, const Records& conditions) {
+  return Nest(Record{BrtBeginCustomFilters}.U32(both), conditions, BrtEndCustomFilters);
+}
+
+Record Number(u8 op, double value) { return Record{BrtCustomFilter}.U8(4).U8(op).F64(value); }
+Record Text(u8 op, WStrView text) { return Record{BrtCustomFilter}.U8(6).U8(op).F64(0).Text(text); }
+
+Records Saved(const Records& filter) {
+  return Block(Resave(MakePivotPackage({.table = filter})).RecordsOf(kPivotTablePart),
+               BrtBeginSXFILTER, BrtEndSXFilter);
+}
+
+TEST(PivotFilter, EachFamilyComesBackAsItWas) {
+  const auto wholeDay =
+      Nest({BrtFRTBegin, Hex("020e0000")}, {{BrtSxFilter15, Hex("01")}}, BrtFRTEnd);
+  const Records kFilters[] = {
+      Filter(Head(2, 1), {Record{BrtTop10Filter}.U8(7).F64(20).F64(20)}),
+      Filter(Head(4, -1, 4).Text(u"a"),
+             Nest(Record{BrtBeginFilters}.Zeros(8), {Record{BrtFilter}.Text(u"a")}, BrtEndFilters)),
+      Filter(Head(7, -1, 4).Text(u"a"), Custom(false, {Text(5, u"a*")})),
+      Filter(Head(10, -1, 4).Text(u"abc"), Custom(false, {Text(2, u"*abc*")})),
+      Filter(Head(17, -1, 12).Text(u"a").Text(u"m"), Custom(false, {Text(1, u"a"), Text(4, u"m")})),
+      Filter(Head(23, 0), Custom(false, {Number(3, 9.5)})),
+      Filter(Head(29), Custom(true, {Number(6, 45000), Number(3, 45100)}), wholeDay),
+      Filter(Head(37), {Record{BrtDynamicFilter}.U32(15).U8(0).F64(45000).F64(45031)}),
+      Filter(Head(61), {Record{BrtDynamicFilter}.U32(39).Zeros(17)}),
+      Filter(Head(64), Custom(false, {Number(6, 45000)})),
+  };
+  for (const auto& filter : kFilters) EXPECT_EQ(Saved(filter), filter);
+}
+
+TEST(PivotFilter, LabelComesFromTheFiltersOwnRecordPastItsName) {
+  EXPECT_EQ(Saved(Filter(Head(13, -1, 7).Text(u"name").Text(u"about").Text(u"10"),
+                         Custom(false, {Number(6, 10)}))),
+            Filter(Head(13, -1, 4).Text(u"10"), Custom(false, {Text(6, u"10")})));
+}
+
+}  // namespace
+}  // namespace test

@@ -1,0 +1,147 @@
+#include <gmock/gmock.h>
+
+#include "host/application/application.h"
+#include "host/application/book_file.h"
+#include "sdk/pivot_cache_records.h"
+#include "sdk/pivot_caches.h"
+#include "sdk/pivot_tables.h"
+#include "sdk/results.h"
+#include "tests/support/pivot_fixture.h"
+#include "tests/support/round_trip.h"
+#include "tests/support/temp_folder.h"
+
+namespace test {
+namespace {
+
+Records PlainField(WStrView name, u16 types) {
+  return CacheField(name, 4, Nest(Record{BrtBeginPCDFAtbl}.U16(types).U32(0), {}, BrtEndPCDFAtbl));
+}
+
+/// One compact row, and one whose values do not have their fields' types.
+const PivotFixture kSales{
+    .fields = {TextField(u"Region", {u"North", u"South"}), PlainField(u"Price", 0x42),
+               PlainField(u"Day", 0x04), PlainField(u"Note", 0x0B)},
+    .rows = {Record{BrtPCRRecord}.U32(1).F64(2.5).Raw("e807 0200 1d 00 00 00").Text(u"ok"),
+             {BrtPCRRecordDt},
+             Record{BrtPCDIIndex}.U32(0),
+             {BrtPCDIMissing},
+             {BrtPCDIError, Hex("2a")},
+             {BrtPCDIBoolean, Hex("01")}},
+    .rowCount = 2};
+
+const std::vector<PivotRow> kSalesRows = {
+    {PivotItemIndex{1}, PivotValue(2.5), PivotValue(PackedDate{2024, 2, 29}), PivotValue(u"ok")},
+    {PivotItemIndex{0}, PivotValue(), PivotValue(ErrorCode::NotAvailable), PivotValue(true)},
+};
+
+class User final : public host::UserInterface {
+ public:
+  std::optional<WStr> AskPassword(WStrView, host::PasswordPurpose) override { return u"secret"; }
+  void ShowProgress(const host::ProgressReport&) override { ++reports; }
+
+  int reports = 0;
+};
+
+class PivotRecordsTest : public testing::Test {
+ protected:
+  std::vector<PivotRow> RowsIn(const FilterMedium& medium, bool withProgress = false) {
+    host::Book book;
+    host::BookFile file(application_, book);
+    file.Open(medium);
+    user_.reports = 0;
+    file.LoadPivotRows(0, withProgress);
+    return book.Get<IPivotCaches>().All()[0].records.rows;
+  }
+
+  /// A book whose only table is on this cache.
+  static std::unique_ptr<host::Book> BookWith(PivotCache cache) {
+    auto book = Open(MakePackage());
+    const auto index = book->Get<IPivotCaches>().Add(std::move(cache));
+    book->Sheet(0).Get<IPivotTables>().AddPivotTable({.name = u"Pivot", .cacheIndex = index});
+    return book;
+  }
+
+  static PivotCache SalesCache(PivotRecords records) {
+    auto cache = Open(MakePivotPackage(kSales))->Get<IPivotCaches>().All()[0];
+    cache.records = std::move(records);
+    return cache;
+  }
+
+  User user_;
+  host::Application application_{user_};
+};
+
+TEST_F(PivotRecordsTest, LoadsBothFormsOfRowWithAndWithoutProgress) {
+  const auto file = FilterMedium::OfPath(FileOf(MakePivotPackage(kSales)));
+  EXPECT_EQ(RowsIn(file), kSalesRows);
+  EXPECT_EQ(user_.reports, 0);
+  EXPECT_EQ(RowsIn(file, /*withProgress=*/true), kSalesRows);
+  EXPECT_GT(user_.reports, 0);
+}
+
+TEST_F(PivotRecordsTest, LoadsFromAStream) {
+  const auto stream = CreateMemoryStream(MakePivotPackage(kSales).ToZip());
+  EXPECT_EQ(RowsIn(FilterMedium::OfStream(*stream)), kSalesRows);
+}
+
+TEST_F(PivotRecordsTest, RowsOutliveTheirFileAlsoWhenEncrypted) {
+  const auto path = FileOf(MakePivotPackage(kSales));
+  const auto medium = FilterMedium::OfPath(path);
+  for (const auto& password : {std::optional<WStr>(), std::optional<WStr>(u"secret"), {}}) {
+    host::Book book;
+    host::BookFile file(application_, book);
+    file.Open(medium);
+    ASSERT_TRUE(std::filesystem::remove(path));
+    file.Sink().SetSavePassword(password);
+    file.Save(medium);
+    file.Save(medium);
+    EXPECT_EQ(RowsIn(medium), kSalesRows);
+  }
+}
+
+TEST_F(PivotRecordsTest, FailureOfTheSinkIsTheResult) {
+  auto fixture = kSales;
+  fixture.rows[2] = Record{BrtPCDIIndex}.U32(2);  // The field has two items.
+  const auto file = FilterMedium::OfPath(FileOf(MakePivotPackage(fixture)));
+  for (const bool withProgress : {false, true}) {
+    EXPECT_EQ(ResultOf([&] { RowsIn(file, withProgress); }), kDamagedPart);
+  }
+}
+
+TEST_F(PivotRecordsTest, UnknownFileOrCacheFails) {
+  const auto records =
+      application_.Filter().CreateObject<IPivotCacheRecords>(IPivotCacheRecords::kClassId);
+  const TempFolder folder;
+  ComPtr<IStream> stream;
+  EXPECT_EQ(records->Init(FilterMedium::OfPath(folder.PathOf(u"none")), u"rId3", nullptr), E_FAIL);
+  ASSERT_EQ(records->Init(FilterMedium::OfPath(FileOf(MakePivotPackage())), u"rId1", nullptr),
+            S_OK);
+  EXPECT_EQ(records->GetRecordsStream(stream), E_FAIL);
+}
+
+TEST_F(PivotRecordsTest, WritesTheRowsOfACacheMadeInTheHost) {
+  EXPECT_EQ(Save(*BookWith(SalesCache({.rows = kSalesRows}))).RecordsOf(kCacheRecordsPart),
+            MakePivotPackage(kSales).RecordsOf(kCacheRecordsPart));
+}
+
+TEST_F(PivotRecordsTest, RowsThatTheHostCannotGiveFailTheSave) {
+  const PivotRecords kCases[] = {{.pending = true}, {.rows = {{PivotItemIndex{0}}}}};
+  for (const auto& records : kCases) {
+    const auto book = BookWith(SalesCache(records));
+    EXPECT_EQ(ResultOf([&] { Save(*book); }), E_FAIL);
+  }
+}
+
+TEST_F(PivotRecordsTest, CacheThatSavesNoDataNamesNoRecords) {
+  auto cache = SalesCache({.rows = kSalesRows});
+  cache.saveData = false;
+  const auto saved = Save(*BookWith(cache));
+  EXPECT_THAT(saved.Related(kCachePart, PartKind::PivotCacheRecords), testing::IsEmpty());
+  EXPECT_EQ(
+      saved.RecordsOf(kCachePart)[0],
+      (Record{BrtBeginPivotCacheDef, Hex("050304 10 ffffffff")}.F64(45000.5).U8(1).U32(2).Text(
+          u"Ann")));
+}
+
+}  // namespace
+}  // namespace test

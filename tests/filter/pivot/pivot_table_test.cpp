@@ -1,0 +1,232 @@
+#include <gmock/gmock.h>
+
+#include "filter/pivot/saved_pivots.h"
+#include "sdk/pivot_tables.h"
+#include "tests/support/pivot_fixture.h"
+#include "tests/support/round_trip.h"
+#include "tests/support/styles_fixture.h"
+
+namespace test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+const PivotTable& TableOf(const host::Book& book) {
+  return book.Sheet(0).Get<IPivotTables>().All()[0];
+}
+
+Records SavedTable(const PivotFixture& fixture) {
+  return Resave(MakePivotPackage(fixture)).RecordsOf(kPivotTablePart);
+}
+
+/// Expects a block of a table to be saved as it is, and returns the table as the host has it.
+PivotTable ExpectKept(const Records& block) {
+  const auto book = Open(MakePivotPackage({.table = block}));
+  const auto saved = Save(*book).RecordsOf(kPivotTablePart);
+  EXPECT_EQ(Block(saved, block.front().type, block.back().type), block);
+  return TableOf(*book);
+}
+
+Records Future(const Records& inside, std::string_view product = "020e0000") {
+  return Nest({BrtFRTBegin, Hex(product)}, inside, BrtFRTEnd);
+}
+
+Records Item(const Record& item) { return Nest(item, {}, BrtEndSXVI); }
+
+Records Fields(const std::vector<Records>& fields) {
+  Records inside;
+  for (const auto& field : fields) inside = inside + field + Records{{BrtEndSXVD}};
+  return Nest(Record{BrtBeginSXVDs}.U32(fields.size()), inside, BrtEndSXVDs);
+}
+
+Records Line(u16 repeated, u16 type, const std::vector<u32>& items) {
+  Record list{BrtBeginISXVIs};
+  for (const auto item : items) list.U32(item);
+  return Nest(Record{BrtBeginSXLI}.U16(repeated).U16(type).U32(items.size()).U32(0),
+              Nest(list, {}, BrtEndISXVIs), BrtEndSXLI);
+}
+
+Record DataField(u32 summary, u32 showAs, u32 baseItem) {
+  return Record{BrtBeginSXDI}
+      .U32(0)
+      .U32(summary)
+      .U32(showAs)
+      .U32(0)
+      .U32(baseItem)
+      .U32(0)
+      .U8(1)
+      .Text(u"Sum");
+}
+
+/// The third item of the data fields, in the row of the grand total.
+Records AreaWithReference() {
+  const auto reference =
+      Nest({BrtBeginPRFilter, Hex("feffffff 01000000 0301 01")},
+           Nest(Record{BrtBeginPRFItem}.U32(2), {}, BrtEndPRFItem), BrtEndPRFilter);
+  return Nest(Record{BrtBeginPRule, Hex("01000000 01 c5 1100")}.Rfx(255, 255, 0, 1),
+              Nest(Record{BrtBeginPRFilters}.U32(1), reference, BrtEndPRFilters), BrtEndPRule);
+}
+
+TEST(PivotTable, KeepsOptionsAndTextsAndSkipsTheTextsItHasNoUseFor) {
+  const auto view = [](std::string_view content) {
+    return Record{BrtBeginSXView, Hex("0648b0ff")}
+        .Raw(content)
+        .Raw("005c0000 01020705 00000000 01000000 09000000 00000000")
+        .Text(u"Pivot")
+        .Text(u"data")
+        .Text(u"grand")
+        .Text(u"error")
+        .Text(u"empty");
+  };
+  const auto book = Open(MakePivotPackage({.view = view("5c9aff60")
+                                                       .Text(u"1")
+                                                       .Text(u"2")
+                                                       .Text(u"3")
+                                                       .Text(u"4")
+                                                       .Text(u"columns")
+                                                       .Text(u"rows")}));
+
+  const auto& options = TableOf(*book).options;
+  EXPECT_EQ(options.rowHeaderCaption, u"rows");
+  EXPECT_EQ(options.errorText, u"error");
+  EXPECT_EQ(options.compactIndent, 0);
+  EXPECT_TRUE(options.dataOnRows && options.mergeLabels && options.gridDropZones);
+  EXPECT_FALSE(options.showHeaders || options.rowGrandTotals || options.sortByCustomLists);
+  EXPECT_EQ(Save(*book).RecordsOf(kPivotTablePart)[0],
+            view("5c9a1f20").Text(u"columns").Text(u"rows"));
+}
+
+TEST(PivotTable, IsRelatedToItsCacheWhichTheWorkbookLists) {
+  const auto saved = Resave(MakePivotPackage());
+  EXPECT_THAT(saved.Related(kPivotTablePart, PartKind::PivotCacheDefinition),
+              ElementsAre(kCachePart));
+  const auto entry = FirstOf(saved.RecordsOf(kWorkbookPart), BrtBeginPivotCacheID);
+  const WStr id(reinterpret_cast<const char16_t*>(&entry.body[8]), entry.body[4]);
+  EXPECT_EQ(entry, Record{BrtBeginPivotCacheID}.U32(0).Text(id));
+  EXPECT_EQ(saved.LinkOf(kWorkbookPart, id).target, kCachePart);
+}
+
+TEST(PivotTable, WithoutANameOrAKnownCacheIsLeftOut) {
+  for (const auto& view : {TableView(u""), TableView(u"Pivot", 7)}) {
+    const auto saved = Resave(MakePivotPackage({.view = view}));
+    EXPECT_THAT(saved.Related(kSheetPart, PartKind::PivotTable), IsEmpty());
+    EXPECT_THAT(saved.Related(kWorkbookPart, PartKind::PivotCacheDefinition), IsEmpty());
+  }
+}
+
+TEST(PivotTable, KeepsAFieldWithItemsSubtotalsAndSorting) {
+  const auto items = Nest(Record{BrtBeginSXVIs}.U32(4),
+                          Item(Record{BrtBeginSXVI, Hex("00 1100 01000000")}.Text(u"Down south")) +
+                              Item({BrtBeginSXVI, Hex("00 0a00 00000000")}) +
+                              Item({BrtBeginSXVI, Hex("02 0000 ffffffff")}) +
+                              Item({BrtBeginSXVI, Hex("0c 0000 ffffffff")}),
+                          BrtEndSXVIs);
+  const auto table =
+      ExpectKept(Fields({Records{TableField(0x20080200, 0x001818BF, 14).Text(u"Area")} + items +
+                         Nest({BrtBeginAutoSortScope}, AreaWithReference(), BrtEndAutoSortScope) +
+                         Future({{BrtSXVD14, Hex("00000000 01000000 00000000")}})}));
+
+  const auto& field = table.fields.at(0);
+  EXPECT_EQ(field.sortOrder, PivotSortOrder::Descending);
+  EXPECT_TRUE(field.subtotals.summaries[static_cast<size_t>(PivotSummary::VarP)]);
+  ASSERT_EQ(field.items.size(), 2);
+  EXPECT_TRUE(field.items[0].hidden && field.items[1].collapsed && field.items[1].missing);
+  EXPECT_EQ(field.sortScope->references.at(0).field, kPivotDataField);
+}
+
+TEST(PivotTable, FieldsLearnTheirAxesAndFiltersFromTheRestOfTheTable) {
+  const auto topFilter =
+      Nest({BrtBeginSXFILTER,
+            Hex("00000000 ffffffff 01000000 ffffffff 01000000 00000000 ffffffff 0000")},
+           {}, BrtEndSXFilter);
+  auto calculated = CacheField(u"Calculated", 0x100, {});
+  calculated[0].Formula("1d01");
+  const auto saved = SavedTable(
+      {.fields = {TextField(u"A", {}), TextField(u"B", {}), TextField(u"C", {}), calculated},
+       .table = Fields(std::vector<Records>(4, {TableField()})) +
+                Records{Record{BrtBeginISXVDRws}.U32(2).U32(0).I32(-2),
+                        Record{BrtBeginISXVDCols}.U32(0xFFFFFFFF).U32(1).U32(99),
+                        {BrtBeginSXPI, Hex("02000000 ffffffff ffffffff 00")}} +
+                Nest(DataField(0, 0, 0), {}, BrtEndSXDI) + topFilter});
+
+  EXPECT_THAT(AllOf(saved, BrtBeginSXVD),
+              ElementsAre(TableField(0x10000109, 0x0006015F), TableField(0x10000102),
+                          TableField(0x10000104), TableField(0x10000100, 0x00040158)));
+  EXPECT_EQ(FirstOf(saved, BrtBeginSXPI).body, Hex("02000000 fe001000 ffffffff 00"));
+}
+
+TEST(PivotTable, KeepsEveryKindOfLine) {
+  const auto table = ExpectKept(Nest(
+      Record{BrtBeginSXLIRws}.U32(5),
+      Line(0, 0, {1, 0}) + Line(1, 1, {1}) + Line(0, 4, {1}) + Line(1, 14, {1}) + Line(0, 13, {0}),
+      BrtEndSXLIRws));
+  EXPECT_EQ(table.rows.lines.at(2).summary, PivotSummary::Average);
+  EXPECT_EQ(table.rows.lines.at(3).kind, PivotLineKind::Blank);
+}
+
+TEST(PivotTable, AxisWithoutFieldsGetsOneLine) {
+  const auto saved = SavedTable({.table = {Record{BrtBeginISXVDRws}.U32(1).U32(0)}});
+  EXPECT_THAT(AllOf(saved, BrtBeginSXLIRws), IsEmpty());
+  EXPECT_EQ(Block(saved, BrtBeginSXLICols, BrtEndSXLICols),
+            Nest(Record{BrtBeginSXLICols}.U32(1),
+                 Nest(Record{BrtBeginSXLI}.Zeros(12), {}, BrtEndSXLI), BrtEndSXLICols));
+}
+
+TEST(PivotTable, KeepsDataFieldsWithTheirExtensions) {
+  const auto rank = Future({{BrtSXDI14, Hex("00000000 0d000000 ffffffff 00")}});
+  const auto distinct = Future({{BrtSuiteDataField, Hex("01")}}, "0f50ff01");
+  const auto table = ExpectKept(Nest(Record{BrtBeginSXDIs}.U32(3),
+                                     Nest(DataField(2, 1, 0x1000FD), {}, BrtEndSXDI) +
+                                         Nest(DataField(0, 0, 3), rank, BrtEndSXDI) +
+                                         Nest(DataField(0, 7, 0), distinct, BrtEndSXDI),
+                                     BrtEndSXDIs));
+  EXPECT_EQ(table.dataFields.at(0).baseItemKind, PivotBaseItem::Next);
+  EXPECT_EQ(table.dataFields.at(1).showAs, PivotShowAs::RankAscending);
+  EXPECT_EQ(table.dataFields.at(2).summary, PivotSummary::DistinctCount);
+}
+
+TEST(PivotTable, ExtensionsThatSayNothingOfADataFieldLeaveItAlone) {
+  const auto others =
+      Future({{BrtSXDI14, Hex("00000000 00000000 ffffffff 00")}, {BrtSuiteDataField, Hex("01")}});
+  const auto saved = SavedTable({.table = Nest(DataField(2, 7, 0), others, BrtEndSXDI)});
+  EXPECT_EQ(Block(saved, BrtBeginSXDI, BrtEndSXDI), Nest(DataField(2, 7, 0), {}, BrtEndSXDI));
+}
+
+TEST(PivotTable, FormatsAndNumberFormatsReachTheSavedStyles) {
+  const auto format = [](u32 dxf) {
+    return Nest(Record{BrtBeginSXFormat}.U16(1).U32(dxf), AreaWithReference(), BrtEndSXFormat);
+  };
+  const auto bold = DxfRecord({{25, "bc02"}});
+  const auto package = Resave(MakePivotPackage(
+      {.table = Fields({{TableField(0x10000100, 0x0004015F, 200)}}) + format(1) + format(2),
+       .workbook = {.styles =
+                        Records{Record{BrtFmt}.U16(200).Text(u"0.0\"x\"")} +
+                        Nest(Record{BrtBeginDXFs}.U32(2), {DxfRecord({}), bold}, BrtEndDXFs)}}));
+
+  const auto saved = package.RecordsOf(kPivotTablePart);
+  const auto styles = package.RecordsOf(kStylesPart);
+  EXPECT_EQ(Block(saved, BrtBeginSXFormats, BrtEndSxFormats),
+            Nest(Record{BrtBeginSXFormats}.U32(1), format(0), BrtEndSxFormats));
+  EXPECT_THAT(ToHex(FirstOf(styles, BrtDXF).body),
+              testing::HasSubstr(ToHex(Hex("1900 0600 bc02"))));
+  const auto id = FirstOf(saved, BrtBeginSXVD).body[4];
+  EXPECT_THAT(styles, testing::Contains(Record{BrtFmt}.U16(id).Text(u"0.0\"x\"")));
+}
+
+TEST(PivotTable, ValuesRowIsHiddenOnlyByTheExtension) {
+  const auto hidden = Future(
+      Nest(Record{BrtBeginSXView14}.Zeros(9).NoText().NoText().NoText(), {}, BrtEndSXView14));
+  EXPECT_FALSE(ExpectKept(hidden).options.showValuesRow);
+  EXPECT_THAT(AllOf(SavedTable({}), BrtBeginSXView14), IsEmpty());
+}
+
+TEST(PivotTable, ChartFindsItsSourceWhateverTheFileIsCalled) {
+  const auto book = Open(MakePivotPackage({.workbook = {.sheets = {{.name = u"Wow! 1"}}}}));
+  EXPECT_TRUE(xlsb::IsPivotSourceSaved(*book, u"[Old name.xlsx]Wow! 1!Pivot"));
+  EXPECT_FALSE(xlsb::IsPivotSourceSaved(*book, u"[Old name.xlsx]Wow! 1!Other"));
+  EXPECT_FALSE(xlsb::IsPivotSourceSaved(*book, u"[Pivot"));
+}
+
+}  // namespace
+}  // namespace test

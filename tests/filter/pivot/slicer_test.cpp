@@ -1,0 +1,132 @@
+#include <gmock/gmock.h>
+
+#include "filter/pivot/saved_pivots.h"
+#include "sdk/slicers.h"
+#include "sdk/tables.h"
+#include "tests/support/pivot_fixture.h"
+#include "tests/support/round_trip.h"
+
+namespace test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+const std::string kSlicerCachePart = "xl/slicerCaches/slicerCache1.bin";
+const std::string kSlicerPart = "xl/slicers/slicer1.bin";
+
+constexpr u32 kExtensionId = 0x63BCC45B;
+
+const Records kSlicers = Nest({BrtBeginSlicers},
+                              Nest(Record{BrtBeginSlicer}
+                                       .U8(0x0F)
+                                       .U32(2)
+                                       .U32(3)
+                                       .U32(0)
+                                       .U32(247650)
+                                       .Text(u"Region 1")
+                                       .Text(u"Slicer_Region")
+                                       .Text(u"Where")
+                                       .Text(u"SlicerStyleDark2"),
+                                   {}, BrtEndSlicer),
+                              BrtEndSlicers);
+
+Record WithId(u16 type, WStrView id) { return Record{type}.U32(8).U16(id.size()).Raw(AsBytes(id)); }
+
+/// The part that a record made like that leads to.
+std::string TargetOf(const Package& package, const std::string& source, u16 type) {
+  const auto body = FirstOf(package.RecordsOf(source), type).body;
+  return package.LinkOf(source, {reinterpret_cast<const char16_t*>(&body[6]), body[4]}).target;
+}
+
+Records Cache(const std::vector<WStr>& tables, const Records& source) {
+  auto list = Record{BrtSlicerCachePivotTables}.U32(tables.size());
+  for (const auto& table : tables) list.U32(1).Text(table);
+  return Nest({BrtBeginSlicerCache},
+              Nest(Record{BrtBeginSlicerCacheDef}.Text(u"Slicer_Region").Text(u"Region"),
+                   Records{list} + source, BrtEndSlicerCacheDef),
+              BrtEndSlicerCache);
+}
+
+Records PivotItems(u32 extensionId) {
+  return Nest(Record{BrtBeginSlicerCacheNative}.U32(0).U32(extensionId).U8(0x36),
+              {{BrtSlicerCacheNativeItem, Hex("02000000 01000000 01 00000000 02")}},
+              BrtEndSlicerCacheNative);
+}
+
+Records Future2013(const Records& inside) {
+  return Nest({BrtFRTBegin, Hex("030f0000")}, inside, BrtFRTEnd);
+}
+
+const Records kOfTable = Future2013(Nest(
+    {BrtBeginTableSlicerCache, Hex("00000000 03000000 05000000 19")}, {}, BrtEndTableSlicerCache));
+
+Package WithSlicer(const Records& cache, u16 listedBy = BrtBeginSlicerCacheID,
+                   const Record& view = TableView()) {
+  auto package =
+      MakePivotPackage({.extensionId = kExtensionId,
+                        .view = view,
+                        .workbook = {.sheets = {{.after = {WithId(BrtBeginSlicerEx, u"rId2")}}}}});
+  package.Add(kSheetPart, PartKind::Slicer, kSlicerPart, kSlicers);
+  const auto id = package.Add(kWorkbookPart, PartKind::SlicerCache, kSlicerCachePart, cache);
+  AppendToWorkbook(package, {WithId(listedBy, id)});
+  return package;
+}
+
+TEST(Slicer, OfAPivotTableStaysBoundToItsCache) {
+  const auto hide = Future2013({{BrtSlicerCacheHideItemsWithNoData, Hex("00000000 01000000")}});
+  const auto book = Open(WithSlicer(Cache({u"Pivot", u"Gone"}, PivotItems(kExtensionId) + hide)));
+  const auto& cache = book->Get<ISlicerCaches>().All()[0];
+  EXPECT_EQ(cache.sortOrder, SlicerSortOrder::Descending);
+  EXPECT_EQ(cache.crossFilter, SlicerCrossFilter::HideItemsWithoutData);
+  EXPECT_EQ(book->Sheet(0).Get<ISlicers>().All()[0].caption, u"Where");
+  EXPECT_TRUE(xlsb::IsSlicerSaved(book->Sheet(0), u"Region 1"));
+
+  const auto saved = Save(*book);
+  EXPECT_EQ(FirstOf(saved.RecordsOf(kCachePart), BrtBeginPCD14),
+            Record{BrtBeginPCD14}.Zeros(5).U32(1));
+  EXPECT_EQ(saved.RecordsOf(TargetOf(saved, kWorkbookPart, BrtBeginSlicerCacheID)),
+            Cache({u"Pivot"}, PivotItems(1) + hide));
+  EXPECT_EQ(saved.RecordsOf(TargetOf(saved, kSheetPart, BrtBeginSlicerEx)), kSlicers);
+}
+
+TEST(Slicer, KeepsAPivotCacheThatNoTableUses) {
+  const auto once = Resave(
+      WithSlicer(Cache({}, PivotItems(kExtensionId)), BrtBeginSlicerCacheID, TableView(u"")));
+  for (const auto& saved : {once, Resave(once)}) {
+    EXPECT_THAT(AllOf(saved.RecordsOf(kWorkbookPart), BrtBeginPivotCacheID), IsEmpty());
+    EXPECT_EQ(TargetOf(saved, kWorkbookPart, BrtBeginSlicerCachesPivotCacheID), kCachePart);
+  }
+}
+
+TEST(Slicer, OfATableNamesItsColumnThenItsTable) {
+  const auto book = Open(WithSlicer(Cache({}, kOfTable), BrtTableSlicerCacheID));
+  const auto& source = std::get<TableSlicerSource>(book->Get<ISlicerCaches>().All()[0].source);
+  EXPECT_EQ(source.columnId, 3);
+  EXPECT_EQ(source.tableId, 5);
+  book->Get<ITables>().Add({.id = 5,
+                            .displayName = u"Sales",
+                            .range = {0, 1, 0, 0},
+                            .columns = {{.id = 3, .name = u"Region"}}});
+
+  const auto saved = Save(*book);
+  EXPECT_EQ(saved.RecordsOf(TargetOf(saved, kWorkbookPart, BrtTableSlicerCacheID)),
+            Cache({}, kOfTable));
+  EXPECT_THAT(saved.Related(kSheetPart, PartKind::Slicer), ElementsAre(kSlicerPart));
+}
+
+TEST(Slicer, WithoutASavedSourceLeavesNoTrace) {
+  for (const auto& source : {PivotItems(kExtensionId + 1), kOfTable, Records{}}) {
+    const auto book = Open(WithSlicer(Cache({u"Pivot"}, source)));
+    EXPECT_FALSE(xlsb::IsSlicerSaved(book->Sheet(0), u"Region 1"));
+
+    const auto saved = Save(*book);
+    EXPECT_THAT(saved.Related(kWorkbookPart, PartKind::SlicerCache), IsEmpty());
+    EXPECT_THAT(saved.Related(kSheetPart, PartKind::Slicer), IsEmpty());
+    EXPECT_THAT(AllOf(saved.RecordsOf(kWorkbookPart), BrtBeginSlicerCacheIDs), IsEmpty());
+    EXPECT_THAT(AllOf(saved.RecordsOf(kSheetPart), BrtBeginSlicersEx), IsEmpty());
+  }
+}
+
+}  // namespace
+}  // namespace test
