@@ -58,7 +58,6 @@ void KYqDrawingCallback::removeShape(Shape& shape) { shapeIndexes_.RemoveShape(s
 
 void KYqDrawingCallback::setShapeId(Shape& shape, u32 id) {
   shape.SetId(id != 0 ? id : shape.Id());
-  if (IsOnSheet(shape)) shapeIndexes_.SetEntry1(static_cast<i32>(shape.Id()), shape);
 }
 
 void KYqDrawingCallback::setShapeSpId(Shape& shape, WStrView spid) {

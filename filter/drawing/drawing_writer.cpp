@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "filter/drawing/drawing_values.h"
+#include "filter/drawing/legacy_shapes.h"
 #include "filter/drawing/write_helper.h"
 #include "filter/writer/writer_env.h"
 #include "filter/xmlparts/xml_writer.h"
@@ -23,7 +24,7 @@ class KAnchorWriter {
 
   /// A reader that knows no VML twins skips the anchor, and finds the shape in the VML part.
   void WriteDrawingAnchor(AbstractShape& shape) {
-    if (shape.script) return helper_.RegisterLegacyShape(shape);
+    if (HasNoTwin(shape)) return helper_.RegisterLegacyShape(shape);
     if (!HoldsLegacyShape(shape)) return WriteAnchor(shape);
     out_.WriteElement(u"mc:AlternateContent", [&] {
       out_.DeclareNamespace(u"mc", xmlns::kMarkupCompatibility);

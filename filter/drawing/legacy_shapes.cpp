@@ -80,4 +80,9 @@ bool IsLegacyExportShape(const drawing::AbstractShape& shape, bool skipCamera) {
   return shape.formControl ? IsSaved(*shape.formControl) : IsVmlOnly(shape);
 }
 
+bool HasNoTwin(const drawing::AbstractShape& shape) {
+  return shape.script ||
+         (IsVmlOnly(shape) && !shape.HasDrawingMarkup() && !shape.formControl && !shape.object);
+}
+
 }  // namespace xlsb

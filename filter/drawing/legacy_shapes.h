@@ -18,4 +18,7 @@ bool IsLegacyShape(const drawing::AbstractShape& shape);
 /// Such a shape, unless it is of a sort that is not saved.
 bool IsLegacyExportShape(const drawing::AbstractShape& shape, bool skipCamera);
 
+/// A scripted shape, or a plain one that came from VML alone: a drawing holds no frame for it.
+bool HasNoTwin(const drawing::AbstractShape& shape);
+
 }  // namespace xlsb

@@ -64,10 +64,6 @@ class KXlsxDrawingHelper final
   /// The charts that show a pivot table, which is looked for when every sheet has been read.
   std::vector<std::shared_ptr<chart::KCTChart>>& PivotCharts() { return pivotCharts_; }
 
-  /// The shapes whose properties are refreshed at the end of the open.
-  void QueueShapeForRefresh(drawing::AbstractShape& shape) { queuedShapes_.push_back(&shape); }
-  std::span<drawing::AbstractShape* const> QueuedShapes() const { return queuedShapes_; }
-
  private:
   KXlsbImportContext& context_;
   MediaMap media_;
@@ -76,7 +72,6 @@ class KXlsxDrawingHelper final
   std::unique_ptr<ISheetMetrics> metrics_;
   std::unordered_map<const OpenXmlPart*, std::shared_ptr<chart::KCTChart>> charts_;
   std::vector<std::shared_ptr<chart::KCTChart>> pivotCharts_;
-  std::vector<drawing::AbstractShape*> queuedShapes_;
 };
 
 }  // namespace xlsb

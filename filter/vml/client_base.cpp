@@ -12,8 +12,8 @@ namespace {
 constexpr BitField kColorValue{0, 24};
 
 constexpr auto kSystemColors = MakeMapping<u32, vml::SystemColor>({
-    {64, vml::SystemColor::WindowText},
-    {65, vml::SystemColor::Window},
+    {kSystemForeground, vml::SystemColor::WindowText},
+    {kSystemBackground, vml::SystemColor::Window},
 });
 
 }  // namespace
@@ -28,7 +28,7 @@ void DrawingClientInterpretBase::FillShapeId(const drawing::AbstractShape& shape
 std::optional<vml::KVmlColor> DrawingClientInterpretBase::ConvertColor(u32 color) const {
   const u32 value = kColorValue.In(color);
   const u32 kind = color - value;
-  if (kind == 0 || kind == argb::Opaque(0, 0, 0)) return vml::KVmlColor{.rgb = value};
+  if (kind == 0 || kind == argb::kAlpha.Mask()) return vml::KVmlColor{.rgb = value};
   if (kind != kPaletteColor) return std::nullopt;
 
   vml::KVmlColor result{.paletteIndex = value, .system = kSystemColors.Forward(value)};

@@ -2,11 +2,6 @@
 
 namespace xlsb {
 
-drawing::AbstractShape* KShapeIndexMap::GetEntry1(i32 id) const {
-  const auto entry = byDrawingId_.find(id);
-  return entry == byDrawingId_.end() ? nullptr : entry->second;
-}
-
 drawing::AbstractShape* KShapeIndexMap::GetEntry2(i32 id) const {
   const auto entry = byVmlId_.find(id);
   return entry == byVmlId_.end() ? nullptr : entry->second;
@@ -17,7 +12,6 @@ void KShapeIndexMap::RemoveShape(const drawing::AbstractShape& shape, bool keepI
   for (const auto& entry : byVmlId_) {
     if (keepIds && isOfShape(entry)) removedVmlIds_.insert(entry.first);
   }
-  std::erase_if(byDrawingId_, isOfShape);
   std::erase_if(byVmlId_, isOfShape);
 }
 

@@ -11,16 +11,13 @@ class AbstractShape;
 
 namespace xlsb {
 
-/// Which of a sheet's shapes carries which id, while the sheet is read. It is how the VML part
-/// finds the twins that the drawing part has made. No shape is owned.
+/// Which of a sheet's shapes carries which VML number, while the sheet is read. It is how the VML
+/// part finds the twins that the drawing part has made. No shape is owned.
 class KShapeIndexMap {
  public:
-  /// By the id in the drawing part.
-  void SetEntry1(i32 id, drawing::AbstractShape& shape) { byDrawingId_[id] = &shape; }
-  drawing::AbstractShape* GetEntry1(i32 id) const;
-
-  /// By the number in the VML id.
   void SetEntry2(i32 id, drawing::AbstractShape& shape) { byVmlId_[id] = &shape; }
+
+  /// Null when there is none.
   drawing::AbstractShape* GetEntry2(i32 id) const;
 
   /// Forgets a shape. With `keepIds` its VML numbers count as removed, and their shapes are not
@@ -29,10 +26,7 @@ class KShapeIndexMap {
   bool IsRemoved(i32 id) const { return removedVmlIds_.contains(id); }
 
  private:
-  using Shapes = std::unordered_map<i32, drawing::AbstractShape*>;
-
-  Shapes byDrawingId_;
-  Shapes byVmlId_;
+  std::unordered_map<i32, drawing::AbstractShape*> byVmlId_;
   std::unordered_set<i32> removedVmlIds_;
 };
 

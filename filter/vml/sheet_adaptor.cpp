@@ -47,6 +47,14 @@ void NormalizeControlShape(KVmlShape& source, const AbstractShape& shape) {
   if (isActiveX) source.path.fillOk = true;
 }
 
+/// A shape without a twin has its transform from its anchor. So the members of a group are placed
+/// in the coordinates of the sheet.
+void RefreshShapePropertyData(AbstractShape& shape, const ISheetMetrics& metrics) {
+  if (shape.HasDrawingMarkup()) return;
+  const auto box = AnchorBox(shape.anchor, metrics);
+  shape.transform = {.rect = box, .childFrame = box};
+}
+
 }  // namespace
 
 YqDomDgAdaptor::YqDomDgAdaptor(KXlsxDrawingHelper& helper, const WorksheetPart& sheetPart,
@@ -63,7 +71,7 @@ AbstractShape* YqDomDgAdaptor::AcceptShape(KVmlShape& source, AbstractShape* par
 
 void YqDomDgAdaptor::OnShapeCreated(AbstractShape& shape) {
   shape.CheckName(shape.Id() % IShapeIds::kBlockSize);
-  helper_.QueueShapeForRefresh(shape);
+  RefreshShapePropertyData(shape, helper_.Metrics());
 }
 
 /// Of two notes on one cell the first holds.
@@ -74,7 +82,7 @@ AbstractShape* YqDomDgAdaptor::ImportComment(const KVmlShape& source) {
 
   auto& shape = comments.FindOrCreate(cell);
   shape.hidden = !source.clientData->visible;
-  ImportPlace(source, shape);
+  ApplyVmlClientDataAnchor(helper_, source, shape.anchor);
   ImportContent(source, shape);
   AssignShapeId(helper_.GetBook(), shape, source.indexId);
   return &shape;
@@ -90,7 +98,7 @@ AbstractShape* YqDomDgAdaptor::ImportVmlShape(KVmlShape& source, AbstractShape* 
   ImportVmlObject(source, shape);
   const bool isVml = shape.formControl || shape.object;
   if (!twin) {
-    ImportPlace(source, shape);
+    ApplyVmlClientDataAnchor(helper_, source, shape.anchor);
     if (key) shapes_.SetEntry2(static_cast<i32>(*key), shape);
   } else if (isVml) {
     shape.anchor.placement = PlacementOf(source);
@@ -123,14 +131,6 @@ bool YqDomDgAdaptor::ImportObjectOfId(u32 id, KVmlShape& source, AbstractShape& 
     shape.object = ImportOleObject(sheetPart_, *object);
   }
   return shape.object.has_value();
-}
-
-/// A group's members are placed in the coordinates of the sheet.
-void YqDomDgAdaptor::ImportPlace(const KVmlShape& source, AbstractShape& shape) const {
-  ApplyVmlClientDataAnchor(helper_, source, shape.anchor);
-  if (!shape.IsGroup() && !shape.IsChild()) return;
-  const auto box = AnchorBox(shape.anchor, helper_.Metrics());
-  shape.transform = {.rect = box, .childFrame = box};
 }
 
 void YqDomDgAdaptor::ImportContent(const KVmlShape& source, AbstractShape& shape) const {

@@ -25,7 +25,6 @@ class YqDomDgAdaptor final : public KDgAdaptorBase {
   drawing::AbstractShape* ImportVmlShape(vml::KVmlShape& source, drawing::AbstractShape* parent);
   void ImportVmlObject(vml::KVmlShape& source, drawing::AbstractShape& shape);
   bool ImportObjectOfId(u32 id, vml::KVmlShape& source, drawing::AbstractShape& shape);
-  void ImportPlace(const vml::KVmlShape& source, drawing::AbstractShape& shape) const;
   void ImportContent(const vml::KVmlShape& source, drawing::AbstractShape& shape) const;
   void ImportClientDataFlags(const vml::KVmlShape& source, drawing::AbstractShape& shape) const;
   void ImportVmlHyperlink(const vml::KVmlShape& source, const drawing::AbstractShape& shape) const;

@@ -24,7 +24,7 @@ vml::KVmlTextRunPr ApplyRunFormat(const IStyles& styles, const XlsbFont& font) {
       .underline = kRunUnderlines.Backward(font.underline).value_or(vml::RunUnderline::None),
   };
   if (font.color.IsExplicit()) {
-    run.color.rgb = styles.ColorToRgb(font.color, ColorRole::Text) & ~argb::Opaque(0, 0, 0);
+    run.color.rgb = styles.ColorToRgb(font.color, ColorRole::Text) & ~argb::kAlpha.Mask();
   }
   return run;
 }

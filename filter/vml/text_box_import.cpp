@@ -134,7 +134,8 @@ std::optional<TextInsets> InsetsOf(const vml::KVmlShape& source, bool isComment)
 void ImportVmlTextBox(const vml::KVmlShape& source, drawing::AbstractShape& shape) {
   if (!source.textbox) return;
   auto frame = BuildRichText(*source.textbox);
-  if (frame.text.empty() && source.spt != vml::spt::kTextBox && !shape.comment) return;
+  const bool alwaysHasText = source.spt == vml::spt::kTextBox || shape.comment || shape.formControl;
+  if (frame.text.empty() && !alwaysHasText) return;
 
   const auto& style = source.textbox->style;
   frame.orientation = OrientationOf(style);

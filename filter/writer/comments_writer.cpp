@@ -74,7 +74,8 @@ class KCommentsPartWriter {
         .Rfx(CellRange::Of(comment.cell))
         .Guid(comment.guid)
         .EndRecord();
-    WriteCommentText(*shape.textFrame);
+    // A run must start at a character, so an empty text has no record.
+    if (!shape.textFrame->text.empty()) WriteCommentText(*shape.textFrame);
     out_.WriteEmptyRecord(BrtEndComment);
   }
 

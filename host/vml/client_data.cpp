@@ -110,6 +110,7 @@ void VisitControl(Control& control, u32 type, Fields& fields) {
     fields.Flag("x:NoThreeD2", control.noThreeD);
     fields.Word("x:SelType", control.seltype, kSelectionTypes);
     fields.Text("x:MultiSel", control.multiSel);
+    fields.Retained("x:LCT");
     fields.Texts("x:ListItem", control.items);
   }
   if (type & kDrop) {
@@ -118,7 +119,8 @@ void VisitControl(Control& control, u32 type, Fields& fields) {
   }
 }
 
-/// The one list of the elements, for reading and for writing.
+/// The one list of the elements, for reading and for writing. Those that are only retained are
+/// named where they customarily stand before others.
 template <class Data, class Fields>
 void VisitClientData(Data& data, Fields fields) {
   const u32 type = kObjectTypes.Forward(ToLower(data.objType)).value_or(0);
@@ -127,11 +129,15 @@ void VisitClientData(Data& data, Fields fields) {
   fields.Denial("x:SizeWithCells", data.sizeWithCells);
   fields.Anchor("x:Anchor", data.anchor);
   fields.Flag("x:Locked", data.lock, true);
+  fields.Retained("x:DefaultSize");
   fields.Flag("x:PrintObject", data.print, true);
   fields.Flag("x:Disabled", data.disabled);
+  fields.Retained("x:AutoFill");
+  fields.Retained("x:AutoLine");
   fields.Text("x:FmlaMacro", data.fmlaMacro);
   fields.Word("x:TextHAlign", data.hAlign, kHAligns);
   fields.Word("x:TextVAlign", data.vAlign, kVAligns);
+  fields.Retained("x:LockText");
   if (type & kNote) {
     fields.Number("x:Row", data.cell.row);
     fields.Number("x:Column", data.cell.column);
@@ -147,6 +153,8 @@ void VisitClientData(Data& data, Fields fields) {
 }
 
 struct FieldReader {
+  void Retained(const char* /*name*/) const {}
+
   void Flag(const char* name, bool& value, bool absent = false) const {
     const auto text = TakeChild(element, name);
     value = text ? ParseVmlBool(*text) : absent;
@@ -202,6 +210,15 @@ class FieldWriter {
  public:
   explicit FieldWriter(pugi::xml_node element) : element_(element), rest_(element.first_child()) {}
 
+  void Retained(const char* name) {
+    const auto child = element_.child(name);
+    if (child == rest_) {
+      rest_ = rest_.next_sibling();
+    } else {
+      element_.insert_move_before(child, rest_);
+    }
+  }
+
   void Flag(const char* name, bool value, bool absent = false) {
     if (value != absent) Add(name, value ? u"" : u"False");
   }
@@ -241,6 +258,8 @@ class FieldWriter {
   }
 
   pugi::xml_node element_;
+
+  /// The first of the retained children that has not found its place.
   pugi::xml_node rest_;
 };
 

@@ -6,15 +6,14 @@
 namespace host {
 namespace {
 
-constexpr u32 kWindowTextColor = 64;
+constexpr u32 kWindowTextColor = IKDgDomClientIntepret::kPaletteColor | kSystemForeground;
 
 vml::KVmlShape FormFromTemplate(const Shape& shape, const IKDgDomClientIntepret& client,
                                 vml::Retained& retained) {
-  constexpr auto kPalette = IKDgDomClientIntepret::kPaletteColor;
   const auto pattern = TemplateFor(shape);
   retained.element = pattern.element;
-  retained.fillColor = client.ConvertColor(kPalette | pattern.fillColor);
-  retained.strokeColor = client.ConvertColor(kPalette | kWindowTextColor);
+  retained.fillColor = client.ConvertColor(pattern.fillColor);
+  retained.strokeColor = client.ConvertColor(kWindowTextColor);
 
   vml::KVmlShape form;
   form.spt = pattern.spt;

@@ -75,7 +75,7 @@ class PartWriter {
     if (shape.refersToType && type) {
       SetAttribute(element, "type", u'#' + FromUtf8(type.attribute("id").value()));
     }
-    SetStacking(element, retained.hidden);
+    SetStacking(element, shape);
     if (retained.fillColor) SetAttribute(element, "fillcolor", ColorText(*retained.fillColor));
     if (retained.strokeColor)
       SetAttribute(element, "strokecolor", ColorText(*retained.strokeColor));
@@ -86,10 +86,14 @@ class PartWriter {
   }
 
   /// A shape that has no place in the stack of its own lies on those before it.
-  void SetStacking(pugi::xml_node element, bool hidden) {
+  void SetStacking(pugi::xml_node element, const KVmlShape& shape) {
     CssStyle css(FromUtf8(element.attribute("style").value()));
     css.AddMissing(CssStyle(u"z-index:" + IntToText(++shapeCount_)));
-    if (hidden) css.Add(u"visibility", u"hidden");
+    if (shape.retained->hidden) {
+      css.Add(u"visibility", u"hidden");
+    } else if (shape.clientData && shape.clientData->visible) {
+      css.Add(u"visibility", u"visible");
+    }
     SetAttribute(element, "style", css.Text());
   }
 

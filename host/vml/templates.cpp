@@ -6,6 +6,7 @@
 #include "sdk/embedded_object.h"
 #include "sdk/form_control.h"
 #include "sdk/shape.h"
+#include "sdk/vml_export.h"
 
 namespace host {
 namespace {
@@ -62,9 +63,9 @@ constexpr std::string_view kMarkup = R"(<templates>
 <plain><v:shape/></plain>
 </templates>)";
 
-constexpr u32 kWindowColor = 65;
-constexpr u32 kButtonFaceColor = 67;
-constexpr u32 kNoteColor = 80;
+constexpr u32 kWindowColor = IKDgDomClientIntepret::kPaletteColor | kSystemBackground;
+constexpr u32 kButtonFaceColor = 0xF0F0F0;
+constexpr u32 kNoteColor = 0xFFFFE1;
 
 pugi::xml_node Templates() {
   static const auto document = ParseXml(AsBytes(kMarkup));

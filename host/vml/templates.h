@@ -17,7 +17,7 @@ struct ShapeTemplate {
   /// Lasts as long as the process.
   pugi::xml_node element;
 
-  /// An index into the palette.
+  /// As ConvertColor takes it.
   u32 fillColor = 0;
 };
 

@@ -1,0 +1,148 @@
+#include "sdk/comments.h"
+
+#include <set>
+
+#include "platform/text.h"
+#include "sdk/styles.h"
+#include "tests/filter/vml/vml_fixture.h"
+
+namespace test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+const std::string kCommentsPart = "xl/comments1.bin";
+
+Record Begin(u32 author, u32 row, u32 column) {
+  return Record{BrtBeginComment}.U32(author).Rfx(row, row, column, column).Zeros(16);
+}
+
+Record Text(WStrView text, const std::vector<std::pair<u16, u16>>& runs = {{0, 0}}) {
+  auto record = Record{BrtCommentText}.U8(1).Text(text).U32(runs.size());
+  for (const auto& run : runs) record.U16(run.first).U16(run.second);
+  return record;
+}
+
+Records CommentsPart(const std::vector<WStr>& authors, const Records& comments) {
+  Records records{{BrtBeginComments}, {BrtBeginCommentAuthors}};
+  for (const auto& author : authors) records.push_back(Record{BrtCommentAuthor}.Text(author));
+  return records + Records{{BrtEndCommentAuthors}, {BrtBeginCommentList}} + comments +
+         Records{{BrtEndCommentList}, {BrtEndComments}};
+}
+
+Records SavedComments(const Package& saved) {
+  return saved.RecordsOf(saved.Related(kSheetPart, PartKind::Comments).at(0));
+}
+
+std::string Note(int id, int row, const std::string& more = {}) {
+  return VmlShape(id, "Note",
+                  "<x:Row>" + std::to_string(row) + "</x:Row><x:Column>0</x:Column>" + more);
+}
+
+TEST(Comments, TextAndBoxMeetInOneCommentAndComeBack) {
+  auto package = PackageWithVml(
+      VmlShape(1030, "Note",
+               "<x:MoveWithCells/><x:SizeWithCells/><x:Anchor>2, 19, 0, 2, 4, 15, 4, 16</x:Anchor>"
+               "<x:AutoFill>False</x:AutoFill><x:TextHAlign>Right</x:TextHAlign><x:Row>1</x:Row>"
+               "<x:Column>1</x:Column><x:Visible/><x:RowHidden/>",
+               "<v:fill o:relid='rId1' type='frame'/><v:textbox inset='1pt,,3pt' "
+               "style='layout-flow:vertical;mso-fit-shape-to-text:t'><div></div></v:textbox>",
+               "fillcolor='#abcdef' style='z-index:7'"));
+  package.Add(kVmlPart, PartKind::Image, "xl/media/image1.png", kPng);
+  const auto comments = CommentsPart({u"Ann"}, {Begin(0, 1, 1), Text(u"Hi"), {BrtEndComment}});
+  package.Add(kSheetPart, PartKind::Comments, kCommentsPart, comments);
+
+  const auto book = Open(package);
+  auto& service = book->Sheet(0).Get<IComments>();
+  ASSERT_EQ(service.Layer().Shapes().size(), 1u);
+  const auto& comment = *service.Find({1, 1});
+  EXPECT_EQ(comment.textFrame->text, u"Hi");
+  EXPECT_EQ(comment.anchor.placement, drawing::Placement::Absolute);
+  EXPECT_EQ(comment.anchor.from.column, (CellOffset{2, 19 * kEmuPerPixel}));
+
+  const auto saved = Save(*book);
+  EXPECT_EQ(SavedComments(saved), comments);
+  EXPECT_TRUE(saved.Related(kSheetPart, PartKind::Drawing).empty());
+  const SavedVml vml(saved);
+  EXPECT_EQ(vml.ClientData(1),
+            "MoveWithCells SizeWithCells Anchor=2, 19, 0, 2, 4, 15, 4, 16 AutoFill=False "
+            "TextHAlign=Right Row=1 Column=1 Visible RowHidden");
+  EXPECT_EQ(vml("concat(//v:shape/@id, //v:shape/@type, //v:shape/@fillcolor)"),
+            "_x0000_s1030#_x0000_t202#abcdef");
+  EXPECT_THAT(vml.All("//v:shapetype/@id"), ElementsAre("_x0000_t202"));
+  EXPECT_EQ(vml("//v:textbox/@style"), "layout-flow:vertical;mso-fit-shape-to-text:t");
+  EXPECT_EQ(vml("//v:textbox/@inset"), "1pt,3.6pt,3pt,3.6pt");
+  EXPECT_EQ(vml("//v:textbox"), "");
+  EXPECT_EQ(saved.parts.at(saved.LinkOf(vml.name, FromUtf8(vml("//v:fill/@o:relid"))).target),
+            kPng);
+}
+
+TEST(Comments, OddRecordsLoseNoText) {
+  auto package = PackageWithVml(Note(1025, 5, "<x:Visible/>") + Note(1026, 5) + Note(1027, -1));
+  package.Add(kSheetPart, PartKind::Comments, kCommentsPart,
+              CommentsPart({u"Ann", u"Bob"},
+                           {Begin(1, 0, 0), Text(u"old"), Begin(0, 0, 0), Text(u"a\rb"),
+                            Begin(2, 1, 0), Text(u"no author"),
+                            Record{BrtBeginComment}.U32(0).Rfx(2, 2, 0, 1), Text(u"two cells"),
+                            Begin(0, kRowCount, 0), Text(u"off the grid"), Begin(0, 5, 0)}));
+
+  const auto saved = Resave(package);
+  const Record end{BrtEndComment};
+  EXPECT_EQ(SavedComments(saved),
+            CommentsPart({u"Ann", u""}, {Begin(0, 5, 0), end, Begin(0, 0, 0), Text(u"a\nb"), end,
+                                         Begin(1, 1, 0), Text(u"no author"), end}));
+  const SavedVml vml(saved);
+  EXPECT_THAT(vml.ClientData(1), HasSubstr("Visible"));
+  EXPECT_EQ(vml.ClientData(2),
+            "MoveWithCells SizeWithCells Anchor=1, 15, 0, 10, 3, 15, 4, 10 AutoFill=False Row=0 "
+            "Column=0");
+  EXPECT_THAT(vml("//v:shape[2]/@style"), HasSubstr("visibility:hidden"));
+  EXPECT_EQ(vml("//v:shape[2]/@fillcolor"), "#FFFFE1");
+}
+
+TEST(Comments, RunsAreMergedAndNewFontsFollowTheBooks) {
+  const auto book = Open(MakePackage());
+  const auto known = book->Get<IStyles>().Font(0);
+  auto other = known;
+  other.color = XlsbColor::Theme(4, 0.5);
+  auto nearly = other;
+  nearly.color.tint = 0.5009;
+  auto& frame = *book->Sheet(0).Get<IComments>().FindOrCreate({0, 0}).textFrame;
+  frame.text = u"abcd";
+  frame.runs = {{0, known}, {1, other}, {2, nearly}, {3, known}};
+  const auto extra = static_cast<u16>(book->Get<IStyles>().FontCount());
+
+  const auto saved = Save(*book);
+  EXPECT_EQ(FirstOf(SavedComments(saved), BrtCommentText),
+            Text(u"abcd", {{0, 0}, {1, extra}, {3, 0}}));
+  const auto reopened = Open(saved);
+  const auto& read = *reopened->Sheet(0).Get<IComments>().Find({0, 0})->textFrame;
+  EXPECT_EQ(read.font, known);
+  ASSERT_EQ(read.runs.size(), 2u);
+  EXPECT_EQ(read.runs[0].font.color.kind, ColorKind::Theme);
+}
+
+TEST(Comments, IdsAreUniqueInTheBookAndStayInTheBlocksOfTheirPart) {
+  WorkbookFixture workbook;
+  workbook.sheets.push_back({.name = u"Two"});
+  for (auto& sheet : workbook.sheets) sheet.after = {Record{BrtLegacyDrawing}.Text(u"rId1")};
+  auto package = MakePackage(workbook);
+  package.Add(kSheetPart, PartKind::VmlDrawing, kVmlPart, Vml(Note(1025, 0) + Note(1025, 1)));
+  package.Add(SheetPartName(2), PartKind::VmlDrawing, "xl/drawings/b.vml", Vml(Note(1025, 0)));
+  const auto book = Open(package);
+  for (i32 row = 2; row < 1500; ++row) book->Sheet(0).Get<IComments>().FindOrCreate({row, 0});
+
+  const auto saved = Save(*book);
+  const SavedVml first(saved);
+  const SavedVml second(saved, BrtLegacyDrawing, SheetPartName(2));
+  const auto ids = first.All("//v:shape/@id");
+  EXPECT_EQ(std::set(ids.begin(), ids.end()).size(), 1500u);
+  EXPECT_EQ(ids.front(), "_x0000_s1025");
+  EXPECT_EQ(first("//o:idmap/@data"), "1,3");
+  EXPECT_EQ(second("concat(//o:idmap/@data, //v:shape/@id)"), "2_x0000_s2049");
+  EXPECT_EQ(SavedVml(Save(*book)).All("//v:shape/@id"), ids);
+}
+
+}  // namespace
+}  // namespace test

@@ -1,0 +1,167 @@
+#include <sstream>
+
+#include "tests/filter/vml/vml_fixture.h"
+
+namespace test {
+namespace {
+
+using testing::ElementsAre;
+using testing::EndsWith;
+using testing::HasSubstr;
+
+const std::string kAnchor = "<x:Anchor>1, 2, 3, 4, 5, 6, 7, 8</x:Anchor>";
+const std::string kSavedAnchor = "Anchor=1, 2, 3, 4, 5, 6, 7, 8";
+
+/// From "Name=text Name" to elements. An underscore stands for a space.
+std::string Elements(const std::string& fields) {
+  std::istringstream words(fields);
+  std::string markup;
+  for (std::string word; words >> word;) {
+    std::ranges::replace(word, '_', ' ');
+    const auto name = word.substr(0, word.find('='));
+    const auto text = word.substr(std::min(name.size() + 1, word.size()));
+    markup += "<x:" + name + ">" + text + "</x:" + name + ">";
+  }
+  return markup;
+}
+
+Package PackageWithControl(const std::string& type, const std::string& fields) {
+  return PackageWithVml(VmlShape(1025, type, kAnchor + Elements(fields)));
+}
+
+TEST(FormControls, EachKindKeepsItsOwnSettingsAndRestatesThemInAPart) {
+  const struct {
+    std::string type;
+    std::string fields;
+    std::string properties;
+  } cases[] = {
+      {"Button", "Locked=False PrintObject=False FmlaMacro=[0]!Go Default Dismiss Accel=75",
+       R"(objectType="Button" val="0"/>)"},
+      {"Checkbox", "Disabled Checked=2 FmlaLink=$A$1 NoThreeD",
+       R"(objectType="CheckBox" checked="Mixed" fmlaLink="$A$1" noThreeD="1" val="0"/>)"},
+      {"Radio", "Checked=1 FmlaLink=Sheet1!$B$2 FirstButton",
+       R"(checked="Checked" firstButton="1" fmlaLink="Sheet1!$B$2" val="0"/>)"},
+      {"GBox", "Accel=71 NoThreeD FmlaGroup=$C$3", R"(objectType="GBox" noThreeD="1" val="0"/>)"},
+      {"Scroll", "Val=9 Min=2 Max=30000 Inc=3 Page=10 Horiz Dx=22",
+       R"(dx="22" horiz="1" inc="3" max="30000" min="2" page="10" val="9"/>)"},
+      {"Drop",
+       "Val=0 Min=0 Max=5 Inc=1 Page=5 Dx=80 FmlaRange=$A$1:$A$9 Sel=3 NoThreeD2 SelType=Single "
+       "LCT=Normal DropStyle=ComboEdit DropLines=5",
+       R"(dropLines="5" fmlaRange="$A$1:$A$9" max="5" noThreeD="1" page="5" sel="3" val="0"/>)"},
+      {"List",
+       "Val=0 Min=0 Max=0 Inc=1 Page=0 Dx=80 Sel=0 SelType=Extend MultiSel=2 ListItem=a ListItem=b",
+       R"(multiSel="2" seltype="extended" val="0">)"
+       R"(<itemLst><item val="a"/><item val="b"/></itemLst></formControlPr>)"},
+  };
+  for (const auto& control : cases) {
+    SCOPED_TRACE(control.type);
+    const auto saved = Resave(PackageWithControl(control.type, control.fields));
+    const SavedVml vml(saved);
+    EXPECT_EQ(vml("//x:ClientData/@ObjectType"), control.type);
+    EXPECT_EQ(vml.ClientData(1), kSavedAnchor + " " + control.fields);
+    const auto part = saved.Related(kSheetPart, PartKind::FormControlProperties).at(0);
+    EXPECT_THAT(saved.TextOf(part), EndsWith(control.properties));
+  }
+}
+
+TEST(FormControls, ChangesInTheHostAreSaved) {
+  const auto book = Open(PackageWithControl("Spin", "SizeWithCells Val=1 FmlaLink=$A$1"));
+  auto& shape = *ShapesOf(*book)[0];
+  EXPECT_EQ(shape.anchor.placement, drawing::Placement::Move);
+  shape.name = u"Year picker";
+  shape.formControl->scroll.value = 42;
+  shape.formControl->cellLink = {.token = RefToken{.range = CellRange::Of({8, 2})}};
+  shape.anchor.to.row = {20, 3 * kEmuPerPixel};
+  shape.anchor.placement = drawing::Placement::MoveAndSize;
+
+  const SavedVml vml(Save(*book));
+  EXPECT_THAT(vml.ClientData(1),
+              testing::StartsWith("Anchor=1, 2, 3, 4, 5, 6, 20, 3 FmlaLink=C9 Val=42 "));
+  EXPECT_EQ(vml("concat(//v:shape/@id, ' ', //v:shape/@o:spid)"), "Year_x0020_picker _x0000_s1025");
+}
+
+TEST(FormControls, AControlMadeInTheHostIsSaved) {
+  const auto book = Open(MakePackage());
+  auto& shape = book->Sheet(0).Get<ISheetDrawing>().Layer().CreateShape(drawing::ShapeKind::Shape);
+  shape.formControl = {.kind = ControlKind::CheckBox, .checkState = CheckState::Checked};
+  shape.textFrame = {.text = u"one\rtwo\nthree"};
+
+  const auto saved = Save(*book);
+  EXPECT_EQ(
+      SavedVml(saved)("concat(//v:shape/@id, //v:shape/@fillcolor, //v:shape/v:path/@fillok)"),
+      "_x0000_s1025window [65]t");
+  const auto reopened = Open(saved);
+  EXPECT_EQ(ShapesOf(*reopened)[0]->formControl->checkState, CheckState::Checked);
+  EXPECT_EQ(ShapesOf(*reopened)[0]->textFrame->text, u"one\ntwo\nthree");
+}
+
+TEST(FormControls, ASelectionIsCutToTheEntriesWhenTheirCountIsKnown) {
+  const auto selectionWith = [](const std::string& range) {
+    const auto book =
+        Open(PackageWithControl("List", "SelType=Multi MultiSel=0,_1,_3,_4 FmlaRange=" + range));
+    return ShapesOf(*book)[0]->formControl->list.selection;
+  };
+  EXPECT_THAT(selectionWith("$A$1:$C$3"), ElementsAre(true, false, true));
+  EXPECT_THAT(selectionWith("Computed"), ElementsAre(true, false, true, true));
+}
+
+TEST(FormControls, EditBoxesAndDialogFramesAreReadButNotSaved) {
+  const auto book =
+      Open(PackageWithVml(VmlShape(1025, "Edit", "<x:MultiLine/>") + VmlShape(1026, "Dialog", "")));
+  EXPECT_TRUE(ShapesOf(*book)[0]->formControl->edit.multiLine);
+  EXPECT_TRUE(AllOf(Save(*book).RecordsOf(kSheetPart), BrtLegacyDrawing).empty());
+}
+
+TEST(FormControls, ACaptionKeepsItsLinesSpacesAndFonts) {
+  const auto package = PackageWithVml(VmlShape(
+      1025, "Button", "<x:TextHAlign>Center</x:TextHAlign><x:TextVAlign>Bottom</x:TextVAlign>",
+      "<v:textbox><![if excel]><div style='text-align:center'><font face=Arial size=220 "
+      "color='#FF8000'><b>Run\r\n   it<br>\r\n      now</font><font face='Arial' size='160' "
+      "color='10'><u class='font4'><span style='mso-spacerun:yes'>&nbsp; </span>&amp;</u></font>"
+      "</div><![endif]></v:textbox>"));
+
+  for (const auto& file : {package, Resave(package)}) {
+    const auto book = Open(file);
+    const auto& frame = *ShapesOf(*book)[0]->textFrame;
+    EXPECT_EQ(frame.text, u"Run it\nnow  &");
+    EXPECT_EQ(frame.alignment, drawing::TextAlignment::Center);
+    EXPECT_EQ(frame.anchoring, drawing::TextAnchoringType::Bottom);
+    EXPECT_TRUE(frame.font.bold);
+    EXPECT_EQ(frame.font.height, 220);
+    EXPECT_EQ(frame.font.color, XlsbColor::Rgb(0xFF8000));
+    EXPECT_FALSE(frame.runs.back().font.bold);
+    EXPECT_EQ(frame.runs.back().font.underline, Underline::Double);
+  }
+  EXPECT_EQ(SavedVml(Resave(package))("//font[last()]/@color"), "#FF0000");
+}
+
+TEST(FormControls, AControlAndItsTwinStayOneShapeWithOneId) {
+  auto package = PackageWithSheetRecords(
+      {Record{BrtDrawing}.Text(u"rId2"), Record{BrtLegacyDrawing}.Text(u"rId1")});
+  package.Add(kSheetPart, PartKind::VmlDrawing, kVmlPart, Vml(VmlShape(1027, "Label", kAnchor)));
+  package.Add(kSheetPart, PartKind::Drawing, "xl/drawings/drawing1.xml", std::string_view(R"(
+    <xdr:wsDr xmlns:xdr="http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing"
+        xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><xdr:twoCellAnchor>
+      <xdr:from><xdr:col>2</xdr:col><xdr:colOff>19050</xdr:colOff>
+        <xdr:row>3</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>
+      <xdr:to><xdr:col>4</xdr:col><xdr:colOff>0</xdr:colOff>
+        <xdr:row>5</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:to>
+      <xdr:graphicFrame><xdr:nvGraphicFramePr><xdr:cNvPr id="7" name="Label 3"/>
+        <xdr:cNvGraphicFramePr/></xdr:nvGraphicFramePr><a:graphic>
+        <a:graphicData uri="http://schemas.microsoft.com/office/drawing/2010/compatibility">
+          <c:compatSp xmlns:c="http://schemas.microsoft.com/office/drawing/2010/compatibility"
+            spid="_x0000_s1027"/></a:graphicData></a:graphic></xdr:graphicFrame>
+      <xdr:clientData/></xdr:twoCellAnchor></xdr:wsDr>)"));
+
+  const auto saved = Resave(Resave(package));
+  EXPECT_EQ(ShapesOf(*Open(saved)).size(), 1u);
+  const SavedVml vml(saved);
+  EXPECT_THAT(vml.All("//v:shape/@id"), ElementsAre("_x0000_s1027"));
+  EXPECT_EQ(vml.ClientData(1), "Anchor=2, 2, 3, 0, 4, 0, 5, 0");
+  const auto drawing = saved.TextOf(saved.Related(kSheetPart, PartKind::Drawing).at(0));
+  EXPECT_THAT(drawing, HasSubstr(R"(id="1027" name="Label 3")"));
+  EXPECT_THAT(drawing, HasSubstr(R"(spid="_x0000_s1027")"));
+}
+
+}  // namespace
+}  // namespace test

@@ -1,0 +1,189 @@
+#include "platform/storage.h"
+#include "platform/text.h"
+#include "sdk/external_books.h"
+#include "sdk/results.h"
+#include "tests/filter/vml/vml_fixture.h"
+
+namespace test {
+namespace {
+
+using testing::ElementsAre;
+using testing::EndsWith;
+using testing::HasSubstr;
+
+const std::string kControlPart = "xl/activeX/activeX1.xml";
+const std::string kButtonClass = "{D7053240-CE69-11CD-A777-00DD01143C57}";
+const std::string kButtonClassHex = "403205d7 69ce cd11 a77700dd01143c57";
+
+/// One shape with a preview, and records that refer to it as 1025 and to its part as "rId2".
+Package PackageWithObject(const Record& record, const std::string& clientData = {}) {
+  auto package =
+      PackageWithVml(VmlShape(1025, "Pict", clientData, "<v:imagedata o:relid='rId1'/>"), {record});
+  package.Add(kVmlPart, PartKind::Image, "xl/media/image1.png", kPng);
+  return package;
+}
+
+Record OleObject(u32 aspect, u32 update, u16 flags, WStrView progId) {
+  return Record{BrtOleObject}.U32(aspect).U32(update).U32(1025).U16(flags).Text(progId);
+}
+
+WStr IdOf(const Package& package, const std::string& source, const std::string& target) {
+  const auto& links = package.links.at(source);
+  return FromUtf8(std::ranges::find(links, target, &Link::target)->id);
+}
+
+std::string Ocx(const std::string& attributes, const std::string& content = {},
+                const std::string& classId = kButtonClass) {
+  return R"(<ax:ocx xmlns:ax="http://schemas.microsoft.com/office/2006/activeX" )"
+         R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" )"
+         "ax:classid=\"" +
+         classId + "\" " + attributes + (content.empty() ? "/>" : ">" + content + "</ax:ocx>");
+}
+
+Package PackageWithControl(const std::string& ocx, const Bytes& binary) {
+  auto package = PackageWithObject(Record{BrtActiveX}.U32(1025).Text(u"rId2").Text(u"cmdGo"),
+                                   "<x:FmlaLink>A1</x:FmlaLink><x:FmlaRange>B1:B4</x:FmlaRange>");
+  package.Add(kSheetPart, PartKind::ActiveX, kControlPart, ocx);
+  package.Add(kControlPart, PartKind::ActiveXBinary, "xl/activeX/activeX1.bin", binary);
+  return package;
+}
+
+TEST(ActiveX, EveryPersistenceComesBackAsItWas) {
+  const struct {
+    std::string ocx;
+    Bytes binary;
+  } cases[] = {
+      {Ocx(R"(r:id="rId1" ax:persistence="persistStreamInit")"), Hex(kButtonClassHex + "0102")},
+      {Ocx(R"(r:id="rId1" ax:persistence="persistStream")"), Hex(std::string(32, '7') + "03")},
+      {Ocx(R"(r:id="rId1" ax:persistence="persistStorage")"), BytesOf("a compound file")},
+      {Ocx(R"(ax:persistence="persistPropertyBag")",
+           R"(<ax:ocxPr ax:name="Caption" ax:value="A &amp; B"/><ax:ocxPr ax:name="Font">)"
+           R"(<ax:font ax:persistence="persistPropertyBag"><ax:ocxPr ax:name="Size" ax:value="9"/>)"
+           R"(</ax:font></ax:ocxPr><ax:ocxPr ax:name="Picture"><ax:picture r:id="rId1"/></ax:ocxPr>)"),
+       BytesOf("a picture")},
+  };
+  for (const auto& control : cases) {
+    SCOPED_TRACE(control.ocx);
+    const auto saved = Resave(PackageWithControl(control.ocx, control.binary));
+    const auto part = saved.Related(kSheetPart, PartKind::ActiveX).at(0);
+    EXPECT_THAT(saved.TextOf(part), EndsWith(control.ocx));
+    EXPECT_EQ(saved.parts.at(saved.LinkOf(part, u"rId1").target), control.binary);
+    EXPECT_THAT(
+        Block(saved.RecordsOf(kSheetPart), BrtBeginActiveXControls, BrtEndActiveXControls),
+        ElementsAre(Record{BrtBeginActiveXControls},
+                    Record{BrtActiveX}.U32(1025).Text(IdOf(saved, kSheetPart, part)).Text(u"cmdGo"),
+                    Record{BrtEndActiveXControls}));
+  }
+}
+
+TEST(ActiveX, TheShapeHasTheNameTheLinksAndThePreview) {
+  const auto saved = Resave(PackageWithControl(Ocx(R"(r:id="rId1")"), Hex(kButtonClassHex)));
+  const SavedVml vml(saved);
+  EXPECT_EQ(vml("concat(//v:shape/@id, //v:shape/@o:spid)"), "cmdGo_x0000_s1025");
+  EXPECT_THAT(vml.ClientData(1), HasSubstr("FmlaLink=A1 FmlaRange=B1:B4"));
+  const auto preview = saved.LinkOf(vml.name, FromUtf8(vml("//v:imagedata/@o:relid"))).target;
+  EXPECT_EQ(saved.parts.at(preview), kPng);
+  EXPECT_THAT(saved.Related(kSheetPart, PartKind::Image), ElementsAre(preview));
+}
+
+TEST(ActiveX, ABlockedClassIsNotSaved) {
+  const auto saved = Resave(PackageWithControl(
+      Ocx(R"(r:id="rId1")", "", "{D27CDB6E-AE6D-11CF-96B8-444553540000}"), Hex(kButtonClassHex)));
+  EXPECT_TRUE(saved.Related(kSheetPart, PartKind::ActiveX).empty());
+  EXPECT_TRUE(AllOf(saved.RecordsOf(kSheetPart), BrtActiveX).empty());
+}
+
+TEST(ActiveX, FontsNestedWithoutEndAreRefused) {
+  std::string bag;
+  for (int i = 0; i < 50; ++i)
+    bag = "<ax:ocxPr ax:name='F'><ax:font>" + bag + "</ax:font></ax:ocxPr>";
+  EXPECT_EQ(ResultOf([&] { Open(PackageWithControl(Ocx("", bag), {})); }), kLimitExceeded);
+}
+
+TEST(OleObjects, ADocumentKeepsItsBytesTypesAndFlags) {
+  const auto package = PartTypeOf(PartKind::EmbeddedPackage).relationshipType;
+  const auto object = PartTypeOf(PartKind::OleObject).relationshipType;
+  const struct {
+    Record record;
+    PartType type;
+  } cases[] = {
+      {OleObject(1, 0, 0, u"Word.Document.8"), {object, u"application/msword", u"xl/a.doc"}},
+      {OleObject(4, 0, 2, u"Show.12"), {package, u"application/x-show", u"xl/a.pptx"}},
+  };
+  for (auto document : cases) {
+    auto source = PackageWithObject(Record(document.record).Text(u"rId2"));
+    source.Add(kSheetPart, document.type, BytesOf("PK\3\4 never opened"));
+
+    const auto saved = Resave(source);
+    const auto& links = saved.links.at(kSheetPart);
+    const auto link = std::ranges::find(links, ToUtf8(document.type.relationshipType), &Link::type);
+    ASSERT_NE(link, links.end());
+    EXPECT_EQ(saved.TextOf(link->target), "PK\3\4 never opened");
+    EXPECT_EQ(saved.contentTypes.at(link->target), ToUtf8(document.type.contentType));
+    EXPECT_THAT(link->target, EndsWith(ToUtf8(document.type.name.substr(4))));
+    EXPECT_EQ(FirstOf(saved.RecordsOf(kSheetPart), BrtOleObject),
+              document.record.Text(FromUtf8(link->id)));
+  }
+}
+
+TEST(OleObjects, ATargetOutsideThePackageIsNeverReadAndThePreviewStays) {
+  auto package = PackageWithObject(OleObject(1, 0, 0, u"Package").Text(u"rId2"));
+  package.Relate(kSheetPart, {"rId2", ToUtf8(PartTypeOf(PartKind::OleObject).relationshipType),
+                              "/etc/passwd", true});
+
+  const auto saved = Resave(package);
+  EXPECT_TRUE(AllOf(saved.RecordsOf(kSheetPart), BrtOleObject).empty());
+  EXPECT_TRUE(saved.Related(kSheetPart, PartKind::OleObject).empty());
+  const auto drawing = saved.Related(kSheetPart, PartKind::Drawing).at(0);
+  EXPECT_EQ(saved.parts.at(saved.Related(drawing, PartKind::Image).at(0)), kPng);
+}
+
+class HostObject : public testing::Test {
+ protected:
+  Package SaveWith(EmbeddedObject object) {
+    const auto book = Open(MakePackage());
+    auto& layer = book->Sheet(0).Get<ISheetDrawing>().Layer();
+    layer.CreateShape(drawing::ShapeKind::Picture).object = std::move(object);
+    return Save(*book);
+  }
+
+  Bytes SavedStream(const Bytes& file, WStrView stream) {
+    const auto saved = SaveWith({.data = file, .fileType = {.fileName = u"a.b"}});
+    const auto part = saved.parts.at(saved.Related(kSheetPart, PartKind::OleObject).at(0));
+    return ReadAll(*StgOpenStorageOnStream(*CreateMemoryStream(part))->OpenStream(stream));
+  }
+};
+
+TEST_F(HostObject, ALooseFileIsWrappedInACompoundFile) {
+  EXPECT_EQ(SavedStream(BytesOf("PK\3\4 zip"), u"Package"), BytesOf("PK\3\4 zip"));
+  EXPECT_EQ(SavedStream(BytesOf("hi"), u"\1Ole10Native"),
+            Hex("1c000000 0200 612e6200 612e6200 00000300 04000000 612e6200 02000000 6869"));
+}
+
+TEST_F(HostObject, AWorkbookIsTakenOutOfItsCompoundFile) {
+  const auto storage = StgCreateDocfile();
+  WriteAll(*storage->CreateStream(u"Package"), BytesOf("workbook"));
+  const auto file = CreateMemoryStream();
+  WriteCompoundFile(*storage, *file);
+
+  const auto saved = SaveWith({.progId = u"EXCEL.SHEET.12", .data = ReadAll(*file)});
+  const auto part = saved.Related(kSheetPart, PartKind::EmbeddedPackage).at(0);
+  EXPECT_EQ(saved.TextOf(part), "workbook");
+  EXPECT_THAT(saved.contentTypes.at(part), EndsWith("spreadsheetml.sheet"));
+}
+
+TEST_F(HostObject, OneWithoutDataFailsTheSave) {
+  EXPECT_EQ(ResultOf([&] { SaveWith({.progId = u"Package"}); }), E_FAIL);
+}
+
+TEST_F(HostObject, ALinkIsAFormulaInPlaceOfAPart) {
+  const auto saved = SaveWith({.type = OleObjectType::Linked,
+                               .progId = u"Word.Document.12",
+                               .link = {u"Word.Document.12", u"C:\\a.docx", u"Mark", true}});
+  EXPECT_EQ(FirstOf(saved.RecordsOf(kSheetPart), BrtOleObject),
+            OleObject(1, 1, 1, u"Word.Document.12").Formula("39 0000 01000000"));
+  EXPECT_TRUE(saved.Related(kSheetPart, PartKind::OleObject).empty());
+}
+
+}  // namespace
+}  // namespace test

@@ -1,0 +1,136 @@
+#include "sdk/hyperlinks.h"
+#include "sdk/results.h"
+#include "tests/filter/vml/vml_fixture.h"
+
+namespace test {
+namespace {
+
+using drawing::AnchorPoint;
+using testing::HasSubstr;
+
+drawing::Rect BoxOf(IBook& book, const drawing::AbstractShape& shape) {
+  return AnchorBox(shape.anchor, *MeasureSheet(book.Sheet(0)));
+}
+
+constexpr drawing::Rect InPoints(i64 x, i64 y, i64 width, i64 height) {
+  return {x * kEmuPerPoint, y * kEmuPerPoint, width * kEmuPerPoint, height * kEmuPerPoint};
+}
+
+TEST(VmlShapes, WithoutAnAnchorTheGeometryGivesThePlace) {
+  const std::pair<std::string, drawing::Rect> cases[] = {
+      {"<v:rect style='margin-left:1in;margin-top:96px;width:24pt;height:2.5pc'/>",
+       InPoints(72, 72, 24, 30)},
+      {"<v:rect style='margin-left:5pt;margin-right:50pt;margin-bottom:60pt'/>",
+       InPoints(5, 0, 45, 60)},
+      {"<v:line style='' from='10pt,20pt' to='110pt,50pt'/>", InPoints(10, 20, 100, 30)},
+      {"<v:polyline style='' points='30pt,9pt 10pt,40pt 70pt,20pt'/>", InPoints(10, 9, 60, 31)},
+      {"<v:rect style='margin-left:-9pt;margin-top:1e999pt;width:50%;height:2em'/>", {}},
+  };
+  for (const auto& [markup, box] : cases) {
+    const auto book = Open(PackageWithVml(markup));
+    EXPECT_EQ(BoxOf(*book, *ShapesOf(*book)[0]), box) << markup;
+  }
+}
+
+TEST(VmlShapes, APlaceBeyondTheGridEndsAtItsEdge) {
+  const auto book = Open(PackageWithVml(
+      "<v:rect style='margin-left:1e300in;margin-top:1e300pt;width:1e308in;height:1pt'/>" +
+      VmlShape(1026, "Label",
+               "<x:MoveWithCells/><x:SizeWithCells/>"
+               "<x:Anchor>-4, -9, 0, 0, 2000000000, 2000000000, 2000000000, 0</x:Anchor>")));
+  for (const auto& shape : ShapesOf(*book)) {
+    EXPECT_EQ(shape->anchor.to.column.index, kLastColumn);
+    EXPECT_EQ(shape->anchor.to.row.index, kLastRow);
+  }
+  const auto& anchor = ShapesOf(*book)[1]->anchor;
+  EXPECT_EQ(anchor.from, AnchorPoint());
+  EXPECT_EQ(anchor.to.column.offset, MeasureSheet(book->Sheet(0))->Columns().Size(kLastColumn));
+  EXPECT_EQ(SavedVml(Save(*book))("count(//x:Anchor)"), "2");
+}
+
+TEST(VmlShapes, APlainShapeKeepsItsTypeLinksAndScript) {
+  const auto book = Open(PackageWithVml(
+      "<v:shapetype id='arrow' o:spt='13' path='m0,0e'/>"
+      "<v:shape id='Go_x0020_on' o:spid='_x0000_s1025' type='#arrow' href='#Sheet1!A1' title='Tip' "
+      "style='rotation:30;visibility:hidden'><x:ClientData ObjectType='Shape'>"
+      "<x:FmlaTxbx>$B$2</x:FmlaTxbx><x:ScriptText>a&lt;b</x:ScriptText>"
+      "<x:ScriptLanguage>2</x:ScriptLanguage></x:ClientData></v:shape>"));
+  const auto& shape = *ShapesOf(*book)[0];
+  EXPECT_EQ(shape.name, u"Go on");
+  EXPECT_TRUE(shape.hidden);
+  EXPECT_EQ(shape.script->language, drawing::ShapeScript::Language::VisualBasic);
+  EXPECT_EQ(*book->Sheet(0).Get<IHyperlinks>().FindShapeLink(shape),
+            (Hyperlink{.location = u"Sheet1!A1", .tooltip = u"Tip"}));
+
+  const SavedVml vml(Save(*book));
+  EXPECT_EQ(vml("concat(//v:shapetype/@path, //v:shape/@type, //v:shape/@href, //v:shape/@title)"),
+            "m0,0e#arrow#Sheet1!A1Tip");
+  EXPECT_THAT(vml("//v:shape/@style"), HasSubstr("rotation:30"));
+  EXPECT_THAT(vml.ClientData(1), HasSubstr("FmlaTxbx=$B$2 ScriptText=a<b ScriptLanguage=2"));
+}
+
+TEST(VmlShapes, WithoutClientDataTheTextAnchorAlignsTurnedText) {
+  const auto book = Open(
+      PackageWithVml("<v:rect style='v-text-anchor:top;mso-wrap-style:none' o:insetmode='auto'>"
+                     "<v:textbox style='layout-flow:vertical'>Down</v:textbox></v:rect>"));
+  const auto& frame = *ShapesOf(*book)[0]->textFrame;
+  EXPECT_EQ(frame.orientation, drawing::TextOrientation::Downward);
+  EXPECT_EQ(frame.alignment, drawing::TextAlignment::Right);
+  EXPECT_FALSE(frame.wrap);
+  EXPECT_EQ(frame.insets, (drawing::TextInsets{0, 18288, 27432, 0}));
+}
+
+TEST(VmlShapes, TheMembersOfAGroupKeepTheirPlaceOnTheSheet) {
+  const auto package = PackageWithVml(
+      "<v:group style='margin-left:60pt;margin-top:30pt;width:300pt;height:150pt' "
+      "coordorigin='100,100' coordsize='100,50'>" +
+      VmlShape(1026, "Button", "", "", "style='left:110;top:120;width:20;height:10'") +
+      "</v:group>");
+
+  for (const auto& file : {package, Resave(package)}) {
+    const auto book = Open(file);
+    ASSERT_EQ(ShapesOf(*book).size(), 1u);
+    const auto members = ShapesOf(*book)[0]->Children();
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_EQ(members[0]->transform->rect, InPoints(90, 90, 60, 30));
+    EXPECT_THAT(SavedVml(Save(*book))("//v:shape/@style"),
+                HasSubstr("margin-left:90pt;margin-top:90pt;width:60pt;height:30pt"));
+  }
+}
+
+TEST(VmlShapes, OfAnOlderFileACameraGetsATwinAndAPlainShapeNone) {
+  auto package =
+      PackageWithVml(VmlShape(1025, "Rect", "") +
+                     VmlShape(1026, "Pict", "<x:FmlaPict>$A$1:$B$2</x:FmlaPict><x:Camera/>",
+                              "<v:imagedata o:relid='rId1'/>"));
+  package.Add(kVmlPart, PartKind::Image, "xl/media/image1.png", kPng);
+
+  const auto saved = Resave(Resave(package));
+  const auto drawing = saved.TextOf(saved.Related(kSheetPart, PartKind::Drawing).at(0));
+  EXPECT_THAT(drawing, HasSubstr(R"(cellRange="$A$1:$B$2" spid="_x0000_s1026")"));
+  EXPECT_THAT(drawing, testing::Not(HasSubstr("_x0000_s1025")));
+  const SavedVml vml(saved);
+  EXPECT_EQ(vml("count(//v:shape)"), "2");
+  EXPECT_EQ(vml("//v:shape[@id='_x0000_s1026']//x:FmlaPict"), "$A$1:$B$2");
+}
+
+TEST(VmlShapes, PrefixesMeanNothing) {
+  auto package = PackageWithVml("");
+  package.parts[kVmlPart] = BytesOf(
+      "<xml xmlns:a='urn:schemas-microsoft-com:vml'><a:shape><ClientData ObjectType='Spin' "
+      "xmlns='urn:schemas-microsoft-com:office:excel'><Val>4</Val></ClientData></a:shape></xml>");
+  EXPECT_THAT(SavedVml(Resave(package)).ClientData(1), HasSubstr("Val=4"));
+}
+
+TEST(VmlShapes, APartThatIsCutOrNestedWithoutEndFailsTheOpen) {
+  auto package = PackageWithVml(VmlShape(1025, "Button", ""));
+  package.parts[kVmlPart].resize(package.parts[kVmlPart].size() - 20);
+  EXPECT_EQ(ResultOf([&] { Open(package); }), kDamagedPart);
+
+  std::string groups;
+  for (int i = 0; i < 5000; ++i) groups += "<v:group>";
+  EXPECT_EQ(ResultOf([&] { Open(PackageWithVml(groups)); }), kLimitExceeded);
+}
+
+}  // namespace
+}  // namespace test
