@@ -221,6 +221,33 @@ TEST(PivotTable, ValuesRowIsHiddenOnlyByTheExtension) {
   EXPECT_THAT(AllOf(SavedTable({}), BrtBeginSXView14), IsEmpty());
 }
 
+TEST(PivotTable, SelectionStaysWithItsTableAndGoesWithIt) {
+  const auto selection = Nest(Record{BrtBeginSxSelect, Hex("00000000 0e 01")}
+                                  .Zeros(16)
+                                  .U32(4)
+                                  .U32(1)
+                                  .U32(3)
+                                  .U32(0)
+                                  .U16(2)
+                                  .Text(u"rId1"),
+                              AreaWithReference(), BrtEndSxSelect);
+  const Record view{BrtBeginWsView,
+                    Hex("dc03 00000000 00000000 00000000 40000000 6400 0000 0000 0000 00000000")};
+  PivotFixture fixture{.workbook = {.sheets = {{.before = Nest({BrtBeginWsViews},
+                                                               Nest(view, selection, BrtEndWsView),
+                                                               BrtEndWsViews)}}}};
+
+  const auto book = Open(MakePivotPackage(fixture));
+  EXPECT_EQ(book->Sheet(0).Get<IPivotTables>().Selection().value().activeCell, (CellAddress{4, 1}));
+  const auto saved = Save(*book);
+  EXPECT_EQ(Block(saved.RecordsOf(kSheetPart), BrtBeginSxSelect, BrtEndSxSelect), selection);
+  EXPECT_EQ(saved.LinkOf(kSheetPart, u"rId1").target, kPivotTablePart);
+
+  fixture.view = TableView(u"");
+  EXPECT_THAT(AllOf(Resave(MakePivotPackage(fixture)).RecordsOf(kSheetPart), BrtBeginSxSelect),
+              IsEmpty());
+}
+
 TEST(PivotTable, ChartFindsItsSourceWhateverTheFileIsCalled) {
   const auto book = Open(MakePivotPackage({.workbook = {.sheets = {{.name = u"Wow! 1"}}}}));
   EXPECT_TRUE(xlsb::IsPivotSourceSaved(*book, u"[Old name.xlsx]Wow! 1!Pivot"));
