@@ -32,7 +32,7 @@ class HOST_API KCTChart : public Interface {
   /// In the order of the markup.
   virtual std::span<ChartReference> References() = 0;
 
-  /// The shapes that were drawn on the chart.
+  /// The shapes that were drawn on the chart. One that is added has no place, and is not saved.
   virtual drawing::ShapeTree& UserShapes() = 0;
 
   /// Writes the chart into the helper's current part, which is new, adds the parts that it leads

@@ -52,10 +52,16 @@ bool FlagOf(XmlElement clientData, const char* name) {
   return !text || std::ranges::count(kTrueWords, *text) != 0;
 }
 
+void ClampToCell(CellOffset& place, i64 lowest, const IAxisMetrics& axis) {
+  // With other fonts and on other screens a cell is up to half as large again, and real files have
+  // such offsets. Cutting them would shrink the shape for its author.
+  const auto size = axis.Size(place.index);
+  place.offset = place.offset > size + size / 2 ? size : std::max(place.offset, lowest);
+}
+
 void ClampToCell(AnchorPoint& point, i64 lowest, const ISheetMetrics& metrics) {
-  auto& [column, row] = point;
-  column.offset = std::clamp(column.offset, lowest, metrics.Columns().Size(column.index));
-  row.offset = std::clamp(row.offset, lowest, metrics.Rows().Size(row.index));
+  ClampToCell(point.column, lowest, metrics.Columns());
+  ClampToCell(point.row, lowest, metrics.Rows());
 }
 
 void ReadTwoCellAnchor(XmlElement element, ShapeAnchor& anchor, const ISheetMetrics& metrics) {

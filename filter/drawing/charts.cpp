@@ -3,6 +3,7 @@
 #include "filter/drawing/read_helper.h"
 #include "filter/drawing/write_helper.h"
 #include "filter/pivot/saved_pivots.h"
+#include "filter/writer/extern_book_exporter.h"
 #include "filter/writer/writer_env.h"
 #include "sdk/package.h"
 #include "sdk/workbook.h"
@@ -25,20 +26,28 @@ struct PivotSourceName {
   }
 };
 
+template <class Kind>
+Kind* TokenAs(drawing::LinkedFormula& formula) {
+  return formula.token ? std::get_if<Kind>(&*formula.token) : nullptr;
+}
+
 void ReadChartSeriesRefs(chart::KCTChart& chart, const KXlsxDrawingHelper& helper) {
   for (auto& reference : chart.References()) {
     auto& formula = reference.formula;
     formula = helper.ParseFormula(formula.text);
     // A chart is on no sheet of its own, so a name says whose it is.
-    if (auto* name = formula.token ? std::get_if<NameToken>(&*formula.token) : nullptr) {
-      name->qualified = true;
-    }
+    if (auto* name = TokenAs<NameToken>(formula)) name->qualified = true;
   }
 }
 
 void ExportChartSeriesRefs(chart::KCTChart& chart, const KXlsbWriteDrawingHelper& helper) {
   for (auto& reference : chart.References()) {
-    reference.formula.text = helper.TokensToFormulaText(reference.formula);
+    auto& formula = reference.formula;
+    // The workbook part lists the sheets that charts refer to, as it does those of formulas.
+    if (const auto* cells = TokenAs<RefToken>(formula); cells && cells->sheets) {
+      helper.Env().ExternBooks().GetXti(cells->book, *cells->sheets);
+    }
+    formula.text = helper.TokensToFormulaText(formula);
   }
 }
 

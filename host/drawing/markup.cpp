@@ -16,9 +16,19 @@ pugi::xml_node FirstElement(pugi::xml_node parent) {
   return parent.find_child([](pugi::xml_node child) { return child.type() == pugi::node_element; });
 }
 
-std::string NameLike(pugi::xml_node sibling, std::string_view local) {
-  const std::string_view name = sibling.name();
-  return std::string(name.substr(0, name.find(':') + 1)).append(local);
+std::string_view PrefixOf(pugi::xml_node element) {
+  const std::string_view name = element.name();
+  const auto colon = name.find(':');
+  return colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
+}
+
+void DeclarePrefix(pugi::xml_node element, std::string_view prefix, std::string_view uri) {
+  if (prefix.empty()) return SetAttribute(element, "xmlns", uri);
+  if (!uri.empty()) SetAttribute(element, QualifiedName("xmlns", prefix).c_str(), uri);
+}
+
+std::string QualifiedName(std::string_view prefix, std::string_view local) {
+  return std::string(prefix).append(prefix.empty() ? "" : ":").append(local);
 }
 
 WStr TextAttribute(pugi::xml_node node, XmlName name) {

@@ -30,8 +30,11 @@ void ForEachElement(pugi::xml_node root, const Visit& visit) {
   }
 }
 
-/// A name with the prefix of `sibling`.
-std::string NameLike(pugi::xml_node sibling, std::string_view local);
+/// Empty for the default namespace.
+std::string_view PrefixOf(pugi::xml_node element);
+void DeclarePrefix(pugi::xml_node element, std::string_view prefix, std::string_view uri);
+
+std::string QualifiedName(std::string_view prefix, std::string_view local);
 
 /// Empty for an attribute that is absent.
 WStr TextAttribute(pugi::xml_node node, XmlName name);

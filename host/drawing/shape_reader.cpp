@@ -15,11 +15,8 @@ using drawing::SmartArt;
 /// Copies a group without its shapes. Its inherited prefixes go onto the parts that are copied.
 pugi::xml_node AppendBareGroup(pugi::xml_node store, pugi::xml_node source) {
   auto group = store.append_child(source.name());
-  const std::string prefix = NameLike(source, "");
-  const auto declaration =
-      prefix.empty() ? "xmlns" : "xmlns:" + prefix.substr(0, prefix.size() - 1);
-  if (ElementOf(group).Name() != ElementOf(source).Name()) {
-    SetAttribute(group, declaration.c_str(), ElementOf(source).Name().uri);
+  if (const auto name = ElementOf(source).Name(); ElementOf(group).Name() != name) {
+    DeclarePrefix(group, PrefixOf(source), name.uri);
   }
   for (const auto child : source) {
     if (child.type() == pugi::node_element && !ChosenShape(child)) AppendCopy(group, child);
@@ -27,11 +24,28 @@ pugi::xml_node AppendBareGroup(pugi::xml_node store, pugi::xml_node source) {
   return group;
 }
 
-/// The shape of a fallback, which may have an anchor of its own around it.
-pugi::xml_node FallbackShapeOf(pugi::xml_node choice) {
-  return ChildNamed(choice.parent(), "Fallback").find_node([](pugi::xml_node node) {
-    return ShapeKindOf(node).has_value();
-  });
+/// The first shape in a choice or a fallback, which may have an anchor around it.
+pugi::xml_node FirstShapeIn(pugi::xml_node branch) {
+  return branch.find_node([](pugi::xml_node node) { return ShapeKindOf(node).has_value(); });
+}
+
+/// Appends alternate content with an empty choice that requires the same as `choice`.
+pugi::xml_node AppendAlternatives(pugi::xml_node store, pugi::xml_node choice,
+                                  pugi::xml_node fallback) {
+  auto alternatives = store.append_child("mc:AlternateContent");
+  SetAttribute(alternatives, "xmlns:mc", xmlns::kMarkupCompatibility);
+
+  const auto emptyChoice = alternatives.append_child("mc:Choice");
+  const auto required = TextAttribute(choice, "Requires");
+  for (const auto word : Split(required, u' ')) {
+    const auto prefix = ToUtf8(word);
+    if (!prefix.empty()) DeclarePrefix(emptyChoice, prefix, NamespaceOf(choice, prefix));
+  }
+  SetAttribute(emptyChoice, "Requires", required);
+
+  const auto holder = alternatives.append_child("mc:Fallback");
+  if (fallback) AppendCopy(holder, fallback);
+  return alternatives;
 }
 
 class ShapeReader {
@@ -143,24 +157,13 @@ class ShapeReader {
   void RetainAlternatives() {
     const bool holdsShape = LocalName(source_.parent()) == "Choice";
     const auto choice = holdsShape ? source_.parent() : source_.parent().parent();
-    if (LocalName(choice) != "Choice" || (!holdsShape && shape_.IsChild())) return;
-    const auto fallback = FallbackShapeOf(choice);
+    if (LocalName(choice) != "Choice") return;
+    // A fallback stands for the whole choice, so one shape carries it.
+    const auto fallback = FirstShapeIn(choice) == source_
+                              ? FirstShapeIn(ChildNamed(choice.parent(), "Fallback"))
+                              : pugi::xml_node();
     if (!holdsShape && !fallback) return;
-
-    const auto required = TextAttribute(choice, "Requires");
-    auto alternatives = shape_.Tree().MarkupStore().append_child("mc:AlternateContent");
-    SetAttribute(alternatives, "xmlns:mc", xmlns::kMarkupCompatibility);
-    const auto emptyChoice = alternatives.append_child("mc:Choice");
-    for (const auto word : Split(required, u' ')) {
-      const auto prefix = ToUtf8(word);
-      const auto uri = NamespaceOf(choice, prefix);
-      if (!prefix.empty() && !uri.empty())
-        SetAttribute(emptyChoice, ("xmlns:" + prefix).c_str(), uri);
-    }
-    SetAttribute(emptyChoice, "Requires", required);
-    const auto holder = alternatives.append_child("mc:Fallback");
-    if (fallback) AppendCopy(holder, fallback);
-    shape_.markup->alternatives = alternatives;
+    shape_.markup->alternatives = AppendAlternatives(shape_.Tree().MarkupStore(), choice, fallback);
   }
 
   void ResolveRelationships() {

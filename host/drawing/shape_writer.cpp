@@ -30,7 +30,7 @@ class ShapeWriter {
     AppendElement(parent);
     WriteIdentity();
     if (shape_.transform) WriteTransformOf(element_, *shape_.transform);
-    if (!isTwin_) WriteFormulas();
+    WriteFormulas();
     switch (kind_) {
       case ShapeKind::Shape: return WriteText();
       case ShapeKind::Picture: return WritePicture();
@@ -82,7 +82,7 @@ class ShapeWriter {
       return;
     }
     if (!body) {
-      body = element_.append_child(NameLike(element_, "txBody").c_str());
+      body = element_.append_child(QualifiedName(PrefixOf(element_), "txBody").c_str());
       body.append_child("a:bodyPr");
     }
     WriteTextBody(body, *shape_.textFrame, markup_ && markup_->text ? &*markup_->text : nullptr,
@@ -115,9 +115,9 @@ class ShapeWriter {
     auto data = GraphicDataOf(element_);
     if (uri.empty()) return;
     SetAttribute(data, "uri", uri);
-    const auto appendContent = [&](const std::string& prefix, const std::string& local) {
-      const auto content = data.append_child((prefix + ':' + local).c_str());
-      SetAttribute(content, ("xmlns:" + prefix).c_str(), uri);
+    const auto appendContent = [&](std::string_view prefix, std::string_view local) {
+      const auto content = data.append_child(QualifiedName(prefix, local).c_str());
+      DeclarePrefix(content, prefix, uri);
       return content;
     };
     switch (Graphic()) {
@@ -157,7 +157,7 @@ class ShapeWriter {
     const auto& graphic = *shape_.graphic.smartArt;
     const auto ids = helper_.AddSmartArtParts(graphic);
     for (size_t i = 0; i < std::size(kSmartArtAttributes); ++i) {
-      SetAttribute(element, std::string("r:").append(kSmartArtAttributes[i]).c_str(), ids[i]);
+      SetAttribute(element, QualifiedName("r", kSmartArtAttributes[i]).c_str(), ids[i]);
     }
     // The data names its drawing by a relationship of the part that holds the frame.
     const auto link = DrawingLinkOf(graphic);

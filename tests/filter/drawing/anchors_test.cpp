@@ -21,6 +21,7 @@ TEST(Anchors, KeepTheirPlaceOverTwoSavesAndAreMendedOnTheFirst) {
              Marker("from", "1", "700000", "1", "0") + R"(<xdr:ext cx="50" cy="0"/>)");
   const auto wide =
       TwoCell("", Marker("from", "0", "-5", "0", "0"), Marker("to", "3", "5000000000", "4", "0"));
+  const auto wider = TwoCell("oneCell", b2, Marker("to", "2", "800100", "2", "0"));
   const struct {
     const char* what;
     std::string read;
@@ -42,6 +43,7 @@ TEST(Anchors, KeepTheirPlaceOverTwoSavesAndAreMendedOnTheFirst) {
       {"so does the far corner of one that moves",
        TwoCell("oneCell", b2, Marker("to", "2", "-5", "2", "999999")),
        TwoCell("oneCell", b2, Marker("to", "2", "-5", "2", "190500"))},
+      {"but not an offset that fits the cell on another screen", wider, wider},
       {"reversed, and an unknown editAs", TwoCell("ONECELL", b2, Marker("to", "0", "50", "1", "5")),
        TwoCell("", b2, Marker("to", "1", "10", "1", "20"))},
       {"off the grid and malformed",

@@ -1,4 +1,6 @@
 #include "sdk/chart.h"
+#include "sdk/pivot_caches.h"
+#include "sdk/pivot_tables.h"
 #include "tests/support/drawing_fixture.h"
 
 namespace test {
@@ -80,10 +82,22 @@ TEST(Charts, RelatedPartsAndUserShapesComeAlong) {
   EXPECT_THAT(shapes, Not(HasSubstr("graphicFrame")));
 }
 
-TEST(Charts, APivotSourceWithoutItsTableIsDropped) {
-  const auto saved = Resave(WithChart(
-      "<c:pivotSource><c:name>[Book.xlsb]Data!PivotTable1</c:name></c:pivotSource><c:chart/>"));
-  EXPECT_THAT(saved.TextOf(kChartPart), HasSubstr("\"><c:chart/></c:chartSpace>"));
+std::string PivotSource(const std::string& sheet) {
+  return "<c:pivotSource><c:name>[Book.xlsb]" + sheet + "!Sales</c:name></c:pivotSource>";
+}
+
+TEST(Charts, APivotSourceFollowsItsSheetAndIsDroppedWithoutItsTable) {
+  const auto package = WithChart(PivotSource("Data") + "<c:chart/>");
+  EXPECT_THAT(Resave(package).TextOf(kChartPart), HasSubstr("\"><c:chart/></c:chartSpace>"));
+
+  const auto book = Open(package);
+  book->Sheet(1).Get<IPivotTables>().AddPivotTable(
+      {.name = u"Sales", .cacheIndex = book->Get<IPivotCaches>().Add({})});
+  auto& chart = *ShapesOf(*book)[0]->graphic.chart;
+  EXPECT_EQ(chart.pivotSheet, &book->Sheet(1));
+  chart.pivotSource = u"[Book.xlsb]Data!Sales";
+  book->RenameSheet(1, u"Renamed");
+  EXPECT_THAT(Save(*book).TextOf(kChartPart), HasSubstr(PivotSource("Renamed")));
 }
 
 TEST(Charts, AMalformedOneIsLeftOutWithItsFrame) {

@@ -1,6 +1,8 @@
 #include "filter/drawing/legacy_shapes.h"
 #include "platform/prog_id.h"
 #include "sdk/hyperlinks.h"
+#include "sdk/pivot_caches.h"
+#include "sdk/slicers.h"
 #include "tests/support/drawing_fixture.h"
 
 namespace test {
@@ -120,7 +122,11 @@ TEST(Shapes, TextLinksAndCamerasFollowARenamedSheet) {
                        workbook));
   book->RenameSheet(1, u"New data");
 
-  const auto xml = Save(*book).TextOf(kDrawingPart);
+  const auto saved = Resave(Save(*book));
+  EXPECT_EQ(ShapesOf(*Open(saved)).size(), 3u);
+  EXPECT_THAT(saved.TextOf(saved.Related(kSheetPart, PartKind::VmlDrawing).at(0)),
+              HasSubstr("_x0000_s1030"));
+  const auto xml = saved.TextOf(kDrawingPart);
   EXPECT_THAT(xml, HasSubstr(R"(textlink="'New data'!$C$3")"));
   EXPECT_THAT(xml, HasSubstr(R"(textlink="1+(")"));
   EXPECT_THAT(xml, HasSubstr(R"(Requires="a14"><xdr:twoCellAnchor>)"));
@@ -165,14 +171,44 @@ TEST(Shapes, AFrameWhoseContentIsNotSavedIsLeftOut) {
   }
 }
 
+TEST(Shapes, ASlicerHasANoteOrItsPictureAsFallback) {
+  const std::string uri = "http://schemas.microsoft.com/office/drawing/2010/slicer";
+  const auto book = Open(WithDrawing(
+      Anchored(Alternatives(R"(xmlns:sle15="urn:tables" Requires="sle15")",
+                            Frame(uri, R"(<slicer name="Region"/>)"), Sp("Old note")))));
+  book->Get<ISlicerCaches>().Add({.name = u"Cache",
+                                  .sourceName = u"Region",
+                                  .source = PivotSlicerSource{book->Get<IPivotCaches>().Add({})}});
+  book->Sheet(0).Get<ISlicers>().Add({.name = u"Region", .cacheName = u"Cache"});
+
+  const auto xml = Save(*book).TextOf(kDrawingPart);
+  EXPECT_THAT(xml, HasSubstr(R"(<mc:Choice xmlns:sle15="urn:tables" Requires="sle15">)"));
+  EXPECT_THAT(xml, HasSubstr("<sle:slicer xmlns:sle=\"" + uri + R"(" name="Region"/>)"));
+  EXPECT_THAT(xml, HasSubstr(R"(<mc:Fallback xmlns=""><xdr:sp macro="" textlink="">)"));
+  EXPECT_THAT(
+      xml,
+      HasSubstr(
+          R"(<a:off x="609600" y="190500"/><a:ext cx="609600" cy="190500"/></a:xfrm><a:prstGeom)"));
+  EXPECT_THAT(xml, HasSubstr("<a:t>This shape represents a slicer.\n\nSlicers can"));
+
+  auto& picture = book->Get<IBookDrawings>().MediaPool().Create();
+  picture.data = BytesOf(kPng);
+  ShapesOf(*book)[0]->media = &picture;
+  const auto saved = Save(*book);
+  EXPECT_EQ(saved.TextOf(LinkBy(saved, kDrawingPart, "r:embed", "<mc:Fallback><xdr:pic>").target),
+            kPng);
+}
+
 TEST(Shapes, TheTwinOfAControlInAGroupPointsToItsVmlForm) {
   const auto book = Open(WithDrawing(Anchored(Group(Twin() + Sp("Star")))));
   auto& twin = *ShapesOf(*book)[0]->Children()[0];
   twin.SetId(1026);
+  twin.macro = {u"[0]!Tick"};
   twin.formControl = {.kind = ControlKind::CheckBox};
 
   const auto xml = Save(*book).TextOf(kDrawingPart);
   EXPECT_THAT(xml, HasSubstr(R"(Requires="a14"><xdr:twoCellAnchor>)"));
+  EXPECT_THAT(xml, HasSubstr(R"(<xdr:graphicFrame macro="[0]!Tick">)"));
   EXPECT_THAT(xml, HasSubstr(R"(spid="_x0000_s1026"/></a:graphicData>)"));
   EXPECT_THAT(xml, HasSubstr("</mc:Choice><mc:Fallback/></mc:AlternateContent>"));
 }
