@@ -22,6 +22,7 @@
 #include "host/workbook/table_styles.h"
 #include "host/workbook/tables.h"
 #include "host/workbook/theme.h"
+#include "host/xmlparts/xml_maps.h"
 #include "platform/result.h"
 
 namespace host {
@@ -64,6 +65,7 @@ std::unique_ptr<Interface> CreateService(BookService id, Book& book) {
     case BookService::Styles: return Create<Styles>(book);
     case BookService::TableStyles: return Create<TableStyles>(book);
     case BookService::Theme: return Create<Theme>(book);
+    case BookService::XmlMaps: return Create<XmlMaps>(book);
     case BookService::Settings: return Create<BookSettings>(book);
     case BookService::Status: return Create<BookStatus>(book);
     default: Throw(E_NOTIMPL);

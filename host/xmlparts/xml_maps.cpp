@@ -1,0 +1,84 @@
+#include "host/xmlparts/xml_maps.h"
+
+#include "host/xml/xml_tree.h"
+#include "platform/text.h"
+#include "sdk/xml_namespaces.h"
+
+namespace host {
+namespace {
+
+WStr TextOf(XmlElement element, XmlName attribute) {
+  return element.Attr(attribute).value_or(WStr());
+}
+
+XmlSchema ReadSchema(XmlElement element) {
+  XmlSchema schema{TextOf(element, "ID"), TextOf(element, "SchemaRef"),
+                   TextOf(element, "Namespace")};
+  // The copy declares the prefixes that the schema inherits from the elements around it.
+  pugi::xml_document content;
+  for (const auto child : element.Children()) AppendCopy(content, NodeOf(child));
+  schema.content = FromUtf8(ToMarkup(content));
+  return schema;
+}
+
+XmlDataBinding ReadDataBinding(XmlElement element, const std::map<u32, i32>& connections) {
+  const auto id = element.IntAttr("ConnectionID");
+  const auto found = id ? connections.find(static_cast<u32>(*id)) : connections.end();
+  return found == connections.end() ? XmlDataBinding{} : XmlDataBinding{found->second};
+}
+
+XmlMap ReadMap(XmlElement element, const std::map<u32, i32>& connections) {
+  const auto flag = [element](XmlName name) { return element.BoolAttr(name).value_or(false); };
+  XmlMap map{
+      .id = static_cast<u32>(element.IntAttr("ID").value_or(0)),
+      .name = TextOf(element, "Name"),
+      .rootElement = TextOf(element, "RootElement"),
+      .schemaId = TextOf(element, "SchemaID"),
+      .showValidationErrors = flag("ShowImportExportValidationErrors"),
+      .autoFit = flag("AutoFit"),
+      .append = flag("Append"),
+      .preserveSortAndFilterLayout = flag("PreserveSortAFLayout"),
+      .preserveFormat = flag("PreserveFormat"),
+  };
+  if (const auto binding = element.Child({xmlns::kSpreadsheet, "DataBinding"})) {
+    map.dataBinding = ReadDataBinding(binding, connections);
+  }
+  return map;
+}
+
+}  // namespace
+
+void XmlMaps::Import(IStream& part, const std::map<u32, i32>& connections) {
+  const auto document = ParseXml(ReadAll(part));
+  const auto root = ElementOf(document.document_element());
+  selectionNamespaces_ = TextOf(root, "SelectionNamespaces");
+  for (const auto element : root.Children({xmlns::kSpreadsheet, "Schema"})) {
+    schemas_.push_back(ReadSchema(element));
+  }
+  for (const auto element : root.Children({xmlns::kSpreadsheet, "Map"})) {
+    auto map = ReadMap(element, connections);
+    if (mapsById_.emplace(map.id, maps_.size()).second) maps_.push_back(std::move(map));
+  }
+}
+
+const XmlMap* XmlMaps::FindMap(u32 id) const {
+  const auto found = mapsById_.find(id);
+  return found == mapsById_.end() ? nullptr : &maps_[found->second];
+}
+
+void XmlMaps::SetConnection(u32 mapId, i32 connection) {
+  const auto found = mapsById_.find(mapId);
+  if (found != mapsById_.end()) maps_[found->second].dataBinding = {connection};
+}
+
+void XmlMaps::BindCell(i32 sheetIndex, MappedCell cell) {
+  if (FindMap(cell.node.mapId)) cellsBySheet_[sheetIndex].push_back(std::move(cell));
+}
+
+std::span<const MappedCell> XmlMaps::MappedCells(i32 sheetIndex) const {
+  const auto found = cellsBySheet_.find(sheetIndex);
+  if (found == cellsBySheet_.end()) return {};
+  return found->second;
+}
+
+}  // namespace host

@@ -1,0 +1,80 @@
+// XML maps, which tie the elements of XML schemas to cells and to the columns of tables.
+#pragma once
+
+#include <map>
+#include <optional>
+
+#include "platform/stream.h"
+#include "sdk/range.h"
+#include "sdk/service.h"
+
+struct XmlSchema {
+  WStr id;
+  /// The ids of the schemas that this one includes or imports, with spaces between them.
+  WStr references;
+  WStr targetNamespace;
+  /// The markup of the schema document.
+  WStr content;
+};
+
+/// Where a map's data comes from.
+struct XmlDataBinding {
+  /// The index in IConnections; none when the connection is lost.
+  std::optional<i32> connection;
+};
+
+struct XmlMap {
+  u32 id = 0;
+  WStr name;
+  WStr rootElement;
+  WStr schemaId;
+
+  bool showValidationErrors = false;
+  bool autoFit = false;
+  bool append = false;
+  bool preserveSortAndFilterLayout = false;
+  bool preserveFormat = false;
+
+  std::optional<XmlDataBinding> dataBinding;
+};
+
+/// An element or attribute of a map's schema.
+struct XmlNode {
+  u32 mapId = 0;
+  WStr xpath;
+  /// An XmlDataType of [MS-XLSB]; 1 is a string.
+  u32 dataType = 1;
+};
+
+/// A cell outside any table that shows a node.
+struct MappedCell {
+  CellAddress address;
+  XmlNode node;
+};
+
+class IXmlMaps : public Service<BookService::XmlMaps> {
+ public:
+  /// Parses an XML-maps part. `connections` leads from the file's connection ids to the indexes in
+  /// IConnections. Of two maps with one id the first is kept.
+  virtual void Import(IStream& part, const std::map<u32, i32>& connections) = 0;
+
+  /// The prefixes of the nodes' paths, as xmlns attributes.
+  virtual const WStr& SelectionNamespaces() const = 0;
+
+  /// The schemas of all maps, each once.
+  virtual std::span<const XmlSchema> Schemas() const = 0;
+
+  virtual std::span<const XmlMap> Maps() const = 0;
+
+  /// Null when there is none.
+  virtual const XmlMap* FindMap(u32 id) const = 0;
+
+  /// Nothing happens for an id that is no map's.
+  virtual void SetConnection(u32 mapId, i32 connection) = 0;
+
+  /// Nothing happens when the node's map is unknown.
+  virtual void BindCell(i32 sheetIndex, MappedCell cell) = 0;
+
+  /// In the order of binding; valid until a cell is bound.
+  virtual std::span<const MappedCell> MappedCells(i32 sheetIndex) const = 0;
+};
