@@ -99,7 +99,7 @@ AbstractShape* YqDomDgAdaptor::ImportVmlShape(KVmlShape& source, AbstractShape* 
   const bool isVml = shape.formControl || shape.object;
   if (!twin) {
     ApplyVmlClientDataAnchor(helper_, source, shape.anchor);
-    if (key) shapes_.SetEntry2(static_cast<i32>(*key), shape);
+    if (key && !shape.IsGroup()) shapes_.SetEntry2(static_cast<i32>(*key), shape);
   } else if (isVml) {
     shape.anchor.placement = PlacementOf(source);
     // A drawing hides the twin from readers that would show it beside the VML shape.

@@ -126,6 +126,8 @@ class Acceptor {
     auto group = MeasureGroup(source.retained->element, source.MakeShapeStyle());
     group.shape = shape && shape->IsGroup() ? shape : nullptr;
     AcceptChildren(source.retained->element, &group);
+    // Members that have twins stay where the drawing has put them.
+    if (group.shape && shape->Children().empty()) shape->Layer().RemoveShape(*shape);
   }
 
   KVmlShape Read(pugi::xml_node element) const {

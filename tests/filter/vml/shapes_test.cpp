@@ -85,7 +85,7 @@ TEST(VmlShapes, TheMembersOfAGroupKeepTheirPlaceOnTheSheet) {
       "<v:group style='margin-left:60pt;margin-top:30pt;width:300pt;height:150pt' "
       "coordorigin='100,100' coordsize='100,50'>" +
       VmlShape(1026, "Button", "", "", "style='left:110;top:120;width:20;height:10'") +
-      "</v:group>");
+      "</v:group><v:group id='empty'/>");
 
   for (const auto& file : {package, Resave(package)}) {
     const auto book = Open(file);

@@ -1,6 +1,8 @@
 // A sheet with a VML part, and ways to look at the one that a save makes of it.
 #pragma once
 
+#include <cstring>
+
 #include <gmock/gmock.h>
 #include <pugixml.hpp>
 
