@@ -40,15 +40,42 @@ struct ExternalSheet {
   std::vector<ExternalRow> rows{};
 };
 
+/// What the path that a file gives for another workbook is relative to.
+enum class FolderKind : u32 {
+  Document = 0,
+  /// The program that made the link could not find the workbook.
+  PathMissing = 1,
+  Startup = 2,
+  AlternateStartup = 3,
+  Library = 4,
+};
+
+/// How the opened file spelt a link. A relative one is saved relative to the same kind of folder,
+/// wherever that is by then, so that a set of workbooks can move together.
+struct LinkAnchor {
+  FolderKind folder = FolderKind::Document;
+  /// Empty for a link that is absolute or begins at a root.
+  WStr relativePath{};
+};
+
+/// A workbook on a cloud disk; its id is empty for any other.
+struct CloudFile {
+  WStr id;
+  WStr diskName;
+};
+
 struct ExternalBook {
   ExternalBookKind kind = ExternalBookKind::Workbook;
   /// A workbook's full path in Windows syntax or its URL; an OLE link's source.
   WStr path{};
-  bool pathMissing = false;
+  LinkAnchor anchor{};
   /// The ProgID of an OLE link.
   WStr className{};
   std::vector<ExternalSheet> sheets{};
   std::vector<ExternalName> names{};
+  /// The user may not see its values, so each is saved as #REF!.
+  bool valuesWithheld = false;
+  CloudFile cloudFile{};
 };
 
 /// Books are numbered from 1, for kThisBook is 0. A book keeps its number.
@@ -67,4 +94,6 @@ class IExternalBooks : public Service<BookService::ExternalBooks> {
   /// The index of a book's name of that scope and text, without regard to case; it is added,
   /// without a value, when there is none.
   virtual i32 FindOrAddName(i32 number, i32 scope, WStrView text) = 0;
+
+  virtual void SetCloudFile(i32 number, const CloudFile& file) = 0;
 };

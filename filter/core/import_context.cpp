@@ -1,13 +1,16 @@
 #include "filter/core/import_context.h"
 
 #include "filter/core/imported_styles.h"
+#include "filter/core/link_targets.h"
 #include "filter/core/progress_callback.h"
 #include "filter/drawing/read_helper.h"
 #include "filter/formula/reference_resolver.h"
 #include "filter/pivot/imported_pivots.h"
 #include "filter/reader/cell_metadata.h"
+#include "filter/reader/imported_links.h"
 #include "filter/reader/sst_chunk_table.h"
 #include "filter/reader/user_book_views.h"
+#include "sdk/book_settings.h"
 #include "sdk/book_status.h"
 #include "sdk/workbook.h"
 
@@ -21,12 +24,18 @@ KXlsbImportContext::KXlsbImportContext(IBook& book, WStrView filePath, IKFilterE
   references_ = std::make_unique<KReferenceResolver>(book_);
   sharedStrings_ = std::make_unique<KSstChunkTable>(book_.Get<IStrings>(), *styles_);
   metadata_ = std::make_unique<CellMetadata>();
+  links_ = std::make_unique<ImportedLinks>();
   userBookViews_ = std::make_unique<KUserBookViews>();
   pivots_ = std::make_unique<KImportedPivots>();
   drawingHelper_ = std::make_unique<KXlsxDrawingHelper>(*this);
 }
 
 KXlsbImportContext::~KXlsbImportContext() = default;
+
+BookLocation KXlsbImportContext::ResolveBookPath(const Relationship& relationship) const {
+  return ResolveExternalBookPathByKind(relationship, filePath_,
+                                       book_.Get<IFileVersion>().Version());
+}
 
 void KXlsbImportContext::ThrowIfCancelled() const { xlsb::ThrowIfCancelled(breakIo_); }
 

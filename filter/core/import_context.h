@@ -8,6 +8,7 @@ class IBook;
 class IBreakIO;
 class IKFilterEventNotify;
 class IProgressCallback;
+struct Relationship;
 
 namespace xlsb {
 
@@ -16,7 +17,9 @@ class KImportedStyles;
 class KReferenceResolver;
 class KSstChunkTable;
 class KUserBookViews;
+struct BookLocation;
 struct CellMetadata;
+struct ImportedLinks;
 class KXlsxDrawingHelper;
 
 struct ScreenDpi {
@@ -43,6 +46,9 @@ class KXlsbImportContext {
   /// The file that the paths of linked workbooks are relative to.
   const WStr& FilePath() const { return filePath_; }
 
+  /// Where a relationship to another workbook leads.
+  BookLocation ResolveBookPath(const Relationship& relationship) const;
+
   /// Null when the request reports no progress.
   IProgressCallback* GetProgressCallback() const { return progress_.get(); }
 
@@ -57,6 +63,7 @@ class KXlsbImportContext {
   KReferenceResolver& References() const { return *references_; }
   KSstChunkTable& SharedStrings() const { return *sharedStrings_; }
   CellMetadata& Metadata() const { return *metadata_; }
+  ImportedLinks& Links() const { return *links_; }
   KUserBookViews& UserBookViews() const { return *userBookViews_; }
 
   /// After a cancelled request, tells the host that the sheets are incomplete.
@@ -77,6 +84,7 @@ class KXlsbImportContext {
   std::unique_ptr<KReferenceResolver> references_;
   std::unique_ptr<KSstChunkTable> sharedStrings_;
   std::unique_ptr<CellMetadata> metadata_;
+  std::unique_ptr<ImportedLinks> links_;
   std::unique_ptr<KUserBookViews> userBookViews_;
   std::unique_ptr<KImportedPivots> pivots_;
   std::unique_ptr<KXlsxDrawingHelper> drawingHelper_;

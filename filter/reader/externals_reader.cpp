@@ -4,7 +4,9 @@
 #include "filter/core/import_context.h"
 #include "filter/formula/name_rules.h"
 #include "filter/formula/reference_resolver.h"
+#include "filter/reader/external_link_reader.h"
 #include "sdk/external_books.h"
+#include "sdk/package_parts.h"
 #include "sdk/workbook.h"
 
 namespace xlsb {
@@ -37,9 +39,11 @@ void KExternalsReader::Finish() {
   context_.Book().Get<IFormulas>().SetBookNumbers(context_.References().LinkNumbers());
 }
 
-void KExternalsReader::OnBrtSupBookSrc(FieldCursor) {
+void KExternalsReader::OnBrtSupBookSrc(FieldCursor fields) {
   CloseLink();
-  context_.References().AddLink(std::nullopt);
+  auto* link = part_.GetExternalLinkPart(fields.ReadXLWideString());
+  context_.References().AddLink(link ? KExternalLinkPartHandler(context_, *link).Read()
+                                     : std::nullopt);
 }
 
 void KExternalsReader::OnBrtSupSelf(FieldCursor) {

@@ -2,6 +2,8 @@
 
 #include "filter/core/biff12/record_reader.h"
 
+class WorkbookPart;
+
 namespace xlsb {
 
 class KXlsbImportContext;
@@ -9,7 +11,8 @@ class KXlsbImportContext;
 /// Reads the workbook part's supporting links and its XTI table into the context's references.
 class KExternalsReader {
  public:
-  explicit KExternalsReader(KXlsbImportContext& context) : context_(context) {}
+  KExternalsReader(KXlsbImportContext& context, const WorkbookPart& part)
+      : context_(context), part_(part) {}
 
   /// False for a record of another family.
   bool Handle(const KXlsbRecordReader& records);
@@ -30,6 +33,7 @@ class KExternalsReader {
   void CloseLink();
 
   KXlsbImportContext& context_;
+  const WorkbookPart& part_;
   OpenLink openLink_ = OpenLink::None;
   std::vector<WStr> placeholderNames_;
 };

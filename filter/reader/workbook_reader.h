@@ -59,7 +59,7 @@ class KWorkbookPartHandler {
   KBookSettingsReader settings_;
   KCacheListReader caches_;
   KBookProtectionReader protection_{context_};
-  KExternalsReader externals_{context_};
+  KExternalsReader externals_{context_, part_};
   KDefinedNamesReader names_{context_};
 };
 

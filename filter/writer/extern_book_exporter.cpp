@@ -3,6 +3,7 @@
 #include "filter/core/biff12/record_writer.h"
 #include "filter/formula/encoder.h"
 #include "filter/formula/name_rules.h"
+#include "filter/writer/external_link_writer.h"
 #include "filter/writer/writer_env.h"
 #include "platform/mapping.h"
 #include "platform/text.h"
@@ -88,7 +89,10 @@ u32 KExternBookExporter::AddSupBook(i32 book) {
 
 KExternName KExternBookExporter::MakeExternName(const ExternalName& name, Kind kind) {
   if (kind == Kind::OleLink) {
-    return {.text = StoredOleItemName(name.text), .advise = name.advise, .fromHost = true};
+    return {.text = StoredOleItemName(name.text),
+            .advise = name.advise,
+            .picture = name.picture,
+            .fromHost = true};
   }
   KExternName saved{.text = name.text,
                     .sheetNumber = name.scope < 0 ? 0 : static_cast<u32>(name.scope) + 1,
@@ -154,6 +158,16 @@ u16 KExternBookExporter::FindOrAddXti(u32 supBook, SheetSpan sheets) {
   xtiIndexes_.emplace(xti, index);
   xtis_.push_back(xti);
   return index;
+}
+
+void KExternBookExporter::WriteExternalLinkParts() {
+  for (auto& link : supBooks_) {
+    if (link.kind == Kind::Workbook) {
+      link.relationshipId = KExternalLinkPartWriter(env_, link).Write();
+    } else if (link.kind == Kind::OleLink) {
+      link.relationshipId = KOleLinkPartWriter(env_, link).Write();
+    }
+  }
 }
 
 void KExternBookExporter::WriteExternals(KXlsbRecordWriter& out) const {

@@ -24,8 +24,9 @@ struct KExternName {
   /// The sheet's index plus 1, or 0 for a name of the whole book.
   u32 sheetNumber = 0;
   bool builtin = false;
-  /// Of an OLE item: it is updated automatically, and the opened file had it.
+  /// Of an OLE item: it is updated automatically, it is a picture, and the opened file had it.
   bool advise = false;
+  bool picture = false;
   bool fromHost = false;
 };
 
@@ -70,7 +71,8 @@ class KExternBookExporter {
   ExternNameRef AddAddInBookName(WStrView text);
   ExternNameRef AddOleLinkItem(WStrView className, WStrView source, WStrView item, bool advise);
 
-  std::deque<KSupBook>& SupBooks() { return supBooks_; }
+  /// A part for each other workbook and each OLE link. It follows every formula.
+  void WriteExternalLinkParts();
 
   /// The block of the workbook part. It follows every formula and the links' own parts.
   void WriteExternals(KXlsbRecordWriter& out) const;

@@ -7,6 +7,7 @@
 #include "filter/writer/dxf_list.h"
 #include "filter/writer/extern_book_exporter.h"
 #include "filter/writer/name_table.h"
+#include "filter/writer/saved_links.h"
 #include "filter/writer/sheet/sst_table.h"
 #include "filter/writer/style_tables.h"
 #include "sdk/package_parts.h"
@@ -33,6 +34,7 @@ KXlsbWriterEnv::KXlsbWriterEnv(IBook& book, SavePaths paths, IBreakIO* breakIo, 
   extendedDxfs_ = std::make_unique<KDxfList>();
   formulaEncoder_ = std::make_unique<KXlsbFormulaEncoder>(*this);
   externBooks_ = std::make_unique<KExternBookExporter>(*this);
+  links_ = std::make_unique<SavedLinks>();
   names_ = std::make_unique<KNameTable>(*this);
 }
 

@@ -18,6 +18,7 @@ class KNameTable;
 class KXlsbFormulaEncoder;
 class KSstTable;
 class KStyleTables;
+struct SavedLinks;
 struct SavedPivots;
 
 /// Where a save goes.
@@ -82,6 +83,7 @@ class KXlsbWriterEnv {
 
   KXlsbFormulaEncoder& FormulaEncoder() const { return *formulaEncoder_; }
   KExternBookExporter& ExternBooks() const { return *externBooks_; }
+  SavedLinks& Links() const { return *links_; }
   KNameTable& Names() const { return *names_; }
 
  private:
@@ -100,6 +102,7 @@ class KXlsbWriterEnv {
   std::unique_ptr<KDxfList> extendedDxfs_;
   std::unique_ptr<KXlsbFormulaEncoder> formulaEncoder_;
   std::unique_ptr<KExternBookExporter> externBooks_;
+  std::unique_ptr<SavedLinks> links_;
   std::unique_ptr<KNameTable> names_;
 };
 

@@ -80,6 +80,7 @@ void KXlsbWriter::WriteDataSources() {
 // The sheets, the links that their formulas have asked for, and the theme.
 void KXlsbWriter::WriteSheetsAndLinks() {
   WriteWorksheetParts(env_);
+  env_.ExternBooks().WriteExternalLinkParts();
   WriteThemePart(env_);
 }
 

@@ -13,6 +13,9 @@ class ExternalBooks final : public IExternalBooks {
   const ExternalBook& At(i32 number) const override { return books_[IndexOf(number)]; }
   i32 Add(ExternalBook book) override;
   i32 FindOrAddName(i32 number, i32 scope, WStrView text) override;
+  void SetCloudFile(i32 number, const CloudFile& file) override {
+    books_[IndexOf(number)].cloudFile = file;
+  }
 
  private:
   /// The book, the scope and the text in capitals.

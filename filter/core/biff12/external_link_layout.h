@@ -1,0 +1,20 @@
+// The records of an external-link part.
+#pragma once
+
+#include "platform/bits.h"
+
+namespace xlsb::external_link {
+
+/// Of BrtBeginSupBook.
+enum class Type : u16 { Workbook = 0, Dde = 1, Ole = 2 };
+
+// Of BrtSupNameBits.
+inline constexpr Flag kBuiltin{0};
+inline constexpr Flag kAdvise{1};
+inline constexpr Flag kPicture{2};
+inline constexpr Flag kOleLink{4};
+
+/// Of BrtExternTableStart.
+inline constexpr Flag kRefreshError{0};
+
+}  // namespace xlsb::external_link

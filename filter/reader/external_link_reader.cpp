@@ -1,0 +1,166 @@
+#include "filter/reader/external_link_reader.h"
+
+#include "filter/core/biff12/error_codes.h"
+#include "filter/core/biff12/external_link_layout.h"
+#include "filter/core/biff12/object_layout.h"
+#include "filter/core/biff12/record_handler_map.h"
+#include "filter/core/import_context.h"
+#include "filter/core/link_targets.h"
+#include "filter/formula/ptg.h"
+#include "filter/formula/reference_tokens.h"
+#include "filter/reader/imported_links.h"
+#include "sdk/package.h"
+#include "sdk/workbook.h"
+
+namespace xlsb {
+namespace {
+
+using namespace external_link;
+
+/// The reference of an external name has its sheets in place of an XTI, and rows of 16 bits.
+RefToken ReadNameReference(FieldCursor& fields, bool isArea) {
+  const auto firstSheet = fields.I16();
+  const auto lastSheet = fields.I16();
+  RgceLoc first{.row = fields.U16()};
+  RgceLoc last{.row = isArea ? fields.U16() : first.row};
+  first.columnWord = fields.U16();
+  if (isArea) last.columnWord = fields.U16();
+
+  auto reference =
+      isArea ? MakeAreaRefToken(first, last, RelativeParts::Offsets) : MakeCellRefToken(first);
+  reference.sheets = MakeSheetSpan(firstSheet, lastSheet);
+  return reference;
+}
+
+std::optional<Token> ReadNameValue(FieldCursor& fields) {
+  switch (Ptg{fields.U8()}) {
+    case Ptg::Err: return ErrorToken{MapBiffErrorToHostError(fields.U8())};
+    case Ptg::Ref3d: return ReadNameReference(fields, /*isArea=*/false);
+    case Ptg::Area3d: return ReadNameReference(fields, /*isArea=*/true);
+    case Ptg::RefErr3d:
+    case Ptg::AreaErr3d: return ErrorToken{ErrorCode::Ref};
+    default: return std::nullopt;
+  }
+}
+
+Scalar ReadCachedValue(RecordType type, FieldCursor& fields) {
+  switch (type) {
+    case BrtExternCellReal: return fields.F64();
+    case BrtExternCellBool: return fields.U8() != 0;
+    case BrtExternCellError: return MapBiffErrorToHostError(fields.U8());
+    case BrtExternCellString: return fields.ReadXLWideString();
+    default: return {};
+  }
+}
+
+}  // namespace
+
+KExternalLinkPartHandler::KExternalLinkPartHandler(KXlsbImportContext& context, OpenXmlPart& part)
+    : context_(context), part_(part), records_(context.GetProgressCallback()) {}
+
+std::optional<i32> KExternalLinkPartHandler::Read() {
+  using Self = KExternalLinkPartHandler;
+  static constexpr auto kHandlers = MakeHandlerMap<Self>({
+      {BrtBeginSupBook, &Self::OnBrtBeginSupBook},
+      {BrtSupTabs, &Self::OnBrtSupTabs},
+      {BrtSupNameStart, &Self::OnBrtSupNameStart},
+      {BrtSupNameFmla, &Self::OnBrtSupNameFmla},
+      {BrtSupNameBits, &Self::OnBrtSupNameBits},
+      {BrtExternTableStart, &Self::OnBrtExternTableStart},
+      {BrtExternTableEnd, &Self::OnBrtExternTableEnd},
+      {BrtExternRowHdr, &Self::OnBrtExternRowHdr},
+      {BrtExternCellBlank, &Self::OnBrtExternCell},
+      {BrtExternCellReal, &Self::OnBrtExternCell},
+      {BrtExternCellBool, &Self::OnBrtExternCell},
+      {BrtExternCellError, &Self::OnBrtExternCell},
+      {BrtExternCellString, &Self::OnBrtExternCell},
+  });
+  records_.Attach(*part_.GetStream());
+  kHandlers.ReadAll(*this, records_);
+  if (target_.empty()) return std::nullopt;
+
+  const auto number = context_.Book().Get<IExternalBooks>().Add(std::move(book_));
+  context_.Links().booksByTarget.emplace(target_, number);
+  return number;
+}
+
+void KExternalLinkPartHandler::OnBrtBeginSupBook(FieldCursor fields) {
+  const Type type{fields.U16()};
+  // The strings of a DDE link are a service and a topic, and no relationship's id.
+  if (type == Type::Dde) return;
+  const auto* relationship = part_.FindRelationship(fields.ReadXLWideString());
+  if (!relationship) return;
+
+  target_ = relationship->target;
+  if (type == Type::Ole) {
+    book_.kind = ExternalBookKind::OleLink;
+    book_.className = fields.ReadXLWideString();
+    book_.path = target_.substr(target_.starts_with(kFileUrlPrefix) ? kFileUrlPrefix.size() : 0);
+  } else {
+    auto location = context_.ResolveBookPath(*relationship);
+    book_.path = std::move(location.path);
+    book_.anchor = std::move(location.anchor);
+  }
+}
+
+void KExternalLinkPartHandler::OnBrtSupTabs(FieldCursor fields) {
+  OnBrtExternTableEnd({});
+  book_.sheets.clear();
+  for (auto count = fields.Count(sizeof(u32)); count > 0 && !fields.AtEnd(); --count) {
+    book_.sheets.push_back({fields.ReadXLWideString()});
+  }
+}
+
+void KExternalLinkPartHandler::OnBrtSupNameStart(FieldCursor fields) {
+  auto text = fields.ReadXLWideString();
+  if (book_.kind == ExternalBookKind::OleLink && text.starts_with(ole_object::kItemMark)) {
+    text.erase(0, 1);
+  }
+  book_.names.push_back({std::move(text)});
+}
+
+void KExternalLinkPartHandler::OnBrtSupNameFmla(FieldCursor fields) {
+  if (book_.names.empty() || fields.U32() == 0) return;
+  auto value = ReadNameValue(fields);
+  if (value && !fields.Overran()) book_.names.back().value = std::move(value);
+}
+
+void KExternalLinkPartHandler::OnBrtSupNameBits(FieldCursor fields) {
+  if (book_.names.empty()) return;
+  auto& name = book_.names.back();
+  const auto flags = fields.U16();
+  const auto sheetNumber = fields.U32();
+  if (book_.kind == ExternalBookKind::OleLink) {
+    name.advise = kAdvise.In(flags);
+    name.picture = kPicture.In(flags);
+  } else if (sheetNumber >= 1 && sheetNumber <= book_.sheets.size()) {
+    name.scope = static_cast<i32>(sheetNumber - 1);
+  }
+}
+
+void KExternalLinkPartHandler::OnBrtExternTableStart(FieldCursor fields) {
+  OnBrtExternTableEnd({});
+  const auto index = fields.U32();
+  if (index >= book_.sheets.size()) return;
+  sheet_ = &book_.sheets[index];
+  sheet_->refreshed = !kRefreshError.In(fields.U8());
+}
+
+void KExternalLinkPartHandler::OnBrtExternTableEnd(FieldCursor) {
+  sheet_ = nullptr;
+  row_ = nullptr;
+}
+
+void KExternalLinkPartHandler::OnBrtExternRowHdr(FieldCursor fields) {
+  const auto row = fields.I32();
+  const bool usable = sheet_ && CellAddress{.row = row}.IsOnGrid();
+  row_ = usable ? &sheet_->rows.emplace_back(ExternalRow{row, {}}) : nullptr;
+}
+
+void KExternalLinkPartHandler::OnBrtExternCell(FieldCursor fields) {
+  const auto column = fields.I32();
+  if (!row_ || !CellAddress{.column = column}.IsOnGrid()) return;
+  row_->cells.push_back({column, ReadCachedValue(records_.Type(), fields)});
+}
+
+}  // namespace xlsb
