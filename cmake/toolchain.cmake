@@ -12,6 +12,8 @@ set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 
 # Designated initialisers leave members to their defaults on purpose.
 add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers)
+# GCC 12 takes the idle alternatives of a std::variant for uninitialised values.
+add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
 add_link_options(LINKER:--as-needed)
 
 if(XLSB_SANITIZE)

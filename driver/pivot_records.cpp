@@ -17,8 +17,9 @@ struct PivotValuePrinter {
   std::string operator()(ErrorCode code) const { return ValueText(book, ErrorValue{code}); }
   std::string operator()(const WStr& text) const { return Printable(text); }
   std::string operator()(PackedDate date) const {
-    return ToUtf8(DateTimeToText(
-        {static_cast<i32>(date.year), date.month, date.day, date.hour, date.minute, date.second}));
+    const auto part = [](u32 value) { return static_cast<i32>(value); };
+    return ToUtf8(DateTimeToText({part(date.year), part(date.month), part(date.day),
+                                  part(date.hour), part(date.minute), part(date.second)}));
   }
 
   const IBook& book;

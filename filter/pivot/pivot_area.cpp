@@ -1,5 +1,7 @@
 #include "filter/pivot/pivot_area.h"
 
+#include <tuple>
+
 #include "filter/core/biff12/counted_list.h"
 #include "filter/core/biff12/flag_members.h"
 #include "filter/core/biff12/record_reader.h"

@@ -1,6 +1,7 @@
 #include "host/workbook/book.h"
 
 #include "host/workbook/services.h"
+#include "platform/arena.h"
 #include "platform/result.h"
 #include "platform/text.h"
 
@@ -27,7 +28,11 @@ Sheet::Sheet(host::Book& book, i32 index, WStr name, u32 tabId)
 
 IBook& Sheet::Book() const { return book_; }
 
+std::pmr::memory_resource& Sheet::Memory() const { return book_.Memory(); }
+
 Interface& Sheet::GetService(SheetService id) const { return FindOrCreate(services_, id, *this); }
+
+Book::Book() : memory_(std::make_unique<Arena>()) {}
 
 Interface& Book::GetService(BookService id) const { return FindOrCreate(services_, id, *this); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 
 #include "sdk/workbook.h"
@@ -24,6 +25,9 @@ class Sheet final : public ISheet {
   const WStr& CodeName() const override { return codeName_; }
   void SetCodeName(WStrView name) override { codeName_ = name; }
 
+  /// The book's.
+  std::pmr::memory_resource& Memory() const;
+
  private:
   friend class host::Book;
 
@@ -42,6 +46,11 @@ class Sheet final : public ISheet {
 /// Get also takes the host's own class of a service, which may offer more than its interface.
 class Book final : public IBook {
  public:
+  Book();
+
+  /// For the many small things that last as long as the book. Nothing is given back before then.
+  std::pmr::memory_resource& Memory() const { return *memory_; }
+
   const WStr& FileName() const override { return fileName_; }
   void SetFileName(WStrView name) { fileName_ = name; }
 
@@ -57,6 +66,7 @@ class Book final : public IBook {
  private:
   Interface& GetService(BookService id) const override;
 
+  std::unique_ptr<std::pmr::memory_resource> memory_;
   WStr fileName_;
   // Before the sheets, whose services may use the book's until they are gone.
   mutable std::unordered_map<BookService, std::unique_ptr<Interface>> services_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/workbook/book.h"
+
 namespace host {
 
 class Cells::RowCursor final : public IRowCursor {
@@ -21,10 +23,12 @@ class Cells::RowCursor final : public IRowCursor {
 
  private:
   const Cells& cells_;
-  std::deque<PackedCell>::const_iterator next_;
-  std::deque<PackedCell>::const_iterator end_;
+  Sequence::const_iterator next_;
+  Sequence::const_iterator end_;
   std::vector<StoredCell> row_;
 };
+
+Cells::Cells(Sheet& sheet) : cells_(&sheet.Memory()), formulaEntries_(&sheet.Memory()) {}
 
 inline void Cells::Append(const PackedCell& cell) {
   cells_.push_back(cell);
@@ -89,7 +93,7 @@ void Cells::NoteReplaced(const PackedCell& packed) const {
   if (cell.IsAnchor()) groups_[formulaEntries_[packed.Payload()].group].anchorReplaced = true;
 }
 
-const std::deque<PackedCell>& Cells::Ordered() const {
+const Cells::Sequence& Cells::Ordered() const {
   if (ordered_) return cells_;
   std::ranges::stable_sort(cells_, {}, &PackedCell::Place);
   auto kept = cells_.begin();

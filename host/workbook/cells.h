@@ -8,10 +8,14 @@
 
 namespace host {
 
+class Sheet;
+
 /// One sequence of packed cells. Every cell is appended; when one came out of order, the sequence
 /// is sorted before it is next read.
 class Cells final : public ICells {
  public:
+  explicit Cells(Sheet& sheet);
+
   void SetCell(const Cell& cell) override;
   void SetFormulaCell(const Cell& cell, TokenSpan formula) override;
   void SetGroupAnchor(const Cell& cell, TokenSpan formula, const FormulaGroup& group) override;
@@ -26,6 +30,7 @@ class Cells final : public ICells {
 
  private:
   class RowCursor;
+  using Sequence = std::pmr::deque<PackedCell>;
 
   static constexpr u32 kNoGroup = 0xFFFFFFFF;
 
@@ -44,12 +49,12 @@ class Cells final : public ICells {
   void Append(const PackedCell& cell);
   void AppendWithFormula(const Cell& cell, FormulaId formula, u32 group);
   void Unpack(const PackedCell& packed, StoredCell& cell) const;
-  const std::deque<PackedCell>& Ordered() const;
+  const Sequence& Ordered() const;
   void NoteReplaced(const PackedCell& packed) const;
 
-  // Deques, because they grow without holding their content twice.
-  mutable std::deque<PackedCell> cells_;
-  std::deque<FormulaEntry> formulaEntries_;
+  // Deques grow without holding their content twice.
+  mutable Sequence cells_;
+  std::pmr::deque<FormulaEntry> formulaEntries_;
   std::deque<Group> groups_;
 
   mutable bool ordered_ = true;

@@ -1,8 +1,11 @@
 #include "host/workbook/strings.h"
 
+#include "host/workbook/book.h"
 #include "platform/result.h"
 
 namespace host {
+
+Strings::Strings(Book& book) : ids_(&book.Memory()) {}
 
 size_t Strings::Hash::operator()(const RichText& text) const {
   constexpr size_t kMultiplier = 1'000'003;

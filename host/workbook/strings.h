@@ -1,13 +1,18 @@
 #pragma once
 
+#include <memory_resource>
 #include <unordered_map>
 
 #include "sdk/strings.h"
 
 namespace host {
 
+class Book;
+
 class Strings final : public IStrings {
  public:
+  explicit Strings(Book& book);
+
   StringId Identify(RichText text) override;
   const RichText& String(StringId id) const override;
 
@@ -16,7 +21,7 @@ class Strings final : public IStrings {
     size_t operator()(const RichText& text) const;
   };
 
-  std::unordered_map<RichText, StringId, Hash> ids_;
+  std::pmr::unordered_map<RichText, StringId, Hash> ids_;
   std::vector<const RichText*> strings_;
 };
 
