@@ -4,6 +4,7 @@
 #include "host/application/book_file.h"
 #include "platform/text.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/workbook_fixture.h"
 
 namespace test {
 namespace {
@@ -42,5 +43,9 @@ Package Save(host::Book& book, const host::SaveOptions& options) {
 }
 
 Package Resave(const Package& package) { return Save(*Open(package)); }
+
+Records ResaveSheet(const Records& after) {
+  return Resave(PackageWithSheetRecords(after)).RecordsOf(kSheetPart);
+}
 
 }  // namespace test

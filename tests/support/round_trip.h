@@ -26,4 +26,7 @@ Package Save(host::Book& book, const host::SaveOptions& options = {});
 
 Package Resave(const Package& package);
 
+/// The saved records of a sheet that had these after its sheet data.
+Records ResaveSheet(const Records& after);
+
 }  // namespace test

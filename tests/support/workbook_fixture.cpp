@@ -58,6 +58,13 @@ Package PackageWithSheetRecords(const Records& after) {
   return MakePackage({.sheets = {{.after = after}}});
 }
 
+Records ReferenceToSheet(i32 sheet) {
+  return {{BrtBeginExternals},
+          {BrtSupSelf},
+          Record{BrtExternSheet}.U32(1).U32(0).I32(sheet).I32(sheet),
+          {BrtEndExternals}};
+}
+
 Record RowHeader(u32 row) { return Record{BrtRowHdr}.U32(row).U32(0).U16(300).Zeros(3).U32(0); }
 
 Record CellRecord(u16 type, u32 column, u32 xf) { return Record{type}.U32(column).U32(xf); }

@@ -39,6 +39,9 @@ Package MakePackage(const WorkbookFixture& workbook = {});
 /// A workbook of one sheet with these records after its sheet data.
 Package PackageWithSheetRecords(const Records& after);
 
+/// The records after the list of sheets by which a formula's reference 0 means that sheet, from 0.
+Records ReferenceToSheet(i32 sheet);
+
 /// A plain row header, and the start of a cell record, to which its value is appended.
 Record RowHeader(u32 row);
 Record CellRecord(u16 type, u32 column, u32 xf = 0);

@@ -1,0 +1,94 @@
+#include <gmock/gmock.h>
+
+#include "sdk/custom_sheet_views.h"
+#include "tests/support/round_trip.h"
+#include "tests/support/workbook_fixture.h"
+
+namespace test {
+namespace {
+
+constexpr u8 kListed = 1;
+constexpr u8 kUnlisted = 2;
+
+Record BeginView(u8 guid, u32 flags, u32 row = 0, u32 column = 0) {
+  auto view = Record{BrtBeginUserShView}.U8(guid).Zeros(15).U32(1).U32(75).U32(64);
+  return view.U32(flags).Rfx(row, row, column, column);
+}
+
+Record Margins(double size) {
+  Record margins{BrtMargins};
+  for (int side = 0; side < 6; ++side) margins.F64(size);
+  return margins;
+}
+
+Record Page(u32 verticalResolution) {
+  auto page = Record{BrtPageSetup}.U32(9).U32(80).U32(200).U32(verticalResolution);
+  return page.U32(1).U32(1).U32(1).U32(1).U16(2).NoText();
+}
+
+Records BlockOf(const Records& view) {
+  return Records{{BrtBeginUserShViews}} + view + Records{{BrtEndUserShView}, {BrtEndUserShViews}};
+}
+
+/// The book lists one view, which includes print settings.
+std::unique_ptr<host::Book> OpenWith(const Records& records) {
+  auto listed = Record{BrtUserBookView}.Zeros(16).U32(1).U32(600).U8(kListed).Zeros(15);
+  listed.U16(0).U32(0x0800).Text(u"Mine");
+  return Open(MakePackage({.sheets = {{.after = records}}, .afterSheets = {listed}}));
+}
+
+Records SavedBlock(host::Book& book) {
+  return Block(Save(book).RecordsOf(kSheetPart), BrtBeginUserShViews, BrtEndUserShViews);
+}
+
+TEST(CustomSheetViews, KeepTheirOwnPanesSelectionAndPrintSettings) {
+  const auto block = BlockOf({
+      BeginView(kListed, 0x2868'2558, 5, 2),
+      Record{BrtPane}.F64(900.5).F64(0).U32(0).U32(4).U32(1).U8(0),
+      Record{BrtSel}.U32(1).U32(3).U32(4).U32(0).U32(1).Rfx(3, 3, 4, 4),
+      Record{BrtBeginRwBrk}.U32(1).U32(1),
+      Record{BrtBrk}.U32(20).U32(0).U32(kLastColumn).U32(1).U32(0),
+      {BrtEndRwBrk},
+      Margins(0.25),
+      Record{BrtPrintOptions}.U16(5),
+      Page(600),
+      Record{BrtBeginHeaderFooter}.U16(0x0C).Text(u"&CMine").Raw(Bytes(20, 0xFF)),
+      {BrtEndHeaderFooter},
+  });
+  const auto book = OpenWith(block + Records{Margins(2)});
+
+  const auto& custom = book->Sheet(0).Get<ICustomSheetViews>().All().front();
+  EXPECT_EQ(custom.view.zooms, ViewZooms{.pageLayout = 75});
+  EXPECT_TRUE(custom.hasHiddenRows && custom.print->fitToPages && !custom.view.showGridlines);
+  const auto& ofSheet = book->Sheet(0).Get<IPageSetup>().Settings();
+  EXPECT_EQ(ofSheet.margins.left, 2);
+  EXPECT_TRUE(!ofSheet.page && ofSheet.rowBreaks.empty());
+  EXPECT_EQ(SavedBlock(*book), block);
+}
+
+TEST(CustomSheetViews, FillInWhatTheirRecordsLeaveOut) {
+  constexpr u32 kShowHeadings = 0x08;
+  const auto saved = SavedBlock(
+      *OpenWith(BlockOf({BeginView(kListed, kShowHeadings, 2000000, 20000), Page(200)})));
+  EXPECT_EQ(FirstOf(saved, BrtBeginUserShView),
+            BeginView(kListed, kShowHeadings, kLastRow, kLastColumn));
+  EXPECT_EQ(FirstOf(saved, BrtPrintOptions), Record{BrtPrintOptions}.U16(0));
+  EXPECT_EQ(FirstOf(saved, BrtPageSetup), Page(300));
+}
+
+TEST(CustomSheetViews, ThatAreSkippedLeaveTheSheetAloneAndItsEndInPlace) {
+  const Records cases[] = {
+      BlockOf({BeginView(kUnlisted, 0), Page(600)}),
+      BlockOf({Record{BrtBeginUserShView}.U8(kListed).Zeros(15), Page(600)}),
+      {{BrtBeginUserShViews}, BeginView(kUnlisted, 0), Page(600)},
+      {{BrtBeginUserCsViews}, Page(600)},
+  };
+  for (const auto& records : cases) {
+    const auto book = OpenWith(records);
+    EXPECT_TRUE(book->Sheet(0).Get<ICustomSheetViews>().All().empty());
+    EXPECT_FALSE(book->Sheet(0).Get<IPageSetup>().Settings().page);
+  }
+}
+
+}  // namespace
+}  // namespace test

@@ -1,0 +1,44 @@
+#include <gmock/gmock.h>
+
+#include "platform/text.h"
+#include "sdk/hyperlinks.h"
+#include "tests/support/round_trip.h"
+#include "tests/support/workbook_fixture.h"
+
+namespace test {
+namespace {
+
+Record LinkRecord(WStrView id, WStrView location, WStrView tooltip = {}, WStrView display = {}) {
+  return Record{BrtHLink}.Rfx(1, 2, 3, 4).Text(id).Text(location).Text(tooltip).Text(display);
+}
+
+TEST(Hyperlinks, LeaveTheBookThroughARelationship) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"https://example.com/a%20b", "https://example.com/a%20b"},
+      {"mailto:a@example.com?body=a%20b%0ac%0A", "mailto:a@example.com?body=a b\nc%0A"},
+      {"MAILTO:a%20b", "MAILTO:a%20b"},
+      {std::string(1200, 'a'), std::string(1000, 'a')},
+  };
+  const auto record = LinkRecord(u"rId1", u"top", u"Tip", u"Text");
+  const auto type = ToUtf8(kHyperlinkRelationshipType);
+  for (const auto& [stored, target] : cases) {
+    auto package = PackageWithSheetRecords({record});
+    package.Relate(kSheetPart, {.type = type, .target = stored, .external = true});
+    const auto saved = Resave(package);
+    EXPECT_EQ(FirstOf(saved.RecordsOf(kSheetPart), BrtHLink), record);
+    const auto link = saved.LinkOf(kSheetPart, u"rId1");
+    EXPECT_EQ(link.target, target);
+    EXPECT_TRUE(link.external && link.type == type);
+  }
+}
+
+TEST(Hyperlinks, IntoTheBookHaveOnlyTheirTexts) {
+  const auto saved = ResaveSheet({LinkRecord({}, u"Sheet1!A1", WStr(256, u't'), WStr(1001, u'd')),
+                                  LinkRecord(u"rId7", u"Total")});
+  EXPECT_EQ(AllOf(saved, BrtHLink),
+            (Records{LinkRecord({}, u"Sheet1!A1", WStr(255, u't'), WStr(1000, u'd')),
+                     LinkRecord({}, u"Total")}));
+}
+
+}  // namespace
+}  // namespace test

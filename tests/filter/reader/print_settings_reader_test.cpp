@@ -1,0 +1,109 @@
+#include <gmock/gmock.h>
+
+#include "sdk/page_setup.h"
+#include "sdk/range.h"
+#include "tests/support/round_trip.h"
+#include "tests/support/workbook_fixture.h"
+
+namespace test {
+namespace {
+
+Record Page(u32 paper, u32 scale, i32 firstPage, u16 flags, u32 wide = 1, u32 high = 1) {
+  auto page = Record{BrtPageSetup}.U32(paper).U32(scale).U32(600).U32(300).U32(1).I32(firstPage);
+  return page.U32(wide).U32(high).U16(flags).NoText();
+}
+
+Record Break(u32 position, u32 last) {
+  return Record{BrtBrk}.U32(position).U32(0).U32(last).U32(1).U32(0);
+}
+
+Record OddPageTexts(WStrView header, WStrView footer) {
+  auto texts = Record{BrtBeginHeaderFooter}.U16(0x0C).Text(header).Text(footer);
+  return texts.NoText().NoText().NoText().NoText();
+}
+
+TEST(PrintSettings, ComeBackAsTheyWere) {
+  const Records records = {
+      Record{BrtPrintOptions}.U16(0x15),
+      Record{BrtMargins}.F64(0.1).F64(0.2).F64(0.3).F64(0.4).F64(0.5).F64(0.6),
+      Page(8, 75, 5, 0x05AB, 2, 3),
+      Record{BrtBeginHeaderFooter}
+          .U16(3)
+          .Text(u"&LPage &P&R&D")
+          .NoText()
+          .NoText()
+          .Text(u"&CQ&&R")
+          .Text(u"&RFirst")
+          .NoText(),
+      {BrtEndHeaderFooter},
+      Record{BrtBeginRwBrk}.U32(1).U32(1),
+      Break(20, kLastColumn),
+      {BrtEndRwBrk},
+      Record{BrtBeginColBrk}.U32(1).U32(1),
+      Break(4, kLastRow),
+      {BrtEndColBrk},
+  };
+  const auto book = Open(PackageWithSheetRecords(records));
+  const auto& settings = book->Sheet(0).Get<IPageSetup>().Settings();
+  EXPECT_EQ(settings.options, (PrintOptions{.centreHorizontally = true, .headings = true}));
+  EXPECT_EQ(settings.margins, (PageMargins{0.1, 0.2, 0.3, 0.4, 0.5, 0.6}));
+  EXPECT_EQ(settings.page, (PageSetupBlock{.paperSize = 8,
+                                           .portrait = false,
+                                           .scale = 75,
+                                           .pagesWide = 2,
+                                           .pagesHigh = 3,
+                                           .horizontalResolution = 600,
+                                           .verticalResolution = 300,
+                                           .firstPageNumber = 5,
+                                           .downThenOver = false,
+                                           .blackAndWhite = true,
+                                           .comments = PrintedComments::AtEnd,
+                                           .errors = PrintedErrors::Dash}));
+  EXPECT_EQ(settings.texts.evenPages.footer.centre, u"Q&&R");
+  EXPECT_THAT(settings.rowBreaks, testing::ElementsAre(PageBreak{19, 0, kLastColumn}));
+  EXPECT_EQ(Block(Save(*book).RecordsOf(kSheetPart), BrtPrintOptions, BrtEndColBrk), records);
+}
+
+TEST(PrintSettings, RepairsAPageSetupAndReadsAChartSheets) {
+  const std::pair<Record, Record> cases[] = {
+      {Page(0, 0, 7, 0x0100), Page(9, 100, 1, 0)},
+      {Page(40000, 50, 0, 0x0020), Page(9, 50, 1, 0x0020)},
+      {Record{BrtCsPageSetup}.U32(8).U32(600).U32(300).U32(1).U16(4).U16(0x35).Text(u"rId1"),
+       Page(8, 100, 4, 0x009A)},
+  };
+  for (const auto& [stored, saved] : cases) {
+    EXPECT_EQ(FirstOf(ResaveSheet({stored}), BrtPageSetup), saved);
+  }
+}
+
+TEST(PrintSettings, LeavesOutBreaksOffTheGridAndWhatWasNeverSet) {
+  const auto saved = ResaveSheet({Break(3, 9),
+                                  {BrtBeginRwBrk},
+                                  Break(0, 9),
+                                  Break(3, kColumnCount),
+                                  {BrtEndRwBrk},
+                                  Break(3, 9),
+                                  {BrtBeginColBrk},
+                                  Break(kColumnCount + 1, 9),
+                                  {BrtEndColBrk},
+                                  OddPageTexts({}, {})});
+  EXPECT_THAT(TypesOf(Block(saved, BrtPrintOptions, BrtEndSheet)),
+              testing::ElementsAre(BrtPrintOptions, BrtMargins, BrtEndSheet));
+}
+
+TEST(PrintSettings, TranslatesTheHostsFontCodes) {
+  const std::pair<Record, Record> cases[] = {
+      {OddPageTexts(u"&\"simsun\"&9Title", u"&\"SimSun\"&9Title"),
+       OddPageTexts(u"&CTitle", u"&C&\"SimSun\"&9Title")},
+      {OddPageTexts(u"&L&\"SimSun\"&96Big", u"&Ra\r\nb"),
+       OddPageTexts(u"&L&\"SimSun\"&96Big", u"&Ra\n\nb")},
+      {OddPageTexts(u"&C&\"A,粗体 斜体\"粗体", u"&C&&\"斜体\""),
+       OddPageTexts(u"&C&\"A,加粗 倾斜\"粗体", u"&C&&\"斜体\"")},
+  };
+  for (const auto& [stored, saved] : cases) {
+    EXPECT_EQ(FirstOf(ResaveSheet({stored}), BrtBeginHeaderFooter), saved);
+  }
+}
+
+}  // namespace
+}  // namespace test

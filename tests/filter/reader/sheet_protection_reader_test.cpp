@@ -1,0 +1,83 @@
+#include <gmock/gmock.h>
+
+#include "sdk/sheet_protection.h"
+#include "tests/support/round_trip.h"
+#include "tests/support/workbook_fixture.h"
+
+namespace test {
+namespace {
+
+/// An access list with one entry, for everyone.
+const Bytes kDescriptor =
+    Hex("01 00 0480 00000000 00000000 00000000 14000000"
+        "02 00 1c00 0100 0000  00 00 1400 01000000 01 01 000000000001 00000000");
+
+Record WithSwitches(Record record, std::string_view switches) {
+  for (const auto digit : switches) record.U32(digit == '1');
+  return record;
+}
+
+Record WithHash(Record record) {
+  return record.U32(2).Raw("aa bb").U32(1).Raw("cc").Text(u"SHA-256");
+}
+
+Record WithRange(Record record, WStrView title, ByteView descriptor = {}, u32 lastRow = 9) {
+  record.U32(1).Rfx(1, lastRow, 2, 3).Text(title);
+  return record.U32(static_cast<u32>(descriptor.size())).Raw(descriptor);
+}
+
+Record LegacyRange(WStrView title, ByteView descriptor = {}, u32 lastRow = 9) {
+  return WithRange(Record{BrtRangeProtection}.U16(0), title, descriptor, lastRow);
+}
+
+TEST(SheetProtection, KeepsPasswordsAndWhatIsAllowed) {
+  constexpr auto kSwitches = "1010000100001001";
+  const Records records = {
+      WithHash(WithSwitches(Record{BrtSheetProtectionIso}.U32(1000), kSwitches)),
+      WithSwitches(Record{BrtSheetProtection}.U16(0xCAFE), kSwitches)};
+  const auto book = Open(PackageWithSheetRecords(records));
+  const auto& read = book->Sheet(0).Get<ISheetProtection>().Protection();
+  EXPECT_TRUE(read.locked && read.editScenarios && read.insertRows && read.sort);
+  EXPECT_FALSE(read.editObjects || read.selectLockedCells || read.insertColumns);
+  EXPECT_EQ(Block(Save(*book).RecordsOf(kSheetPart), BrtSheetProtectionIso, BrtSheetProtection),
+            records);
+}
+
+TEST(SheetProtection, FillsInWhatAChartSheetDoesNotSay) {
+  constexpr auto kSwitches = "1010000000010001";
+  const auto saved = ResaveSheet({WithHash(WithSwitches(Record{BrtCsProtectionIso}.U32(5), "10")),
+                                  WithSwitches(Record{BrtCsProtection}.U16(7), "10")});
+  EXPECT_EQ(Block(saved, BrtSheetProtectionIso, BrtSheetProtection),
+            (Records{WithHash(WithSwitches(Record{BrtSheetProtectionIso}.U32(5), kSwitches)),
+                     WithSwitches(Record{BrtSheetProtection}.U16(7), kSwitches)}));
+}
+
+TEST(SheetProtection, PairsEachHashedRangeWithItsLegacyRecord) {
+  const auto hashed = [](WStrView title) {
+    return WithHash(WithRange(Record{BrtRangeProtectionIso}.U32(1000), title, kDescriptor));
+  };
+  const auto plain = WithRange(Record{BrtRangeProtection}.U16(0xBEEF), u"Plain");
+  const auto saved = ResaveSheet({hashed(u"Paired"),
+                                  LegacyRange(u"Paired", kDescriptor),
+                                  hashed(u"Alone"),
+                                  {BrtACEnd},
+                                  plain});
+  EXPECT_EQ(
+      Block(saved, BrtRangeProtectionIso, BrtPrintOptions),
+      (Records{hashed(u"Paired"), LegacyRange(u"Paired", kDescriptor), hashed(u"Alone"),
+               LegacyRange(u"Alone", kDescriptor), plain, Record{BrtPrintOptions}.U16(0x10)}));
+}
+
+TEST(SheetProtection, DropsWhatIsUnsoundInARange) {
+  const auto saved = ResaveSheet({
+      LegacyRange(u"Cut", ByteView(kDescriptor).first(kDescriptor.size() - 1)),
+      Record{BrtRangeProtection}.U16(0).U32(1).Rfx(1, 9, 2, 3).Text(u"Huge").I32(-1).U8(1),
+      LegacyRange(u"Long", {}, kRowCount),
+      Record{BrtRangeProtection}.U16(0).U32(0).Text(u"Empty").U32(0),
+  });
+  EXPECT_EQ(AllOf(saved, BrtRangeProtection), (Records{LegacyRange(u"Cut"), LegacyRange(u"Huge"),
+                                                       LegacyRange(u"Long", {}, kLastRow)}));
+}
+
+}  // namespace
+}  // namespace test

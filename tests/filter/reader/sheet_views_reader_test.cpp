@@ -1,0 +1,147 @@
+#include <gmock/gmock.h>
+
+#include "platform/text.h"
+#include "sdk/book_settings.h"
+#include "sdk/sheet_properties.h"
+#include "sdk/sheet_views.h"
+#include "tests/support/round_trip.h"
+#include "tests/support/workbook_fixture.h"
+
+namespace test {
+namespace {
+
+constexpr u16 kUsualFlags = 0x039C;
+constexpr u8 kFrozen = 3;
+
+Record View(u16 flags = kUsualFlags, u32 mode = 0, std::array<u16, 4> zooms = {100}, u8 icv = 64) {
+  auto view = Record{BrtBeginWsView}.U16(flags).U32(mode).U32(7).U32(2).U32(icv);
+  for (const auto zoom : zooms) view.U16(zoom);
+  return view.U32(0);
+}
+
+Record Panes(double width, double height, u32 active, u8 flags) {
+  return Record{BrtPane}.F64(width).F64(height).U32(3).U32(2).U32(active).U8(flags);
+}
+
+Record Selection(u32 pane, u32 row, u32 column) {
+  return Record{BrtSel}.U32(pane).U32(row).U32(column).U32(0).U32(1).Rfx(row, row, column, column);
+}
+
+Package PackageWithView(const Records& view) {
+  const auto block = Records{{BrtBeginWsViews}} + view + Records{{BrtEndWsView}, {BrtEndWsViews}};
+  return MakePackage({.sheets = {{.before = block}}});
+}
+
+/// The saved view, without the records that end it.
+Records Saved(const Records& view) {
+  const auto sheet = Resave(PackageWithView(view)).RecordsOf(kSheetPart);
+  auto saved = Block(sheet, BrtBeginWsView, BrtEndWsView);
+  saved.pop_back();
+  return saved;
+}
+
+Package PackageWithChartSheet(const Records& records) {
+  auto package = MakePackage();
+  package.links[kWorkbookPart].front().type =
+      ToUtf8(PartTypeOf(PartKind::ChartSheet).relationshipType);
+  package.Set(kSheetPart, Records{{BrtBeginSheet}} + records + Records{{BrtEndSheet}});
+  return package;
+}
+
+TEST(SheetViews, KeepsTheZoomOfEachMode) {
+  const auto book = Open(PackageWithView({View(0x05C2, 1, {60, 85, 0, 0}, 10)}));
+  const auto& view = book->Sheet(0).Get<ISheetViews>().All().front();
+  EXPECT_EQ(view.zooms, (ViewZooms{.normal = 85, .pageBreakPreview = 60}));
+  EXPECT_TRUE(view.showFormulas && view.tabSelected && !view.showGridlines && !view.showWhiteSpace);
+
+  const std::pair<Record, Record> cases[] = {
+      {View(0x05C2, 1, {60, 85, 0, 0}, 10), View(0x05C2, 1, {60, 85, 100, 0}, 10)},
+      {View(kUsualFlags, 2, {70, 0, 60, 0}), View(kUsualFlags, 2, {70, 100, 60, 100})},
+      {View(kUsualFlags, 0, {85, 0, 0, 50}), View(kUsualFlags, 0, {85, 85, 0, 50})},
+      {View(0x019C, 9, {0, 0, 0, 0}, 72), View()},
+  };
+  for (const auto& [stored, saved] : cases) EXPECT_EQ(Saved({stored}).front(), saved);
+}
+
+TEST(SheetViews, KeepsThePanesAndTheSelectionOfTheActiveOne) {
+  const std::pair<Records, Records> cases[] = {
+      {{}, {Selection(3, 0, 0)}},
+      {{Panes(2, 3, 0, kFrozen), Selection(3, 1, 1), Selection(0, 9, 9)},
+       {Panes(2, 3, 0, kFrozen), Selection(0, 9, 9)}},
+      {{Panes(2, 3, 1, kFrozen), Selection(1, 0, 5)},
+       {Panes(2, 0, 1, kFrozen), Selection(1, 0, 5)}},
+      {{Panes(1500.5, -4, 3, 0), Selection(3, 1, 1)}, {Panes(1500, 0, 3, 0), Selection(3, 1, 1)}},
+      {{Panes(2, 3, 9, kFrozen)}, {Panes(2, 3, 3, 0), Selection(3, 0, 0)}},
+      {{Panes(0, 0, 2, 0), Selection(3, 4, 4)}, {Panes(0, 0, 2, 0), Selection(2, 4, 4)}},
+  };
+  for (const auto& [stored, saved] : cases) {
+    EXPECT_EQ(Saved(Records{View()} + stored), Records{View()} + saved);
+  }
+}
+
+TEST(SheetViews, PutsTheActiveCellInsideTheSelection) {
+  const auto selection = [](u32 row, u32 column, u32 activeRange, u32 count) {
+    auto record = Record{BrtSel}.U32(3).U32(row).U32(column).U32(activeRange).U32(count);
+    return record.Rfx(0, 1, 0, 1).Rfx(4, 5, 6, 7);
+  };
+  EXPECT_EQ(Saved({View(), selection(5, 7, 0, 99)}).back(), selection(5, 7, 1, 2));
+  EXPECT_EQ(Saved({View(), selection(9, 9, 1, 2)}).back(), selection(4, 6, 0, 2));
+
+  const auto offGrid = PackageWithView({View(), Selection(3, 0, kColumnCount)});
+  EXPECT_EQ(ResultOf([&] { Open(offGrid); }), E_INVALIDARG);
+}
+
+TEST(SheetViews, SavesOnlyTheViewsThatHaveAWindow) {
+  const auto saved = Resave(PackageWithView({View(), {BrtEndWsView}, View(0)}));
+  EXPECT_EQ(AllOf(saved.RecordsOf(kSheetPart), BrtBeginWsView), Records{View()});
+}
+
+TEST(SheetViews, CarriesAChartSheetsSettingsToItsWorksheet) {
+  const auto saved =
+      Resave(PackageWithChartSheet({
+                 Record{BrtCsProp}.U16(1).Raw("05 00 00 00 11 22 33 ff").Text(u"Chart1"),
+                 Record{BrtBeginCsView}.U16(1).U32(120).U32(0),
+                 {BrtEndCsView},
+             }))
+          .RecordsOf(kSheetPart);
+  EXPECT_EQ(
+      FirstOf(saved, BrtWsProp),
+      Record{BrtWsProp}.Raw("c9 04 02 05 00 00 00 11 22 33 ff").I32(-1).I32(-1).Text(u"Chart1"));
+  EXPECT_EQ(FirstOf(saved, BrtBeginWsView).body,
+            Hex("d003 00000000 00000000 00000000 40000000 7800 7800 0000 0000 00000000"));
+
+  EXPECT_EQ(Open(PackageWithChartSheet({}))->Sheet(0).Get<ISheetViews>().All().size(), 1u);
+}
+
+TEST(SheetProperties, KeepsFlagsTabColourAndCodeName) {
+  const auto properties =
+      Record{BrtWsProp}.Raw("68 01 03 05 00 00 00 11 22 33 ff").I32(-1).I32(-1).Text(u"Orders");
+  const auto book = Open(MakePackage(
+      {.sheets = {{.before = {properties}, .after = {Record{BrtSheetCalcProp}.U8(1)}}}}));
+  const auto& read = book->Sheet(0).Get<ISheetProperties>().Properties();
+  EXPECT_TRUE(read.applyStyles && read.summaryRowsBelow && !read.summaryColumnsRight);
+  EXPECT_EQ(read.tabColor, XlsbColor::Rgb(0x112233));
+  EXPECT_EQ(book->Sheet(0).CodeName(), u"Orders");
+  EXPECT_TRUE(book->Get<IBookSettings>().Calculation().fullCalculationOnLoad);
+  EXPECT_EQ(FirstOf(Save(*book).RecordsOf(kSheetPart), BrtWsProp), properties);
+}
+
+TEST(SheetProperties, KeepsEveryByteOfACustomProperty) {
+  const auto value = Hex("61 00 00 00 62");
+  auto package = PackageWithSheetRecords({
+      Record{BrtBigName}.Text(u"Blob").Text(u"rId1"),
+      Record{BrtBigName}.Text(u"").Text(u"rId1"),
+      Record{BrtBigName}.Text(u"Lost").Text(u"rId9"),
+  });
+  package.Add(kSheetPart, PartKind::CustomProperty, "xl/customProperty1.bin", value);
+
+  const auto saved = Resave(package);
+  EXPECT_EQ(AllOf(saved.RecordsOf(kSheetPart), BrtBigName),
+            (Records{Record{BrtBigName}.Text(u"Blob").Text(u"rId1"),
+                     Record{BrtBigName}.Text(u"Lost").Text(u"rId2")}));
+  EXPECT_EQ(saved.parts.at(saved.LinkOf(kSheetPart, u"rId1").target), value);
+  EXPECT_EQ(saved.parts.at(saved.LinkOf(kSheetPart, u"rId2").target), Bytes());
+}
+
+}  // namespace
+}  // namespace test

@@ -1,0 +1,96 @@
+#include <gmock/gmock.h>
+
+#include "sdk/names.h"
+#include "sdk/validations.h"
+#include "tests/support/round_trip.h"
+#include "tests/support/workbook_fixture.h"
+
+namespace test {
+namespace {
+
+constexpr auto kOne = "1e 0100";
+constexpr auto kNine = "1e 0900";
+constexpr auto kYesOrNo = "17 0300 7900 2c00 6e00";
+
+Record Validation(u32 flags, std::string_view formula1, std::string_view formula2 = {}) {
+  auto record = Record{BrtDVal}.U32(flags).U32(1).Rfx(0, 9, 1, 1);
+  return record.Text(u"Stop").NoText().NoText().Text(u"Type").Formula(formula1).Formula(formula2);
+}
+
+TEST(Validations, ComeBackAsTheyWere) {
+  const Records records = {
+      Record{BrtBeginDVals}.Zeros(14).U32(2),
+      Validation(0x00140B11, kOne, kNine),
+      Validation(0x00080083, kYesOrNo),
+      {BrtEndDVals},
+  };
+  const auto book = Open(PackageWithSheetRecords(records));
+  const auto& read = book->Sheet(0).Get<IValidations>().All().front();
+  EXPECT_EQ(read.type, ValidationType::WholeNumber);
+  EXPECT_EQ(read.comparison, ValidationOperator::NotBetween);
+  EXPECT_EQ(read.errorStyle, ValidationErrorStyle::Warning);
+  EXPECT_TRUE(read.allowBlank && !read.showList && read.showPrompt && !read.showError);
+  EXPECT_EQ(read.errorTitle + read.promptText, u"StopType");
+  EXPECT_EQ(read.formula2, TokenVector{IntegerToken{9}});
+  EXPECT_EQ(Block(Save(*book).RecordsOf(kSheetPart), BrtBeginDVals, BrtEndDVals), records);
+}
+
+TEST(Validations, KeepOnlyWhatTheirTypeAndOperatorUse) {
+  const std::pair<Record, Record> cases[] = {
+      {Validation(0x00F2CC39, kOne, kNine), Validation(0, {})},
+      {Validation(0x00400001, kOne, kNine), Validation(0x00400001, kOne)},
+      {Validation(0x00400004, kOne), Validation(0x00400004, "1f 000000000000f03f")},
+      {Validation(0x00000001, "ff", kNine), Validation(0x00000001, {}, kNine)},
+  };
+  for (const auto& [stored, saved] : cases)
+    EXPECT_EQ(FirstOf(ResaveSheet({stored}), BrtDVal), saved);
+
+  const auto offGrid = Record{BrtDVal}.U32(1).U32(1).Rfx(0, 0, 0, kColumnCount);
+  EXPECT_EQ(AllOf(ResaveSheet({offGrid}), BrtBeginDVals), Records());
+}
+
+TEST(Validations, ThatNameASheetAreFutureRecords) {
+  const auto extended = [](u32 flags) {
+    auto record = Record{BrtDVal14}.U32(6).U32(1).U32(2).U32(1).Rfx(1, 1, 2, 5);
+    record.U32(1).U32(2).U32(15).U32(0).Raw("3b 0000 01000000 0e000000 0400 0400");
+    return record.U32(flags).NoText().NoText().NoText().NoText();
+  };
+  const Records block = {
+      Record{BrtFRTBegin}.U32(0x0E02),
+      Record{BrtBeginDVals14}.Zeros(18).U32(1),
+      extended(0x010C0103),
+      {BrtEndDVals14},
+      {BrtFRTEnd},
+  };
+  const auto packageWith = [](const Records& records) {
+    return MakePackage(
+        {.sheets = {{.after = records}, {.name = u"Lists"}}, .afterSheets = ReferenceToSheet(1)});
+  };
+  const auto saved =
+      Resave(packageWith(Records{Validation(1, kOne, kNine)} + block)).RecordsOf(kSheetPart);
+  EXPECT_EQ(FirstOf(saved, BrtBeginDVals), Record{BrtBeginDVals}.Zeros(14).U32(1));
+  EXPECT_EQ(Block(saved, BrtFRTBegin, BrtFRTEnd), block);
+
+  const auto book = Open(packageWith({extended(0x02000001)}));
+  const auto& upperBoundOnly = book->Sheet(0).Get<IValidations>().All().front();
+  EXPECT_TRUE(upperBoundOnly.formula1.empty() && !upperBoundOnly.formula2.empty());
+}
+
+TEST(Validations, UseTheSheetsOwnNameWithoutChangingTheBook) {
+  const auto book = Open(MakePackage());
+  auto& names = book->Get<INames>();
+  const TokenVector formula = {
+      NameToken{.index = names.Add({.text = u"Items", .formula = {IntegerToken{1}}}),
+                .operandClass = OperandClass::Reference}};
+  names.Add({.text = u"Items", .scope = 0, .formula = {IntegerToken{2}}});
+  auto& validations = book->Sheet(0).Get<IValidations>();
+  validations.Add({.ranges = {{}}, .type = ValidationType::List, .formula1 = formula});
+
+  const auto reopened = Open(Save(*book));
+  const auto& saved = reopened->Sheet(0).Get<IValidations>().All().front().formula1;
+  EXPECT_EQ(reopened->Get<INames>().At(std::get<NameToken>(saved.at(0)).index).scope, 0);
+  EXPECT_EQ(validations.All().front().formula1, formula);
+}
+
+}  // namespace
+}  // namespace test
