@@ -17,8 +17,7 @@ namespace {
 WStr LinkItemOf(const ExternalBook& book, i32 nameIndex) {
   if (nameIndex < 0 || nameIndex >= std::ssize(book.names)) return {};
   const auto& name = book.names[nameIndex].text;
-  if (name == ole_object::kWholeSource) return {};
-  return name.substr(name.starts_with(ole_object::kItemMark) ? 1 : 0);
+  return name == ole_object::kWholeSource ? WStr() : name;
 }
 
 }  // namespace

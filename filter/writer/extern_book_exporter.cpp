@@ -1,5 +1,6 @@
 #include "filter/writer/extern_book_exporter.h"
 
+#include "filter/core/biff12/object_layout.h"
 #include "filter/core/biff12/record_writer.h"
 #include "filter/formula/encoder.h"
 #include "filter/formula/name_rules.h"
@@ -25,12 +26,12 @@ constexpr auto kKinds = MakeMapping<ExternalBookKind, Kind>({
     {ExternalBookKind::OleLink, Kind::OleLink},
 });
 
-/// The item that stands for the whole source of an OLE link.
-constexpr WStrView kWholeSource = u"'";
+using ole_object::kWholeSource;
 
 WStr StoredOleItemName(WStrView text) {
-  if (text.empty() || text == kWholeSource || text.starts_with(u'!')) return WStr(text);
-  return u"!" + WStr(text);
+  if (text.empty() || text == kWholeSource || text.starts_with(ole_object::kItemMark))
+    return WStr(text);
+  return ole_object::kItemMark + WStr(text);
 }
 
 void WritePlaceholderNames(KXlsbRecordWriter& out, RecordType linkRecord, const KSupBook& link) {

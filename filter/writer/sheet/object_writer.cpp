@@ -90,9 +90,8 @@ void KObjectWriter::WriteOleObject(const OleObjectRecord& object) const {
       .U16(kLinked.If(object.link.has_value()) | kAutoLoad.If(object.autoLoad))
       .WriteXLWideString(object.progId);
   if (const auto& link = object.link) {
-    const auto item = link->item.empty() ? WStr() : kItemMark + link->item;
     out.WriteFormula(target_.env.FormulaEncoder().EncodeOleLinkFormula(
-        link->className, link->source, item, link->updatesAlways));
+        link->className, link->source, link->item, link->updatesAlways));
   } else {
     out.WriteXLWideString(object.relId);
   }

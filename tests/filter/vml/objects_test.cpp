@@ -183,6 +183,13 @@ TEST_F(HostObject, ALinkIsAFormulaInPlaceOfAPart) {
   EXPECT_EQ(FirstOf(saved.RecordsOf(kSheetPart), BrtOleObject),
             OleObject(1, 1, 1, u"Word.Document.12").Formula("39 0000 01000000"));
   EXPECT_TRUE(saved.Related(kSheetPart, PartKind::OleObject).empty());
+
+  const auto book = Open(saved);
+  EXPECT_EQ(book->Get<IExternalBooks>().At(1).names.at(0).text, u"Mark");
+  const auto& link = ShapesOf(*book)[0]->object->link;
+  EXPECT_EQ(link.source, u"C:\\a.docx");
+  EXPECT_EQ(link.item, u"Mark");
+  EXPECT_TRUE(link.updatesAlways);
 }
 
 }  // namespace
