@@ -5,21 +5,25 @@
 #include <optional>
 #include <variant>
 
+#include "sdk/external_books.h"
 #include "sdk/host_api.h"
 #include "sdk/range.h"
 
-/// A range or a name, as a formula would spell it: Data!A1:D20, Sales, 'C:\d\[b.xlsb]S'!Sales.
 struct PivotWorksheetSource {
+  /// A range or a name, as a formula would spell it: Data!A1:D20, Sales, 'C:\d\[b.xlsb]S'!Sales.
   WStr address;
+
+  /// Of the other workbook, when the address names one.
+  LinkAnchor anchor{};
 };
 
 struct PivotConnectionSource {
-  u32 connectionId = 0;
+  /// Its index in IConnections.
+  i32 connection = 0;
 };
 
 struct PivotConsolidationSet {
-  /// As that of a PivotWorksheetSource.
-  WStr address;
+  PivotWorksheetSource data;
 
   /// For each page field, the index of the item that the range stands for; -1 for none.
   std::array<i32, 4> pageItems{-1, -1, -1, -1};

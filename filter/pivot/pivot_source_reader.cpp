@@ -2,8 +2,10 @@
 
 #include "filter/core/biff12/record_reader.h"
 #include "filter/core/import_context.h"
+#include "filter/core/link_targets.h"
 #include "filter/pivot/pivot_cache_layout.h"
 #include "filter/pivot/source_address.h"
+#include "filter/reader/imported_links.h"
 #include "sdk/package.h"
 #include "sdk/sheet_names.h"
 
@@ -21,17 +23,20 @@ class KPivotSourceReader {
   PivotSource Read() {
     auto fields = records_.Fields();
     const auto type = static_cast<Type>(fields.U32());
-    if (type == Type::Connection) return PivotConnectionSource{fields.U32()};
+    if (type == Type::Connection) return FindConnection(fields.U32());
     if (type == Type::Scenario) return PivotScenarioSource{};
-    if (records_.NextIf(BrtBeginPCDSRange)) {
-      return PivotWorksheetSource{ReadAddress(records_.Fields())};
-    }
+    if (records_.NextIf(BrtBeginPCDSRange)) return ReadReference(records_.Fields());
     if (records_.NextIf(BrtBeginPCDSConsol)) return ReadConsolidation();
     return {};
   }
 
  private:
-  WStr ReadAddress(FieldCursor fields) const {
+  PivotSource FindConnection(u32 id) const {
+    const auto connection = context_.Links().FindConnection(id);
+    return connection ? PivotSource(PivotConnectionSource{*connection}) : PivotSource();
+  }
+
+  PivotWorksheetSource ReadReference(FieldCursor fields) const {
     const bool isName = kIsName.In(fields.U16());
     const auto strings = fields.U8();
     auto sheetName = kHasSheet.In(strings) ? fields.ReadXLWideString() : WStr();
@@ -40,7 +45,9 @@ class KPivotSourceReader {
     if (fields.Overran()) target.clear();
     if (target.starts_with(u'=')) target.erase(0, 1);
     if (!sheetName.empty()) sheetName = ValidateSheetName(sheetName);
-    return BuildCacheSourceAddress(part_.GetRelationTarget(id), sheetName, target);
+    const auto* relationship = part_.FindRelationship(id);
+    const auto book = relationship ? context_.ResolveBookPath(*relationship) : BookLocation();
+    return {BuildCacheSourceAddress(book.path, sheetName, target), book.anchor};
   }
 
   /// Reads the entries of the list that the current record begins, and keeps as many as it counts.
@@ -67,7 +74,7 @@ class KPivotSourceReader {
     auto fields = records_.Fields();
     PivotConsolidationSet set;
     for (auto& item : set.pageItems) item = fields.I32();
-    set.address = ReadAddress(fields);
+    set.data = ReadReference(fields);
     return set;
   }
 
@@ -93,7 +100,7 @@ class KPivotSourceReader {
     }
   }
 
-  [[maybe_unused]] KXlsbImportContext& context_;
+  KXlsbImportContext& context_;
   const OpenXmlPart& part_;
   KXlsbRecordReader& records_;
 };

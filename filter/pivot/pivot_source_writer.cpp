@@ -2,17 +2,15 @@
 
 #include "filter/core/biff12/counted_list.h"
 #include "filter/core/biff12/record_writer.h"
+#include "filter/core/link_targets.h"
 #include "filter/pivot/pivot_cache_layout.h"
+#include "filter/writer/saved_links.h"
 #include "filter/writer/writer_env.h"
-#include "sdk/package.h"
 
 namespace xlsb {
 namespace {
 
 using namespace cache_source;
-
-constexpr WStrView kExternalLinkPath =
-    u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/externalLinkPath";
 
 /// Stands for a source that is neither a range nor a name.
 constexpr WStrView kUnknownName = u"#NAME?";
@@ -24,12 +22,17 @@ class KPivotSourceWriter {
 
   void operator()(std::monostate) { (*this)(PivotWorksheetSource{}); }
   void operator()(PivotScenarioSource) { Begin(Type::Scenario); }
-  void operator()(PivotConnectionSource source) { Begin(Type::Connection, source.connectionId); }
+
+  void operator()(PivotConnectionSource source) {
+    const auto id = env_.Links().ConnectionIdOf(source.connection);
+    if (id == 0) return (*this)(std::monostate{});
+    Begin(Type::Connection, id);
+  }
 
   void operator()(const PivotWorksheetSource& source) {
     Begin(Type::Worksheet);
     out_.BeginRecord(BrtBeginPCDSRange);
-    WriteReference(source.address);
+    WriteReference(source);
     out_.EndRecord();
     out_.WriteEmptyRecord(BrtEndPCDSRange);
   }
@@ -62,20 +65,21 @@ class KPivotSourceWriter {
   void WriteSet(const PivotConsolidationSet& set) {
     out_.BeginRecord(BrtBeginPCDSCSet);
     for (const auto item : set.pageItems) out_.I32(item);
-    WriteReference(set.address);
+    WriteReference(set.data);
     out_.EndRecord();
     out_.WriteEmptyRecord(BrtEndPCDSCSet);
   }
 
-  void WriteReference(WStrView address) {
-    const auto reference = SplitPivotSourceAddress(address);
+  void WriteReference(const PivotWorksheetSource& source) {
+    const auto reference = SplitPivotSourceAddress(source.address);
     const bool hasSheet = !reference.sheetName.empty();
     const bool external = !reference.bookPath.empty();
     out_.U16(kIsName.If(!reference.range))
         .U8(kHasSheet.If(hasSheet) | kHasRelationshipId.If(external));
     if (hasSheet) out_.WriteXLWideString(reference.sheetName);
     if (external) {
-      out_.WriteXLWideString(part_.AddExternalRelationship(kExternalLinkPath, reference.bookPath));
+      out_.WriteXLWideString(AddExternalLinkPathRelationship(
+          part_, {reference.bookPath, source.anchor}, env_.Paths().documentName));
     }
     if (reference.range) {
       out_.Rfx(*reference.range);
@@ -84,7 +88,7 @@ class KPivotSourceWriter {
     }
   }
 
-  [[maybe_unused]] KXlsbWriterEnv& env_;
+  KXlsbWriterEnv& env_;
   OpenXmlPart& part_;
   KXlsbRecordWriter& out_;
 };

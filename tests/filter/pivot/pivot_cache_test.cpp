@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "platform/text.h"
 #include "sdk/pivot_caches.h"
 #include "sdk/pivot_tables.h"
 #include "sdk/results.h"
@@ -179,15 +180,24 @@ TEST(PivotCache, SourceInAnotherWorkbookKeepsItsRelationship) {
       "http://schemas.openxmlformats.org/officeDocument/2006/relationships/externalLinkPath";
   const auto record =
       Record{BrtBeginPCDSRange, Hex("0100 03")}.Text(u"S").Text(u"rId2").Text(u"Sales");
-  auto package = MakePivotPackage({.source = Nest(record, {}, BrtEndPCDSRange)});
-  package.Relate(kCachePart, {"rId2", type, R"(file:///C:\d\b.xlsb)", true});
+  const std::pair<std::string, std::string> kCases[] = {
+      {R"(file:///C:\d\b.xlsb)", R"('C:\d\[b.xlsb]S'!Sales)"},
+      {"data/Bob's%20[1].xlsb", R"(\data\[Bob''s [1].xlsb]S'!Sales)"},
+  };
+  for (const auto& [target, address] : kCases) {
+    auto package = MakePivotPackage({.source = Nest(record, {}, BrtEndPCDSRange)});
+    package.Relate(kCachePart, {"rId2", type, target, true});
+    const auto book = Open(package);
+    EXPECT_THAT(ToUtf8(std::get<PivotWorksheetSource>(CacheOf(*book).source).address),
+                testing::EndsWith(address));
 
-  const auto saved = Resave(package);
-  EXPECT_EQ(FirstOf(saved.RecordsOf(kCachePart), BrtBeginPCDSRange), record);
-  const auto link = saved.LinkOf(kCachePart, u"rId2");
-  EXPECT_EQ(link.type, type);
-  EXPECT_EQ(link.target, R"(file:///C:\d\b.xlsb)");
-  EXPECT_TRUE(link.external);
+    const auto saved = Save(*book);
+    EXPECT_EQ(FirstOf(saved.RecordsOf(kCachePart), BrtBeginPCDSRange), record);
+    const auto link = saved.LinkOf(kCachePart, u"rId2");
+    EXPECT_EQ(link.type, type);
+    EXPECT_EQ(link.target, target);
+    EXPECT_TRUE(link.external);
+  }
 }
 
 TEST(PivotCache, KeepsAConsolidation) {
@@ -212,7 +222,7 @@ TEST(PivotCache, KeepsAConsolidation) {
 
   const auto& source = std::get<PivotConsolidationSource>(CacheOf(*book).source);
   EXPECT_THAT(source.pages, ElementsAre(ElementsAre(u"Q1", u"Q2")));
-  EXPECT_EQ(source.sets.at(0).address, u"A!A1:B4");
+  EXPECT_EQ(source.sets.at(0).data.address, u"A!A1:B4");
 }
 
 TEST(PivotCache, CacheOfACubeIsLeftOutWithItsTables) {
