@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/guid.h"
+#include "sdk/auto_filter.h"
 #include "sdk/page_setup.h"
 #include "sdk/sheet_views.h"
 #include "sdk/workbook.h"
@@ -22,6 +23,7 @@ struct CustomSheetView {
   bool filterUnique = false;
 
   std::optional<PrintSettings> print;
+  std::optional<AutoFilter> filter;
 };
 
 class ICustomSheetViews : public Service<SheetService::CustomViews> {

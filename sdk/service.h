@@ -65,7 +65,6 @@ enum class SheetService : u32 {
   CustomViews = 15,
   IgnoredErrors = 16,
   Scripts = 18,
-  Tables = 19,
   Comments = 21,
   Slicers = 22,
   BackgroundPicture = 23,

@@ -1,13 +1,47 @@
 // The tables of a book.
 #pragma once
 
-#include "sdk/range.h"
-#include "sdk/service.h"
+#include "sdk/auto_filter.h"
+#include "sdk/table_styles.h"
+#include "sdk/xml_maps.h"
+
+enum class TotalsFunction : u8 {
+  None = 0,
+  Sum = 1,
+  Average = 2,
+  Count = 3,
+  CountNumbers = 4,
+  Minimum = 5,
+  Maximum = 6,
+  StandardDeviation = 7,
+  Variance = 8,
+  Custom = 9,
+};
+
+struct ColumnFormula {
+  TokenVector tokens;
+  bool isArray = false;
+};
 
 struct TableColumn {
+  /// What slicers and query tables know it by; unique in the table.
   u32 id = 0;
   WStr name;
+
+  /// What the cells of a new row get.
+  std::optional<Dxf> dataFormat{};
+  std::optional<ColumnFormula> formula{};
+
+  /// The totals row shows a function, a label, or for Custom the formula.
+  TotalsFunction totalsFunction = TotalsFunction::None;
+  WStr totalsLabel{};
+  std::optional<ColumnFormula> totalsFormula{};
+
+  std::optional<XmlNode> xml{};
 };
+
+/// Where a table's data comes from.
+enum class TableType : u8 { Range = 1, Xml = 2, Query = 3 };
 
 struct Table {
   /// What formulas know it by; unique in the book.
@@ -15,15 +49,43 @@ struct Table {
   i32 sheet = 0;
   /// The name that formulas show.
   WStr displayName;
+  /// With the header row and the totals row.
   CellRange range{};
   std::vector<TableColumn> columns{};
+
+  TableType type = TableType::Range;
+  /// The name that macros use.
+  WStr name{};
+  WStr comment{};
+  TableStyleInfo style{};
+
+  bool hasHeaderRow = true;
+  bool hasTotalsRow = false;
+  bool hadTotalsRow = false;
+
+  /// It has no data yet: its only row waits for the first entry.
+  bool isEmpty = false;
+  bool insertShiftsCells = false;
+
+  std::optional<AutoFilter> filter{};
+  std::optional<SortState> sort{};
 };
 
 class ITables : public Service<BookService::Tables> {
  public:
-  /// An id that is 0 or taken is replaced. The reference lasts as long as the book.
+  /// An id that is 0 or taken is replaced, and every column of the range gets an entry with an id
+  /// and a name. The reference lasts as long as the book.
   virtual const Table& Add(Table table) = 0;
 
   /// Null when there is none.
   virtual const Table* Find(u32 id) const = 0;
+
+  /// 0 when the book has no table.
+  virtual u32 HighestId() const = 0;
+
+  /// In the order of adding, until Reorder; valid until either is done again.
+  virtual std::span<const Table* const> OnSheet(i32 sheet) const = 0;
+
+  /// Brings these tables of the sheet to the front, in this order.
+  virtual void Reorder(i32 sheet, std::span<const Table* const> first) = 0;
 };

@@ -44,6 +44,8 @@ struct XmlNode {
   WStr xpath;
   /// An XmlDataType of [MS-XLSB]; 1 is a string.
   u32 dataType = 1;
+  /// What its table calls it, which sets it apart from the nodes of the other columns.
+  WStr name{};
 };
 
 /// A cell outside any table that shows a node.

@@ -9,6 +9,7 @@
 #include "filter/reader/cell_metadata.h"
 #include "filter/reader/imported_links.h"
 #include "filter/reader/sst_chunk_table.h"
+#include "filter/reader/table_reader.h"
 #include "filter/reader/user_book_views.h"
 #include "sdk/book_settings.h"
 #include "sdk/book_status.h"
@@ -25,6 +26,7 @@ KXlsbImportContext::KXlsbImportContext(IBook& book, WStrView filePath, IKFilterE
   sharedStrings_ = std::make_unique<KSstChunkTable>(book_.Get<IStrings>(), *styles_);
   metadata_ = std::make_unique<CellMetadata>();
   links_ = std::make_unique<ImportedLinks>();
+  tables_ = std::make_unique<KImportedTables>(*this);
   userBookViews_ = std::make_unique<KUserBookViews>();
   pivots_ = std::make_unique<KImportedPivots>();
   drawingHelper_ = std::make_unique<KXlsxDrawingHelper>(*this);

@@ -14,6 +14,7 @@ namespace xlsb {
 
 class KImportedPivots;
 class KImportedStyles;
+class KImportedTables;
 class KReferenceResolver;
 class KSstChunkTable;
 class KUserBookViews;
@@ -64,6 +65,7 @@ class KXlsbImportContext {
   KSstChunkTable& SharedStrings() const { return *sharedStrings_; }
   CellMetadata& Metadata() const { return *metadata_; }
   ImportedLinks& Links() const { return *links_; }
+  KImportedTables& Tables() const { return *tables_; }
   KUserBookViews& UserBookViews() const { return *userBookViews_; }
 
   /// After a cancelled request, tells the host that the sheets are incomplete.
@@ -85,6 +87,7 @@ class KXlsbImportContext {
   std::unique_ptr<KSstChunkTable> sharedStrings_;
   std::unique_ptr<CellMetadata> metadata_;
   std::unique_ptr<ImportedLinks> links_;
+  std::unique_ptr<KImportedTables> tables_;
   std::unique_ptr<KUserBookViews> userBookViews_;
   std::unique_ptr<KImportedPivots> pivots_;
   std::unique_ptr<KXlsxDrawingHelper> drawingHelper_;

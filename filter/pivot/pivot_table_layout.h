@@ -193,7 +193,6 @@ inline constexpr size_t kExtensionSize = 13;
 inline constexpr u32 kFirstExtendedShowAs = 9;
 
 /// BrtSuiteDataField
-inline constexpr u32 kSuiteVersion = 0x500F;
 inline constexpr Flag kDistinctCount{0};
 
 }  // namespace sx_data

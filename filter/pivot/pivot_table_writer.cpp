@@ -314,7 +314,7 @@ void KPivotTablePartWriter::WriteDataFieldExtensions(const PivotDataFieldInfo& f
     });
   }
   if (field.summary == PivotSummary::DistinctCount) {
-    WriteFutureBlock(out_, kProduct.With(kSuite) | kVersion.With(sx_data::kSuiteVersion), [this] {
+    WriteFutureBlock(out_, kSuiteVersion, [this] {
       out_.BeginRecord(BrtSuiteDataField).U8(sx_data::kDistinctCount.Mask()).EndRecord();
     });
   }

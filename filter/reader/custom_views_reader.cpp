@@ -5,6 +5,7 @@
 #include "filter/core/biff12/record_handler_map.h"
 #include "filter/core/biff12/sheet_view_layout.h"
 #include "filter/core/import_context.h"
+#include "filter/reader/auto_filter_reader.h"
 #include "filter/reader/sheet_views_reader.h"
 #include "filter/reader/user_book_views.h"
 #include "platform/mapping.h"
@@ -41,6 +42,7 @@ bool KCustomViewsReader::OfferToView() {
   static constexpr auto kHandlers = MakeHandlerMap<Self>({
       {BrtPane, &Self::OnBrtPane},
       {BrtSel, &Self::OnBrtSel},
+      {BrtBeginAFilter, &Self::OnBrtBeginAFilter},
   });
   if (!open_->print.Offer()) return kHandlers.Dispatch(*this, source_.records);
   open_->hasPrintSettings = true;
@@ -102,7 +104,15 @@ void KCustomViewsReader::OnBrtPane(FieldCursor fields) {
 }
 
 void KCustomViewsReader::OnBrtSel(FieldCursor fields) {
-  if (auto selection = DecodeSelection(fields)) open_->custom.view.selection = std::move(*selection);
+  if (auto selection = DecodeSelection(fields))
+    open_->custom.view.selection = std::move(*selection);
+}
+
+void KCustomViewsReader::OnBrtBeginAFilter(FieldCursor) {
+  auto filter = KXlsbAutoFilterReader(source_.records, source_.context.Styles()).Read();
+  if (source_.context.UserBookViews().UserViewIncludesFilterSettings(open_->custom.guid)) {
+    open_->custom.filter = std::move(filter);
+  }
 }
 
 void KCustomViewsReader::OnBrtEndUserShView(FieldCursor) {

@@ -36,6 +36,7 @@ class KCustomViewsReader {
   bool OfferToView();
   void OnBrtPane(FieldCursor fields);
   void OnBrtSel(FieldCursor fields);
+  void OnBrtBeginAFilter(FieldCursor fields);
 
   void ReadViewSettings(FieldCursor fields);
   void HandOverView();

@@ -2,6 +2,7 @@
 #include "filter/core/import_context.h"
 #include "filter/drawing/charts.h"
 #include "filter/reader/sheet_views_reader.h"
+#include "filter/reader/table_reader.h"
 #include "filter/reader/user_book_views.h"
 #include "filter/reader/workbook_reader.h"
 #include "filter/reader/worksheet_reader.h"
@@ -29,6 +30,11 @@ void KWorkbookPartHandler::ReadDataSources() { caches_.ReadCaches(context_, part
 // read, and only then are the names' formulas compiled.
 void KWorkbookPartHandler::ReadNamesAndTables() {
   names_.Register();
+  for (const auto& entry : sheets_) {
+    if (const auto* sheetPart = part_.GetWorksheetPart(entry.relationshipId)) {
+      context_.Tables().ReadTableParts(entry.sheet->Index(), *sheetPart);
+    }
+  }
   names_.CompileFormulas();
 }
 

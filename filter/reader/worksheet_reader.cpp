@@ -5,9 +5,11 @@
 #include "filter/pivot/sheet_pivots.h"
 #include "filter/reader/cell_reader.h"
 #include "filter/reader/comments_reader.h"
+#include "filter/reader/cond_format_reader.h"
 #include "filter/reader/custom_views_reader.h"
 #include "filter/reader/hyperlink_reader.h"
 #include "filter/reader/ignored_errors_reader.h"
+#include "filter/reader/list_reader.h"
 #include "filter/reader/object_reader.h"
 #include "filter/reader/print_settings_reader.h"
 #include "filter/reader/sheet_layout_reader.h"
@@ -15,6 +17,7 @@
 #include "filter/reader/sheet_protection_reader.h"
 #include "filter/reader/sheet_views_reader.h"
 #include "filter/reader/sparkline_reader.h"
+#include "filter/reader/table_reader.h"
 #include "filter/reader/validation_reader.h"
 #include "filter/vml/shape_index_map.h"
 #include "sdk/package_parts.h"
@@ -32,6 +35,8 @@ struct KWorksheetPartHandler::Families {
   KPrintSettingsReader print{source.records};
   KSheetPropertiesReader properties{source, print.Settings()};
   KSheetProtectionReader protection{source};
+  KListReader lists{source};
+  KCondFormatReader conditionalFormats{source};
   KValidationReader validations{source};
   KHyperlinkReader hyperlinks{source};
   KIgnoredErrorsReader ignoredErrors{source};
@@ -44,9 +49,10 @@ struct KWorksheetPartHandler::Families {
   /// they share. One that no family takes is skipped.
   bool Offer() {
     return cells.Offer() || layout.Offer() || customViews.Offer() || views.Offer() ||
-           print.Offer() || properties.Offer() || protection.Offer() || validations.Offer() ||
-           hyperlinks.Offer() || ignoredErrors.Offer() || sparklines.Offer() || pivots.Offer() ||
-           drawing.Offer() || objects.Offer();
+           print.Offer() || properties.Offer() || protection.Offer() || lists.Offer() ||
+           conditionalFormats.Offer() || validations.Offer() || hyperlinks.Offer() ||
+           ignoredErrors.Offer() || sparklines.Offer() || pivots.Offer() || drawing.Offer() ||
+           objects.Offer();
   }
 };
 
@@ -76,12 +82,15 @@ void KWorksheetPartHandler::ReadSheet() {
 }
 
 void KWorksheetPartHandler::OnBrtEndSheet() {
-  // What the records only collected: protection and page setup.
+  // What the records only collected: protection, page setup and conditional formats.
   families_->protection.HandOver();
   source_.sheet.Get<IPageSetup>().SetSettings(std::move(families_->print.Settings()));
+  families_->conditionalFormats.HandOver();
 
   // Pivot tables, tables, query tables and single-cell tables, which drawings may refer to.
   families_->pivots.ReadPivotTables();
+  families_->lists.ReadTables();
+  ReadSingleCellTables(source_);
 
   // The drawing, the VML drawing, the pictures of headers and footers, the background picture.
   KShapeIndexMap shapes;

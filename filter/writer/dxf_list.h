@@ -6,6 +6,9 @@
 
 namespace xlsb {
 
+/// In a record, in place of the index of a differential format.
+inline constexpr u32 kNoDxf = 0xFFFFFFFF;
+
 /// What a differential format serves, which decides the attributes that its record can hold.
 enum class DxfKind {
   /// Font, number format, fill and borders.

@@ -12,6 +12,7 @@
 #include "filter/writer/style_tables.h"
 #include "sdk/package_parts.h"
 #include "sdk/styles.h"
+#include "sdk/tables.h"
 
 namespace xlsb {
 namespace {
@@ -51,6 +52,17 @@ void KXlsbWriterEnv::SetDocument(std::unique_ptr<SpreadsheetDocument> document) 
 }
 
 WorkbookPart& KXlsbWriterEnv::GetWorkbookPart() const { return *document_->GetWorkbookPart(); }
+
+u32 KXlsbWriterEnv::NextTableId() {
+  const auto& tables = book_.Get<ITables>();
+  u32 id = lastTableId_.value_or(tables.HighestId());
+  // After the highest possible id, the count starts again among those in use.
+  do {
+    ++id;
+  } while (id == 0 || tables.Find(id));
+  lastTableId_ = id;
+  return id;
+}
 
 i32 KXlsbWriterEnv::GetSheetId(i32 sheetIndex) const {
   if (sheetIndex == -1) return 0;

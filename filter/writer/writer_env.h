@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "platform/types.h"
 
@@ -81,6 +82,9 @@ class KXlsbWriterEnv {
   bool HasDynamicArrays() const { return hasDynamicArrays_; }
   void NoteDynamicArray() { hasDynamicArrays_ = true; }
 
+  /// A new id that no table of the book has, for a table that exists only in the file.
+  u32 NextTableId();
+
   KXlsbFormulaEncoder& FormulaEncoder() const { return *formulaEncoder_; }
   KExternBookExporter& ExternBooks() const { return *externBooks_; }
   SavedLinks& Links() const { return *links_; }
@@ -92,6 +96,7 @@ class KXlsbWriterEnv {
   IBreakIO* breakIo_;
   bool intoStorage_;
   i32 currentSheet_ = -1;
+  std::optional<u32> lastTableId_;
   bool hasDynamicArrays_ = false;
   std::unique_ptr<KSstTable> sharedStrings_;
   std::unique_ptr<SpreadsheetDocument> document_;

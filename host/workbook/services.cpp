@@ -15,6 +15,7 @@
 #include "host/workbook/book_status.h"
 #include "host/workbook/cells.h"
 #include "host/workbook/macros.h"
+#include "host/workbook/range_features.h"
 #include "host/workbook/sheet_layout.h"
 #include "host/workbook/sheet_settings.h"
 #include "host/workbook/strings.h"
@@ -81,6 +82,9 @@ std::unique_ptr<Interface> CreateService(SheetService id, [[maybe_unused]] Sheet
     case SheetService::CustomViews: return Create<CustomSheetViews>(sheet);
     case SheetService::PageSetup: return Create<PageSetup>(sheet);
     case SheetService::Protection: return Create<SheetLocks>(sheet);
+    case SheetService::AutoFilter: return Create<SheetAutoFilter>(sheet);
+    case SheetService::SortState: return Create<SheetSort>(sheet);
+    case SheetService::ConditionalFormats: return Create<ConditionalFormats>(sheet);
     case SheetService::Validations: return Create<Validations>(sheet);
     case SheetService::IgnoredErrors: return Create<IgnoredErrors>(sheet);
     case SheetService::Sparklines: return Create<SparklineGroups>(sheet);

@@ -18,8 +18,19 @@ inline constexpr u32 kExcel2013 = kVersion.With(0x0F03);
 
 /// The product number of the host suite's private records.
 inline constexpr u32 kSuite = 0x1FF;
+inline constexpr u32 kSuiteVersion = kProduct.With(kSuite) | kVersion.With(0x500F);
 
 }  // namespace frt_product
+
+/// In BrtACBegin: the readers that a block of alternate content is meant for.
+namespace ac_version {
+
+inline constexpr Flag kHasAlternative{31};
+
+inline constexpr u32 kExtended = frt_product::kExcel2010 | kHasAlternative.Mask();
+inline constexpr u32 kFallback = frt_product::kVersion.With(0x000C);
+
+}  // namespace ac_version
 
 /// The flags that begin a future record. They are all there is of a blank header.
 namespace frt_header {
@@ -40,6 +51,15 @@ void WriteFutureBlock(KXlsbRecordWriter& out, u32 productVersion, WriteRecords w
   out.BeginRecord(BrtFRTBegin).U32(productVersion).EndRecord();
   writeRecords();
   out.WriteEmptyRecord(BrtFRTEnd);
+}
+
+/// Writes the records of `writeRecords` as one block of alternate content.
+template <class WriteRecords>
+void WriteAlternative(KXlsbRecordWriter& out, u32 version, WriteRecords writeRecords) {
+  constexpr u16 kOneVersion = 1;
+  out.BeginRecord(BrtACBegin).U16(kOneVersion).U32(version).EndRecord();
+  writeRecords();
+  out.WriteEmptyRecord(BrtACEnd);
 }
 
 }  // namespace xlsb

@@ -32,17 +32,13 @@ class RecordHandlerMap {
     }
   }
 
+  bool Handles(RecordType type) const { return Find(type) != nullptr; }
+
   /// Hands the current record to its handler; false when it has none.
   bool Dispatch(Reader& reader, const KXlsbRecordReader& records) const {
-    for (auto slot = FirstSlot(records.Type()); slots_[slot] != kEmpty;
-         slot = FirstSlot(slot + 1)) {
-      const auto& handler = handlers_[slots_[slot] - 1];
-      if (handler.type == records.Type()) {
-        (reader.*handler.handle)(records.Fields());
-        return true;
-      }
-    }
-    return false;
+    const auto* handler = Find(records.Type());
+    if (handler) (reader.*handler->handle)(records.Fields());
+    return handler != nullptr;
   }
 
   /// Dispatches every record that is left.
@@ -66,6 +62,14 @@ class RecordHandlerMap {
   static constexpr u8 kEmpty = 0;
 
   static constexpr size_t FirstSlot(size_t type) { return type % kSlotCount; }
+
+  const RecordHandler<Reader>* Find(RecordType type) const {
+    for (auto slot = FirstSlot(type); slots_[slot] != kEmpty; slot = FirstSlot(slot + 1)) {
+      const auto& handler = handlers_[slots_[slot] - 1];
+      if (handler.type == type) return &handler;
+    }
+    return nullptr;
+  }
 
   std::array<RecordHandler<Reader>, N> handlers_{};
   // An open-addressed hash table of handler numbers, counted from 1.

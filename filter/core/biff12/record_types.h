@@ -860,6 +860,20 @@ enum RecordType : u16 {
   BrtCalcFeature = 5097,
   BrtExternalLinksPr = 5099,
   BrtSuiteDataField = 15000,
+
+  // The host suite's own, inside its future-record blocks.
+  BrtColorFilterList = 15001,
+  BrtIconFilterList = 15002,
+  BrtBeginAfAnalysis = 15003,
+  BrtEndAfAnalysis = 15004,
+  BrtBeginAfCategories = 15005,
+  BrtEndAfCategories = 15006,
+  BrtBeginAfCategory = 15007,
+  BrtEndAfCategory = 15008,
+  BrtAfSeries = 15009,
+  BrtBeginAfEntries = 15010,
+  BrtEndAfEntries = 15011,
+  BrtAfEntry = 15012,
 };
 
 }  // namespace xlsb

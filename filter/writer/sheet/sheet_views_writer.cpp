@@ -4,6 +4,7 @@
 #include "filter/core/biff12/record_writer.h"
 #include "filter/core/biff12/sheet_view_layout.h"
 #include "filter/pivot/sheet_pivots.h"
+#include "filter/writer/sheet/auto_filter_writer.h"
 #include "filter/writer/sheet/print_settings_writer.h"
 #include "filter/writer/writer_env.h"
 #include "sdk/book_windows.h"
@@ -157,6 +158,7 @@ void KSheetViewsWriter::WriteCustomView(const CustomSheetView& custom) const {
   WritePane(out_, custom.view);
   WriteSelection(out_, ActivePaneToPnn(custom.view), custom.view.selection);
   if (custom.print) WriteCustomViewPrintSettings(out_, *custom.print);
+  KAutoFilterWriter(target_.env, out_).Write(custom.filter, FilterOwner::CustomView);
   out_.WriteEmptyRecord(BrtEndUserShView);
 }
 

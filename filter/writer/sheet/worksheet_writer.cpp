@@ -5,8 +5,10 @@
 #include "filter/drawing/sheet_drawing_writer.h"
 #include "filter/pivot/slicer_writer.h"
 #include "filter/writer/name_table.h"
+#include "filter/writer/sheet/cond_format_writer.h"
 #include "filter/writer/sheet/hyperlink_writer.h"
 #include "filter/writer/sheet/ignored_errors_writer.h"
+#include "filter/writer/sheet/list_writer.h"
 #include "filter/writer/sheet/object_writer.h"
 #include "filter/writer/sheet/print_settings_writer.h"
 #include "filter/writer/sheet/sheet_data_writer.h"
@@ -50,6 +52,8 @@ class KWorksheetPartWriter final : public IObjectSteps {
   KSheetPropsWriter props_{target_};
   KSheetViewsWriter views_{target_};
   KSheetDataWriter data_{target_};
+  KListWriter lists_{target_};
+  KCondFmtWriter conditionalFormats_{target_};
   KIgnoredErrorsWriter ignoredErrors_{target_};
   KObjectWriter objects_{target_};
 };
@@ -87,8 +91,10 @@ void KWorksheetPartWriter::WriteGrid() {
 void KWorksheetPartWriter::WriteRangeFeatures() {
   props_.WriteSheetProtection();
   props_.WriteRangeProtection();
+  lists_.WriteFilterAndSort();
   views_.WriteCustomViews();
   data_.WriteMergeCells();
+  conditionalFormats_.Write();
   WriteDataValidations(target_);
   WriteHyperlinks(target_);
 }
@@ -107,6 +113,7 @@ void KWorksheetPartWriter::WriteAttachments() {
 /// Extended conditional formats and validations, sparklines, slicers, the ignored errors with too
 /// many ranges.
 void KWorksheetPartWriter::WriteExtensions() {
+  conditionalFormats_.WriteExtensions();
   WriteExtendedDataValidations(target_);
   WriteSparklineGroups(target_);
   WriteSlicerList(target_);
@@ -117,6 +124,7 @@ void KWorksheetPartWriter::WriteExtensions() {
 void KWorksheetPartWriter::ExportObjectParts() {
   ExportDrawingPart(target_);
   objects_.ExportParts();
+  lists_.WriteTableParts();
   WriteSheetSlicers(target_);
 }
 
@@ -125,7 +133,10 @@ void KWorksheetPartWriter::WriteCustomPropertyParts() { props_.WriteCustomProper
 void KWorksheetPartWriter::WriteCustomPropertyRecords() { props_.WriteCustomPropertyRecords(); }
 
 /// OLE objects, ActiveX controls, the list of table parts.
-void KWorksheetPartWriter::WriteObjectRecords() { objects_.WriteObjectRecords(); }
+void KWorksheetPartWriter::WriteObjectRecords() {
+  objects_.WriteObjectRecords();
+  lists_.WriteListParts();
+}
 
 }  // namespace
 

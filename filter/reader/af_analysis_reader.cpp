@@ -1,0 +1,91 @@
+#include "filter/reader/af_analysis_reader.h"
+
+#include "filter/core/biff12/auto_filter_layout.h"
+#include "filter/core/biff12/future_records.h"
+#include "filter/core/biff12/record_group.h"
+
+namespace xlsb {
+namespace {
+
+using namespace analysis_layout;
+
+void ApplyAfAnalysis(AfAnalysis analysis, AutoFilter& filter) {
+  const auto width = static_cast<u32>(filter.range.Width());
+  const auto isOutside = [width](const auto& item) { return item.column >= width; };
+  std::erase_if(analysis.categories, [&](const AfAnalysisCategory& category) {
+    return category.id == 0 || category.titleColumn.value_or(0) >= width ||
+           category.series.empty() || std::ranges::any_of(category.series, isOutside);
+  });
+  std::erase_if(analysis.entries,
+                [&](const AfAnalysisEntry& entry) { return entry.value == 0 || isOutside(entry); });
+  filter.analysis = std::move(analysis);
+}
+
+class KSheetAFAnalysisHandler : public KXlsbRecordBaseHandler<KSheetAFAnalysisHandler> {
+ public:
+  KSheetAFAnalysisHandler(KXlsbRecordReader& records, AutoFilter& filter)
+      : KXlsbRecordBaseHandler(records), filter_(filter) {}
+
+  static const auto& GetRecordMap() {
+    static constexpr auto kHandlers = MakeHandlerMap<KSheetAFAnalysisHandler>({
+        {BrtBeginAfAnalysis, &KSheetAFAnalysisHandler::OnBeginAnalysis},
+        {BrtBeginAfCategory, &KSheetAFAnalysisHandler::OnCategory},
+        {BrtAfSeries, &KSheetAFAnalysisHandler::OnSeriesValue},
+        {BrtEndAfCategory, &KSheetAFAnalysisHandler::OnCategoryEnd},
+        {BrtAfEntry, &KSheetAFAnalysisHandler::OnEntry},
+        {BrtEndAfAnalysis, &KSheetAFAnalysisHandler::OnEndAnalysis},
+    });
+    return kHandlers;
+  }
+
+  static RecordRange GetRecordRange() { return {BrtBeginAfAnalysis, BrtEndAfAnalysis}; }
+
+ private:
+  /// Steps over the blank header of a record that has at least that size.
+  static bool Enter(FieldCursor& fields, size_t size) {
+    if (fields.Left() < size) return false;
+    fields.Skip(frt_header::kBlankSize);
+    return true;
+  }
+
+  void OnBeginAnalysis(FieldCursor fields) {
+    if (!Enter(fields, kBeginSize)) return;
+    analysis_.kind = fields.U16();
+    analysis_.flag = kFlag.In(fields.U32());
+  }
+
+  void OnCategory(FieldCursor fields) {
+    if (!Enter(fields, kCategorySize)) return;
+    category_ = {};
+    const bool hasTitle = fields.U8() != 0;
+    category_.id = fields.U16();
+    if (const auto column = fields.I32(); column >= 0) category_.titleColumn = column;
+    fields.Skip(sizeof(u16));  // the number of series
+    if (hasTitle) category_.customTitle = fields.ReadXLWideString();
+  }
+
+  void OnSeriesValue(FieldCursor fields) {
+    if (Enter(fields, kSeriesSize)) category_.series.push_back({fields.U32(), fields.U16()});
+  }
+
+  void OnCategoryEnd(FieldCursor) { analysis_.categories.push_back(std::exchange(category_, {})); }
+
+  void OnEntry(FieldCursor fields) {
+    if (!Enter(fields, kEntrySize)) return;
+    analysis_.entries.push_back({fields.U32(), fields.U16(), kFlag.In(fields.U32())});
+  }
+
+  void OnEndAnalysis(FieldCursor) { ApplyAfAnalysis(std::move(analysis_), filter_); }
+
+  AutoFilter& filter_;
+  AfAnalysis analysis_;
+  AfAnalysisCategory category_;
+};
+
+}  // namespace
+
+void ReadAfAnalysis(KXlsbRecordReader& records, AutoFilter& filter) {
+  KSheetAFAnalysisHandler(records, filter).Process();
+}
+
+}  // namespace xlsb

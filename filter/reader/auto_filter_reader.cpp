@@ -1,0 +1,209 @@
+#include "filter/reader/auto_filter_reader.h"
+
+#include <cmath>
+#include <limits>
+
+#include "filter/core/biff12/auto_filter_layout.h"
+#include "filter/core/biff12/future_records.h"
+#include "filter/core/biff12/icon_layout.h"
+#include "filter/core/biff12/ranges.h"
+#include "filter/core/imported_styles.h"
+#include "filter/reader/af_analysis_reader.h"
+#include "filter/reader/sort_state_reader.h"
+
+namespace xlsb {
+namespace {
+
+using namespace filter_layout;
+
+bool HasWildcard(const WStr& text) { return text.find_first_of(u"*?~") != WStr::npos; }
+
+/// The host keeps one or two values as conditions, unless they would turn into patterns there.
+FilterCriteria SimplifyValues(ValueFilter filter) {
+  const auto& values = filter.values;
+  if (values.empty() || values.size() > 2 || !filter.dates.empty() ||
+      std::ranges::any_of(values, HasWildcard)) {
+    return filter;
+  }
+  CustomFilter custom{{FilterOperator::Equal, values.front()}};
+  if (values.size() == 2) custom.second = {FilterOperator::Equal, values.back()};
+  return custom;
+}
+
+i32 TruncateCount(double count) {
+  using Limits = std::numeric_limits<i32>;
+  if (std::isnan(count)) return 0;
+  return static_cast<i32>(std::clamp<double>(count, Limits::min(), Limits::max()));
+}
+
+Scalar ReadFilterValue(FieldCursor& fields, ValueType type) {
+  switch (type) {
+    case ValueType::Number: return fields.F64();
+    case ValueType::Boolean: return fields.U8() != 0;
+    case ValueType::Text:
+      fields.Skip(sizeof(double));
+      if (auto text = fields.ReadXLWideString(); !text.empty()) return text;
+      return {};
+    default: return {};
+  }
+}
+
+}  // namespace
+
+std::optional<AutoFilter> KXlsbAutoFilterReader::Read() {
+  using Self = KXlsbAutoFilterReader;
+  static constexpr auto kHandlers = MakeHandlerMap<Self>({
+      {BrtBeginFilterColumn, &Self::ResetFilterColumn},
+      {BrtEndFilterColumn, &Self::CommitFilterColumn},
+      {BrtBeginFilters, &Self::OnBrtBeginFilters},
+      {BrtFilter, &Self::OnBrtFilter},
+      {BrtFilter14, &Self::OnBrtFilter},
+      {BrtAFilterDateGroupItem, &Self::OnBrtAFilterDateGroupItem},
+      {BrtEndFilters, &Self::OnEndOfCriteria},
+      {BrtTop10Filter, &Self::OnBrtTop10Filter},
+      {BrtDynamicFilter, &Self::OnBrtDynamicFilter},
+      {BrtBeginCustomFilters, &Self::OnBrtBeginCustomFilters},
+      {BrtBeginCustomFilters14, &Self::OnBrtBeginCustomFilters},
+      {BrtCustomFilter, &Self::ReadCustomFilter},
+      {BrtCustomFilter14, &Self::ReadCustomFilter},
+      {BrtEndCustomFilters, &Self::OnEndOfCriteria},
+      {BrtColorFilter, &Self::ReadColorFilter},
+      {BrtIconFilter, &Self::ReadIconFilter},
+      {BrtIconFilter14, &Self::ReadIconFilter},
+      {BrtBeginSortState, &Self::ReadSortState},
+      {BrtColorFilterList, &Self::OnBrtColorFilterList},
+      {BrtIconFilterList, &Self::OnBrtIconFilterList},
+      {BrtBeginAfAnalysis, &Self::OnBrtBeginAfAnalysis},
+  });
+  auto fields = records_.Fields();
+  if (fields.Left() < FieldCursor::kRfxSize) return std::nullopt;
+  filter_.range = XlsbRfxToHostRange(fields.Rfx());
+  block_.ReadThrough(BrtEndAFilter, kHandlers, *this);
+  return std::move(filter_);
+}
+
+FilterCriteria KXlsbAutoFilterReader::ColumnState::TakeCriteria() {
+  if (dynamic) return *dynamic;
+  if (values) return SimplifyValues(std::move(*values));
+  if (!cellColors.fills.empty()) return std::move(cellColors);
+  if (!fontColors.colors.empty()) return std::move(fontColors);
+  if (!icons.icons.empty()) return std::move(icons);
+  if (top) return *top;
+  if (custom) return std::move(*custom);
+  return {};
+}
+
+void KXlsbAutoFilterReader::ResetFilterColumn(FieldCursor fields) {
+  column_ = {};
+  if (fields.Left() < kColumnSize) return;
+  column_.index = fields.U32();
+  column_.buttonHidden = kHideButton.In(fields.U16());
+}
+
+void KXlsbAutoFilterReader::CommitFilterColumn(FieldCursor) {
+  auto column = std::exchange(column_, {});
+  if (column.index && *column.index < static_cast<u32>(filter_.range.Width())) {
+    filter_.columns[*column.index] = {column.TakeCriteria(), column.buttonHidden};
+  }
+}
+
+void KXlsbAutoFilterReader::OnBrtBeginFilters(FieldCursor fields) {
+  if (fields.Left() < kFiltersSize) return;
+  const bool showBlanks = fields.U32() != 0;
+  if (showBlanks) column_.Values().values.emplace_back();
+}
+
+void KXlsbAutoFilterReader::OnBrtFilter(FieldCursor fields) {
+  column_.Values().values.push_back(fields.ReadXLWideString());
+}
+
+void KXlsbAutoFilterReader::OnBrtAFilterDateGroupItem(FieldCursor fields) {
+  if (fields.Left() < kDateGroupSize) return;
+  auto& group = column_.Values().dates.emplace_back();
+  group.time = {fields.U16(), fields.U16(), fields.I32(), fields.U16(), fields.U16(), fields.U16()};
+  fields.Skip(kDateGroupPadding);
+  if (const auto grouping = fields.U32(); grouping <= static_cast<u32>(DateGrouping::Second)) {
+    group.grouping = static_cast<DateGrouping>(grouping);
+  }
+}
+
+void KXlsbAutoFilterReader::OnBrtTop10Filter(FieldCursor fields) {
+  if (fields.Left() < kTop10Size) return;
+  const auto flags = fields.U8();
+  column_.top = {.bottom = !kTop.In(flags),
+                 .percent = kPercent.In(flags),
+                 .count = TruncateCount(fields.F64()),
+                 .threshold = fields.F64()};
+}
+
+void KXlsbAutoFilterReader::OnBrtDynamicFilter(FieldCursor fields) {
+  if (fields.Left() < kDynamicFilterSize) return;
+  const auto type = DecodeDynamicType(fields.U32());
+  if (!type) return;
+  fields.Skip(sizeof(u8));  // flags
+  const auto value = fields.F64();
+  const auto maximum = fields.F64();
+  const bool isPeriod = *type <= DynamicFilterType::YearToDate;
+  const bool isAverage = *type >= DynamicFilterType::AboveAverage;
+  column_.dynamic = {*type, isPeriod || isAverage ? value : 0, isPeriod ? maximum : 0};
+}
+
+void KXlsbAutoFilterReader::OnBrtBeginCustomFilters(FieldCursor fields) {
+  column_.matchBoth = fields.U32() != 0;
+}
+
+void KXlsbAutoFilterReader::ReadCustomFilter(FieldCursor fields) {
+  if (fields.Left() < kCustomFilterSize) return;
+  const ValueType type{fields.U8()};
+  const auto comparison = kOperators.Forward(fields.U8()).value_or(FilterOperator::None);
+  FilterCondition condition{comparison, ReadFilterValue(fields, type)};
+  if (column_.custom) {
+    column_.custom->second = std::move(condition);
+    column_.custom->matchBoth = column_.matchBoth;
+  } else {
+    column_.custom = {std::move(condition)};
+  }
+}
+
+void KXlsbAutoFilterReader::ReadColorFilter(FieldCursor fields) {
+  if (fields.Left() < kItemSize) return;
+  const auto* format = styles_.FindDxf(fields.U32());
+  const bool isCellColor = fields.U32() != 0;
+  if (!format) return;
+  if (isCellColor) {
+    column_.cellColors.fills.push_back(format->fill);
+  } else {
+    column_.fontColors.colors.push_back(format->fill.foreground);
+  }
+}
+
+void KXlsbAutoFilterReader::ReadIconFilter(FieldCursor fields) {
+  if (fields.Left() >= kItemSize) column_.icons.icons.push_back(ReadIcon(fields));
+}
+
+void KXlsbAutoFilterReader::ReadSortState(FieldCursor) {
+  filter_.sort = KXlsbSortStateReader(records_, styles_).Read();
+}
+
+void KXlsbAutoFilterReader::OnBrtColorFilterList(FieldCursor fields) {
+  ReadItemList(fields, &KXlsbAutoFilterReader::ReadColorFilter);
+}
+
+void KXlsbAutoFilterReader::OnBrtIconFilterList(FieldCursor fields) {
+  ReadItemList(fields, &KXlsbAutoFilterReader::ReadIconFilter);
+}
+
+void KXlsbAutoFilterReader::ReadItemList(FieldCursor fields,
+                                         void (KXlsbAutoFilterReader::*readItem)(FieldCursor)) {
+  if (!block_.InSuiteBlock()) return;
+  fields.Skip(frt_header::kBlankSize);
+  for (auto count = fields.Count(kItemSize); count > 0; --count) {
+    (this->*readItem)(FieldCursor(fields.Take(kItemSize)));
+  }
+}
+
+void KXlsbAutoFilterReader::OnBrtBeginAfAnalysis(FieldCursor) {
+  if (block_.InSuiteBlock()) ReadAfAnalysis(records_, filter_);
+}
+
+}  // namespace xlsb

@@ -1,0 +1,129 @@
+#include "filter/reader/cond_format_reader.h"
+
+#include "filter/core/biff12/frt_header.h"
+#include "filter/core/biff12/record_handler_map.h"
+#include "filter/core/import_context.h"
+#include "filter/core/imported_styles.h"
+#include "filter/reader/cond_rule_decoder.h"
+#include "sdk/workbook.h"
+
+namespace xlsb {
+
+u32 KRulePriorities::Assign(u32 wanted) {
+  const bool firstOfBlock = std::exchange(atBlockStart_, false);
+  if (firstOfBlock) {
+    earlier_.merge(current_);
+    current_.clear();
+  }
+  const bool taken = earlier_.contains(wanted);
+  const u32 priority = taken ? *earlier_.rbegin() + 1 : wanted;
+  if (firstOfBlock || !taken) current_.insert(priority);
+  return priority;
+}
+
+bool KCondFormatReader::Offer() {
+  using Self = KCondFormatReader;
+  static constexpr auto kHandlers = MakeHandlerMap<Self>({
+      {BrtBeginConditionalFormatting, &Self::OnBrtBeginConditionalFormatting},
+      {BrtBeginConditionalFormatting14, &Self::OnBeginConditionalFormatting14},
+      {BrtEndConditionalFormatting, &Self::OnEndConditionalFormatting},
+      {BrtEndConditionalFormatting14, &Self::OnEndConditionalFormatting},
+      {BrtBeginCFRule, &Self::OnBrtBeginCFRule},
+      {BrtBeginCFRule14, &Self::OnBeginCFRule14},
+      {BrtCFRuleExt, &Self::OnCfRuleExt},
+      {BrtEndCFRule, &Self::OnEndCFRule},
+      {BrtEndCFRule14, &Self::OnEndCFRule},
+  });
+  return kHandlers.Dispatch(*this, source_.records) || (graphics_ && graphics_->Offer());
+}
+
+void KCondFormatReader::HandOver() {
+  auto& formats = source_.sheet.Get<IConditionalFormats>();
+  for (auto& block : blocks_) formats.Add(std::move(block));
+}
+
+void KCondFormatReader::OnBrtBeginConditionalFormatting(FieldCursor fields) {
+  fields.Skip(2 * sizeof(u32));  // the number of rules, and whether they are a pivot table's
+  BeginBlock(fields.ValidRanges());
+}
+
+void KCondFormatReader::OnBeginConditionalFormatting14(FieldCursor fields) {
+  if (auto header = ReadFrtHeader(fields)) BeginBlock(std::move(header->ranges));
+}
+
+void KCondFormatReader::OnEndConditionalFormatting(FieldCursor) { inBlock_ = false; }
+
+void KCondFormatReader::BeginBlock(RangeList ranges) {
+  OnEndCFRule();
+  priorities_.BeginBlock();
+  inBlock_ = !ranges.empty();
+  if (inBlock_) blocks_.push_back({std::move(ranges)});
+}
+
+void KCondFormatReader::OnBrtBeginCFRule(FieldCursor fields) {
+  OnEndCFRule();
+  source_.context.ThrowIfCancelled();
+  if (!inBlock_ || fields.Left() < cond_layout::kRuleSize) return;
+  auto record = DecodeCfRuleFields(fields);
+  record.text = fields.ReadXLWideString();
+  for (size_t i = 0; i < record.formulas.size(); ++i) {
+    if (!record.hasFormula[i] || fields.AtEnd()) continue;
+    auto& formula = decoder_.DecodeParsedFormula(fields, source_.sheet.Index(),
+                                                 FormulaSource::ConditionalFormat);
+    record.formulas[i] = std::move(formula.tokens);
+  }
+  BeginCfRule(record, source_.context.Styles().FindDxf(record.format));
+}
+
+void KCondFormatReader::OnBeginCFRule14(FieldCursor fields) {
+  OnEndCFRule();
+  source_.context.ThrowIfCancelled();
+  auto header = ReadFrtHeader(fields);
+  if (!inBlock_ || !header || fields.Left() < cond_layout::kRuleSize) return;
+  auto record = DecodeCfRuleFields(fields);
+  fields.Skip(sizeof(u32));  // reserved
+  if (const auto known = rulesById_.find(fields.Guid()); known != rulesById_.end()) {
+    return EnterRule(known->second, record.priority >= 0);
+  }
+  fields.Skip(sizeof(u32));  // whether the id counts
+  record.text = fields.ReadXLWideString();
+  ReadRuleFormulas(header->formulas, record);
+  BeginCfRule(record, source_.context.Styles().FindExtendedDxf(record.format));
+}
+
+void KCondFormatReader::ReadRuleFormulas(std::span<FieldCursor> formulas, CfRuleRecord& record) {
+  for (size_t i = 0; i < std::min(formulas.size(), record.formulas.size()); ++i) {
+    auto& formula = decoder_.DecodeFrtParsedFormula(formulas[i], source_.sheet.Index(),
+                                                    FormulaSource::Validation);
+    record.formulas[i] = std::move(formula.tokens);
+  }
+}
+
+void KCondFormatReader::BeginCfRule(CfRuleRecord& record, const Dxf* format) {
+  auto kind = MapCfRuleType(record);
+  if (!kind || record.priority < 0) return;
+  auto& rules = blocks_.back().rules;
+  rules.push_back({.kind = std::move(*kind),
+                   .priority = priorities_.Assign(static_cast<u32>(record.priority)),
+                   .stopIfTrue = cond_layout::kStopIfTrue.In(record.flags)});
+  if (format) rules.back().format = *format;
+  EnterRule({blocks_.size() - 1, rules.size() - 1}, true);
+}
+
+void KCondFormatReader::EnterRule(RulePlace place, bool standsAlone) {
+  rule_ = place;
+  graphics_.emplace(source_, decoder_, blocks_[place.block].rules[place.rule], standsAlone);
+}
+
+void KCondFormatReader::OnCfRuleExt(FieldCursor fields) {
+  fields.Skip(frt_header::kBlankSize);
+  const auto id = fields.Guid();
+  if (rule_ && !fields.Overran()) rulesById_.emplace(id, *rule_);
+}
+
+void KCondFormatReader::OnEndCFRule(FieldCursor) {
+  rule_.reset();
+  graphics_.reset();
+}
+
+}  // namespace xlsb

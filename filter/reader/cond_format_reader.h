@@ -1,0 +1,66 @@
+#pragma once
+
+#include <map>
+#include <set>
+
+#include "filter/formula/decoder.h"
+#include "filter/reader/cond_graphics_reader.h"
+
+namespace xlsb {
+
+struct CfRuleRecord;
+
+/// Keeps a rule from taking a priority that a rule of an earlier block has.
+class KRulePriorities {
+ public:
+  void BeginBlock() { atBlockStart_ = true; }
+  u32 Assign(u32 wanted);
+
+ private:
+  bool atBlockStart_ = true;
+  std::set<u32> earlier_;
+  std::set<u32> current_;
+};
+
+/// Reads a sheet's conditional formats. The extended records near the end of the sheet may add to
+/// any earlier rule, so the host gets them all at the end.
+class KCondFormatReader {
+ public:
+  explicit KCondFormatReader(const SheetSource& source) : source_(source) {}
+
+  bool Offer();
+  void HandOver();
+
+ private:
+  struct RulePlace {
+    size_t block;
+    size_t rule;
+  };
+
+  void OnBrtBeginConditionalFormatting(FieldCursor fields);
+  void OnBeginConditionalFormatting14(FieldCursor fields);
+  void OnEndConditionalFormatting(FieldCursor);
+  void BeginBlock(RangeList ranges);
+
+  void OnBrtBeginCFRule(FieldCursor fields);
+  void OnBeginCFRule14(FieldCursor fields);
+  void OnCfRuleExt(FieldCursor fields);
+  void OnEndCFRule(FieldCursor = {});
+  void ReadRuleFormulas(std::span<FieldCursor> formulas, CfRuleRecord& record);
+  void BeginCfRule(CfRuleRecord& record, const Dxf* format);
+  void EnterRule(RulePlace place, bool standsAlone);
+
+  const SheetSource& source_;
+  KXlsbFormulaDecoder decoder_{source_.context};
+  KRulePriorities priorities_;
+
+  std::vector<ConditionalFormat> blocks_;
+  bool inBlock_ = false;
+  std::map<GUID, RulePlace> rulesById_;
+
+  // Inside a rule that is kept.
+  std::optional<RulePlace> rule_;
+  std::optional<KCondGraphicsReader> graphics_;
+};
+
+}  // namespace xlsb

@@ -1,0 +1,35 @@
+// From the fields of a conditional-format rule record to the kind of rule that they describe.
+#pragma once
+
+#include <array>
+
+#include "filter/core/biff12/cond_format_layout.h"
+#include "filter/core/biff12/field_cursor.h"
+
+namespace xlsb {
+
+/// What BrtBeginCFRule and BrtBeginCFRule14 both say.
+struct CfRuleRecord {
+  cond_layout::RuleType type{};
+  cond_layout::RuleTemplate ruleTemplate{};
+  u32 format = 0;
+  i32 priority = 0;
+  u32 parameter = 0;
+  u16 flags = 0;
+
+  /// No kind of rule uses a third formula.
+  std::array<bool, 2> hasFormula{};
+
+  /// A formula that is absent or could not be decoded is empty.
+  std::array<TokenVector, 2> formulas{};
+  WStr text;
+};
+
+/// Reads the cond_layout::kRuleSize bytes of fixed fields.
+CfRuleRecord DecodeCfRuleFields(FieldCursor& fields);
+
+/// Takes the record's formulas. None for a type that is not known. A colour scale, a data bar and
+/// an icon set come with their defaults: the records that follow describe them.
+std::optional<KCondFmtRule::Kind> MapCfRuleType(CfRuleRecord& record);
+
+}  // namespace xlsb

@@ -1,0 +1,233 @@
+#include "filter/reader/table_reader.h"
+
+#include "filter/core/biff12/ranges.h"
+#include "filter/core/biff12/table_layout.h"
+#include "filter/core/import_context.h"
+#include "filter/core/imported_styles.h"
+#include "filter/formula/decoder.h"
+#include "filter/reader/auto_filter_reader.h"
+#include "filter/reader/imported_links.h"
+#include "filter/reader/sheet_source.h"
+#include "filter/reader/sort_state_reader.h"
+#include "sdk/package_parts.h"
+
+namespace xlsb {
+namespace {
+
+using namespace table_layout;
+
+/// BrtBeginList
+struct ListRecord {
+  Table table;
+  u32 connectionId = 0;
+};
+
+std::optional<ListRecord> DecodeList(FieldCursor fields) {
+  if (fields.Left() < kListSize) return std::nullopt;
+  ListRecord list;
+  auto& table = list.table;
+  table.range = XlsbRfxToHostRange(fields.Rfx());
+  // The data of any other source stays behind as a plain table.
+  table.type = kTypes.Forward(fields.U32()).value_or(TableType::Range);
+  table.id = fields.U32();
+  table.hasHeaderRow = fields.U32() != 0;
+  table.hasTotalsRow = fields.U32() != 0;
+  const auto flags = fields.U32();
+  table.hadTotalsRow = kShownTotalsRow.In(flags);
+  table.isEmpty = kInsertRowVisible.In(flags);
+  table.insertShiftsCells = kInsertShiftsCells.In(flags);
+  fields.Skip(kListFormatCount * sizeof(u32));
+  list.connectionId = fields.U32();
+  table.name = fields.ReadXLWideString();
+  table.displayName = fields.ReadXLWideString();
+  table.comment = fields.ReadXLWideString();
+  return list;
+}
+
+/// BrtBeginListCol
+struct ColumnRecord {
+  TableColumn column;
+
+  /// What the column is called in the table's source.
+  WStr sourceName;
+};
+
+ColumnRecord DecodeColumn(FieldCursor fields, const KImportedStyles& styles) {
+  ColumnRecord record;
+  auto& column = record.column;
+  column.id = fields.U32();
+  column.totalsFunction = kTotalsFunctions.Forward(fields.U32()).value_or(TotalsFunction::None);
+  fields.Skip(sizeof(u32));  // the header's format
+  if (const auto* format = styles.FindDxf(fields.U32())) column.dataFormat = *format;
+  fields.Skip(2 * sizeof(u32));  // the total's format, and the query's field
+  record.sourceName = fields.ReadXLWideString();
+  column.name = fields.ReadXLWideString();
+  column.totalsLabel = fields.ReadXLWideString();
+  return record;
+}
+
+/// BrtBeginListXmlCPr. None when the book lacks the map.
+std::optional<XmlNode> DecodeXmlNode(FieldCursor fields, WStr name, const IBook& book) {
+  XmlNode node;
+  node.mapId = fields.U32();
+  if (!book.Get<IXmlMaps>().FindMap(node.mapId)) return std::nullopt;
+  fields.Skip(sizeof(u32));  // flags
+  node.dataType = fields.U32();
+  node.xpath = fields.ReadXLWideString();
+  node.name = std::move(name);
+  return node;
+}
+
+class KTablePartHandler {
+ public:
+  KTablePartHandler(KXlsbImportContext& context, i32 sheet)
+      : context_(context), sheet_(sheet), records_(context.GetProgressCallback()) {}
+
+  /// None when the part describes no table.
+  std::optional<Table> Read(IStream& stream) {
+    static constexpr auto kHandlers = MakeHandlerMap<KTablePartHandler>({
+        {BrtBeginAFilter, &KTablePartHandler::OnBrtBeginAFilter},
+        {BrtBeginSortState, &KTablePartHandler::OnBrtBeginSortState},
+        {BrtBeginListCol, &KTablePartHandler::OnBrtBeginListCol},
+        {BrtListCCFmla, &KTablePartHandler::OnBrtListCCFmla},
+        {BrtListTrFmla, &KTablePartHandler::OnBrtListTrFmla},
+        {BrtBeginListXmlCPr, &KTablePartHandler::OnBrtBeginListXmlCPr},
+        {BrtEndListCol, &KTablePartHandler::OnBrtEndListCol},
+        {BrtTableStyleClient, &KTablePartHandler::OnBrtTableStyleClient},
+    });
+    records_.Attach(stream);
+    auto list = FindList();
+    if (!list) return std::nullopt;
+    table_ = std::move(list->table);
+    table_.sheet = sheet_;
+    kHandlers.ReadAll(*this, records_);
+    return std::move(table_);
+  }
+
+ private:
+  std::optional<ListRecord> FindList() {
+    while (records_.Next()) {
+      if (records_.Type() != BrtBeginList) continue;
+      if (auto list = DecodeList(records_.Fields())) return list;
+    }
+    return std::nullopt;
+  }
+
+  void OnBrtBeginAFilter(FieldCursor) {
+    table_.filter = KXlsbAutoFilterReader(records_, context_.Styles()).Read();
+    // A table has one sort, wherever the file puts it.
+    if (table_.filter && table_.filter->sort) table_.sort = std::exchange(table_.filter->sort, {});
+  }
+
+  void OnBrtBeginSortState(FieldCursor) {
+    table_.sort = KXlsbSortStateReader(records_, context_.Styles()).Read();
+  }
+
+  void OnBrtBeginListCol(FieldCursor fields) { current_ = DecodeColumn(fields, context_.Styles()); }
+
+  void OnBrtListCCFmla(FieldCursor fields) { current_.column.formula = DecodeFormula(fields); }
+  void OnBrtListTrFmla(FieldCursor fields) {
+    current_.column.totalsFormula = DecodeFormula(fields);
+  }
+
+  void OnBrtBeginListXmlCPr(FieldCursor fields) {
+    current_.column.xml = DecodeXmlNode(fields, current_.sourceName, context_.Book());
+  }
+
+  void OnBrtEndListCol(FieldCursor) {
+    auto record = std::exchange(current_, {});
+    if (std::ssize(table_.columns) < table_.range.Width()) {
+      table_.columns.push_back(std::move(record.column));
+    }
+  }
+
+  void OnBrtTableStyleClient(FieldCursor fields) {
+    table_.style = context_.Styles().ApplyTableStyleInfo(fields, false);
+  }
+
+  std::optional<ColumnFormula> DecodeFormula(FieldCursor fields) {
+    const bool isArray = kArrayFormula.In(fields.U8());
+    const auto source = isArray ? FormulaSource::Array : FormulaSource::Cell;
+    auto& tokens = decoder_.DecodeParsedFormula(fields, sheet_, source).tokens;
+    if (tokens.empty()) return std::nullopt;
+    return ColumnFormula{std::move(tokens), isArray};
+  }
+
+  KXlsbImportContext& context_;
+  i32 sheet_;
+  KXlsbRecordReader records_;
+  KXlsbFormulaDecoder decoder_{context_};
+  Table table_;
+  ColumnRecord current_;
+};
+
+class KTableSingleCellsPartHandler {
+ public:
+  KTableSingleCellsPartHandler(KXlsbImportContext& context, i32 sheet)
+      : context_(context), sheet_(sheet), records_(context.GetProgressCallback()) {}
+
+  void Read(IStream& stream) {
+    static constexpr auto kHandlers = MakeHandlerMap<KTableSingleCellsPartHandler>({
+        {BrtBeginList, &KTableSingleCellsPartHandler::OnBrtBeginList},
+        {BrtBeginListCol, &KTableSingleCellsPartHandler::OnBrtBeginListCol},
+        {BrtBeginListXmlCPr, &KTableSingleCellsPartHandler::OnBrtBeginListXmlCPr},
+        {BrtEndList, &KTableSingleCellsPartHandler::OnBrtEndList},
+    });
+    records_.Attach(stream);
+    kHandlers.ReadAll(*this, records_);
+  }
+
+ private:
+  void OnBrtBeginList(FieldCursor fields) { list_ = DecodeList(fields); }
+
+  void OnBrtBeginListCol(FieldCursor fields) {
+    nodeName_ = DecodeColumn(fields, context_.Styles()).sourceName;
+  }
+
+  void OnBrtBeginListXmlCPr(FieldCursor fields) {
+    node_ = DecodeXmlNode(fields, std::exchange(nodeName_, {}), context_.Book());
+  }
+
+  void OnBrtEndList(FieldCursor) {
+    const auto list = std::exchange(list_, {});
+    const auto node = std::exchange(node_, {});
+    if (!list || !node || node->xpath.empty()) return;
+    auto& maps = context_.Book().Get<IXmlMaps>();
+    maps.BindCell(sheet_, {list->table.range.TopLeft(), *node});
+    if (const auto connection = context_.Links().FindConnection(list->connectionId)) {
+      maps.SetConnection(node->mapId, *connection);
+    }
+  }
+
+  KXlsbImportContext& context_;
+  i32 sheet_;
+  KXlsbRecordReader records_;
+  std::optional<ListRecord> list_;
+  WStr nodeName_;
+  std::optional<XmlNode> node_;
+};
+
+}  // namespace
+
+void KImportedTables::ReadTableParts(i32 sheet, const WorksheetPart& sheetPart) {
+  for (auto* part : sheetPart.GetTableParts()) {
+    context_.ThrowIfCancelled();
+    if (Find(*part)) continue;
+    if (auto table = KTablePartHandler(context_, sheet).Read(*part->GetStream())) {
+      tables_[part] = &context_.Book().Get<ITables>().Add(std::move(*table));
+    }
+  }
+}
+
+const Table* KImportedTables::Find(const OpenXmlPart& part) const {
+  const auto found = tables_.find(&part);
+  return found == tables_.end() ? nullptr : found->second;
+}
+
+void ReadSingleCellTables(const SheetSource& source) {
+  if (auto* part = source.part.GetTableSingleCellsPart()) {
+    KTableSingleCellsPartHandler(source.context, source.sheet.Index()).Read(*part->GetStream());
+  }
+}
+
+}  // namespace xlsb

@@ -1,0 +1,29 @@
+// From a conditional-format rule to the fields of its record.
+#pragma once
+
+#include "filter/core/biff12/cond_format_layout.h"
+
+namespace xlsb {
+
+/// What BrtBeginCFRule and BrtBeginCFRule14 both say of a rule's kind. It borrows from the rule.
+struct CfRuleFields {
+  cond_layout::RuleType type{};
+  cond_layout::RuleTemplate ruleTemplate{};
+  u32 parameter = 0;
+  u32 flags = 0;
+  TokenSpan formula1{};
+  TokenSpan formula2{};
+
+  /// Of a text rule whose operand is a plain text. Any other operand is the second formula.
+  WStrView text{};
+
+  /// False for the rules that draw by themselves.
+  bool takesFormat = true;
+};
+
+CfRuleFields EncodeCfRuleFields(const KCondFmtRule& rule);
+
+/// Whether the standard records cannot hold the rule.
+bool NeedsExtendedRule(const KCondFmtRule& rule);
+
+}  // namespace xlsb

@@ -1,0 +1,200 @@
+#include "filter/writer/sheet/cond_rule_writer.h"
+
+#include "filter/core/biff12/color.h"
+#include "filter/core/biff12/frt_header.h"
+#include "filter/core/biff12/icon_layout.h"
+#include "filter/formula/encoder.h"
+#include "filter/writer/dxf_list.h"
+#include "filter/writer/sheet/cond_rule_fields.h"
+#include "filter/writer/sheet/sheet_target.h"
+#include "filter/writer/writer_env.h"
+#include "sdk/styles.h"
+
+namespace xlsb {
+namespace {
+
+using namespace cond_layout;
+
+u32 TokensSize(const std::vector<XlsbFormulaBuffer>& formulas, size_t index) {
+  return index < formulas.size() ? static_cast<u32>(formulas[index].rgce.Written().size()) : 0;
+}
+
+/// A value is stored as a number, as a formula or, for an end of the range, as neither.
+struct ResolvedValue {
+  double number = 0;
+  TokenSpan formula{};
+};
+
+ResolvedValue ResolveValue(const KCondFmtValue& value) {
+  switch (value.type) {
+    case CondValueType::Formula: return {.formula = value.formula};
+    case CondValueType::Number:
+    case CondValueType::Percent:
+    case CondValueType::Percentile: break;
+    default: return {};
+  }
+  if (value.formula.size() == 1) {
+    const auto* only = &value.formula.front();
+    if (const auto* whole = std::get_if<IntegerToken>(only))
+      return {static_cast<double>(whole->value)};
+    if (const auto* real = std::get_if<NumberToken>(only))
+      return {real->value == 0 ? 0 : real->value};
+  }
+  return {.formula = value.formula};
+}
+
+CondValueType WithoutAutomaticEnds(CondValueType type) {
+  if (type == CondValueType::AutomaticMinimum) return CondValueType::Minimum;
+  return type == CondValueType::AutomaticMaximum ? CondValueType::Maximum : type;
+}
+
+KXlsbRecordWriter& WriteBarBasics(KXlsbRecordWriter& out, const KCondFmtDataBar& bar) {
+  return out.U8(bar.minimumLength).U8(bar.maximumLength).U8(!bar.hideValue);
+}
+
+}  // namespace
+
+void KCondRuleWriter::WriteRule(const KCondFmtRule& rule, const std::optional<GUID>& id) const {
+  auto& out = target_.out;
+  IsStandard() ? WriteRuleRecord(rule) : WriteRuleRecord14(rule, id.value());
+  if (const auto* scale = std::get_if<KCondFmtColorScale>(&rule.kind)) {
+    WriteColorScale(*scale);
+  } else if (const auto* icons = std::get_if<KCondFmtIconSet>(&rule.kind)) {
+    WriteIconSet(*icons);
+  } else if (const auto* bar = std::get_if<KCondFmtDataBar>(&rule.kind)) {
+    IsStandard() ? WriteDataBar(*bar) : WriteDataBar14(*bar);
+  }
+  if (IsStandard() && id) {
+    WriteFutureBlock(out, frt_product::kExcel2010, [&] {
+      out.BeginRecord(BrtCFRuleExt).U32(frt_header::kBlank).Guid(*id).EndRecord();
+    });
+  }
+  out.WriteEmptyRecord(IsStandard() ? BrtEndCFRule : BrtEndCFRule14);
+}
+
+void KCondRuleWriter::WriteRuleRecord(const KCondFmtRule& rule) const {
+  const auto fields = EncodeCfRuleFields(rule);
+  const auto formulas = Encode({fields.formula1, fields.formula2});
+  auto& out = target_.out.BeginRecord(BrtBeginCFRule);
+  WriteCommonFields(rule, fields, formulas);
+  out.WriteXLNullableWideString(fields.text);
+  for (const auto& formula : formulas) out.WriteFormula(formula);
+  out.EndRecord();
+}
+
+void KCondRuleWriter::WriteRuleRecord14(const KCondFmtRule& rule, const GUID& id) const {
+  constexpr bool kIdCounts = true;
+  auto fields = EncodeCfRuleFields(rule);
+  if (form_ == RuleForm::Extension) fields.ruleTemplate = RuleTemplate::None;
+  const auto formulas = Encode({fields.formula1, fields.formula2});
+  auto& out = target_.out.BeginRecord(BrtBeginCFRule14);
+  WriteFrtHeader(out, {}, formulas);
+  WriteCommonFields(rule, fields, formulas);
+  out.Zeros(sizeof(u32)).Guid(id).U32(kIdCounts);
+  if (fields.ruleTemplate == RuleTemplate::Text) out.WriteXLNullableWideString(fields.text);
+  out.EndRecord();
+}
+
+void KCondRuleWriter::WriteCommonFields(const KCondFmtRule& rule, const CfRuleFields& fields,
+                                        const Formulas& formulas) const {
+  auto& out = target_.out;
+  out.U32(fields.type).U32(fields.ruleTemplate).U32(fields.takesFormat ? AddFormat(rule) : kNoDxf);
+  out.I32(form_ == RuleForm::Extension ? kExtensionPriority : static_cast<i32>(rule.priority));
+  out.U32(fields.parameter).Zeros(kRuleReservedSize).U16(fields.flags);
+  for (const size_t index : {0, 1, 2}) out.U32(TokensSize(formulas, index));
+}
+
+u32 KCondRuleWriter::AddFormat(const KCondFmtRule& rule) const {
+  if (!rule.format || rule.format->mask.Empty()) return kNoDxf;
+  return (IsStandard() ? target_.env.Dxfs() : target_.env.ExtendedDxfs()).AddDxf(*rule.format);
+}
+
+/// Up to the first that is empty.
+KCondRuleWriter::Formulas KCondRuleWriter::Encode(std::initializer_list<TokenSpan> formulas) const {
+  Formulas encoded;
+  for (const auto tokens : formulas) {
+    if (tokens.empty()) break;
+    encoded.push_back(
+        target_.env.FormulaEncoder().Encode(tokens, XlsbFormulaKind::ConditionalFormat));
+  }
+  return encoded;
+}
+
+void KCondRuleWriter::WriteColorScale(const KCondFmtColorScale& scale) const {
+  std::vector points{&scale.minimum};
+  if (scale.middle) points.push_back(&*scale.middle);
+  points.push_back(&scale.maximum);
+
+  BeginRecord(BrtBeginColorScale, BrtBeginColorScale14).EndRecord();
+  for (const auto* point : points) WriteValue(point->value);
+  for (const auto* point : points) WriteColor(point->color);
+  target_.out.WriteEmptyRecord(IsStandard() ? BrtEndColorScale : BrtEndColorScale14);
+}
+
+void KCondRuleWriter::WriteIconSet(const KCondFmtIconSet& icons) const {
+  auto& out = target_.out;
+  BeginRecord(BrtBeginIconSet, BrtBeginIconSet14)
+      .U32(IconSetTypeToKpiSet(icons.set))
+      .U16(kCustomIcons.If(icons.customIcons) | kIconsOnly.If(icons.hideValue) |
+           kReversed.If(icons.reversed))
+      .EndRecord();
+  for (const auto& threshold : icons.thresholds) WriteValue(threshold.value, threshold.strict);
+  if (icons.customIcons) {
+    for (const auto& threshold : icons.thresholds) {
+      WriteIcon(out.BeginRecord(BrtCFIcon).U32(frt_header::kBlank), threshold.icon);
+      out.EndRecord();
+    }
+  }
+  out.WriteEmptyRecord(IsStandard() ? BrtEndIconSet : BrtEndIconSet14);
+}
+
+void KCondRuleWriter::WriteDataBar(const KCondFmtDataBar& bar) const {
+  WriteBarBasics(target_.out.BeginRecord(BrtBeginDatabar), bar).EndRecord();
+  WriteValue(bar.minimum);
+  WriteValue(bar.maximum);
+  WriteColor(bar.fillColor);
+  target_.out.WriteEmptyRecord(BrtEndDatabar);
+}
+
+void KCondRuleWriter::WriteDataBar14(const KCondFmtDataBar& bar) const {
+  u32 flags = kGradient.If(bar.gradient);
+  for (const auto& [flag, color] : kOptionalBarColors) flags |= flag.If((bar.*color).has_value());
+  WriteBarBasics(target_.out.BeginRecord(BrtBeginDatabar14).U32(frt_header::kBlank), bar)
+      .U8(kDirections.Backward(bar.direction).value_or(0))
+      .U8(kAxes.Backward(bar.axis).value_or(0))
+      .U16(flags)
+      .EndRecord();
+  WriteValue(bar.minimum);
+  WriteValue(bar.maximum);
+  if (form_ == RuleForm::Extended) WriteColor(bar.fillColor);
+  for (const auto& optional : kOptionalBarColors) {
+    if (const auto& color = bar.*optional.color) WriteColor(*color);
+  }
+  if (bar.axis != BarAxis::None) WriteColor(bar.axisColor);
+  target_.out.WriteEmptyRecord(BrtEndDatabar14);
+}
+
+void KCondRuleWriter::WriteValue(const KCondFmtValue& value, std::optional<bool> strict) const {
+  const auto resolved = ResolveValue(value);
+  const auto formulas = Encode({resolved.formula});
+  const auto type = IsStandard() ? WithoutAutomaticEnds(value.type) : value.type;
+  auto& out = target_.out.BeginRecord(IsStandard() ? BrtCFVO : BrtCFVO14);
+  if (!IsStandard()) WriteFrtHeader(out, {}, formulas);
+  out.U32(kValueTypes.Backward(type).value_or(0)).F64(resolved.number);
+  out.U32(strict.has_value()).U32(!strict.value_or(true)).U32(TokensSize(formulas, 0));
+  if (IsStandard() && !formulas.empty()) out.WriteFormula(formulas.front());
+  out.EndRecord();
+}
+
+void KCondRuleWriter::WriteColor(const XlsbColor& color) const {
+  BeginRecord(BrtColor, BrtColor14)
+      .Write(EncodeColor(color, target_.env.Book().Get<IStyles>()))
+      .EndRecord();
+}
+
+KXlsbRecordWriter& KCondRuleWriter::BeginRecord(RecordType standard, RecordType extended) const {
+  if (IsStandard()) return target_.out.BeginRecord(standard);
+  return target_.out.BeginRecord(extended).U32(frt_header::kBlank);
+}
+
+}  // namespace xlsb

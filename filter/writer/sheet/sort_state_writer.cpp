@@ -1,0 +1,80 @@
+#include "filter/writer/sheet/sort_state_writer.h"
+
+#include "filter/core/biff12/auto_filter_layout.h"
+#include "filter/core/biff12/future_records.h"
+#include "filter/core/biff12/icon_layout.h"
+#include "filter/writer/dxf_list.h"
+#include "filter/writer/writer_env.h"
+
+namespace xlsb {
+namespace {
+
+using namespace sort_layout;
+
+std::vector<const SortCondition*> CollectConditions(const SortState& sort) {
+  std::vector<const SortCondition*> conditions;
+  for (const auto& condition : sort.conditions) {
+    if (condition.range.firstColumn <= sort.range.lastColumn &&
+        condition.range.lastColumn >= sort.range.firstColumn) {
+      conditions.push_back(&condition);
+    }
+  }
+  return conditions;
+}
+
+bool NeedsExtendedRecord(const SortCondition* condition) {
+  const auto* icon = std::get_if<Icon>(&condition->key);
+  return icon && IsExtendedIconSet(icon->set);
+}
+
+SortOn SortOnOf(const SortKey& key) {
+  if (std::holds_alternative<XlsbFill>(key)) return SortOn::CellColor;
+  if (std::holds_alternative<XlsbColor>(key)) return SortOn::FontColor;
+  return std::holds_alternative<Icon>(key) ? SortOn::Icon : SortOn::Values;
+}
+
+}  // namespace
+
+void KSortStateWriter::Write(const std::optional<SortState>& sort) {
+  if (!sort) return;
+  if (!sort->range.IsValid()) Throw(E_INVALIDARG);
+  auto range = sort->range;
+  if (sort->hasHeaderRow) ++range.firstRow;
+  const auto conditions = CollectConditions(*sort);
+  if (range.firstRow > range.lastRow || conditions.empty()) return;
+
+  out_.BeginRecord(BrtBeginSortState)
+      .U16(kByColumns.If(sort->byColumns) | kCaseSensitive.If(sort->caseSensitive) |
+           kAlternativeMethod.If(sort->alternativeMethod))
+      .Rfx(range)
+      .EndRecord();
+  const bool extended = std::ranges::any_of(conditions, NeedsExtendedRecord);
+  for (const auto* condition : conditions) {
+    if (extended) {
+      WriteAlternative(out_, ac_version::kExtended, [&] { WriteCondition(*condition, true); });
+    } else {
+      WriteCondition(*condition, false);
+    }
+  }
+  out_.WriteEmptyRecord(BrtEndSortState);
+}
+
+void KSortStateWriter::WriteCondition(const SortCondition& condition, bool extended) {
+  out_.BeginRecord(extended ? BrtBeginSortCond14 : BrtBeginSortCond)
+      .U16(kDescending.If(condition.descending) | kSortOn.With(SortOnOf(condition.key)))
+      .Rfx(condition.range);
+  WriteKey(condition.key);
+  out_.WriteXLNullableWideString(condition.customList).EndRecord();
+  out_.WriteEmptyRecord(extended ? BrtEndSortCond14 : BrtEndSortCond);
+}
+
+void KSortStateWriter::WriteKey(const SortKey& key) {
+  if (const auto* icon = std::get_if<Icon>(&key)) return WriteIcon(out_, *icon);
+  u32 format = 0;
+  if (const auto* fill = std::get_if<XlsbFill>(&key)) format = env_.Dxfs().AppendFill(*fill);
+  if (const auto* color = std::get_if<XlsbColor>(&key))
+    format = env_.Dxfs().AppendFontColor(*color);
+  out_.U32(format).U32(0);
+}
+
+}  // namespace xlsb

@@ -1,0 +1,209 @@
+#include "filter/writer/sheet/table_writer.h"
+
+#include "filter/core/biff12/record_writer.h"
+#include "filter/core/biff12/table_layout.h"
+#include "filter/formula/encoder.h"
+#include "filter/writer/dxf_list.h"
+#include "filter/writer/saved_links.h"
+#include "filter/writer/sheet/auto_filter_writer.h"
+#include "filter/writer/sheet/sheet_target.h"
+#include "filter/writer/sheet/sort_state_writer.h"
+#include "filter/writer/table_style_client.h"
+#include "filter/writer/writer_env.h"
+#include "platform/text.h"
+#include "sdk/package_parts.h"
+
+namespace xlsb {
+namespace {
+
+using namespace table_layout;
+
+/// The fixed part of BrtBeginList.
+struct ListFields {
+  CellRange range;
+  TableType type;
+  u32 id;
+  bool hasHeaderRow = false;
+  bool hasTotalsRow = false;
+  u32 flags = 0;
+  u32 connectionId = 0;
+};
+
+/// BrtBeginListCol
+struct ColumnFields {
+  u32 id;
+  TotalsFunction totalsFunction = TotalsFunction::None;
+  u32 dataFormat = kNoDxf;
+  u32 queryFieldId = 0;
+  WStr sourceName{};
+  WStrView caption{};
+  WStrView totalsLabel{};
+};
+
+u32 TotalsFunctionToIlta(TotalsFunction function) {
+  return kTotalsFunctions.Backward(function).value_or(0);
+}
+
+KXlsbRecordWriter& WriteAbsentStrings(KXlsbRecordWriter& out, size_t count) {
+  for (; count > 0; --count) out.WriteXLNullableWideString({});
+  return out;
+}
+
+KXlsbRecordWriter& BeginListRecord(KXlsbRecordWriter& out, const ListFields& list) {
+  out.BeginRecord(BrtBeginList).Rfx(list.range).U32(*kTypes.Backward(list.type)).U32(list.id);
+  out.U32(list.hasHeaderRow).U32(list.hasTotalsRow).U32(list.flags);
+  for (size_t i = 0; i < kListFormatCount; ++i) out.U32(kNoDxf);
+  return out.U32(list.connectionId);
+}
+
+void WriteBeginColumn(KXlsbRecordWriter& out, const ColumnFields& column) {
+  out.BeginRecord(BrtBeginListCol).U32(column.id).U32(TotalsFunctionToIlta(column.totalsFunction));
+  out.U32(kNoDxf).U32(column.dataFormat).U32(kNoDxf).U32(column.queryFieldId);
+  out.WriteXLNullableWideString(column.sourceName)
+      .WriteXLNullableWideString(column.caption)
+      .WriteXLNullableWideString(column.totalsLabel);
+  WriteAbsentStrings(out, kStyleNameCount).EndRecord();
+}
+
+void WriteXmlNode(KXlsbRecordWriter& out, const XmlNode& node, u32 flags) {
+  out.BeginRecord(BrtBeginListXmlCPr).U32(node.mapId).U32(flags).U32(node.dataType);
+  out.WriteXLWideString(node.xpath).EndRecord();
+  out.WriteEmptyRecord(BrtEndListXmlCPr);
+}
+
+class KTablePartWriter {
+ public:
+  KTablePartWriter(KXlsbWriterEnv& env, const Table& table, OpenXmlPart& part)
+      : env_(env), table_(table), out_(part) {}
+
+  void Write() {
+    WriteBeginList();
+    KAutoFilterWriter(env_, out_).Write(table_.filter, FilterOwner::Table);
+    KSortStateWriter(env_, out_).Write(table_.sort);
+    WriteColumns();
+    WriteTableStyleClient(out_, table_.style, env_.Book().Get<ITableStyles>());
+    out_.WriteEmptyRecord(BrtEndList);
+    out_.Finish();
+  }
+
+ private:
+  TableType SavedType() const {
+    const auto isBound = [](const TableColumn& column) { return column.xml.has_value(); };
+    const bool hasMap =
+        table_.type == TableType::Xml && std::ranges::any_of(table_.columns, isBound);
+    return hasMap ? TableType::Xml : TableType::Range;
+  }
+
+  void WriteBeginList() {
+    const u32 flags = kShownTotalsRow.If(table_.hadTotalsRow || table_.hasTotalsRow) |
+                      kInsertRowVisible.If(table_.isEmpty) |
+                      kInsertShiftsCells.If(table_.insertShiftsCells);
+    BeginListRecord(
+        out_, {table_.range, type_, table_.id, table_.hasHeaderRow, table_.hasTotalsRow, flags})
+        .WriteXLNullableWideString(table_.name)
+        .WriteXLNullableWideString(table_.displayName)
+        .WriteXLWideString(table_.comment);
+    WriteAbsentStrings(out_, kStyleNameCount).EndRecord();
+  }
+
+  void WriteColumns() {
+    const auto count = static_cast<size_t>(table_.range.Width());
+    out_.BeginRecord(BrtBeginListCols).U32(count).EndRecord();
+    for (size_t index = 0; index < count; ++index) WriteColumn(table_.columns[index], index);
+    out_.WriteEmptyRecord(BrtEndListCols);
+  }
+
+  void WriteColumn(const TableColumn& column, size_t index) {
+    const bool hasCustomTotal = column.totalsFunction == TotalsFunction::Custom;
+    WriteBeginColumn(out_, {.id = column.id,
+                            .totalsFunction = column.totalsFunction,
+                            .dataFormat = AddColumnDxf(column),
+                            .queryFieldId = type_ == TableType::Query ? column.id : 0,
+                            .sourceName = SourceName(column, index),
+                            .caption = column.name,
+                            .totalsLabel = hasCustomTotal ? WStrView() : column.totalsLabel});
+    WriteColumnFormula(BrtListCCFmla, column.formula);
+    if (hasCustomTotal) WriteColumnFormula(BrtListTrFmla, column.totalsFormula);
+    if (column.xml) WriteXmlNode(out_, *column.xml, 0);
+    out_.WriteEmptyRecord(BrtEndListCol);
+  }
+
+  WStr SourceName(const TableColumn& column, size_t index) const {
+    switch (type_) {
+      case TableType::Query: return IntToText(column.id);
+      case TableType::Xml:
+        return column.xml ? column.xml->name : IntToText(static_cast<i64>(index) + 1);
+      default: return {};
+    }
+  }
+
+  u32 AddColumnDxf(const TableColumn& column) {
+    return column.dataFormat ? env_.Dxfs().Append(DxfKind::Complete, *column.dataFormat) : kNoDxf;
+  }
+
+  void WriteColumnFormula(RecordType type, const std::optional<ColumnFormula>& formula) {
+    if (!formula) return;
+    const auto kind = formula->isArray ? XlsbFormulaKind::Array : XlsbFormulaKind::Cell;
+    out_.BeginRecord(type)
+        .U8(kArrayFormula.If(formula->isArray))
+        .WriteFormula(env_.FormulaEncoder().Encode(formula->tokens, kind))
+        .EndRecord();
+  }
+
+  KXlsbWriterEnv& env_;
+  const Table& table_;
+  const TableType type_ = SavedType();
+  KXlsbRecordWriter out_;
+};
+
+/// Each mapped cell is a table of its own, with one column and no header.
+class KSingleCellsPartWriter {
+ public:
+  KSingleCellsPartWriter(KXlsbWriterEnv& env, OpenXmlPart& part) : env_(env), out_(part) {}
+
+  void Write(std::span<const MappedCell> cells) {
+    out_.WriteEmptyRecord(BrtBeginSingleCells);
+    for (const auto& cell : cells) WriteCellList(cell);
+    out_.WriteEmptyRecord(BrtEndSingleCells);
+    out_.Finish();
+  }
+
+ private:
+  void WriteCellList(const MappedCell& mapped) {
+    constexpr size_t kNamesAndComment = 3;
+    if (!mapped.address.IsOnGrid()) Throw(E_INVALIDARG);
+    BeginListRecord(out_, {.range = CellRange::Of(mapped.address),
+                           .type = TableType::Xml,
+                           .id = env_.NextTableId(),
+                           .flags = kSingleCell.Mask(),
+                           .connectionId = ConnectionIdOf(mapped.node.mapId)});
+    WriteAbsentStrings(out_, kNamesAndComment + kStyleNameCount).EndRecord();
+    out_.BeginRecord(BrtBeginListCols).U32(1).EndRecord();
+    WriteBeginColumn(out_, {.id = 1, .sourceName = mapped.node.name});
+    WriteXmlNode(out_, mapped.node, kCanBeSingle.Mask());
+    for (const auto end : {BrtEndListCol, BrtEndListCols, BrtEndList}) out_.WriteEmptyRecord(end);
+  }
+
+  u32 ConnectionIdOf(u32 mapId) const {
+    const auto* map = env_.Book().Get<IXmlMaps>().FindMap(mapId);
+    if (!map || !map->dataBinding || !map->dataBinding->connection) return 0;
+    return env_.Links().ConnectionIdOf(*map->dataBinding->connection);
+  }
+
+  KXlsbWriterEnv& env_;
+  KXlsbRecordWriter out_;
+};
+
+}  // namespace
+
+void WriteTablePart(KXlsbWriterEnv& env, const Table& table, OpenXmlPart& part) {
+  KTablePartWriter(env, table, part).Write();
+}
+
+void WriteSingleCellsPart(const SheetTarget& target) {
+  const auto cells = target.env.Book().Get<IXmlMaps>().MappedCells(target.sheet.Index());
+  if (cells.empty()) return;
+  KSingleCellsPartWriter(target.env, target.part.AddTableSingleCellsPart()).Write(cells);
+}
+
+}  // namespace xlsb

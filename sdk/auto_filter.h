@@ -1,0 +1,154 @@
+// The autofilter of a sheet, a table or a custom view. Setting one hides no row: which rows are
+// hidden is part of the sheet's layout.
+#pragma once
+
+#include <map>
+
+#include "platform/date_time.h"
+#include "sdk/sort_state.h"
+#include "sdk/token.h"
+
+enum class FilterOperator : u8 {
+  None = 0,
+  Equal = 1,
+  NotEqual = 2,
+  Greater = 3,
+  GreaterOrEqual = 4,
+  Less = 5,
+  LessOrEqual = 6,
+};
+
+struct FilterCondition {
+  FilterOperator comparison = FilterOperator::Equal;
+
+  /// A text may hold wildcards.
+  Scalar value;
+};
+
+struct CustomFilter {
+  FilterCondition first;
+  std::optional<FilterCondition> second{};
+
+  /// Both conditions must hold, not just one.
+  bool matchBoth = false;
+};
+
+struct TopFilter {
+  bool bottom = false;
+  bool percent = false;
+  i32 count = 0;
+
+  /// The last value that passed.
+  double threshold = 0;
+};
+
+enum class DynamicFilterType : u8 {
+  Today = 1,
+  Yesterday,
+  Tomorrow,
+  ThisWeek,
+  LastWeek,
+  NextWeek,
+  ThisMonth,
+  LastMonth,
+  NextMonth,
+  ThisQuarter,
+  LastQuarter,
+  NextQuarter,
+  ThisYear,
+  LastYear,
+  NextYear,
+  YearToDate,
+
+  /// The four quarters and the twelve months of any year, in their order.
+  FirstQuarter = 17,
+  January = 21,
+  December = 32,
+
+  AboveAverage = 33,
+  BelowAverage = 34,
+};
+
+struct DynamicFilter {
+  DynamicFilterType type = DynamicFilterType::Today;
+
+  /// When it was last applied: the bounds of the period, or the average and 0.
+  double value = 0;
+  double maximum = 0;
+};
+
+enum class DateGrouping : u8 { Year, Month, Day, Hour, Minute, Second };
+
+/// The times that agree with `time` down to the unit `grouping`.
+struct DateGroup {
+  DateTime time;
+  DateGrouping grouping = DateGrouping::Year;
+};
+
+struct ValueFilter {
+  /// As the cells show them. An empty text stands for blank cells.
+  std::vector<WStr> values;
+  std::vector<DateGroup> dates{};
+};
+
+struct CellColorFilter {
+  std::vector<XlsbFill> fills;
+};
+
+struct FontColorFilter {
+  std::vector<XlsbColor> colors;
+};
+
+struct IconFilter {
+  std::vector<Icon> icons;
+};
+
+/// std::monostate lets every row pass.
+using FilterCriteria = std::variant<std::monostate, CustomFilter, TopFilter, DynamicFilter,
+                                    ValueFilter, CellColorFilter, FontColorFilter, IconFilter>;
+
+struct FilterColumn {
+  FilterCriteria criteria;
+  bool buttonHidden = false;
+};
+
+struct AfAnalysisSeries {
+  u32 column = 0;
+  u16 value = 0;
+};
+
+struct AfAnalysisCategory {
+  u16 id = 0;
+  std::optional<u32> titleColumn;
+  std::optional<WStr> customTitle;
+  std::vector<AfAnalysisSeries> series;
+};
+
+struct AfAnalysisEntry {
+  u32 column = 0;
+  u16 value = 0;
+  bool flag = false;
+};
+
+/// The host's summary of the filtered rows. Only the host knows what its numbers mean.
+struct AfAnalysis {
+  u16 kind = 0;
+  bool flag = false;
+  std::vector<AfAnalysisCategory> categories;
+  std::vector<AfAnalysisEntry> entries;
+};
+
+/// Its columns count from the first of its range.
+struct AutoFilter {
+  /// With the header row.
+  CellRange range;
+  std::map<u32, FilterColumn> columns;
+  std::optional<SortState> sort;
+  std::optional<AfAnalysis> analysis;
+};
+
+class ISheetAutoFilter : public Service<SheetService::AutoFilter> {
+ public:
+  virtual const std::optional<AutoFilter>& Filter() const = 0;
+  virtual void SetFilter(AutoFilter filter) = 0;
+};

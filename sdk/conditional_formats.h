@@ -1,0 +1,207 @@
+// Formats that depend on what cells hold.
+#pragma once
+
+#include "sdk/format.h"
+#include "sdk/icons.h"
+#include "sdk/service.h"
+#include "sdk/token.h"
+
+enum class CondValueType : u8 {
+  None = 0,
+  Number = 1,
+  Minimum = 2,
+  Maximum = 3,
+  Percent = 4,
+  Formula = 5,
+  Percentile = 6,
+  AutomaticMinimum = 7,
+  AutomaticMaximum = 8,
+};
+
+/// A point on the scale of a range's values.
+struct KCondFmtValue {
+  CondValueType type = CondValueType::None;
+
+  /// A plain number is one token.
+  TokenVector formula{};
+};
+
+struct KCondFmtColorPoint {
+  KCondFmtValue value;
+  XlsbColor color{};
+};
+
+struct KCondFmtColorScale {
+  KCondFmtColorPoint minimum{{CondValueType::Minimum}};
+  std::optional<KCondFmtColorPoint> middle;
+  KCondFmtColorPoint maximum{{CondValueType::Maximum}};
+};
+
+enum class BarDirection : u8 { ByContext = 0, LeftToRight = 1, RightToLeft = 2 };
+enum class BarAxis : u8 { Automatic = 0, None = 1, Middle = 2 };
+
+/// The defaults are the look of a bar from before borders and axes were known.
+struct KCondFmtDataBar {
+  KCondFmtValue minimum{CondValueType::Minimum};
+  KCondFmtValue maximum{CondValueType::Maximum};
+
+  /// In percent of the cell's width.
+  u8 minimumLength = 10;
+  u8 maximumLength = 90;
+
+  bool hideValue = false;
+  bool gradient = true;
+  BarDirection direction = BarDirection::ByContext;
+  BarAxis axis = BarAxis::None;
+
+  XlsbColor fillColor;
+  XlsbColor axisColor;
+  std::optional<XlsbColor> borderColor;
+
+  /// None when negative bars look like the others.
+  std::optional<XlsbColor> negativeFillColor;
+  std::optional<XlsbColor> negativeBorderColor;
+};
+
+struct KCondFmtIconThreshold {
+  KCondFmtValue value;
+
+  /// The value itself does not reach the threshold.
+  bool strict = false;
+
+  /// Shown when the set has custom icons.
+  Icon icon{};
+};
+
+struct KCondFmtIconSet {
+  /// With one threshold for each icon, in equal steps.
+  explicit KCondFmtIconSet(IconSet icons = IconSet::ThreeTrafficLights) : set(icons) {
+    const u32 count = IconCount(set);
+    for (u32 i = 0; i < count; ++i) {
+      const auto percent = static_cast<i32>((100 * i + count / 2) / count);
+      thresholds.push_back({{CondValueType::Percent, {IntegerToken{percent}}}, false, {set, i}});
+    }
+  }
+
+  IconSet set;
+  bool hideValue = false;
+  bool reversed = false;
+  bool customIcons = false;
+
+  /// From the lowest up.
+  std::vector<KCondFmtIconThreshold> thresholds;
+};
+
+enum class CondOperator : u8 {
+  None = 0,
+  Between = 1,
+  NotBetween = 2,
+  Equal = 3,
+  NotEqual = 4,
+  Greater = 5,
+  Less = 6,
+  GreaterOrEqual = 7,
+  LessOrEqual = 8,
+};
+
+struct CellValueCondition {
+  CondOperator comparison = CondOperator::None;
+  TokenVector formula1{};
+
+  /// Counts only when there are two bounds.
+  TokenVector formula2{};
+
+  bool HasTwoBounds() const {
+    return comparison == CondOperator::Between || comparison == CondOperator::NotBetween;
+  }
+};
+
+enum class TextTest : u8 { Contains = 1, DoesNotContain = 2, BeginsWith = 3, EndsWith = 4 };
+
+/// In this and the next two, the formula is the same test spelt out, which is what gets calculated.
+struct TextCondition {
+  TextTest test = TextTest::Contains;
+  TokenVector formula;
+
+  /// A plain text is one token.
+  TokenVector operand;
+};
+
+enum class TimePeriod : u8 {
+  Today = 1,
+  Yesterday = 2,
+  LastSevenDays = 3,
+  ThisWeek = 4,
+  LastWeek = 5,
+  LastMonth = 6,
+  Tomorrow = 7,
+  NextWeek = 8,
+  NextMonth = 9,
+  ThisMonth = 10,
+};
+
+struct TimePeriodCondition {
+  TimePeriod period = TimePeriod::Today;
+  TokenVector formula;
+};
+
+enum class ContentTest : u8 { Blanks = 1, NoBlanks = 2, Errors = 3, NoErrors = 4 };
+
+struct ContentCondition {
+  ContentTest test = ContentTest::Blanks;
+  TokenVector formula;
+};
+
+struct RankCondition {
+  u32 rank = 0;
+  bool bottom = false;
+  bool percent = false;
+};
+
+enum class AverageTest : u8 { Above = 0, Below = 1, AboveOrEqual = 2, BelowOrEqual = 3 };
+
+struct AverageCondition {
+  static constexpr u32 kMostDeviations = 3;
+
+  AverageTest test = AverageTest::Above;
+
+  /// Of Above and Below: by how many standard deviations.
+  u32 deviations = 0;
+};
+
+struct UniquenessCondition {
+  bool duplicates = false;
+};
+
+struct ExpressionCondition {
+  TokenVector formula;
+};
+
+struct KCondFmtRule {
+  /// The first three draw by themselves; the others decide whether the format applies.
+  using Kind =
+      std::variant<KCondFmtColorScale, KCondFmtDataBar, KCondFmtIconSet, CellValueCondition,
+                   TextCondition, TimePeriodCondition, ContentCondition, RankCondition,
+                   AverageCondition, UniquenessCondition, ExpressionCondition>;
+
+  Kind kind;
+
+  /// Among all rules of the sheet; the lowest goes first.
+  u32 priority = 1;
+  bool stopIfTrue = false;
+  std::optional<Dxf> format{};
+};
+
+struct ConditionalFormat {
+  RangeList ranges;
+  std::vector<KCondFmtRule> rules{};
+};
+
+class IConditionalFormats : public Service<SheetService::ConditionalFormats> {
+ public:
+  /// In the order of adding; valid until one is added.
+  virtual std::span<const ConditionalFormat> All() const = 0;
+
+  /// One without ranges or without rules is dropped.
+  virtual void Add(ConditionalFormat format) = 0;
+};

@@ -1,0 +1,45 @@
+// How a range was last sorted. The cells already stand in that order.
+#pragma once
+
+#include <optional>
+#include <variant>
+
+#include "sdk/format.h"
+#include "sdk/icons.h"
+#include "sdk/range.h"
+#include "sdk/service.h"
+
+/// The cells' values, or the fill, the font colour or the icon that is brought to one end.
+using SortKey = std::variant<std::monostate, XlsbFill, XlsbColor, Icon>;
+
+struct SortCondition {
+  CellRange range;
+  SortKey key;
+  bool descending = false;
+
+  /// The values in the user's own order, with commas between them; may be empty.
+  WStr customList;
+};
+
+struct SortState {
+  CellRange range;
+
+  /// The first row of the range stays in place.
+  bool hasHeaderRow = false;
+
+  /// Columns change places, not rows.
+  bool byColumns = false;
+  bool caseSensitive = false;
+
+  /// By the second order of the language, such as that of strokes.
+  bool alternativeMethod = false;
+
+  std::vector<SortCondition> conditions;
+};
+
+/// The sort of a range that is neither an autofilter's nor a table's.
+class ISheetSort : public Service<SheetService::SortState> {
+ public:
+  virtual const std::optional<SortState>& Sort() const = 0;
+  virtual void SetSort(SortState sort) = 0;
+};
