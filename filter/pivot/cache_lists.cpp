@@ -1,9 +1,9 @@
 #include "filter/pivot/cache_lists.h"
 
+#include "filter/core/biff12/frt_header.h"
 #include "filter/core/biff12/record_handler_map.h"
 #include "filter/pivot/pivot_cache_reader.h"
 #include "filter/pivot/saved_pivots.h"
-#include "filter/pivot/slicer_layout.h"
 #include "filter/pivot/slicer_reader.h"
 #include "filter/writer/writer_env.h"
 #include "sdk/package_parts.h"

@@ -1,11 +1,13 @@
 #include "filter/pivot/pivot_filters.h"
 
+#include "filter/core/biff12/auto_filter_layout.h"
 #include "filter/core/biff12/future_records.h"
 #include "filter/core/biff12/record_handler_map.h"
 
 namespace xlsb {
 namespace {
 
+using namespace filter_layout;
 using enum PivotFilterType;
 
 constexpr i32 kNone = -1;
@@ -20,53 +22,38 @@ constexpr Flag kHasText2{3};
 // BrtSxFilter15
 constexpr Flag kWholeDay{0};
 
-// BrtTop10Filter
-constexpr size_t kTopFilterSize = 17;
-constexpr Flag kTop{0};
-constexpr Flag kPercent{1};
-constexpr Flag kApplied{2};
-
-// BrtDynamicFilter, whose periods are in the order of PivotFilterType
-constexpr size_t kDynamicFilterSize = 21;
-constexpr u32 kDynamicTomorrow = 8;
-
-// BrtCustomFilter
-constexpr size_t kCustomFilterSize = 10;
-enum class Operand : u8 { None = 0, Number = 4, Text = 6 };
-enum class Operator : u8 { None, Less, Equal, LessOrEqual, Greater, NotEqual, GreaterOrEqual };
-
 /// A filter that is one comparison, whose text may stand between wildcards.
 struct Comparison {
   PivotFilterType type;
-  Operator op;
+  FilterOperator op;
   WStrView prefix{};
   WStrView suffix{};
 };
 
 constexpr Comparison kComparisons[] = {
-    {CaptionNotEqual, Operator::NotEqual},
-    {CaptionBeginsWith, Operator::Equal, u"", u"*"},
-    {CaptionNotBeginsWith, Operator::NotEqual, u"", u"*"},
-    {CaptionEndsWith, Operator::Equal, u"*", u""},
-    {CaptionNotEndsWith, Operator::NotEqual, u"*", u""},
-    {CaptionContains, Operator::Equal, u"*", u"*"},
-    {CaptionNotContains, Operator::NotEqual, u"*", u"*"},
-    {CaptionGreaterThan, Operator::Greater},
-    {CaptionGreaterThanOrEqual, Operator::GreaterOrEqual},
-    {CaptionLessThan, Operator::Less},
-    {CaptionLessThanOrEqual, Operator::LessOrEqual},
-    {ValueEqual, Operator::Equal},
-    {ValueNotEqual, Operator::NotEqual},
-    {ValueGreaterThan, Operator::Greater},
-    {ValueGreaterThanOrEqual, Operator::GreaterOrEqual},
-    {ValueLessThan, Operator::Less},
-    {ValueLessThanOrEqual, Operator::LessOrEqual},
-    {DateEqual, Operator::Equal},
-    {DateNotEqual, Operator::NotEqual},
-    {DateNewerThan, Operator::Greater},
-    {DateNewerThanOrEqual, Operator::GreaterOrEqual},
-    {DateOlderThan, Operator::Less},
-    {DateOlderThanOrEqual, Operator::LessOrEqual},
+    {CaptionNotEqual, FilterOperator::NotEqual},
+    {CaptionBeginsWith, FilterOperator::Equal, u"", u"*"},
+    {CaptionNotBeginsWith, FilterOperator::NotEqual, u"", u"*"},
+    {CaptionEndsWith, FilterOperator::Equal, u"*", u""},
+    {CaptionNotEndsWith, FilterOperator::NotEqual, u"*", u""},
+    {CaptionContains, FilterOperator::Equal, u"*", u"*"},
+    {CaptionNotContains, FilterOperator::NotEqual, u"*", u"*"},
+    {CaptionGreaterThan, FilterOperator::Greater},
+    {CaptionGreaterThanOrEqual, FilterOperator::GreaterOrEqual},
+    {CaptionLessThan, FilterOperator::Less},
+    {CaptionLessThanOrEqual, FilterOperator::LessOrEqual},
+    {ValueEqual, FilterOperator::Equal},
+    {ValueNotEqual, FilterOperator::NotEqual},
+    {ValueGreaterThan, FilterOperator::Greater},
+    {ValueGreaterThanOrEqual, FilterOperator::GreaterOrEqual},
+    {ValueLessThan, FilterOperator::Less},
+    {ValueLessThanOrEqual, FilterOperator::LessOrEqual},
+    {DateEqual, FilterOperator::Equal},
+    {DateNotEqual, FilterOperator::NotEqual},
+    {DateNewerThan, FilterOperator::Greater},
+    {DateNewerThanOrEqual, FilterOperator::GreaterOrEqual},
+    {DateOlderThan, FilterOperator::Less},
+    {DateOlderThanOrEqual, FilterOperator::LessOrEqual},
 };
 
 bool IsIn(PivotFilterType type, PivotFilterType first, PivotFilterType last) {
@@ -110,17 +97,17 @@ class KOperandReader {
 
   void OnBrtCustomFilter(FieldCursor fields) {
     if (fields.Left() < kCustomFilterSize) return;
-    const auto operand = static_cast<Operand>(fields.U8());
-    fields.Skip(sizeof(Operator));
+    const auto operand = static_cast<ValueType>(fields.U8());
+    fields.Skip(sizeof(u8));  // The operator, which the type tells.
     const auto number = fields.F64();
     const bool first = std::exchange(atFirstCondition_, false);
-    if (operand == Operand::Number) (first ? filter_.number1 : filter_.number2) = number;
-    if (operand == Operand::Text)
+    if (operand == ValueType::Number) (first ? filter_.number1 : filter_.number2) = number;
+    if (operand == ValueType::Text)
       (first ? filter_.text1 : filter_.text2) = fields.ReadXLWideString();
   }
 
   void OnBrtTop10Filter(FieldCursor fields) {
-    if (fields.Left() < kTopFilterSize) return;
+    if (fields.Left() < kTop10Size) return;
     filter_.top = kTop.In(fields.U8());
     filter_.number1 = fields.F64();
   }
@@ -155,13 +142,14 @@ void WriteFilterRecord(KXlsbRecordWriter& out, const PivotFilterDesc& filter) {
   out.EndRecord();
 }
 
-void WriteCustomFilterValue(KXlsbRecordWriter& out, PivotFilterType type, Operator op,
+void WriteCustomFilterValue(KXlsbRecordWriter& out, PivotFilterType type, FilterOperator op,
                             WStrView text, double number) {
+  const auto code = kOperators.Backward(op).value_or(0);
   out.BeginRecord(BrtCustomFilter);
   if (IsCaption(type)) {
-    out.U8(Operand::Text).U8(op).F64(0).WriteXLWideString(text);
+    out.U8(ValueType::Text).U8(code).F64(0).WriteXLWideString(text);
   } else {
-    out.U8(Operand::Number).U8(op).F64(number);
+    out.U8(ValueType::Number).U8(code).F64(number);
   }
   out.EndRecord();
 }
@@ -169,7 +157,7 @@ void WriteCustomFilterValue(KXlsbRecordWriter& out, PivotFilterType type, Operat
 void WriteCustomFilter(KXlsbRecordWriter& out, const PivotFilterDesc& filter) {
   const auto* comparison = std::ranges::find(kComparisons, filter.type, &Comparison::type);
   if (comparison == std::end(kComparisons)) {
-    out.BeginRecord(BrtCustomFilter).U8(Operand::None).U8(Operator::None).F64(0).EndRecord();
+    out.BeginRecord(BrtCustomFilter).Zeros(kCustomFilterSize).EndRecord();
     return;
   }
   const auto text = WStr(comparison->prefix).append(filter.text1).append(comparison->suffix);
@@ -177,16 +165,16 @@ void WriteCustomFilter(KXlsbRecordWriter& out, const PivotFilterDesc& filter) {
 }
 
 void WriteCustomFilters(KXlsbRecordWriter& out, const PivotFilterDesc& filter) {
-  const auto writePair = [&](Operator first, Operator second) {
+  const auto writePair = [&](FilterOperator first, FilterOperator second) {
     WriteCustomFilterValue(out, filter.type, first, filter.text1, filter.number1);
     WriteCustomFilterValue(out, filter.type, second, filter.text2, filter.number2);
   };
   const bool bothMustHold = IsBetween(filter.type);
   out.BeginRecord(BrtBeginCustomFilters).U32(bothMustHold).EndRecord();
   if (bothMustHold) {
-    writePair(Operator::GreaterOrEqual, Operator::LessOrEqual);
+    writePair(FilterOperator::GreaterOrEqual, FilterOperator::LessOrEqual);
   } else if (IsNotBetween(filter.type)) {
-    writePair(Operator::Less, Operator::Greater);
+    writePair(FilterOperator::Less, FilterOperator::Greater);
   } else {
     WriteCustomFilter(out, filter);
   }
@@ -209,10 +197,13 @@ void WriteEqualsFilter(KXlsbRecordWriter& out, WStrView text) {
 }
 
 void WritePeriodFilter(KXlsbRecordWriter& out, const PivotFilterDesc& filter) {
+  // The record numbers the periods in the order of the filter types.
+  const auto period = EncodeDynamicType(DynamicFilterType::Tomorrow) +
+                      static_cast<u32>(filter.type) - static_cast<u32>(Tomorrow);
   // A month or a quarter of any year has no bounds.
   const bool bounded = filter.type <= YearToDate;
   out.BeginRecord(BrtDynamicFilter)
-      .U32(static_cast<u32>(filter.type) - static_cast<u32>(Tomorrow) + kDynamicTomorrow)
+      .U32(period)
       .U8(0)
       .F64(bounded ? filter.periodStart : 0)
       .F64(bounded ? filter.periodEnd : 0)

@@ -1,9 +1,7 @@
 // The records of slicers and slicer caches, as their readers and their writers share them.
 #pragma once
 
-#include "filter/core/biff12/field_cursor.h"
 #include "filter/core/biff12/flag_members.h"
-#include "filter/core/biff12/future_records.h"
 #include "platform/mapping.h"
 #include "sdk/slicers.h"
 
@@ -54,19 +52,5 @@ inline constexpr FlagMember<Slicer> kFlags[] = {
 };
 
 }  // namespace slicer_view
-
-/// The relationship id of a future record whose header has nothing else; none for any other.
-inline std::optional<WStr> ReadRelationshipHeader(FieldCursor& fields) {
-  using namespace frt_header;
-  const auto flags = fields.U32();
-  const bool hasMore = kHasRefs.In(flags) || kHasSqrefs.In(flags) || kHasFormulas.In(flags);
-  if (hasMore || !kHasRelationshipId.In(flags)) return std::nullopt;
-  return fields.ReadLPWideString();
-}
-
-inline KXlsbRecordWriter& BeginRelationshipRecord(KXlsbRecordWriter& out, RecordType type,
-                                                  WStrView id) {
-  return out.BeginRecord(type).U32(frt_header::kHasRelationshipId.Mask()).WriteU16WString(id);
-}
 
 }  // namespace xlsb

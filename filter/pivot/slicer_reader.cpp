@@ -1,5 +1,6 @@
 #include "filter/pivot/slicer_reader.h"
 
+#include "filter/core/biff12/future_records.h"
 #include "filter/core/biff12/record_handler_map.h"
 #include "filter/core/import_context.h"
 #include "filter/pivot/imported_pivots.h"

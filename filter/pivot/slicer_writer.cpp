@@ -1,5 +1,6 @@
 #include "filter/pivot/slicer_writer.h"
 
+#include "filter/core/biff12/frt_header.h"
 #include "filter/pivot/saved_pivots.h"
 #include "filter/pivot/slicer_layout.h"
 #include "filter/writer/writer_env.h"

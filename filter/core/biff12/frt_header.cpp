@@ -73,6 +73,18 @@ void WriteFrtHeader(KXlsbRecordWriter& out, std::span<const CellRange> ranges,
   for (const auto& formula : formulas) out.WriteFormulaWithPrefix(formula);
 }
 
+std::optional<WStr> ReadRelationshipHeader(FieldCursor& fields) {
+  using namespace frt_header;
+  const auto flags = fields.U32();
+  const bool hasMore = kHasRefs.In(flags) || kHasSqrefs.In(flags) || kHasFormulas.In(flags);
+  if (hasMore || !kHasRelationshipId.In(flags)) return std::nullopt;
+  return fields.ReadLPWideString();
+}
+
+KXlsbRecordWriter& BeginRelationshipRecord(KXlsbRecordWriter& out, RecordType type, WStrView id) {
+  return out.BeginRecord(type).U32(frt_header::kHasRelationshipId.Mask()).WriteU16WString(id);
+}
+
 bool NeedsFutureRecord(TokenSpan formula) {
   return std::ranges::any_of(formula, [](const Token& token) {
     const auto* united = std::get_if<UnionToken>(&token);

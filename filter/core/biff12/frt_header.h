@@ -29,6 +29,12 @@ std::optional<FrtHeader> ReadFrtHeader(FieldCursor& fields);
 void WriteFrtHeader(KXlsbRecordWriter& out, std::span<const CellRange> ranges,
                     std::span<const XlsbFormulaBuffer> formulas = {});
 
+/// The relationship id of a header that holds nothing else; none for any other header.
+std::optional<WStr> ReadRelationshipHeader(FieldCursor& fields);
+
+/// Begins a record with such a header.
+KXlsbRecordWriter& BeginRelationshipRecord(KXlsbRecordWriter& out, RecordType type, WStrView id);
+
 /// Whether a validation's or a conditional format's formula names a sheet, which only their future
 /// records allow.
 bool NeedsFutureRecord(TokenSpan formula);
