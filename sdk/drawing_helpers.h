@@ -5,6 +5,8 @@
 #include "sdk/media.h"
 #include "sdk/retained_part.h"
 
+class ISheet;
+
 namespace drawing {
 
 class AbstractShape;

@@ -2,12 +2,8 @@
 // whole number of pixels, and one that is hidden takes no room.
 #pragma once
 
-#include <memory>
-
 #include "platform/types.h"
 #include "sdk/host_api.h"
-
-class ISheet;
 
 inline constexpr i64 kEmuPerTwip = 635;
 inline constexpr i64 kEmuPerPixel = 9525;
@@ -40,12 +36,9 @@ class IAxisMetrics : public Interface {
   virtual CellOffset Locate(i64 position) const = 0;
 };
 
+/// Made by core_entry::kMeasureSheet (sdk/host_modules.h).
 class ISheetMetrics : public Interface {
  public:
   virtual const IAxisMetrics& Rows() const = 0;
   virtual const IAxisMetrics& Columns() const = 0;
 };
-
-/// The metrics of `sheet`, whose rows and columns must not change while they are in use. The first
-/// use of an axis looks at all that it holds, so keep the result for as long as a part takes.
-HOST_API std::unique_ptr<ISheetMetrics> MeasureSheet(const ISheet& sheet);

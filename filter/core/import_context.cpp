@@ -3,6 +3,7 @@
 #include "filter/core/imported_styles.h"
 #include "filter/core/link_targets.h"
 #include "filter/core/progress_callback.h"
+#include "filter/core/sibling_entries.h"
 #include "filter/drawing/read_helper.h"
 #include "filter/formula/reference_resolver.h"
 #include "filter/pivot/imported_pivots.h"
@@ -37,6 +38,10 @@ KXlsbImportContext::~KXlsbImportContext() = default;
 BookLocation KXlsbImportContext::ResolveBookPath(const Relationship& relationship) const {
   return ResolveExternalBookPathByKind(relationship, filePath_,
                                        book_.Get<IFileVersion>().Version());
+}
+
+WStr KXlsbImportContext::ValidateSheetName(WStrView name) const {
+  return GetSiblingEntryTable().validateSheetName(name);
 }
 
 void KXlsbImportContext::ThrowIfCancelled() const { xlsb::ThrowIfCancelled(breakIo_); }

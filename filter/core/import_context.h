@@ -50,6 +50,9 @@ class KXlsbImportContext {
   /// Where a relationship to another workbook leads.
   BookLocation ResolveBookPath(const Relationship& relationship) const;
 
+  /// The name as the host repairs it.
+  WStr ValidateSheetName(WStrView name) const;
+
   /// Null when the request reports no progress.
   IProgressCallback* GetProgressCallback() const { return progress_.get(); }
 

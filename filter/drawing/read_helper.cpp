@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "filter/core/import_context.h"
+#include "filter/core/sibling_entries.h"
 #include "filter/formula/formula_text.h"
 #include "sdk/drawing.h"
 #include "sdk/formulas.h"
@@ -53,7 +54,7 @@ bool KXlsxDrawingHelper::CanEnter(const OpenXmlPart& part) const {
 void KXlsxDrawingHelper::SetSheet(ISheet& sheet) {
   if (&sheet == sheet_) return;
   sheet_ = &sheet;
-  metrics_ = MeasureSheet(sheet);
+  metrics_ = GetSiblingEntryTable().measureSheet(sheet);
 }
 
 drawing::LinkedFormula KXlsxDrawingHelper::ParseFormula(WStrView text) const {

@@ -1,5 +1,6 @@
 #include "filter/drawing/write_helper.h"
 
+#include "filter/core/sibling_entries.h"
 #include "filter/drawing/legacy_shapes.h"
 #include "filter/drawing/media_types.h"
 #include "filter/vml/shape_id.h"
@@ -50,7 +51,7 @@ typename Map::mapped_type FindOrNone(const Map& map, typename Map::key_type key)
 void KOoxmlWriteDrawingHelper::SetSheet(ISheet& sheet) {
   if (&sheet == sheet_) return;
   sheet_ = &sheet;
-  metrics_ = MeasureSheet(sheet);
+  metrics_ = GetSiblingEntryTable().measureSheet(sheet);
 }
 
 OpenXmlPart& KOoxmlWriteDrawingHelper::TopPart() const {

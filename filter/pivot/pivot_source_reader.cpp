@@ -7,7 +7,6 @@
 #include "filter/pivot/source_address.h"
 #include "filter/reader/imported_links.h"
 #include "sdk/package.h"
-#include "sdk/sheet_names.h"
 
 namespace xlsb {
 namespace {
@@ -44,7 +43,7 @@ class KPivotSourceReader {
     auto target = isName ? fields.ReadXLWideString() : BuildCellRangeText(fields.Rfx());
     if (fields.Overran()) target.clear();
     if (target.starts_with(u'=')) target.erase(0, 1);
-    if (!sheetName.empty()) sheetName = ValidateSheetName(sheetName);
+    if (!sheetName.empty()) sheetName = context_.ValidateSheetName(sheetName);
     const auto* relationship = part_.FindRelationship(id);
     const auto book = relationship ? context_.ResolveBookPath(*relationship) : BookLocation();
     return {BuildCacheSourceAddress(book.path, sheetName, target), book.anchor};

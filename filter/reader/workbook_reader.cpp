@@ -54,9 +54,7 @@ void KWorkbookPartHandler::AddSheetsToBook() {
   auto& book = context_.Book();
   for (size_t index = sheetsInBook_; index < sheets_.size(); ++index) {
     auto& entry = sheets_[index];
-    const WStr name = IsValidSheetName(entry.name)
-                          ? entry.name
-                          : ValidateSheetName(entry.name.substr(0, kLongestSheetName));
+    const auto name = context_.ValidateSheetName(entry.name.substr(0, kLongestSheetName));
     entry.sheet = &book.AddSheet(name, entry.tabId);
     entry.sheet->SetVisibility(entry.visibility);
     if (entry.sheet->Name() != entry.name) {

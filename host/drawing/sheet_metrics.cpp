@@ -1,4 +1,4 @@
-#include "sdk/sheet_metrics.h"
+#include "host/drawing/sheet_metrics.h"
 
 #include <algorithm>
 #include <optional>
@@ -92,6 +92,6 @@ class SheetMetrics final : public ISheetMetrics {
 }  // namespace
 }  // namespace host
 
-std::unique_ptr<ISheetMetrics> MeasureSheet(const ISheet& sheet) {
+std::unique_ptr<ISheetMetrics> host::MeasureSheet(const ISheet& sheet) {
   return std::make_unique<host::SheetMetrics>(sheet);
 }

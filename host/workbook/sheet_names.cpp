@@ -1,7 +1,8 @@
-#include "sdk/sheet_names.h"
+#include "host/workbook/sheet_names.h"
 
 #include <algorithm>
 
+namespace host {
 namespace {
 
 constexpr WStrView kForbidden = u":\\/?*[]";
@@ -12,10 +13,6 @@ constexpr char16_t kQuote = u'\'';
 
 }  // namespace
 
-bool IsValidSheetName(WStrView name) {
-  return !name.empty() && name.size() <= kLongestSheetName && ValidateSheetName(name) == name;
-}
-
 WStr ValidateSheetName(WStrView name) {
   WStr repaired(name);
   std::ranges::replace_if(
@@ -25,3 +22,5 @@ WStr ValidateSheetName(WStrView name) {
   if (repaired.ends_with(kQuote)) repaired.back() = kReplacement;
   return repaired;
 }
+
+}  // namespace host

@@ -1,3 +1,4 @@
+#include "host/drawing/sheet_metrics.h"
 #include "sdk/hyperlinks.h"
 #include "sdk/results.h"
 #include "tests/filter/vml/vml_fixture.h"
@@ -9,7 +10,7 @@ using drawing::AnchorPoint;
 using testing::HasSubstr;
 
 drawing::Rect BoxOf(IBook& book, const drawing::AbstractShape& shape) {
-  return AnchorBox(shape.anchor, *MeasureSheet(book.Sheet(0)));
+  return AnchorBox(shape.anchor, *host::MeasureSheet(book.Sheet(0)));
 }
 
 constexpr drawing::Rect InPoints(i64 x, i64 y, i64 width, i64 height) {
@@ -44,7 +45,8 @@ TEST(VmlShapes, APlaceBeyondTheGridEndsAtItsEdge) {
   }
   const auto& anchor = ShapesOf(*book)[1]->anchor;
   EXPECT_EQ(anchor.from, AnchorPoint());
-  EXPECT_EQ(anchor.to.column.offset, MeasureSheet(book->Sheet(0))->Columns().Size(kLastColumn));
+  EXPECT_EQ(anchor.to.column.offset,
+            host::MeasureSheet(book->Sheet(0))->Columns().Size(kLastColumn));
   EXPECT_EQ(SavedVml(Save(*book))("count(//x:Anchor)"), "2");
 }
 

@@ -1,4 +1,4 @@
-#include "sdk/sheet_metrics.h"
+#include "host/drawing/sheet_metrics.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ TEST(SheetMetrics, RowsAreWholePixelsAndHiddenOnesTakeNoRoom) {
   layout.SetRows({1, 2, {.size = 610}});
   layout.SetRows({3, 9, {.size = 300, .hidden = true}});
   layout.SetRows({20, kLastRow, {.size = 300, .hidden = true}});
-  const auto metrics = MeasureSheet(sheet);
+  const auto metrics = host::MeasureSheet(sheet);
   const auto& rows = metrics->Rows();
 
   EXPECT_EQ(rows.Size(2), 40 * kEmuPerPixel);
