@@ -12,3 +12,6 @@ HOST_API WStrView _XNFGetExcelStr(u32 id);
 
 /// 0 in a locale whose short date is year/month/day.
 HOST_API int _XNFGetDateSeparatorSign();
+
+HOST_API char16_t _XNFGetDecimalPoint();
+HOST_API char16_t _XNFGetGroupSeparator();

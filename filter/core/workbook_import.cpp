@@ -16,6 +16,7 @@
 #include "sdk/filter_medium.h"
 #include "sdk/package_parts.h"
 #include "sdk/theme.h"
+#include "filter/reader/volatile_deps_reader.h"
 
 namespace xlsb {
 
@@ -88,7 +89,10 @@ void KXlsbReader::ReadWorkbookAndSheets(WorkbookPart& workbook) {
 
 // Volatile dependencies, media, and the data that custom XML parts hold for shapes and sheets.
 void KXlsbReader::ReadPartsThatFollowSheets(SpreadsheetDocument& /*document*/,
-                                            WorkbookPart& /*workbook*/) {
+                                            WorkbookPart& workbook) {
+  if (auto* part = workbook.FindPart(PartKind::VolatileDependencies)) {
+ KVolatileDepsPartHandler(context_).Read(*part->GetStream());
+}
   ReadMediaParts(context_.DrawingHelper().MediaItems(), context_);
 }
 

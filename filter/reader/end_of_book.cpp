@@ -7,6 +7,7 @@
 #include "filter/reader/workbook_reader.h"
 #include "filter/reader/worksheet_reader.h"
 #include "sdk/package_parts.h"
+#include "filter/reader/connections_reader.h"
 
 namespace xlsb {
 
@@ -24,7 +25,9 @@ void KWorkbookPartHandler::OnBrtEndBook(FieldCursor) {
 }
 
 // Connections, XML maps and custom XML; then the pivot caches, and the slicer caches on them.
-void KWorkbookPartHandler::ReadDataSources() { caches_.ReadCaches(context_, part_); }
+void KWorkbookPartHandler::ReadDataSources() {
+  if (auto* part = part_.GetConnectionsPart()) KConnectionsPartHandler(context_).Read(*part->GetStream());
+ caches_.ReadCaches(context_, part_); }
 
 // Names and tables refer to each other: the names are registered, then every sheet's tables are
 // read, and only then are the names' formulas compiled.

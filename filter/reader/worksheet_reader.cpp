@@ -22,6 +22,7 @@
 #include "filter/vml/shape_index_map.h"
 #include "sdk/package_parts.h"
 #include "sdk/results.h"
+#include "filter/reader/query_table_reader.h"
 
 namespace xlsb {
 
@@ -91,6 +92,7 @@ void KWorksheetPartHandler::OnBrtEndSheet() {
   families_->pivots.ReadPivotTables();
   families_->lists.ReadTables();
   ReadSingleCellTables(source_);
+  ReadSheetQueryTables(source_);
 
   // The drawing, the VML drawing, the pictures of headers and footers, the background picture.
   KShapeIndexMap shapes;

@@ -19,6 +19,9 @@
 #include "sdk/book_status.h"
 #include "sdk/break_io.h"
 #include "sdk/package_parts.h"
+#include "filter/writer/connections_writer.h"
+#include "filter/writer/query_table_writer.h"
+#include "filter/writer/volatile_deps_writer.h"
 
 namespace xlsb {
 
@@ -72,6 +75,7 @@ void KXlsbWriter::WritePartsAheadOfSheets() {
 
 // Connections, XML maps, custom XML, pivot caches, pivot tables and slicer caches.
 void KXlsbWriter::WriteDataSources() {
+  KConnectionsPartWriter::Write(env_);
   WritePivotCacheParts(env_);
   WritePivotTableParts(env_);
   WriteSlicerCaches(env_);
@@ -85,7 +89,9 @@ void KXlsbWriter::WriteSheetsAndLinks() {
 }
 
 // What the sheets have collected: shared strings, query tables and volatile dependencies.
-void KXlsbWriter::WriteWorkbookTables() { KSharedStringsPartWriter(env_).Write(); }
+void KXlsbWriter::WriteWorkbookTables() { KSharedStringsPartWriter(env_).Write();
+  KQueryTablePartWriter::WriteAll(env_);
+  KVolatileDepsPartWriter::Write(env_); }
 
 // Data types, cell metadata, rich values, the pictures in cells, and media.
 void KXlsbWriter::WriteCellExtras() {

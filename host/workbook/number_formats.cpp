@@ -99,3 +99,7 @@ WStrView _XNFGetExcelStr(u32 id) {
 }
 
 int _XNFGetDateSeparatorSign() { return 1; }
+
+char16_t _XNFGetDecimalPoint() { return u'.'; }
+
+char16_t _XNFGetGroupSeparator() { return u','; }

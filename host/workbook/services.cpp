@@ -25,6 +25,7 @@
 #include "host/workbook/theme.h"
 #include "host/xmlparts/xml_maps.h"
 #include "platform/result.h"
+#include "host/workbook/data_sources.h"
 
 namespace host {
 namespace {
@@ -62,6 +63,8 @@ std::unique_ptr<Interface> CreateService(BookService id, Book& book) {
     case BookService::Tables: return Create<Tables>(book);
     case BookService::PivotCaches: return Create<PivotCaches>(book);
     case BookService::SlicerCaches: return Create<SlicerCaches>(book);
+    case BookService::Connections: return Create<Connections>(book);
+    case BookService::RealTimeData: return Create<RealTimeData>(book);
     case BookService::Strings: return Create<Strings>(book);
     case BookService::Styles: return Create<Styles>(book);
     case BookService::TableStyles: return Create<TableStyles>(book);
@@ -92,6 +95,7 @@ std::unique_ptr<Interface> CreateService(SheetService id, [[maybe_unused]] Sheet
     case SheetService::PivotTables: return Create<PivotTables>(sheet);
     case SheetService::Slicers: return Create<Slicers>(sheet);
     case SheetService::Drawing: return Create<SheetDrawing>(sheet);
+    case SheetService::QueryTables: return Create<QueryTables>(sheet);
     case SheetService::Comments: return Create<Comments>(sheet);
     case SheetService::HeaderFooterPictures: return Create<HeaderFooterPictures>(sheet);
     case SheetService::Hyperlinks: return Create<Hyperlinks>(sheet);

@@ -1,0 +1,70 @@
+#include "filter/reader/query_table_reader.h"
+
+#include "filter/core/biff12/connection_layout.h"
+#include "filter/core/biff12/record_handler_map.h"
+#include "filter/core/import_context.h"
+#include "filter/reader/imported_links.h"
+#include "filter/reader/sheet_source.h"
+#include "sdk/package_parts.h"
+
+namespace xlsb {
+namespace {
+
+using namespace query_table;
+
+RefreshStyle RefreshStyleOf(u32 flags) {
+  if (kShrink.In(flags)) return RefreshStyle::InsertDeleteCells;
+  return kOverwrite.In(flags) ? RefreshStyle::OverwriteCells : RefreshStyle::InsertEntireRows;
+}
+
+}  // namespace
+
+KQueryTablePartHandler::KQueryTablePartHandler(const SheetSource& source, std::optional<u32> tableId)
+    : source_(source), records_(source.context.GetProgressCallback()) {
+  query_.tableId = tableId;
+}
+
+void KQueryTablePartHandler::Read(OpenXmlPart& part) {
+  static constexpr auto kHandlers = MakeHandlerMap<KQueryTablePartHandler>({
+      {BrtBeginQSI, &KQueryTablePartHandler::OnBrtBeginQSI},
+      {BrtBeginQSIR, &KQueryTablePartHandler::OnBrtBeginQSIR},
+      {BrtBeginQSIF, &KQueryTablePartHandler::OnBrtBeginQSIF},
+  });
+  records_.Attach(*part.GetStream());
+  if (!kHandlers.ReadThrough(BrtEndQSI, *this, records_)) return;
+  const auto connection = source_.context.Links().FindConnection(connectionId_);
+  if (!connection) return;
+  query_.connection = *connection;
+  source_.sheet.Get<IQueryTables>().Add(std::move(query_));
+}
+
+void KQueryTablePartHandler::OnBrtBeginQSI(FieldCursor fields) {
+  if (fields.Left() < kSettingsSize) return;
+  const auto flags = fields.U32();
+  fields.Skip(sizeof(u16));  // Its automatic format.
+  connectionId_ = fields.U32();
+  query_.name = fields.ReadXLWideString();
+  query_.refreshStyle = RefreshStyleOf(flags);
+  ReadFlags(flags, kFlags, query_);
+}
+
+void KQueryTablePartHandler::OnBrtBeginQSIR(FieldCursor fields) {
+  if (fields.Left() < kRefreshSize) return;
+  query_.preserveColumnInfo = kPreservesColumnInfo.In(fields.U16());
+}
+
+void KQueryTablePartHandler::OnBrtBeginQSIF(FieldCursor fields) {
+  if (fields.Left() < kFieldSize) return;
+  const auto flags = fields.U32();
+  fields.Skip(2 * sizeof(u32));  // Its own id and its column's, for which its place stands.
+  query_.fields.push_back({.name = kHasFieldName.In(flags) ? fields.ReadXLWideString() : WStr(),
+                           .fromSource = !kUserInserted.In(flags)});
+}
+
+void ReadSheetQueryTables(const SheetSource& source) {
+  for (auto* part : source.part.GetQueryTableParts()) {
+    KQueryTablePartHandler(source, std::nullopt).Read(*part);
+  }
+}
+
+}  // namespace xlsb

@@ -1,0 +1,234 @@
+#include "filter/writer/connections_writer.h"
+
+#include <set>
+
+#include "filter/core/biff12/connection_layout.h"
+#include "filter/core/biff12/counted_list.h"
+#include "filter/formula/encoder.h"
+#include "filter/writer/saved_links.h"
+#include "filter/writer/writer_env.h"
+#include "sdk/formulas.h"
+#include "sdk/number_formats.h"
+#include "sdk/package_parts.h"
+
+namespace xlsb {
+namespace {
+
+/// The version that refreshed a connection last, and the lowest that can.
+constexpr u8 kRefreshVersion = 2;
+constexpr u32 kReconnectAsRequired = 1;
+constexpr u8 kIntegratedAuthentication = 0;
+
+/// None for a connection that the format does not carry.
+std::optional<ext_connection::SourceType> SourceTypeOf(const Connection& connection) {
+  using namespace ext_connection;
+  const auto ofRecordset = kRecordsets.Backward(connection.database.recordset);
+  if (ofRecordset && kKinds.Forward(*ofRecordset) == connection.kind) return ofRecordset;
+  return kKinds.Backward(connection.kind);
+}
+
+bool IsDatabase(const Connection& connection) {
+  return connection.kind == ConnectionKind::OleDb || connection.kind == ConnectionKind::Odbc;
+}
+
+/// The connections that a query table uses.
+std::set<i32> CollectQueryTables(const IBook& book) {
+  std::set<i32> connections;
+  for (i32 index = 0; index < book.SheetCount(); ++index) {
+    for (const auto& query : book.Sheet(index).Get<IQueryTables>().All()) {
+      connections.insert(query.connection);
+    }
+  }
+  return connections;
+}
+
+/// A host may keep the command for a whole table as a query.
+WStrView TableNameFromSelectCommand(WStrView command) {
+  constexpr WStrView kBefore = u"Select * FROM [";
+  constexpr WStrView kAfter = u"]";
+  constexpr size_t kFrameSize = kBefore.size() + kAfter.size();
+  const bool selectsTable =
+      command.size() > kFrameSize && command.starts_with(kBefore) && command.ends_with(kAfter);
+  return selectsTable ? command.substr(kBefore.size(), command.size() - kFrameSize) : command;
+}
+
+void WriteStringIfAny(KXlsbRecordWriter& out, WStrView text) {
+  if (!text.empty()) out.WriteXLWideString(text);
+}
+
+/// Writes the fields of a BrtBeginECParam, by where its value comes from.
+class KParameterWriter {
+ public:
+  KParameterWriter(KXlsbWriterEnv& env, KXlsbRecordWriter& out, const ConnectionParameter& parameter)
+      : env_(env), out_(out), parameter_(parameter) {}
+
+  void operator()(const ParameterPrompt& prompt) {
+    Begin(Kind::Prompt, /*has a text*/ true).WriteXLNullableWideString(prompt.text);
+  }
+  void operator()(const Token& token) { std::visit(*this, token); }
+
+  void operator()(const RefToken& cell) {
+    const Token token = cell;
+    Begin(Kind::Cell, ValueType::None)
+        .WriteFormula(env_.FormulaEncoder().Encode({&token, 1}, XlsbFormulaKind::Cell));
+  }
+  void operator()(IntegerToken token) { Begin(Kind::Value, ValueType::Integer).F64(token.value); }
+  void operator()(NumberToken token) { Begin(Kind::Value, ValueType::Number).F64(token.value); }
+  void operator()(BoolToken token) { Begin(Kind::Value, ValueType::Bool).U8(token.value); }
+  void operator()(const StringToken& token) {
+    Begin(Kind::Value, ValueType::Text).WriteXLNullableWideString(token.text);
+  }
+  void operator()(const auto& other) {
+    const Token token = other;
+    (*this)(StringToken{env_.Book().Get<IFormulas>().ToText({&token, 1}, BookNotation::Path)});
+  }
+
+ private:
+  using Kind = connection_parameter::Kind;
+  using ValueType = connection_parameter::ValueType;
+
+  KXlsbRecordWriter& Begin(Kind kind, auto detail) {
+    using namespace connection_parameter;
+    const bool refreshes = kind == Kind::Cell && parameter_.refreshOnChange;
+    out_.U32(kKind.With(kind) | kRefreshOnChange.If(refreshes)).U32(detail);
+    return out_.WriteXLNullableWideString(parameter_.name);
+  }
+
+  KXlsbWriterEnv& env_;
+  KXlsbRecordWriter& out_;
+  const ConnectionParameter& parameter_;
+};
+
+}  // namespace
+
+void KConnectionsPartWriter::Write(KXlsbWriterEnv& env) {
+  const auto connections = env.Book().Get<IConnections>().All();
+  auto& ids = env.Links().connectionIds;
+  for (i32 index = 0; index < std::ssize(connections); ++index) {
+    if (SourceTypeOf(connections[index])) ids.emplace(index, ids.size() + 1);
+  }
+  if (ids.empty()) return;
+
+  const auto queried = CollectQueryTables(env.Book());
+  KConnectionsPartWriter writer(env, env.GetWorkbookPart().AddConnectionsPart());
+  writer.out_.WriteEmptyRecord(BrtBeginExtConnections);
+  for (const auto& [index, id] : ids) {
+    writer.WriteConnection(connections[index], id, queried.contains(index));
+  }
+  writer.out_.WriteEmptyRecord(BrtEndExtConnections);
+  writer.out_.Finish();
+}
+
+void KConnectionsPartWriter::WriteConnection(const Connection& connection, u32 id,
+                                             bool hasQueryTable) {
+  WriteBeginConnection(connection, id);
+  if (IsDatabase(connection)) {
+    WriteDbProps(connection);
+  } else if (connection.kind == ConnectionKind::Text) {
+    WriteTextProps(connection);
+  } else {
+    WriteWebProps(connection);
+  }
+  if (connection.kind == ConnectionKind::Web && hasQueryTable) {
+    WriteCountedList(out_, BrtBeginECParams, BrtEndECParams, connection.web.parameters,
+                     [this](const auto& parameter) { WriteParam(parameter); });
+  }
+  out_.WriteEmptyRecord(BrtEndExtConnection);
+}
+
+void KConnectionsPartWriter::WriteBeginConnection(const Connection& connection, u32 id) {
+  using namespace ext_connection;
+  const bool database = IsDatabase(connection);
+  const auto dataFile = database ? WStrView(connection.dataFile) : WStrView();
+  const auto connectionFile = database ? WStrView(connection.sourceFile) : WStrView();
+  const auto flags =
+      FlagsOf(connection, kFlags) | kSaveData.Mask() | kHasName.Mask() |
+      kAlwaysUseConnectionFile.If(database && connection.database.alwaysUseConnectionFile) |
+      kHasDataFile.If(!dataFile.empty()) | kHasConnectionFile.If(!connectionFile.empty()) |
+      kHasDescription.If(!connection.description.empty());
+
+  out_.BeginRecord(BrtBeginExtConnection).U8(kRefreshVersion).U8(kRefreshVersion);
+  out_.U8(connection.savePassword ? Password::Saved : Password::NotSaved).U8(0);
+  out_.U16(connection.refreshInterval).U32(flags).U32(SourceTypeOf(connection).value());
+  out_.U32(kReconnectAsRequired).U32(id).U8(kIntegratedAuthentication);
+  WriteStringIfAny(out_, dataFile);
+  WriteStringIfAny(out_, connectionFile);
+  WriteStringIfAny(out_, connection.description);
+  out_.WriteXLWideString(connection.name).EndRecord();
+}
+
+void KConnectionsPartWriter::WriteDbProps(const Connection& connection) {
+  const auto& database = connection.database;
+  if (database.recordset == RecordsetKind::Dao) return;
+  out_.BeginRecord(BrtBeginECDbProps);
+  if (connection.deleted) {
+    out_.U32(CommandType::None).U8(0).WriteXLWideString({});
+  } else {
+    out_.U32(database.commandType).U8(db_props::kHasCommand.If(!database.command.empty()));
+    out_.WriteXLWideString(connection.connectionString);
+    WriteStringIfAny(out_, database.commandType == CommandType::Sql
+                               ? WStrView(database.command)
+                               : TableNameFromSelectCommand(database.command));
+  }
+  out_.EndRecord();
+  out_.WriteEmptyRecord(BrtEndECDbProps);
+}
+
+void KConnectionsPartWriter::WriteWebProps(const Connection& connection) {
+  using namespace web_props;
+  const auto& web = connection.web;
+  const bool sourceIsXml = !connection.sourceFile.empty();
+  const auto& url =
+      sourceIsXml || connection.deleted ? connection.sourceFile : connection.connectionString;
+
+  out_.BeginRecord(BrtBeginECWebProps);
+  out_.U32(FlagsOf(web, kFlags) | kFormatting.With(kFormattings.Backward(web.formatting).value_or(0)) |
+           kSourceIsXml.If(sourceIsXml) |
+           kImportsSourceData.If(connection.kind == ConnectionKind::XmlMap));
+  out_.U8(kHasPostText.If(!web.postText.empty()) | kHasUrl.If(!url.empty()));
+  WriteStringIfAny(out_, url);
+  WriteStringIfAny(out_, web.postText);
+  out_.EndRecord();
+  if (!web.tables.empty()) {
+    out_.BeginRecord(BrtBeginEcWpTables).U32(1).EndRecord();
+    out_.BeginRecord(BrtPCDIString).WriteXLWideString(web.tables).EndRecord();
+    out_.WriteEmptyRecord(BrtEndECWPTables);
+  }
+  out_.WriteEmptyRecord(BrtEndECWebProps);
+}
+
+void KConnectionsPartWriter::WriteTextProps(const Connection& connection) {
+  using namespace text_wizard;
+  const auto& text = connection.text;
+  const bool isPlatform = text.origin >= 1 && text.origin <= kPlatformCount;
+  const auto flags = FlagsOf(text, kFlags) | kOldOrigin.With(kWindowsOrigin) | kHasNewOrigin.Mask() |
+                     kOrigin.With(isPlatform ? text.origin - 1 : text.origin) |
+                     kQualifier.With(kQualifiers.Backward(text.qualifier).value_or(0)) |
+                     kPromptForFile.If(connection.sourceFile.empty()) |
+                     kHasCustomDelimiter.If(text.customDelimiter != 0);
+
+  out_.BeginRecord(BrtBeginECTxtWiz).U32(flags).U16(text.customDelimiter).U32(text.firstRow);
+  out_.U8(text.decimalSeparator != 0 ? text.decimalSeparator : _XNFGetDecimalPoint());
+  out_.U8(text.thousandsSeparator != 0 ? text.thousandsSeparator : _XNFGetGroupSeparator());
+  out_.WriteXLNullableWideString(connection.sourceFile).EndRecord();
+  WriteTextFields(text);
+  out_.WriteEmptyRecord(BrtEndECTxtWiz);
+}
+
+void KConnectionsPartWriter::WriteTextFields(const TextImportSettings& text) {
+  static const std::vector<TextImportField> kOneGeneralField(1);
+  WriteCountedList(
+      out_, BrtBeginECTWFldInfoLst, BrtEndECTWFldInfoLst,
+      text.fields.empty() ? kOneGeneralField : text.fields, [this](const auto& field) {
+        out_.BeginRecord(BrtBeginECTwFldInfo).U32(field.format).U32(field.start).EndRecord();
+      });
+}
+
+void KConnectionsPartWriter::WriteParam(const ConnectionParameter& parameter) {
+  out_.BeginRecord(BrtBeginECParam);
+  std::visit(KParameterWriter(env_, out_, parameter), parameter.source);
+  out_.EndRecord();
+  out_.WriteEmptyRecord(BrtEndECParam);
+}
+
+}  // namespace xlsb

@@ -1,0 +1,88 @@
+#include "filter/writer/query_table_writer.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "filter/core/biff12/connection_layout.h"
+#include "filter/writer/saved_links.h"
+#include "filter/writer/writer_env.h"
+#include "sdk/package_parts.h"
+#include "sdk/tables.h"
+
+namespace xlsb {
+namespace {
+
+using namespace query_table;
+
+constexpr u16 kNoAutoFormat = 16;
+
+}  // namespace
+
+void KQueryTablePartWriter::WriteAll(KXlsbWriterEnv& env) {
+  for (i32 sheet = 0; sheet < env.Book().SheetCount(); ++sheet) {
+    const auto& queries = env.Book().Sheet(sheet).Get<IQueryTables>();
+    auto* sheetPart = env.GetWorkbookPart().GetWorksheetPart(sheet);
+    for (const auto& query : queries.All()) {
+      env.ThrowIfCancelled();
+      const auto connectionId = env.Links().ConnectionIdOf(query.connection);
+      const auto range = queries.RangeOf(query);
+      if (query.tableId || connectionId == 0 || !range || !sheetPart) continue;
+      std::vector<u32> fieldIds(query.fields.empty() ? 0 : range->Width());
+      std::iota(fieldIds.begin(), fieldIds.end(), 1);
+      KQueryTablePartWriter(query, connectionId, *sheetPart).Write(fieldIds);
+    }
+  }
+}
+
+bool KQueryTablePartWriter::WriteOfTable(KXlsbWriterEnv& env, const Table& table,
+                                         OpenXmlPart& tablePart) {
+  const auto* query = env.Book().Sheet(table.sheet).Get<IQueryTables>().FindOfTable(table.id);
+  const auto connectionId = query ? env.Links().ConnectionIdOf(query->connection) : 0;
+  if (connectionId == 0) return false;
+  std::vector<u32> fieldIds;
+  for (const auto& column : table.columns) fieldIds.push_back(column.id);
+  KQueryTablePartWriter(*query, connectionId, tablePart).Write(fieldIds);
+  return true;
+}
+
+KQueryTablePartWriter::KQueryTablePartWriter(const QueryTable& query, u32 connectionId,
+                                             OpenXmlPart& owner)
+    : query_(query), connectionId_(connectionId), out_(owner.AddPart(PartKind::QueryTable)) {}
+
+void KQueryTablePartWriter::Write(std::span<const u32> fieldIds) {
+  WriteSettings();
+  if (!fieldIds.empty()) {
+    const auto nextFieldId = std::ranges::max(fieldIds) + 1;
+    out_.BeginRecord(BrtBeginQSIR).U16(query_.preserveColumnInfo ? kColumnInfoFlags.Mask() : 0);
+    out_.U32(nextFieldId).U32(0).EndRecord();
+    WriteFields(fieldIds);
+    out_.WriteEmptyRecord(BrtEndQSIR);
+  }
+  out_.WriteEmptyRecord(BrtEndQSI);
+  out_.Finish();
+}
+
+void KQueryTablePartWriter::WriteSettings() {
+  const auto flags = FlagsOf(query_, kFlags) | kBackground.Mask() |
+                     kShrink.If(query_.refreshStyle == RefreshStyle::InsertDeleteCells) |
+                     kOverwrite.If(query_.refreshStyle == RefreshStyle::OverwriteCells);
+  out_.BeginRecord(BrtBeginQSI).U32(flags).U16(kNoAutoFormat).U32(connectionId_);
+  out_.WriteXLWideString(query_.name).EndRecord();
+}
+
+void KQueryTablePartWriter::WriteFields(std::span<const u32> ids) {
+  out_.BeginRecord(BrtBeginQSIFs).U32(ids.size()).EndRecord();
+  for (size_t column = 0; column < ids.size(); ++column) {
+    const auto field = column < query_.fields.size() ? query_.fields[column] : QueryTableField{};
+    const bool named = !field.name.empty();
+    out_.BeginRecord(BrtBeginQSIF);
+    out_.U32(kHasFieldName.If(named) | kUserInserted.If(!named || !field.fromSource));
+    out_.U32(ids[column]).U32(ids[column]);
+    if (named) out_.WriteXLWideString(field.name);
+    out_.EndRecord();
+    out_.WriteEmptyRecord(BrtEndQSIF);
+  }
+  out_.WriteEmptyRecord(BrtEndQSIFs);
+}
+
+}  // namespace xlsb

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "filter/core/biff12/record_writer.h"
+
+class ISheet;
+struct QueryTable;
+struct Table;
+
+namespace xlsb {
+
+class KXlsbWriterEnv;
+
+/// Writes query-table parts. A query table whose connection is not saved gets none.
+class KQueryTablePartWriter {
+ public:
+  /// The query tables that stand on the sheets by themselves.
+  static void WriteAll(KXlsbWriterEnv& env);
+
+  /// The query that fills `table`, whose fields get the ids of its columns; false when it has none.
+  static bool WriteOfTable(KXlsbWriterEnv& env, const Table& table, OpenXmlPart& tablePart);
+
+ private:
+  KQueryTablePartWriter(const QueryTable& query, u32 connectionId, OpenXmlPart& owner);
+
+  /// Without ids there is no list of fields.
+  void Write(std::span<const u32> fieldIds);
+  void WriteSettings();
+  void WriteFields(std::span<const u32> ids);
+
+  const QueryTable& query_;
+  u32 connectionId_;
+  KXlsbRecordWriter out_;
+};
+
+}  // namespace xlsb

@@ -1,0 +1,118 @@
+// The connections of a book to databases, text files and web pages. They are kept and never used,
+// and their strings may hold passwords: a host does not show them.
+#pragma once
+
+#include "sdk/service.h"
+#include "sdk/token.h"
+
+/// Only the kinds from OleDb to Web are saved.
+enum class ConnectionKind : u32 {
+  Unknown = 0,
+  OleDb = 1,
+  Odbc = 2,
+  /// A web query that fills an XML map.
+  XmlMap = 3,
+  Text = 4,
+  Web = 5,
+  Finder = 10,
+};
+
+/// A database connection that a macro has made from a record set, without a connection string.
+enum class RecordsetKind : u32 { None = 0, Dao = 2, Ado = 7 };
+
+enum class CommandType : u32 { None = 0, Cube = 1, Sql = 2, Table = 3, Default = 4, List = 5 };
+
+struct DatabaseSettings {
+  RecordsetKind recordset = RecordsetKind::None;
+  CommandType commandType = CommandType::None;
+  WStr command{};
+  bool alwaysUseConnectionFile = false;
+};
+
+enum class TextQualifier : i32 { DoubleQuote = 1, SingleQuote = 2, None = -4142 };
+
+struct TextImportField {
+  /// How its text is converted; 0 is the general way.
+  u32 format = 0;
+  /// Of a field of fixed width: its first character.
+  u32 start = 0;
+
+  bool operator==(const TextImportField&) const = default;
+};
+
+struct TextImportSettings {
+  /// 1 Macintosh, 2 Windows, 3 MS-DOS, or the number that the format has for a code page.
+  u32 origin = 2;
+  /// Counted from 1.
+  u32 firstRow = 1;
+  /// Else the fields have fixed widths.
+  bool delimited = true;
+  bool tab = true;
+  bool space = false;
+  bool comma = false;
+  bool semicolon = false;
+  bool consecutiveDelimitersAsOne = false;
+  bool promptForFile = true;
+  TextQualifier qualifier = TextQualifier::DoubleQuote;
+  /// Each is 0 when there is none.
+  char16_t customDelimiter = 0;
+  char16_t decimalSeparator = 0;
+  char16_t thousandsSeparator = 0;
+  std::vector<TextImportField> fields{};
+};
+
+enum class WebFormatting : u32 { All = 1, RichText = 2, None = 3 };
+
+struct ParameterPrompt {
+  WStr text;
+};
+
+struct ConnectionParameter {
+  WStr name;
+  /// The user is asked, or the token is a constant or the reference to the cell with the value.
+  std::variant<ParameterPrompt, Token> source{};
+  bool refreshOnChange = false;
+};
+
+struct WebSettings {
+  WebFormatting formatting = WebFormatting::None;
+  /// Only tables are taken: those of `tables`, or all when that is empty.
+  bool tablesOnly = false;
+  WStr tables{};
+  bool preformattedTextToColumns = false;
+  bool consecutiveDelimitersAsOne = false;
+  WStr postText{};
+  std::vector<ConnectionParameter> parameters{};
+};
+
+struct Connection {
+  ConnectionKind kind = ConnectionKind::Unknown;
+  WStr name{};
+  WStr description{};
+  /// Without a prefix such as "ODBC;". Of a web query: its URL, unless the source is XML.
+  WStr connectionString{};
+  /// The file that holds the database.
+  WStr dataFile{};
+  /// A database's connection file, the text file, or the URL of an XML source.
+  WStr sourceFile{};
+  /// In minutes; 0 for never.
+  u16 refreshInterval = 0;
+  bool savePassword = false;
+  bool backgroundQuery = false;
+  bool refreshOnLoad = false;
+  /// The user has removed it, and it is kept only for what still refers to it.
+  bool deleted = false;
+
+  /// Each matters only for its kinds.
+  DatabaseSettings database{};
+  TextImportSettings text{};
+  WebSettings web{};
+};
+
+/// A connection is known by its index, which it keeps.
+class IConnections : public Service<BookService::Connections> {
+ public:
+  /// Valid until one is added.
+  virtual std::span<const Connection> All() const = 0;
+  virtual i32 Add(Connection connection) = 0;
+};

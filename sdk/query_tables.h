@@ -1,0 +1,54 @@
+// The ranges of a sheet that a connection fills.
+#pragma once
+
+#include <optional>
+
+#include "sdk/range.h"
+#include "sdk/service.h"
+
+/// How room is made when a refresh brings another number of rows.
+enum class RefreshStyle : u32 { OverwriteCells = 0, InsertDeleteCells = 1, InsertEntireRows = 2 };
+
+struct QueryTableField {
+  WStr name;
+  /// Else the user has inserted the column.
+  bool fromSource = true;
+};
+
+struct QueryTable {
+  WStr name;
+  /// In IConnections.
+  i32 connection = 0;
+  /// The table that it fills; none when it stands on the sheet by itself.
+  std::optional<u32> tableId{};
+
+  RefreshStyle refreshStyle = RefreshStyle::InsertDeleteCells;
+  bool fieldNames = true;
+  bool rowNumbers = false;
+  bool enableRefresh = true;
+  bool refreshOnLoad = false;
+  bool fillAdjacentFormulas = false;
+  bool saveData = true;
+  bool enableEditing = true;
+  bool preserveFormatting = true;
+  bool adjustColumnWidth = true;
+  /// Sorting, filters and the layout of the columns outlast a refresh.
+  bool preserveColumnInfo = false;
+
+  /// In the order of the columns; may be empty.
+  std::vector<QueryTableField> fields{};
+};
+
+class IQueryTables : public Service<SheetService::QueryTables> {
+ public:
+  /// Valid until one is added, as is the result of FindOfTable.
+  virtual std::span<const QueryTable> All() const = 0;
+  virtual void Add(QueryTable query) = 0;
+
+  /// Null for a table without a query.
+  virtual const QueryTable* FindOfTable(u32 tableId) const = 0;
+
+  /// The cells of its table, else those of the sheet's name that is spelt like it; none without
+  /// either.
+  virtual std::optional<CellRange> RangeOf(const QueryTable& query) const = 0;
+};
