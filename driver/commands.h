@@ -27,13 +27,11 @@ struct Command {
 extern const Command kSample;
 extern const Command kShow;
 extern const Command kResave;
+extern const Command kFetch;
 extern const Command kPivotRecords;
 
 inline constexpr const Command* kCommands[] = {
-    &kSample,
-    &kShow,
-    &kResave,
-    &kPivotRecords,
+    &kSample, &kShow, &kResave, &kFetch, &kPivotRecords,
 };
 
 }  // namespace driver

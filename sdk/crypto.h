@@ -11,6 +11,12 @@ inline constexpr WStrView kEncryptionInfoName = u"EncryptionInfo";
 inline constexpr WStrView kEncryptedPackageName = u"EncryptedPackage";
 inline constexpr WStrView kDataSpacesName = u"\u0006DataSpaces";
 
+/// Tries passwords on the file that is being opened, while FilterEvent::Password lasts.
+class HOST_API IPasswordVerifier : public Interface {
+ public:
+  virtual bool Verify(WStrView password) = 0;
+};
+
 /// Writes the plain package at the position of `target`. Tries `defaultPassword`, then asks
 /// `notify` for one (FilterEvent::Password) and tells it the one that fits.
 ///

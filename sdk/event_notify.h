@@ -12,7 +12,8 @@ using VARIANT = std::variant<std::monostate, bool, u16, WStr, ComPtr<IUnknown>, 
 /// Unless it says otherwise, an event has no value and the parameter 0. A question is answered with
 /// S_OK for yes, a positive result for no and a failure to cancel the request.
 enum class FilterEvent : u32 {
-  /// Asks for the password of an encrypted file; S_OK leaves it in the value as a text.
+  /// Asks for the password of an encrypted file. The value may come as an IPasswordVerifier; S_OK
+  /// leaves the password in it as a text.
   Password = 0,
 
   /// Asks whether the user knows the password that reserves writing. The value is its legacy u16

@@ -1,6 +1,7 @@
 #include "filter/core/class_factory.h"
 
 #include "filter/pivot/pivot_cache_records.h"
+#include "filter/reader/source/sup_book_source.h"
 
 namespace xlsb {
 namespace {
@@ -17,6 +18,7 @@ ComPtr<IUnknown> Create() {
 
 constexpr std::initializer_list<OfferedClass> kClasses = {
     {IPivotCacheRecords::kClassId, Create<KXlsbPivotCacheRecords>},
+    {ISupBookSrc::kClassId, Create<KXlsbSupBookSrc>},
 };
 
 }  // namespace

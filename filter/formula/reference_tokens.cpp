@@ -62,6 +62,18 @@ RefToken MakeAreaRefToken(RgceLoc first, RgceLoc last, RelativeParts relativePar
   return area;
 }
 
+RefToken ReadNameReference(ByteCursor& fields, bool isArea, RowWidth width) {
+  const auto readRow = [&]() -> u32 {
+    return width == RowWidth::Wide ? fields.U32() : fields.U16();
+  };
+  if (!isArea) return MakeCellRefToken({readRow(), fields.U16()});
+  RgceLoc first{.row = readRow()};
+  RgceLoc last{.row = readRow()};
+  first.columnWord = fields.U16();
+  last.columnWord = fields.U16();
+  return MakeAreaRefToken(first, last, RelativeParts::Offsets);
+}
+
 SheetSpan MakeSheetSpan(i32 first, i32 last) {
   if (first == kCallingSheet && last == kCallingSheet) return {first, last};
   if (first < 0 || last < 0) return {};

@@ -2,6 +2,7 @@
 // the caller gives them a book and sheets.
 #pragma once
 
+#include "platform/byte_cursor.h"
 #include "sdk/token.h"
 
 namespace xlsb {
@@ -19,6 +20,12 @@ RefToken MakeCellRefToken(RgceLoc cell);
 
 /// An area that spans the grid becomes whole rows or whole columns.
 RefToken MakeAreaRefToken(RgceLoc first, RgceLoc last, RelativeParts relativeParts);
+
+/// A row has 16 bits in the name of another book, and 32 everywhere else.
+enum class RowWidth { Narrow, Wide };
+
+/// Reads the rows and columns of the reference that a name stands for.
+RefToken ReadNameReference(ByteCursor& fields, bool isArea, RowWidth width);
 
 /// In ascending order. A span that has lost one end has lost both.
 SheetSpan MakeSheetSpan(i32 first, i32 last);

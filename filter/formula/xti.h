@@ -12,6 +12,8 @@ struct XtiEntry {
   auto operator<=>(const XtiEntry&) const = default;
 };
 
+inline constexpr size_t kXtiSize = 12;
+
 /// The sheets of an entry that is for names.
 inline constexpr SheetSpan kWholeBook{kBookScope, kBookScope};
 

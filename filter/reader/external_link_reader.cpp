@@ -17,17 +17,11 @@ namespace {
 
 using namespace external_link;
 
-/// The reference of an external name has its sheets in place of an XTI, and rows of 16 bits.
-RefToken ReadNameReference(FieldCursor& fields, bool isArea) {
+/// The reference of an external name has its sheets in place of an XTI.
+RefToken ReadReference(FieldCursor& fields, bool isArea) {
   const auto firstSheet = fields.I16();
   const auto lastSheet = fields.I16();
-  RgceLoc first{.row = fields.U16()};
-  RgceLoc last{.row = isArea ? fields.U16() : first.row};
-  first.columnWord = fields.U16();
-  if (isArea) last.columnWord = fields.U16();
-
-  auto reference =
-      isArea ? MakeAreaRefToken(first, last, RelativeParts::Offsets) : MakeCellRefToken(first);
+  auto reference = ReadNameReference(fields, isArea, RowWidth::Narrow);
   reference.sheets = MakeSheetSpan(firstSheet, lastSheet);
   return reference;
 }
@@ -35,8 +29,8 @@ RefToken ReadNameReference(FieldCursor& fields, bool isArea) {
 std::optional<Token> ReadNameValue(FieldCursor& fields) {
   switch (Ptg{fields.U8()}) {
     case Ptg::Err: return ErrorToken{MapBiffErrorToHostError(fields.U8())};
-    case Ptg::Ref3d: return ReadNameReference(fields, /*isArea=*/false);
-    case Ptg::Area3d: return ReadNameReference(fields, /*isArea=*/true);
+    case Ptg::Ref3d: return ReadReference(fields, /*isArea=*/false);
+    case Ptg::Area3d: return ReadReference(fields, /*isArea=*/true);
     case Ptg::RefErr3d:
     case Ptg::AreaErr3d: return ErrorToken{ErrorCode::Ref};
     default: return std::nullopt;

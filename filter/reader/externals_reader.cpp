@@ -12,8 +12,6 @@
 namespace xlsb {
 namespace {
 
-constexpr size_t kXtiSize = 12;
-
 ExternalBook AddInBookOf(std::vector<WStr> functionNames) {
   ExternalBook book{.kind = ExternalBookKind::AddIn, .path = WStr(kAddInBookPath)};
   for (auto& text : functionNames) book.names.push_back({std::move(text)});

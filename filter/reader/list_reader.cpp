@@ -2,6 +2,7 @@
 
 #include "filter/core/import_context.h"
 #include "filter/reader/auto_filter_reader.h"
+#include "filter/reader/query_table_reader.h"
 #include "filter/reader/sort_state_reader.h"
 #include "filter/reader/table_reader.h"
 #include "sdk/package_parts.h"
@@ -38,8 +39,12 @@ void KListReader::ReadTables() {
   std::vector<const Table*> tables;
   for (const auto& id : tablePartIds_) {
     const auto* part = source_.part.GetTablePart(id);
-    if (!part) continue;
-    if (const auto* table = source_.context.Tables().Find(*part)) tables.push_back(table);
+    const auto* table = part ? source_.context.Tables().Find(*part) : nullptr;
+    if (!table) continue;
+    tables.push_back(table);
+    if (auto* query = part->FindPart(PartKind::QueryTable)) {
+      KQueryTablePartHandler(source_, table->id).Read(*query);
+    }
   }
   source_.context.Book().Get<ITables>().Reorder(source_.sheet.Index(), tables);
 }

@@ -12,6 +12,7 @@
 #include "filter/reader/list_reader.h"
 #include "filter/reader/object_reader.h"
 #include "filter/reader/print_settings_reader.h"
+#include "filter/reader/query_table_reader.h"
 #include "filter/reader/sheet_layout_reader.h"
 #include "filter/reader/sheet_properties_reader.h"
 #include "filter/reader/sheet_protection_reader.h"
@@ -22,7 +23,6 @@
 #include "filter/vml/shape_index_map.h"
 #include "sdk/package_parts.h"
 #include "sdk/results.h"
-#include "filter/reader/query_table_reader.h"
 
 namespace xlsb {
 
@@ -91,8 +91,8 @@ void KWorksheetPartHandler::OnBrtEndSheet() {
   // Pivot tables, tables, query tables and single-cell tables, which drawings may refer to.
   families_->pivots.ReadPivotTables();
   families_->lists.ReadTables();
-  ReadSingleCellTables(source_);
   ReadSheetQueryTables(source_);
+  ReadSingleCellTables(source_);
 
   // The drawing, the VML drawing, the pictures of headers and footers, the background picture.
   KShapeIndexMap shapes;

@@ -42,20 +42,39 @@ std::unique_ptr<host::Decryptor> MakeDecryptor(ByteView info) {
 }
 
 /// None when the sink has no answer. A cancel is thrown.
-std::optional<WStr> AskForPassword(IKFilterEventNotify* notify, FilterEvent question) {
-  VARIANT answer;
+std::optional<WStr> AskForPassword(IKFilterEventNotify* notify, FilterEvent question,
+                                   VARIANT answer = {}) {
   const auto result = notify ? notify->FireEvent(question, 0, &answer) : S_FALSE;
   if (question == FilterEvent::Password) ThrowIfFailed(result);
   const auto* password = std::get_if<WStr>(&answer);
   return result == S_OK && password ? std::optional(*password) : std::nullopt;
 }
 
+/// A check is slow by design, so the password that has just passed one is not checked again.
+class PasswordVerifier final : public IPasswordVerifier {
+ public:
+  explicit PasswordVerifier(host::Decryptor& decryptor) : decryptor_(decryptor) {}
+
+  bool Verify(WStrView password) override {
+    if (accepted_ == password) return true;
+    accepted_.reset();
+    if (decryptor_.Unlock(password)) accepted_ = password;
+    return accepted_.has_value();
+  }
+
+ private:
+  host::Decryptor& decryptor_;
+  std::optional<WStr> accepted_;
+};
+
 /// Returns the password that fits.
 WStr Unlock(host::Decryptor& decryptor, IKFilterEventNotify* notify, WStrView defaultPassword) {
   if (decryptor.Unlock(defaultPassword)) return WStr(defaultPassword);
-  const auto password = AskForPassword(notify, FilterEvent::Password);
+  PasswordVerifier verifier(decryptor);
+  const auto password =
+      AskForPassword(notify, FilterEvent::Password, static_cast<Interface*>(&verifier));
   if (!password) Throw(kPasswordRequired);
-  if (!decryptor.Unlock(*password)) Throw(kWrongPassword);
+  if (!verifier.Verify(*password)) Throw(kWrongPassword);
   return *password;
 }
 

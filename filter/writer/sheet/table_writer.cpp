@@ -4,6 +4,7 @@
 #include "filter/core/biff12/table_layout.h"
 #include "filter/formula/encoder.h"
 #include "filter/writer/dxf_list.h"
+#include "filter/writer/query_table_writer.h"
 #include "filter/writer/saved_links.h"
 #include "filter/writer/sheet/auto_filter_writer.h"
 #include "filter/writer/sheet/sheet_target.h"
@@ -74,9 +75,10 @@ void WriteXmlNode(KXlsbRecordWriter& out, const XmlNode& node, u32 flags) {
 class KTablePartWriter {
  public:
   KTablePartWriter(KXlsbWriterEnv& env, const Table& table, OpenXmlPart& part)
-      : env_(env), table_(table), out_(part) {}
+      : env_(env), table_(table), part_(part) {}
 
   void Write() {
+    type_ = WriteQueryTableLink() ? TableType::Query : TypeWithoutQuery();
     WriteBeginList();
     KAutoFilterWriter(env_, out_).Write(table_.filter, FilterOwner::Table);
     KSortStateWriter(env_, out_).Write(table_.sort);
@@ -87,7 +89,12 @@ class KTablePartWriter {
   }
 
  private:
-  TableType SavedType() const {
+  bool WriteQueryTableLink() const {
+    return table_.type == TableType::Query &&
+           KQueryTablePartWriter::WriteOfTable(env_, table_, part_);
+  }
+
+  TableType TypeWithoutQuery() const {
     const auto isBound = [](const TableColumn& column) { return column.xml.has_value(); };
     const bool hasMap =
         table_.type == TableType::Xml && std::ranges::any_of(table_.columns, isBound);
@@ -152,8 +159,9 @@ class KTablePartWriter {
 
   KXlsbWriterEnv& env_;
   const Table& table_;
-  const TableType type_ = SavedType();
-  KXlsbRecordWriter out_;
+  OpenXmlPart& part_;
+  TableType type_ = TableType::Range;
+  KXlsbRecordWriter out_{part_};
 };
 
 /// Each mapped cell is a table of its own, with one column and no header.
