@@ -32,6 +32,10 @@ struct CellStyle {
   WStr name;
   XlsbCellFormat format;
   std::optional<BuiltInStyle> builtIn;
+
+  /// Without this, a style that has the name of a built-in one is saved as that one.
+  bool userDefined = false;
+
   bool hidden = false;
   StyleCategory category = StyleCategory::Custom;
 };

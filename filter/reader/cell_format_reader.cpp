@@ -11,37 +11,45 @@
 #include "filter/core/import_context.h"
 #include "filter/core/imported_styles.h"
 #include "platform/text.h"
+#include "sdk/results.h"
 #include "sdk/workbook.h"
 
 namespace xlsb {
 namespace {
 
-/// Gives built-in styles their names in the host's language, and recognises those that are stored
-/// as custom ones. A file from another language may hold both a built-in style and a custom one of
-/// that very name; these stay two styles, as they are.
+bool IsNormal(const CellStyle& style) {
+  return style.builtIn && style.builtIn->id == BuiltInStyle::kNormal;
+}
+
+/// Gives built-in styles their names in the host's language. A file from another language may hold
+/// a custom style of such a name; it is listed with the built-in ones, but stays the user's own.
 class StyleNamer {
  public:
   void Note(const CellStyle& style) {
-    if (style.builtIn) {
-      builtInIds_.insert(style.builtIn->id);
-    } else {
-      upperCustomNames_.insert(ToUpper(style.name));
-    }
+    hasNormal_ |= IsNormal(style);
+    if (!style.builtIn) upperCustomNames_.insert(ToUpper(style.name));
   }
 
   void Name(CellStyle& style) const {
     if (style.builtIn) {
-      auto name = builtins_.GetBuiltinStyleName(style.builtIn->id);
-      if (name && !upperCustomNames_.contains(ToUpper(*name))) style.name = std::move(*name);
+      NameBuiltIn(style);
     } else if (const auto id = builtins_.GetBuiltinStyleIdByName(style.name)) {
-      if (!builtInIds_.contains(*id)) style.builtIn = BuiltInStyle{*id};
+      style.category = builtins_.GetBuiltinStyleCategory(*id);
+      // No book is without that one.
+      if (*id == BuiltInStyle::kNormal && !hasNormal_) style.builtIn = BuiltInStyle{};
     }
-    if (style.builtIn) style.category = builtins_.GetBuiltinStyleCategory(style.builtIn->id);
+    style.userDefined = !style.builtIn;
   }
 
  private:
+  void NameBuiltIn(CellStyle& style) const {
+    auto name = builtins_.GetBuiltinStyleName(style.builtIn->id);
+    if (name && !upperCustomNames_.contains(ToUpper(*name))) style.name = std::move(*name);
+    style.category = builtins_.GetBuiltinStyleCategory(style.builtIn->id);
+  }
+
   BuiltinCellStyles builtins_;
-  std::unordered_set<u8> builtInIds_;
+  bool hasNormal_ = false;
   std::unordered_set<WStr> upperCustomNames_;
 };
 
@@ -49,10 +57,6 @@ bool IsOutlineStyle(u8 builtInId) {
   constexpr u8 kRowLevel = 1;
   constexpr u8 kColumnLevel = 2;
   return builtInId == kRowLevel || builtInId == kColumnLevel;
-}
-
-bool IsNormal(const CellStyle& style) {
-  return style.builtIn && style.builtIn->id == BuiltInStyle::kNormal;
 }
 
 }  // namespace
@@ -81,6 +85,7 @@ void KCellFormatReader::OnBrtFmt(FieldCursor fields) {
   const u16 id = fields.U16();
   WStr text = fields.ReadXLWideString();
   if (text.empty()) return;
+  if (text.size() > kLongestNumberFormat) Throw(kLimitExceeded);
   host_.AddNumberFormat(text);
   imported_.SetNumberFormat(id, std::move(text));
 }
@@ -149,11 +154,11 @@ XlsbCellFormat KCellFormatReader::ConvertXf(const XfRecord& xf, XfList list) con
   if (xf.border < borders_.size()) format.borders = borders_[xf.border];
   format.alignment = {
       .horizontal = kHorizontalAlignment.In<HorizontalAlignment>(xf.flags),
-      .vertical = EnumUpTo(VerticalAlignment::Distributed, kVerticalAlignment.In(xf.flags)),
+      .vertical = EnumeratorUpTo(VerticalAlignment::Distributed, kVerticalAlignment.In(xf.flags)),
       .wrap = kWrap.In(xf.flags),
       .shrinkToFit = kShrinkToFit.In(xf.flags),
       .indent = ClampIndent(xf.indent),
-      .readingOrder = EnumUpTo(ReadingOrder::RightToLeft, kReadingOrder.In(xf.flags)),
+      .readingOrder = EnumeratorUpTo(ReadingOrder::RightToLeft, kReadingOrder.In(xf.flags)),
       .rotation = xf.rotation,
   };
   format.locked = kLocked.In(xf.flags);

@@ -3,6 +3,7 @@
 #include "filter/core/biff12/record_handler_map.h"
 #include "filter/core/import_context.h"
 #include "filter/reader/sst_chunk_table.h"
+#include "sdk/results.h"
 
 namespace xlsb {
 
@@ -14,7 +15,8 @@ void KSstPartHandler::Read(IStream& stream) {
       {BrtSSTItem, &KSstPartHandler::OnBrtSSTItem},
   });
   records_.Attach(stream);
-  kHandlers.ReadAll(*this, records_);
+  if (!records_.PeekType()) return;
+  if (!kHandlers.ReadThrough(BrtEndSst, *this, records_)) Throw(kDamagedPart);
 }
 
 void KSstPartHandler::OnBrtSSTItem(FieldCursor fields) {

@@ -11,6 +11,7 @@ class KSstPartHandler {
  public:
   explicit KSstPartHandler(KXlsbImportContext& context);
 
+  /// Throws kDamagedPart for a list without its end, since cells would lose their texts.
   void Read(IStream& stream);
 
  private:

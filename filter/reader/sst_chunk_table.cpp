@@ -1,6 +1,18 @@
 #include "filter/reader/sst_chunk_table.h"
 
+#include "sdk/results.h"
+
 namespace xlsb {
+namespace {
+
+/// A small file could ask for one long item in thousands of fonts.
+constexpr size_t kMostCopiedBytes = size_t{1} << 28;
+
+size_t SizeOf(const XlsbRichStr& string) {
+  return string.text.size() * sizeof(char16_t) + string.runs.size() * sizeof(TextRun);
+}
+
+}  // namespace
 
 void KSstChunkTable::Append(XlsbRichStr item) {
   if (item.StartsInCellFont()) {
@@ -14,7 +26,10 @@ void KSstChunkTable::Append(XlsbRichStr item) {
 StringId KSstChunkTable::BuildRichRuns(u32 index, std::optional<FontId> cellFont) {
   auto& item = openItems_.at(index);
   const auto [entry, added] = item.idsByCellFont.try_emplace(cellFont);
-  if (added) entry->second = strings_.Identify(ToRichText(item.string, styles_, cellFont));
+  if (!added) return entry->second;
+  if (item.idsByCellFont.size() > 1) copiedBytes_ += SizeOf(item.string);
+  if (copiedBytes_ > kMostCopiedBytes) Throw(kLimitExceeded);
+  entry->second = strings_.Identify(ToRichText(item.string, styles_, cellFont));
   return entry->second;
 }
 

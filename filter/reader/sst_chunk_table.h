@@ -35,6 +35,7 @@ class KSstChunkTable {
   KImportedStyles& styles_;
   std::vector<StringId> ids_;
   std::map<size_t, OpenItem> openItems_;
+  size_t copiedBytes_ = 0;
 };
 
 }  // namespace xlsb

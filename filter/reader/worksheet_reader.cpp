@@ -69,9 +69,15 @@ KWorksheetPartHandler::~KWorksheetPartHandler() = default;
 
 void KWorksheetPartHandler::Read(IStream& stream) {
   records_.Attach(stream);
+  bool hasSheet = false;
   while (records_.Next()) {
-    if (records_.Type() == BrtBeginSheet) ReadSheet();
+    if (records_.Type() != BrtBeginSheet) continue;
+    ReadSheet();
+    hasSheet = true;
   }
+  // Whatever such a part holds, the next save would put an empty sheet in its place.
+  if (!hasSheet) Throw(kDamagedPart);
+  OnBrtEndSheet();
 }
 
 void KWorksheetPartHandler::ReadSheet() {
@@ -79,7 +85,6 @@ void KWorksheetPartHandler::ReadSheet() {
     families_->Offer();
     if (!records_.Next() || records_.Type() == BrtEndBook) Throw(kDamagedPart);
   } while (records_.Type() != BrtEndSheet);
-  OnBrtEndSheet();
 }
 
 void KWorksheetPartHandler::OnBrtEndSheet() {

@@ -15,7 +15,7 @@ class KWorksheetPartHandler {
   ~KWorksheetPartHandler();
 
   /// Records count only from BrtBeginSheet to BrtEndSheet. Throws every failure, and kDamagedPart
-  /// for a sheet that begins and does not end; what was stored until then stays.
+  /// for a part that lacks either; what was stored until then stays.
   void Read(IStream& stream);
 
  private:

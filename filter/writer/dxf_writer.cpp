@@ -57,8 +57,7 @@ class KDxfEncoder {
   }
 
   void AddTableStyleXfProps() {
-    AddSides(dxf_layout::kOuterBorders);
-    AddSides(dxf_layout::kInnerBorders);
+    AddTableStyleBorderXfProps();
     AddAlignmentXfProps();
     AddFontXfProps();
     if (Has(Attribute::Fill)) props_.EncodeDxfFill(format_.fill);
@@ -106,13 +105,19 @@ class KDxfEncoder {
     addByte(Attribute::ReadingOrder, Prop::ReadingOrder, &Alignment::readingOrder);
     addByte(Attribute::Wrap, Prop::Wrap, &Alignment::wrap);
     addByte(Attribute::ShrinkToFit, Prop::ShrinkToFit, &Alignment::shrinkToFit);
-    if (differs(Attribute::Indent, &Alignment::indent)) props_.AddWord(Prop::Indent, alignment.indent);
+    if (differs(Attribute::Indent, &Alignment::indent))
+      props_.AddWord(Prop::Indent, alignment.indent);
   }
 
   void AddSides(std::span<const dxf_layout::BorderProp> sides) {
     for (const auto& side : sides) {
       if (Has(side.attribute)) props_.AddBorderXfProp(side.type, format_.borders.*side.line);
     }
+  }
+
+  void AddTableStyleBorderXfProps() {
+    AddSides(dxf_layout::kOuterBorders);
+    AddSides(dxf_layout::kInnerBorders);
   }
 
   void AddMaskedBorderXfProps() {

@@ -1,5 +1,6 @@
 #include "filter/writer/rich_string.h"
 
+#include "filter/core/biff12/checked_u16.h"
 #include "filter/core/biff12/record_writer.h"
 #include "filter/core/biff12/sheet_data_layout.h"
 
@@ -15,7 +16,7 @@ void WriteRichStr(KXlsbRecordWriter& out, const RichText& text) {
     runs.push_back(run);
   }
   out.U32(runs.size());
-  for (const auto& run : runs) out.U16(run.start).U16(run.font);
+  for (const auto& run : runs) out.U16(run.start).U16(CheckedU16(run.font));
 }
 
 }  // namespace xlsb

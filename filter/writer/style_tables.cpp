@@ -1,10 +1,9 @@
 #include "filter/writer/style_tables.h"
 
 #include <algorithm>
-#include <limits>
 
+#include "filter/core/biff12/checked_u16.h"
 #include "sdk/number_formats.h"
-#include "sdk/results.h"
 #include "sdk/styles.h"
 
 namespace xlsb {
@@ -33,7 +32,8 @@ KStyleTables::KStyleTables(const IStyles& styles)
 }
 
 void KStyleTables::InitBuiltInNumFmts() {
-  for (u32 id = 0; id < kBuiltinNumberFormatCount; ++id) numFmtIds_.emplace(_XNFGetExcelStr(id), id);
+  for (u32 id = 0; id < kBuiltinNumberFormatCount; ++id)
+    numFmtIds_.emplace(_XNFGetExcelStr(id), id);
   if (_XNFGetDateSeparatorSign() != 0) return;
   for (const auto& [text, id] : kYearFirstDates) numFmtIds_[WStr(text)] = id;
 }
@@ -68,8 +68,7 @@ u32 KStyleTables::UseNumFmt(WStrView text) {
 
 u32 KStyleTables::GetNumFmtId(WStrView text) {
   if (const auto id = FindNumFmtId(text)) return *id;
-  if (nextCustomNumFmtId_ > std::numeric_limits<u16>::max()) Throw(kLimitExceeded);
-  return nextCustomNumFmtId_++;
+  return CheckedU16(nextCustomNumFmtId_++);
 }
 
 }  // namespace xlsb

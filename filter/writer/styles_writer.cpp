@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "filter/core/biff12/border.h"
+#include "filter/core/biff12/checked_u16.h"
 #include "filter/core/biff12/color.h"
 #include "filter/core/biff12/fill.h"
 #include "filter/core/biff12/format_layout.h"
@@ -60,10 +61,10 @@ void KStylesPartWriter::Write() {
   out_.WriteEmptyRecord(BrtBeginStyleSheet);
   WriteNumFmts();
   WriteFonts();
-  WriteList(BrtBeginFills, BrtFill, BrtEndFills, fills_, fills_.Size());
-  WriteList(BrtBeginBorders, BrtBorder, BrtEndBorders, borders_, borders_.Size());
-  WriteList(BrtBeginCellStyleXFs, BrtXF, BrtEndCellStyleXFs, styleXfs_, styleXfs_.size());
-  WriteList(BrtBeginCellXFs, BrtXF, BrtEndCellXFs, cellXfs_, cellXfs_.size());
+  WriteList(BrtBeginFills, BrtFill, BrtEndFills, fills_);
+  WriteList(BrtBeginBorders, BrtBorder, BrtEndBorders, borders_);
+  WriteCellStyleXfs();
+  WriteCellXfs();
   WriteCellStyles();
   WriteDxfs(env_, out_);
   tableStyles.WriteTableStyles();
@@ -82,31 +83,14 @@ void KStylesPartWriter::Build() {
     fill.kind = kind;
     FindOrAddFill(fill);
   }
-  const auto addCellXf = [&](FormatId id, XfUse use) {
-    const StyledFormat& cell = host_.CellFormat(id);
-    cellXfs_.push_back(EncodeXf(cell.format, cell.style.value_or(0), use));
-  };
-  for (FormatId id = 0; id < host_.CellFormatCount(); ++id) addCellXf(id, XfUse::Cell);
-  const auto& prefixed = tables_.QuotePrefixFormats();
-  for (u32 i = 0; i < prefixed.Size(); ++i) addCellXf(prefixed[i], XfUse::QuotePrefixedCell);
-  for (StyleId id = 0; id < host_.StyleCount(); ++id) {
-    styleXfs_.push_back(EncodeXf(host_.Style(id).format, xf_layout::kNoParent, XfUse::Style));
-  }
+  for (FormatId id = 0; id < host_.CellFormatCount(); ++id) AddFormat(host_.CellFormat(id).format);
+  for (StyleId id = 0; id < host_.StyleCount(); ++id) AddFormat(host_.Style(id).format);
 }
 
-Bytes KStylesPartWriter::EncodeXf(const XlsbCellFormat& format, u32 parent, XfUse use) {
+void KStylesPartWriter::AddFormat(const XlsbCellFormat& format) {
   env_.ThrowIfCancelled();
-  FieldWriter fields;
-  fields.U16(parent)
-      .U16(tables_.UseNumFmt(format.numberFormat))
-      .U16(tables_.FontIndex(format.font))
-      .U16(FindOrAddFill(format.fill))
-      .U16(FindOrAddBorder(format.borders))
-      .U8(format.alignment.rotation)
-      .U8(format.alignment.indent)
-      .U16(XfFlags(format) | xf_layout::kQuotePrefix.If(use == XfUse::QuotePrefixedCell))
-      .U16(AttributeGroupFlags(format.mask, use == XfUse::Style));
-  return BodyOf(fields);
+  FindOrAddFill(format.fill);
+  FindOrAddBorder(format.borders);
 }
 
 u32 KStylesPartWriter::FindOrAddFill(const XlsbFill& fill) {
@@ -121,11 +105,10 @@ u32 KStylesPartWriter::FindOrAddBorder(const Borders& borders) {
   return borders_.Add(BodyOf(fields));
 }
 
-template <class Bodies>
 void KStylesPartWriter::WriteList(RecordType begin, RecordType item, RecordType end,
-                                  const Bodies& bodies, size_t count) {
-  out_.BeginRecord(begin).U32(count).EndRecord();
-  for (u32 i = 0; i < count; ++i) {
+                                  const RecordBodies& bodies) {
+  out_.BeginRecord(begin).U32(bodies.Size()).EndRecord();
+  for (u32 i = 0; i < bodies.Size(); ++i) {
     env_.ThrowIfCancelled();
     out_.BeginRecord(item).Write(bodies[i]).EndRecord();
   }
@@ -169,6 +152,41 @@ void KStylesPartWriter::WriteFont(const XlsbFont& font) {
       .EndRecord();
 }
 
+void KStylesPartWriter::WriteCellStyleXfs() {
+  out_.BeginRecord(BrtBeginCellStyleXFs).U32(host_.StyleCount()).EndRecord();
+  for (StyleId id = 0; id < host_.StyleCount(); ++id) {
+    WriteXf(host_.Style(id).format, xf_layout::kNoParent, XfUse::Style);
+  }
+  out_.WriteEmptyRecord(BrtEndCellStyleXFs);
+}
+
+void KStylesPartWriter::WriteCellXfs() {
+  const auto write = [&](FormatId id, XfUse use) {
+    const StyledFormat& cell = host_.CellFormat(id);
+    WriteXf(cell.format, cell.style.value_or(0), use);
+  };
+  const auto& prefixed = tables_.QuotePrefixFormats();
+  out_.BeginRecord(BrtBeginCellXFs).U32(host_.CellFormatCount() + prefixed.Size()).EndRecord();
+  for (FormatId id = 0; id < host_.CellFormatCount(); ++id) write(id, XfUse::Cell);
+  for (u32 i = 0; i < prefixed.Size(); ++i) write(prefixed[i], XfUse::QuotePrefixedCell);
+  out_.WriteEmptyRecord(BrtEndCellXFs);
+}
+
+void KStylesPartWriter::WriteXf(const XlsbCellFormat& format, StyleId parent, XfUse use) {
+  env_.ThrowIfCancelled();
+  out_.BeginRecord(BrtXF)
+      .U16(CheckedU16(parent))
+      .U16(tables_.UseNumFmt(format.numberFormat))
+      .U16(CheckedU16(tables_.FontIndex(format.font)))
+      .U16(CheckedU16(FindOrAddFill(format.fill)))
+      .U16(CheckedU16(FindOrAddBorder(format.borders)))
+      .U8(format.alignment.rotation)
+      .U8(format.alignment.indent)
+      .U16(XfFlags(format) | xf_layout::kQuotePrefix.If(use == XfUse::QuotePrefixedCell))
+      .U16(AttributeGroupFlags(format.mask, use == XfUse::Style))
+      .EndRecord();
+}
+
 void KStylesPartWriter::WriteCellStyles() {
   const BuiltinCellStyles builtins;
   std::unordered_set<u8> takenIds;
@@ -177,7 +195,7 @@ void KStylesPartWriter::WriteCellStyles() {
   }
   // A style of a built-in name is that built-in style, unless another one is.
   const auto identify = [&](const CellStyle& style) -> std::optional<BuiltInStyle> {
-    if (style.builtIn) return style.builtIn;
+    if (style.builtIn || style.userDefined) return style.builtIn;
     const auto id = builtins.GetBuiltinStyleIdByName(style.name);
     return id && !takenIds.contains(*id) ? std::optional(BuiltInStyle{*id}) : std::nullopt;
   };

@@ -20,30 +20,31 @@ class KStylesPartWriter {
  private:
   enum class XfUse { Style, Cell, QuotePrefixedCell };
 
-  /// Encodes every XF, and thereby numbers the fills and borders, which precede them in the part.
+  /// Fills or borders that a file cannot tell apart share an index.
+  using RecordBodies = InternTable<Bytes>;
+
+  /// Numbers the fills and borders, which precede the formats that use them.
   void Build();
-  Bytes EncodeXf(const XlsbCellFormat& format, u32 parent, XfUse use);
+  void AddFormat(const XlsbCellFormat& format);
   u32 FindOrAddFill(const XlsbFill& fill);
   u32 FindOrAddBorder(const Borders& borders);
 
   void WriteNumFmts();
   void WriteFonts();
   void WriteFont(const XlsbFont& font);
+  void WriteList(RecordType begin, RecordType item, RecordType end, const RecordBodies& bodies);
+  void WriteCellStyleXfs();
+  void WriteCellXfs();
+  void WriteXf(const XlsbCellFormat& format, StyleId parent, XfUse use);
   void WriteCellStyles();
   void WriteColors();
-
-  template <class Bodies>
-  void WriteList(RecordType begin, RecordType item, RecordType end, const Bodies& bodies, size_t count);
 
   KXlsbWriterEnv& env_;
   const IStyles& host_;
   KStyleTables& tables_;
   KXlsbRecordWriter out_;
-  // Record bodies.
-  InternTable<Bytes> fills_;
-  InternTable<Bytes> borders_;
-  std::vector<Bytes> styleXfs_;
-  std::vector<Bytes> cellXfs_;
+  RecordBodies fills_;
+  RecordBodies borders_;
 };
 
 }  // namespace xlsb

@@ -1,21 +1,11 @@
 #include "filter/writer/xf_props.h"
 
-#include <limits>
-
+#include "filter/core/biff12/checked_u16.h"
 #include "filter/core/biff12/color.h"
 #include "filter/core/biff12/fill.h"
-#include "sdk/results.h"
 #include "sdk/styles.h"
 
 namespace xlsb {
-namespace {
-
-u16 CheckedU16(size_t value) {
-  if (value > std::numeric_limits<u16>::max()) Throw(kLimitExceeded);
-  return static_cast<u16>(value);
-}
-
-}  // namespace
 
 WStrView SavedFontName(const XlsbFont& font, const IStyles& styles) {
   const WStrView schemeName = styles.SchemeFontName(font.scheme);

@@ -1,5 +1,7 @@
 #include "host/workbook/book.h"
 
+#include <algorithm>
+
 #include "host/workbook/services.h"
 #include "platform/arena.h"
 #include "platform/result.h"
@@ -46,11 +48,11 @@ Sheet* Book::FindSheet(WStrView name) const { return Find(sheetsByUpperName_, To
 Sheet* Book::FindSheetByTabId(u32 tabId) const { return Find(sheetsByTabId_, tabId); }
 
 Sheet& Book::AddSheet(WStrView name, u32 tabId) {
+  lastSpareName_ = std::max(lastSpareName_, SheetCount());
+  lastSpareTabId_ = std::max<u32>(lastSpareTabId_, SheetCount());
   WStr freeName(name);
-  for (i32 number = SheetCount() + 1; freeName.empty() || FindSheet(freeName); ++number) {
-    freeName = u"Sheet" + IntToText(number);
-  }
-  for (u32 next = SheetCount() + 1; tabId == 0 || FindSheetByTabId(tabId); ++next) tabId = next;
+  while (freeName.empty() || FindSheet(freeName)) freeName = u"Sheet" + IntToText(++lastSpareName_);
+  while (tabId == 0 || FindSheetByTabId(tabId)) tabId = ++lastSpareTabId_;
 
   auto& sheet = *sheets_.emplace_back(
       std::make_unique<host::Sheet>(*this, SheetCount(), std::move(freeName), tabId));

@@ -73,6 +73,9 @@ class Book final : public IBook {
   std::vector<std::unique_ptr<host::Sheet>> sheets_;
   std::unordered_map<WStr, host::Sheet*> sheetsByUpperName_;
   std::unordered_map<u32, host::Sheet*> sheetsByTabId_;
+  // Each search for a free number goes on where the last one ended.
+  i32 lastSpareName_ = 0;
+  u32 lastSpareTabId_ = 0;
 };
 
 }  // namespace host

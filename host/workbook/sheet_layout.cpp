@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sdk/sheet_metrics.h"
 #include "sdk/styles.h"
 #include "sdk/workbook.h"
 
@@ -11,7 +12,6 @@ namespace {
 constexpr u64 kWidthUnitsPerDigit = 256;
 constexpr u64 kMaxColumnWidth = 255 * kWidthUnitsPerDigit;
 constexpr u32 kDefaultColumnDigits = 8;
-constexpr u64 kTwipsPerPixel = 15;
 
 /// Two on either side of the text, and the grid line.
 constexpr u64 kMarginPixels = 5;

@@ -10,8 +10,9 @@ Strings::Strings(Book& book) : ids_(&book.Memory()) {}
 size_t Strings::Hash::operator()(const RichText& text) const {
   constexpr size_t kMultiplier = 1'000'003;
   size_t hash = std::hash<WStr>()(text.text);
-  for (const auto& run : text.runs)
+  for (const auto& run : text.runs) {
     hash = (hash * kMultiplier + run.start) * kMultiplier + run.font;
+  }
   return hash;
 }
 

@@ -9,7 +9,7 @@ namespace {
 using namespace border_layout;
 
 BorderLine DecodeBorderSide(FieldCursor& fields) {
-  const auto style = EnumUpTo(LineStyle::Last, fields.U8());
+  const auto style = EnumeratorUpTo(LineStyle::Last, fields.U8());
   fields.Skip(1);
   const auto color = DecodeBrtColor(fields, ColorKind::None);
   return style == LineStyle::None ? BorderLine{} : BorderLine{style, color};

@@ -4,6 +4,7 @@
 
 #include "filter/core/biff12/color.h"
 #include "filter/core/biff12/format_layout.h"
+#include "sdk/results.h"
 
 namespace xlsb {
 namespace {
@@ -63,7 +64,9 @@ XlsbFill DecodeBrtFill(FieldCursor fields) {
   fill.kind = MapFillPattern(pattern, fields.U32());
   if (fill.IsGradient()) {
     fill.gradient = DecodeGradientGeometry(fields, fill.kind);
-    fill.gradient.stops.resize(fields.Count(kStopSize));
+    const u32 stopCount = fields.Count(kStopSize);
+    if (stopCount > kMostGradientStops) Throw(kLimitExceeded);
+    fill.gradient.stops.resize(stopCount);
     for (auto& stop : fill.gradient.stops) {
       stop.color = DecodeBrtColor(fields);
       stop.position = DecodeStopPosition(fields);

@@ -23,13 +23,13 @@ XlsbFont DecodeBrtFont(FieldCursor fields) {
   font.italic = kItalic.In(flags);
   font.strikeout = kStrikeout.In(flags);
   font.bold = fields.U16() >= kBoldWeight;
-  font.script = EnumUpTo(FontScript::Subscript, fields.U16());
+  font.script = EnumeratorUpTo(FontScript::Subscript, fields.U16());
   font.underline = UnderlineOf(fields.U8());
   font.family = KnownFamily(fields.U8());
   font.charset = KnownCharset(fields.U8());
   fields.Skip(1);
   font.color = DecodeBrtColor(fields, ColorKind::None);
-  font.scheme = EnumUpTo(FontScheme::Minor, fields.U8());
+  font.scheme = EnumeratorUpTo(FontScheme::Minor, fields.U8());
   const WStr name = fields.ReadXLWideString();
   if (!name.empty()) font.name = name.substr(0, XlsbFont::kLongestName);
   return font;

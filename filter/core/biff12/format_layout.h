@@ -9,11 +9,10 @@
 
 namespace xlsb {
 
-/// For an enumeration that numbers its values as the file does. An unknown code gives the first.
-template <class Enum>
-constexpr Enum EnumUpTo(Enum last, u32 code) {
-  return code <= static_cast<u32>(last) ? static_cast<Enum>(code) : Enum{};
-}
+/// Each format that uses a number format or a gradient has a copy of it, so their sizes are
+/// limited: to four times what Excel allows.
+inline constexpr size_t kLongestNumberFormat = 1024;
+inline constexpr size_t kMostGradientStops = 1024;
 
 namespace font_layout {
 
@@ -60,7 +59,7 @@ inline constexpr size_t kGradientSize = 44;
 inline constexpr size_t kStopSize = 16;
 
 constexpr FillKind MapFillPattern(u32 pattern, u32 gradientType) {
-  if (pattern != kGradientPattern) return EnumUpTo(FillKind::LastPattern, pattern);
+  if (pattern != kGradientPattern) return EnumeratorUpTo(FillKind::LastPattern, pattern);
   return gradientType == kPathGradient ? FillKind::PathGradient : FillKind::LinearGradient;
 }
 

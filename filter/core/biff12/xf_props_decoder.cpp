@@ -4,6 +4,7 @@
 #include "filter/core/biff12/fill.h"
 #include "filter/core/biff12/format_layout.h"
 #include "filter/core/imported_styles.h"
+#include "sdk/results.h"
 
 namespace xlsb {
 namespace {
@@ -27,9 +28,12 @@ class KXfPropsDecoder {
 
   /// Applies what several properties describe together.
   Dxf Finish(const KImportedStyles& styles) {
+    if (numberFormatText_.size() > kLongestNumberFormat) Throw(kLimitExceeded);
     if (numberFormatId_) {
-      if (numberFormatText_.empty()) numberFormatText_ = styles.GetNumberFormatText(*numberFormatId_);
-      if (!numberFormatText_.empty()) Set(Attribute::NumberFormat, dxf_.numberFormat, numberFormatText_);
+      if (numberFormatText_.empty())
+        numberFormatText_ = styles.GetNumberFormatText(*numberFormatId_);
+      if (!numberFormatText_.empty())
+        Set(Attribute::NumberFormat, dxf_.numberFormat, numberFormatText_);
     }
     if (dxf_.mask.Has(Attribute::DiagonalUp)) dxf_.borders.diagonalUp = diagonal_;
     if (dxf_.mask.Has(Attribute::DiagonalDown)) dxf_.borders.diagonalDown = diagonal_;
@@ -47,7 +51,7 @@ class KXfPropsDecoder {
 
   BorderLine ReadLine() {
     const auto color = DecodeBrtColor(fields_, ColorKind::None);
-    return {EnumUpTo(LineStyle::Last, fields_.U16()), color};
+    return {EnumeratorUpTo(LineStyle::Last, fields_.U16()), color};
   }
 
   bool DecodeFill(XfPropType type) {
@@ -89,6 +93,7 @@ class KXfPropsDecoder {
   }
 
   void ReadGradientStop() {
+    if (dxf_.fill.gradient.stops.size() == kMostGradientStops) Throw(kLimitExceeded);
     fields_.Skip(sizeof(u16));
     const double position = DecodeStopPosition(fields_);
     dxf_.fill.gradient.stops.push_back({position, DecodeBrtColor(fields_)});
@@ -122,22 +127,24 @@ class KXfPropsDecoder {
     switch (type) {
       case XfPropType::HorizontalAlignment:
         Set(Attribute::HorizontalAlignment, alignment.horizontal,
-            EnumUpTo(HorizontalAlignment::Distributed, fields_.U8()));
+            EnumeratorUpTo(HorizontalAlignment::Distributed, fields_.U8()));
         break;
       case XfPropType::VerticalAlignment:
         Set(Attribute::VerticalAlignment, alignment.vertical,
-            EnumUpTo(VerticalAlignment::Distributed, fields_.U8()));
+            EnumeratorUpTo(VerticalAlignment::Distributed, fields_.U8()));
         break;
       case XfPropType::ReadingOrder:
         Set(Attribute::ReadingOrder, alignment.readingOrder,
-            EnumUpTo(ReadingOrder::RightToLeft, fields_.U8()));
+            EnumeratorUpTo(ReadingOrder::RightToLeft, fields_.U8()));
         break;
       case XfPropType::Indent:
         Set(Attribute::Indent, alignment.indent, xf_layout::ClampIndent(fields_.U16()));
         break;
       case XfPropType::Rotation: Set(Attribute::Rotation, alignment.rotation, fields_.U8()); break;
       case XfPropType::Wrap: Set(Attribute::Wrap, alignment.wrap, ReadFlag()); break;
-      case XfPropType::ShrinkToFit: Set(Attribute::ShrinkToFit, alignment.shrinkToFit, ReadFlag()); break;
+      case XfPropType::ShrinkToFit:
+        Set(Attribute::ShrinkToFit, alignment.shrinkToFit, ReadFlag());
+        break;
       default: return false;
     }
     return true;
@@ -154,16 +161,22 @@ class KXfPropsDecoder {
         Set(Attribute::Underline, font.underline, UnderlineOf(static_cast<u8>(fields_.U16())));
         break;
       case XfPropType::Script:
-        Set(Attribute::Script, font.script, EnumUpTo(FontScript::Subscript, fields_.U16()));
+        Set(Attribute::Script, font.script, EnumeratorUpTo(FontScript::Subscript, fields_.U16()));
         break;
       case XfPropType::FontHeight:
         Set(Attribute::FontHeight, font.height, static_cast<u16>(fields_.U32()));
         break;
-      case XfPropType::FontWeight: Set(Attribute::Bold, font.bold, fields_.U16() >= kBoldWeight); break;
+      case XfPropType::FontWeight:
+        Set(Attribute::Bold, font.bold, fields_.U16() >= kBoldWeight);
+        break;
       case XfPropType::Italic: Set(Attribute::Italic, font.italic, ReadFlag()); break;
       case XfPropType::Strikeout: Set(Attribute::Strikeout, font.strikeout, ReadFlag()); break;
-      case XfPropType::FontCharset: Set(Attribute::FontCharset, font.charset, KnownCharset(fields_.U8())); break;
-      case XfPropType::FontFamily: Set(Attribute::FontFamily, font.family, KnownFamily(fields_.U8())); break;
+      case XfPropType::FontCharset:
+        Set(Attribute::FontCharset, font.charset, KnownCharset(fields_.U8()));
+        break;
+      case XfPropType::FontFamily:
+        Set(Attribute::FontFamily, font.family, KnownFamily(fields_.U8()));
+        break;
       case XfPropType::FontName: ReadFontName(); break;
       case XfPropType::FontScheme: ReadFontScheme(); break;
       default: return false;
@@ -173,11 +186,12 @@ class KXfPropsDecoder {
 
   void ReadFontName() {
     const WStr name = fields_.ReadLPWideString();
-    if (!name.empty()) Set(Attribute::FontName, dxf_.font.name, name.substr(0, XlsbFont::kLongestName));
+    if (!name.empty())
+      Set(Attribute::FontName, dxf_.font.name, name.substr(0, XlsbFont::kLongestName));
   }
 
   void ReadFontScheme() {
-    const auto scheme = EnumUpTo(FontScheme::Minor, fields_.U8());
+    const auto scheme = EnumeratorUpTo(FontScheme::Minor, fields_.U8());
     if (scheme != FontScheme::None) Set(Attribute::FontName, dxf_.font.scheme, scheme);
   }
 

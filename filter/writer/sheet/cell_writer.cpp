@@ -15,6 +15,11 @@ namespace {
 /// A cell has no negative zero.
 double WithoutNegativeZero(double number) { return number == 0 ? 0 : number; }
 
+/// Relative references become distances from the anchor, which hold for every member.
+void RebaseSharedFormula(TokenVector& tokens, CellAddress anchor) {
+  ShiftReferences(tokens, -anchor.row, -anchor.column);
+}
+
 }  // namespace
 
 KCellWriter::KCellWriter(const SheetTarget& target)
@@ -121,7 +126,7 @@ void KCellWriter::WriteArrayFormula(const StoredCell& anchor) {
 
 void KCellWriter::WriteSharedFormula(const StoredCell& anchor) {
   auto& offsets = FormulaOf(anchor);
-  ShiftReferences(offsets, -anchor.address.row, -anchor.address.column);
+  RebaseSharedFormula(offsets, anchor.address);
   out_.BeginRecord(BrtShrFmla)
       .Rfx(anchor.group->range)
       .WriteFormula(encoder_.Encode(offsets, XlsbFormulaKind::Shared))

@@ -4,7 +4,6 @@
 
 #include "filter/core/biff12/record_writer.h"
 #include "filter/core/biff12/sheet_data_layout.h"
-#include "filter/writer/sheet/cell_writer.h"
 #include "filter/writer/writer_env.h"
 #include "sdk/break_io.h"
 
@@ -41,11 +40,27 @@ CellRange Upright(const CellRange& range) {
 
 }  // namespace
 
+/// The rows with cells that are yet to be written.
+class KSheetDataWriter::RowsWithCells {
+ public:
+  explicit RowsWithCells(const ICells& cells) : cursor_(cells.Rows()) { Advance(); }
+
+  /// kRowCount after the last row.
+  i32 NextIndex() const { return cells_.empty() ? kRowCount : cells_.front().address.row; }
+  std::span<const StoredCell> NextCells() const { return cells_; }
+  void Advance() { cells_ = cursor_->NextRow(); }
+
+ private:
+  std::unique_ptr<IRowCursor> cursor_;
+  std::span<const StoredCell> cells_;
+};
+
 KSheetDataWriter::KSheetDataWriter(const SheetTarget& target)
     : target_(target),
       out_(target.out),
       layout_(target.sheet.Get<ISheetLayout>()),
-      cells_(target.sheet.Get<ICells>()) {}
+      cells_(target.sheet.Get<ICells>()),
+      cellWriter_(target) {}
 
 void KSheetDataWriter::WriteDimension() {
   out_.BeginRecord(BrtWsDim).Rfx(cells_.UsedRange().value_or(CellRange())).EndRecord();
@@ -92,34 +107,30 @@ void KSheetDataWriter::WriteColInfo(const LineRun& columns) {
 /// Merges two ordered sequences: the rows that were set, and the rows that have cells.
 void KSheetDataWriter::WriteSheetData() {
   out_.WriteEmptyRecord(BrtBeginSheetData);
-  KCellWriter cellWriter(target_);
-  const auto cursor = cells_.Rows();
-  auto cells = cursor->NextRow();
-  const auto writeRow = [&](const LineInfo& row) {
-    if (auto* breakIo = target_.env.BreakIO()) breakIo->Advance();
-    WriteRowHeader(cells.front().address.row, row, cells);
-    cellWriter.Write(cells);
-    cells = cursor->NextRow();
-  };
-  const auto nextRowWithCells = [&] {
-    return cells.empty() ? kRowCount : cells.front().address.row;
-  };
-  const auto writeUnsetRowsBefore = [&](i32 end) {
-    while (nextRowWithCells() < end) writeRow(layout_.Row(nextRowWithCells()));
-  };
-
+  RowsWithCells rows(cells_);
   for (const auto& run : layout_.RowRuns()) {
-    writeUnsetRowsBefore(run.first);
+    WriteUnsetRowsBefore(run.first, rows);
     for (i32 index = run.first; index <= run.last; ++index) {
-      if (index == nextRowWithCells()) {
-        writeRow(run.info);
+      if (index == rows.NextIndex()) {
+        WriteRow(run.info, rows);
       } else {
         WriteRowHeader(index, run.info, {});
       }
     }
   }
-  writeUnsetRowsBefore(kRowCount);
+  WriteUnsetRowsBefore(kRowCount, rows);
   out_.WriteEmptyRecord(BrtEndSheetData);
+}
+
+void KSheetDataWriter::WriteUnsetRowsBefore(i32 end, RowsWithCells& rows) {
+  while (rows.NextIndex() < end) WriteRow(layout_.Row(rows.NextIndex()), rows);
+}
+
+void KSheetDataWriter::WriteRow(const LineInfo& row, RowsWithCells& rows) {
+  if (auto* breakIo = target_.env.BreakIO()) breakIo->Advance();
+  WriteRowHeader(rows.NextIndex(), row, rows.NextCells());
+  cellWriter_.Write(rows.NextCells());
+  rows.Advance();
 }
 
 void KSheetDataWriter::WriteRowHeader(i32 index, const LineInfo& row,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filter/writer/sheet/cell_writer.h"
 #include "filter/writer/sheet/sheet_target.h"
 #include "sdk/cells.h"
 #include "sdk/sheet_layout.h"
@@ -20,13 +21,18 @@ class KSheetDataWriter {
   void WriteMergeCells();
 
  private:
+  class RowsWithCells;
+
   void WriteColInfo(const LineRun& columns);
+  void WriteUnsetRowsBefore(i32 end, RowsWithCells& rows);
+  void WriteRow(const LineInfo& row, RowsWithCells& rows);
   void WriteRowHeader(i32 index, const LineInfo& row, std::span<const StoredCell> cells);
 
   const SheetTarget& target_;
   KXlsbRecordWriter& out_;
   const ISheetLayout& layout_;
   const ICells& cells_;
+  KCellWriter cellWriter_;
 };
 
 }  // namespace xlsb

@@ -52,9 +52,16 @@ TEST_F(StylesReader, FirstFontAndFormatAreTheDefaultsAndEqualOnesAreShared) {
 
 TEST_F(StylesReader, DamagedRecordsKeepTheirIndexesAndBadIndexesFallBack) {
   const auto thinTop = Record{BrtBorder, Hex("00 0100")}.Zeros(48);
-  Read(Records{XfRecord({.indent = 9}), FontRecord(u"Arial"), {BrtFont}, FontRecord(WStr(40, u'x')),
-               {BrtFill}, Record{BrtFill}.U32(9).Zeros(64), {BrtBorder}, thinTop,
-               {BrtBeginCellXFs}, {BrtXF},
+  Read(Records{XfRecord({.indent = 9}),
+               FontRecord(u"Arial"),
+               {BrtFont},
+               FontRecord(WStr(40, u'x')),
+               {BrtFill},
+               Record{BrtFill}.U32(9).Zeros(64),
+               {BrtBorder},
+               thinTop,
+               {BrtBeginCellXFs},
+               {BrtXF},
                XfRecord({.font = 2, .fill = 1, .border = 1, .indent = 20}),
                XfRecord({.numberFormat = 300, .font = 9, .fill = 9, .border = 9})});
 
@@ -119,6 +126,20 @@ TEST_F(StylesReader, DifferentialFormatsThatAreCutShortKeepTheirIndexes) {
   EXPECT_EQ(imported.FindDxf(2), nullptr);
   EXPECT_EQ(imported.FindExtendedDxf(0), nullptr);
   EXPECT_TRUE(imported.FindExtendedDxf(1)->font.strikeout);
+}
+
+TEST_F(StylesReader, RefusesWhatEveryFormatWouldHaveAHugeCopyOf) {
+  constexpr u32 kTooMany = 1025;
+  const WStr text(kTooMany, u'0');
+  const XfProp stop{4, ToHex(Bytes(18))};
+  for (const Record& record : {
+           Record{BrtFmt}.U16(164).Text(text),
+           Record{BrtFill}.U32(40).Zeros(60).U32(kTooMany).Zeros(16 * kTooMany),
+           DxfRecord({{38, ToHex(Record{}.U16(kTooMany).body) + ToHex(AsBytes(text))}}),
+           DxfRecord(std::vector(kTooMany, stop)),
+       }) {
+    EXPECT_EQ(ResultOf([&] { Read({record}); }), kLimitExceeded) << record.type;
+  }
 }
 
 TEST_F(StylesReader, OnlyAPivotTableHasHeaderOptions) {

@@ -92,6 +92,17 @@ TEST(WorkbookReader, NeverPassesOffPartOfABookAsTheWhole) {
        E_FAIL},
       {"no end of the first sheet",
        [](Package& package) { package.Set(kSheetPart, {{BrtBeginSheet}}); }, kDamagedPart},
+      {"sheet that never begins",
+       [](Package& package) {
+         package.Set(kSheetPart, {RowHeader(0), {BrtEndSheet}});
+       },
+       kDamagedPart},
+      {"no end of the shared strings",
+       [](Package& package) {
+         package.Add(kWorkbookPart, PartKind::SharedStrings, "xl/s.bin",
+                     Records{Record{BrtBeginSst}.U32(1).U32(1)});
+       },
+       kDamagedPart},
       {"last sheet cut", [](Package& package) { package.parts[SheetPartName(2)].pop_back(); },
        kDamagedPart},
   };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sdk/number_formats.h"
+#include "sdk/results.h"
 #include "sdk/styles.h"
 #include "sdk/table_styles.h"
 #include "tests/support/round_trip.h"
@@ -130,8 +131,32 @@ TEST(StylesWriter, NoStyleIsLostToAnotherOfItsName) {
       StyleRecord(1, 0, 0, u"Normal"),
       StyleRecord(2, kBuiltIn, 1, u"RowLevel_1", 0),
       StyleRecord(3, kBuiltIn, 1, u"RowLevel_2", 1),
+      StyleRecord(4, 0, 0, u"Comma"),
   };
-  EXPECT_EQ(AllOf(SavedStyles(StyleXfs(std::vector(4, kStyleXf)) + styles), BrtStyle), styles);
+  EXPECT_EQ(AllOf(SavedStyles(StyleXfs(std::vector(5, kStyleXf)) + styles), BrtStyle), styles);
+}
+
+TEST(StylesWriter, AHostsStyleIsBuiltInByItsName) {
+  const auto book =
+      Open(PackageWithStyles(StyleXfs({kStyleXf}) + Records{StyleRecord(0, 0, 0, u"normal")}));
+  CellStyle percent;
+  percent.name = u"Percent";
+  book->Get<IStyles>().AddStyle(percent);
+  EXPECT_EQ(
+      AllOf(Save(*book).RecordsOf(kStylesPart), BrtStyle),
+      (Records{StyleRecord(0, kBuiltIn, 0, u"normal"), StyleRecord(1, kBuiltIn, 5, u"Percent")}));
+}
+
+TEST(StylesWriter, AFontThatNoIndexReachesFailsTheSave) {
+  const auto book = Open(MakePackage());
+  auto& styles = book->Get<IStyles>();
+  StyledFormat last;
+  for (u32 rgb = 0; styles.FontCount() <= 0x10000; ++rgb) {
+    last.format.font.color = XlsbColor::Rgb(rgb);
+    styles.AddFont(last.format.font);
+  }
+  styles.AddCellFormat(last);
+  EXPECT_EQ(ResultOf([&] { Save(*book); }), kLimitExceeded);
 }
 
 TEST(StylesWriter, ThemeFontsHaveTheFirstFaceOfTheirSchemeAndTinyOnesAreRaised) {

@@ -78,6 +78,13 @@ TEST_F(SheetDataWriter, MergedRangesAreSetUprightAndMustBeOnTheGrid) {
   EXPECT_EQ(ResultOf([&] { Save(book_); }), E_INVALIDARG);
 }
 
+TEST_F(SheetDataWriter, AHostThatFailsAmidTheCellsFailsTheSave) {
+  constexpr StringId kUnknownString = 7;
+  cells_.SetFormulaCell({{0, 0}, TextValue{kUnknownString}}, TokenVector{IntegerToken{2}});
+  cells_.SetCell({{1, 0}, 1.0});
+  EXPECT_EQ(ResultOf([&] { Save(book_); }), E_INVALIDARG);
+}
+
 TEST_F(SheetDataWriter, WritesAStandInForWhatTheFormatCannotHold) {
   cells_.SetFormulaCell({{0, 0}}, TokenVector{IntegerToken{2}});
   cells_.SetCell({{0, 1}, ErrorValue{ErrorCode::Calc}});
