@@ -16,8 +16,8 @@ Records CacheDefinition(const PivotFixture& fixture) {
       Nest(Record{BrtBeginPCD14}.Zeros(5).U32(fixture.extensionId), {}, BrtEndPCD14);
   return Nest(
       header,
-      Nest(Record{BrtBeginPCDSource}.U32(fixture.sourceType).U32(0), fixture.source,
-           BrtEndPCDSource) +
+      Nest(Record{BrtBeginPCDSource}.U32(fixture.sourceType).U32(fixture.connectionId),
+           fixture.source, BrtEndPCDSource) +
           Nest(Record{BrtBeginPCDFields}.U32(fixture.fields.size()), fields, BrtEndPCDFields) +
           fixture.afterFields + Nest({BrtFRTBegin, Hex("020e0000")}, extension, BrtFRTEnd),
       BrtEndPivotCacheDef);

@@ -24,6 +24,7 @@ struct PivotFixture {
   Records source =
       Nest(Record{BrtBeginPCDSRange, Hex("010000")}.Text(u"Sales"), {}, BrtEndPCDSRange);
   u32 sourceType = 0;
+  u32 connectionId = 0;
   std::vector<Records> fields = {TextField(u"Region", {u"North", u"South"})};
   Records afterFields;
   u32 extensionId = 0;

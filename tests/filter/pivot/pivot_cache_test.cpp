@@ -200,6 +200,26 @@ TEST(PivotCache, SourceInAnotherWorkbookKeepsItsRelationship) {
   }
 }
 
+TEST(PivotCache, SourceFollowsItsConnectionToItsNewId) {
+  const auto connection = [](u32 id, WStrView name) {
+    return Nest(Record{BrtBeginExtConnection}.Zeros(10).U32(1).U32(1).U32(id).U8(0).Text(name),
+                Nest(Record{BrtBeginECDbProps}.U32(2).U8(0).Text(u"DSN=Shop"), {}, BrtEndECDbProps),
+                BrtEndExtConnection);
+  };
+  const auto savedSource = [&](u32 id) {
+    auto package = MakePivotPackage({.source = {}, .sourceType = 1, .connectionId = id});
+    package.Add(kWorkbookPart, PartKind::Connections, "xl/connections.bin",
+                Nest({BrtBeginExtConnections}, connection(7, u"A") + connection(9, u"B"),
+                     BrtEndExtConnections));
+    return Block(Resave(package).RecordsOf(kCachePart), BrtBeginPCDSource, BrtEndPCDSource);
+  };
+  EXPECT_EQ(savedSource(9), Nest(Record{BrtBeginPCDSource}.U32(1).U32(2), {}, BrtEndPCDSource));
+  EXPECT_EQ(savedSource(2), Nest(Record{BrtBeginPCDSource}.Zeros(8),
+                                 Nest(Record{BrtBeginPCDSRange, Hex("010000")}.Text(u"#NAME?"), {},
+                                      BrtEndPCDSRange),
+                                 BrtEndPCDSource));
+}
+
 TEST(PivotCache, KeepsAConsolidation) {
   const auto pageItem = [](WStrView name) {
     return Nest(Record{BrtBeginPCDSCPItem}.Text(name), {}, BrtEndPCDSCPItem);
