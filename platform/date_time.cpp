@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/qt_text.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -12,6 +13,25 @@ constexpr double kFirstDate = -657434;
 constexpr double kEndOfDates = 2958466;
 
 QDate Epoch() { return {1899, 12, 30}; }
+
+bool IsDate(double date) { return date >= kFirstDate && date < kEndOfDates; }
+
+QDateTime MomentOf(double date) {
+  const auto days = std::trunc(date);
+  return QDateTime(Epoch().addDays(static_cast<qint64>(days)), QTime(0, 0), Qt::UTC)
+      .addSecs(std::llround(std::abs(date - days) * kSecondsPerDay));
+}
+
+DateTime FieldsOf(const QDateTime& moment) {
+  const auto day = moment.date();
+  const auto time = moment.time();
+  return {day.year(), day.month(), day.day(), time.hour(), time.minute(), time.second()};
+}
+
+int LocalOffsetInSeconds() {
+  static const int offset = QDateTime::currentDateTime().offsetFromUtc();
+  return offset;
+}
 
 }  // namespace
 
@@ -24,19 +44,24 @@ std::optional<double> ToOleDate(const DateTime& time) {
   return days < 0 ? days - fraction : days + fraction;
 }
 
-DateTime FromOleDate(double date) {
-  if (!(date >= kFirstDate && date < kEndOfDates)) return {};
-  const auto days = std::trunc(date);
-  const auto moment = QDateTime(Epoch().addDays(static_cast<qint64>(days)), QTime(0, 0), Qt::UTC)
-                          .addSecs(std::llround(std::abs(date - days) * kSecondsPerDay));
-  const auto day = moment.date();
-  const auto time = moment.time();
-  return {day.year(), day.month(), day.day(), time.hour(), time.minute(), time.second()};
-}
+DateTime FromOleDate(double date) { return IsDate(date) ? FieldsOf(MomentOf(date)) : DateTime(); }
 
 i32 WeekdayOf(const DateTime& time) { return QDate(time.year, time.month, time.day).dayOfWeek(); }
 
 WStr DateTimeToText(const DateTime& time) {
   return ToWStr(QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d", time.year, time.month, time.day,
                                   time.hour, time.minute, time.second));
+}
+
+std::optional<double> ParseIso8601DateTime(WStrView text) {
+  const auto moment = QDateTime::fromString(ToQString(ToUpper(Trimmed(text))), Qt::ISODate);
+  // A time that a change of clocks skips is not valid as a whole, but its fields are.
+  if (!moment.date().isValid() || !moment.time().isValid()) return std::nullopt;
+  const bool hasZone = moment.timeSpec() != Qt::LocalTime;
+  return ToOleDate(FieldsOf(hasZone ? moment.toOffsetFromUtc(LocalOffsetInSeconds()) : moment));
+}
+
+std::optional<DateTime> LocalDateToUtc(double date) {
+  if (!IsDate(date)) return std::nullopt;
+  return FieldsOf(MomentOf(date).addSecs(-LocalOffsetInSeconds()));
 }

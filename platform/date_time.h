@@ -27,3 +27,12 @@ i32 WeekdayOf(const DateTime& time);
 
 /// yyyy-mm-ddThh:mm:ss
 WStr DateTimeToText(const DateTime& time);
+
+// Local time is UTC at the offset that the process first finds, whatever the season of the date, so
+// that each of these two undoes the other.
+
+/// The local OLE date of an ISO 8601 text. A text without a zone is local already.
+std::optional<double> ParseIso8601DateTime(WStrView text);
+
+/// None for a date outside the years 100 to 9999.
+std::optional<DateTime> LocalDateToUtc(double date);

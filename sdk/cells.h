@@ -32,7 +32,7 @@ struct FormulaGroup {
   CellRange range;
   /// Of an array: its range follows the size of its result.
   bool dynamic = false;
-  /// Of a dynamic array that other cells are in the way of: what it would cover.
+  /// Of a dynamic array that other cells are in the way of: what it would cover, even off the grid.
   std::optional<CellRange> blockedSpill;
 
   /// What the array's result covers, or would if it could.

@@ -34,6 +34,8 @@ enum class BookService : u32 {
   WebExtensions = 28,
   ControlProject = 29,
   CellImages = 31,
+  DataTypes = 32,
+  ValidationExtensions = 47,
 
   Settings = 100,
   Status,
@@ -48,7 +50,7 @@ enum class BookService : u32 {
   Tables,
   PivotCaches,
   DocumentProperties,
-  DataTypes,
+  Calendars,
 };
 
 enum class SheetService : u32 {

@@ -49,7 +49,7 @@ struct GraphicData {
   std::shared_ptr<IRetainedPart> webExtension;
 };
 
-/// What an extension of the host has attached to a cell image.
+/// What an extension of the host has attached to a shape or a cell image.
 struct ShapeExtData {
   WStr type;
   WStr data;

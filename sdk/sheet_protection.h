@@ -1,6 +1,9 @@
 // What the user may do on a locked sheet. Passwords are only carried, never checked.
 #pragma once
 
+#include <algorithm>
+#include <optional>
+
 #include "sdk/protection_hash.h"
 #include "sdk/range.h"
 #include "sdk/service.h"
@@ -30,6 +33,32 @@ struct SheetProtection {
   bool usePivotTables = false;
 };
 
+enum class AccessPermission : u32 { Invisible = 0, Visible = 1, Edit = 3 };
+
+struct RangeUser {
+  WStr id;
+  AccessPermission permission = AccessPermission::Edit;
+};
+
+/// What the users of the host suite may do with a protected range.
+struct RangeRights {
+  WStr creator;
+  std::vector<RangeUser> users;
+  AccessPermission others = AccessPermission::Edit;
+
+  bool HidesFromAnyone() const {
+    return others == AccessPermission::Invisible ||
+           std::ranges::count(users, AccessPermission::Invisible, &RangeUser::permission) > 0;
+  }
+};
+
+/// The same for the rest of the sheet, which belongs to its master user.
+struct SheetRights {
+  WStr master;
+  std::optional<WStr> passwordUuid;
+  AccessPermission others = AccessPermission::Visible;
+};
+
 /// Cells of a locked sheet that may be edited with a password of their own, or by certain users.
 struct ProtectedRange {
   WStr title;
@@ -39,6 +68,8 @@ struct ProtectedRange {
 
   /// Who needs no password, in the text form of platform/security_descriptor.h; may be empty.
   WStr securityDescriptor;
+
+  std::optional<RangeRights> rights;
 };
 
 class ISheetProtection : public Service<SheetService::Protection> {
@@ -49,4 +80,10 @@ class ISheetProtection : public Service<SheetService::Protection> {
   /// In the order of adding; valid until one is added.
   virtual std::span<const ProtectedRange> ProtectedRanges() const = 0;
   virtual void AddProtectedRange(ProtectedRange range) = 0;
+
+  virtual const SheetRights& Rights() const = 0;
+  virtual void SetRights(SheetRights rights) = 0;
+
+  /// For the first range of that title; nothing happens when there is none.
+  virtual void SetRangeRights(const WStr& title, RangeRights rights) = 0;
 };

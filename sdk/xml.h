@@ -41,6 +41,9 @@ class HOST_API XmlElement {
   std::optional<double> DoubleAttr(XmlName name) const;
   std::optional<bool> BoolAttr(XmlName name) const;
 
+  /// Empty when the attribute is absent.
+  WStr TextAttr(XmlName name) const { return Attr(name).value_or(WStr()); }
+
   /// The element's own character data.
   WStr Text() const;
 

@@ -2,6 +2,9 @@
 
 #include <string_view>
 
+/// A URI of the host suite's own vocabularies, from its path.
+#define SUITE_URI(path) "http://schemas.zendral.example" path
+
 namespace xmlns {
 
 inline constexpr std::string_view kRelationships =
@@ -19,8 +22,6 @@ inline constexpr std::string_view kSlicer =
     "http://schemas.microsoft.com/office/drawing/2010/slicer";
 inline constexpr std::string_view kDrawing2010 =
     "http://schemas.microsoft.com/office/drawing/2010/main";
+inline constexpr std::string_view kDataTypes = SUITE_URI("/officeDocument/2020/datatype");
 
 }  // namespace xmlns
-
-/// A URI of the host suite's own vocabularies, from its path.
-#define SUITE_URI(path) "http://schemas.zendral.example" path

@@ -12,6 +12,7 @@
 #include "filter/reader/sst_chunk_table.h"
 #include "filter/reader/table_reader.h"
 #include "filter/reader/user_book_views.h"
+#include "filter/xmlparts/rich_value_reader.h"
 #include "sdk/book_settings.h"
 #include "sdk/book_status.h"
 #include "sdk/workbook.h"
@@ -25,6 +26,7 @@ KXlsbImportContext::KXlsbImportContext(IBook& book, WStrView filePath, IKFilterE
   styles_ = std::make_unique<KImportedStyles>(book_);
   references_ = std::make_unique<KReferenceResolver>(book_);
   sharedStrings_ = std::make_unique<KSstChunkTable>(book_.Get<IStrings>(), *styles_);
+  richValues_ = std::make_unique<KRichValueTable>();
   metadata_ = std::make_unique<CellMetadata>();
   links_ = std::make_unique<ImportedLinks>();
   tables_ = std::make_unique<KImportedTables>(*this);

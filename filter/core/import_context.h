@@ -16,6 +16,7 @@ class KImportedPivots;
 class KImportedStyles;
 class KImportedTables;
 class KReferenceResolver;
+class KRichValueTable;
 class KSstChunkTable;
 class KUserBookViews;
 struct BookLocation;
@@ -66,6 +67,7 @@ class KXlsbImportContext {
   KImportedStyles& Styles() const { return *styles_; }
   KReferenceResolver& References() const { return *references_; }
   KSstChunkTable& SharedStrings() const { return *sharedStrings_; }
+  KRichValueTable& RichValues() const { return *richValues_; }
   CellMetadata& Metadata() const { return *metadata_; }
   ImportedLinks& Links() const { return *links_; }
   KImportedTables& Tables() const { return *tables_; }
@@ -88,6 +90,7 @@ class KXlsbImportContext {
   std::unique_ptr<KImportedStyles> styles_;
   std::unique_ptr<KReferenceResolver> references_;
   std::unique_ptr<KSstChunkTable> sharedStrings_;
+  std::unique_ptr<KRichValueTable> richValues_;
   std::unique_ptr<CellMetadata> metadata_;
   std::unique_ptr<ImportedLinks> links_;
   std::unique_ptr<KImportedTables> tables_;

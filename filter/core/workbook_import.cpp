@@ -8,7 +8,13 @@
 #include "filter/reader/metadata_reader.h"
 #include "filter/reader/shared_strings_reader.h"
 #include "filter/reader/styles_reader.h"
+#include "filter/reader/volatile_deps_reader.h"
 #include "filter/reader/workbook_reader.h"
+#include "filter/xmlparts/custom_ui.h"
+#include "filter/xmlparts/custom_xml_reader.h"
+#include "filter/xmlparts/extension_objects.h"
+#include "filter/xmlparts/properties_reader.h"
+#include "filter/xmlparts/rich_value_reader.h"
 #include "platform/scope_exit.h"
 #include "platform/text.h"
 #include "sdk/book_status.h"
@@ -16,7 +22,6 @@
 #include "sdk/filter_medium.h"
 #include "sdk/package_parts.h"
 #include "sdk/theme.h"
-#include "filter/reader/volatile_deps_reader.h"
 
 namespace xlsb {
 
@@ -55,16 +60,18 @@ void KXlsbReader::ReadPackage(SpreadsheetDocument& document) {
 }
 
 // Toolbars, the custom ribbon, and the macro projects.
-void KXlsbReader::ReadCustomizations(SpreadsheetDocument& /*document*/, WorkbookPart& workbook) {
+void KXlsbReader::ReadCustomizations(SpreadsheetDocument& document, WorkbookPart& workbook) {
   auto& book = context_.Book();
   ReadCommandBars(workbook, book);
+  ReadCustomUi(document, context_);
   ReadVbaProject(workbook, book);
   ReadControlProject(workbook, book);
 }
 
 // Styles, document properties and the theme.
-void KXlsbReader::ReadFormatting(SpreadsheetDocument& /*document*/, WorkbookPart& workbook) {
+void KXlsbReader::ReadFormatting(SpreadsheetDocument& document, WorkbookPart& workbook) {
   if (auto* part = workbook.GetStylesPart()) KStylesPartHandler(context_).Read(*part->GetStream());
+  ReadDocumentProperties(document, context_.Book());
   if (auto* part = workbook.FindPart(PartKind::Theme))
     context_.Book().Get<ITheme>().ReadTheme(*part);
 }
@@ -74,6 +81,7 @@ void KXlsbReader::ReadCellTables(WorkbookPart& workbook) {
   if (auto* part = workbook.GetShareStringsPart()) {
     KSstPartHandler(context_).Read(*part->GetStream());
   }
+  context_.RichValues().Read(workbook, context_);
   if (auto* part = workbook.FindPart(PartKind::Metadata)) {
     KMetadataPartHandler(context_).Read(*part->GetStream());
   }
@@ -88,12 +96,14 @@ void KXlsbReader::ReadWorkbookAndSheets(WorkbookPart& workbook) {
 }
 
 // Volatile dependencies, media, and the data that custom XML parts hold for shapes and sheets.
-void KXlsbReader::ReadPartsThatFollowSheets(SpreadsheetDocument& /*document*/,
-                                            WorkbookPart& workbook) {
+void KXlsbReader::ReadPartsThatFollowSheets(SpreadsheetDocument& document, WorkbookPart& workbook) {
   if (auto* part = workbook.FindPart(PartKind::VolatileDependencies)) {
- KVolatileDepsPartHandler(context_).Read(*part->GetStream());
-}
+    KVolatileDepsPartHandler(context_).Read(*part->GetStream());
+  }
   ReadMediaParts(context_.DrawingHelper().MediaItems(), context_);
+  ApplyCustomXmlExtDataToShapes(context_.Book());
+  ReadCustomXmlParts(workbook, context_);
+  HandOverPackageStream(document, context_.Book());
 }
 
 // Tells the host of the names and functions that formulas could not resolve.

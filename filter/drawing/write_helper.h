@@ -46,6 +46,9 @@ class KOoxmlWriteDrawingHelper
   WStr AddImageRelationship(const Media& media, WStrView type = {}) final;
   WStr AddExternalImageRelationship(WStrView target) final;
 
+  /// The one part of an item, not yet related. Null for an item that cannot be saved.
+  OpenXmlPart* AddImagePart(const Media& media);
+
   /// The image parts that were added, in that order.
   std::span<const QueuedPart<Media>> MediaParts() const { return mediaParts_; }
 
@@ -82,7 +85,6 @@ class KOoxmlWriteDrawingHelper
   u32 GetVmlShapeIndex(const drawing::AbstractShape& shape) const;
 
  private:
-  OpenXmlPart* AddImagePart(const Media& media);
   WStr QueuePart(RetainedPartQueue& queue, const drawing::IRetainedPart& content,
                  const PartType& type);
 

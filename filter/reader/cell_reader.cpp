@@ -8,6 +8,7 @@
 #include "filter/reader/cell_metadata.h"
 #include "filter/reader/sheet_layout_reader.h"
 #include "filter/reader/sst_chunk_table.h"
+#include "filter/xmlparts/rich_value_reader.h"
 #include "sdk/formulas.h"
 #include "sdk/workbook.h"
 
@@ -109,6 +110,11 @@ void KCellReader::SetBoolCell(FieldCursor& fields, Cell& cell, const Xf&) {
 
 void KCellReader::SetErrorCell(FieldCursor& fields, Cell& cell, const Xf&) {
   cell.value = ReadError(fields);
+  if (const auto richValue = RichValue()) {
+    const auto& table = source_.context.RichValues();
+    const auto entity = table.FindEntity(*richValue);
+    if (entity && !table.MakeErrorToken(*richValue)) cell.value = *entity;
+  }
   SetWholeCell(fields, cell);
 }
 
@@ -138,7 +144,21 @@ void KCellReader::SetTextCell(WStr text, Cell& cell, const Xf& xf) {
 }
 
 ErrorValue KCellReader::ReadError(FieldCursor& fields) const {
-  return {MapBiffErrorToHostError(fields.U8())};
+  const ErrorValue classic{MapBiffErrorToHostError(fields.U8())};
+  const auto richValue = RichValue();
+  if (!richValue) return classic;
+  return source_.context.RichValues().MakeErrorToken(*richValue).value_or(classic);
+}
+
+std::optional<u32> KCellReader::RichValue() const {
+  return source_.context.Metadata().RichValueOf(valueMetadata_);
+}
+
+std::optional<CellRange> KCellReader::BlockedSpill(const Cell& cell, const CellRange& array) const {
+  const auto* error = std::get_if<ErrorValue>(&cell.value);
+  const auto richValue = RichValue();
+  if (!richValue || !error || error->code != ErrorCode::Spill) return std::nullopt;
+  return source_.context.RichValues().SpillRange(*richValue, array);
 }
 
 void KCellReader::SetStringFormula(FieldCursor& fields, Cell& cell, const Xf&) {
@@ -190,7 +210,7 @@ void KCellReader::ReadCellFormula(const Cell& cell, CellAddress anchor) {
 }
 
 void KCellReader::ReadArrayFormula(FieldCursor fields, const Cell& cell) {
-  const FormulaGroup group{
+  FormulaGroup group{
       .kind = FormulaGroup::Kind::Array,
       .anchor = cell.address,
       .range = fields.Rfx(),
@@ -198,6 +218,7 @@ void KCellReader::ReadArrayFormula(FieldCursor fields, const Cell& cell) {
   };
   fields.Skip(sizeof(u8));  // Flags that repeat the cell's.
   if (fields.Overran() || !group.range.IsValid()) return;
+  group.blockedSpill = BlockedSpill(cell, group.range);
   const auto& formula =
       decoder_.DecodeParsedFormula(fields, source_.context.CurrentSheet(), FormulaSource::Array);
   if (formula.tokens.empty() || group.anchor != group.range.TopLeft()) return cells_.SetCell(cell);

@@ -59,6 +59,10 @@ class KCellReader {
 
   ErrorValue ReadError(FieldCursor& fields) const;
 
+  /// The place of the current cell's rich value.
+  std::optional<u32> RichValue() const;
+  std::optional<CellRange> BlockedSpill(const Cell& cell, const CellRange& array) const;
+
   const SheetSource& source_;
   KSheetLayoutReader& layout_;
   ICells& cells_;

@@ -1,13 +1,15 @@
 // What follows the workbook part's last record. Each step may rely on the ones before it.
 #include "filter/core/import_context.h"
 #include "filter/drawing/charts.h"
+#include "filter/reader/connections_reader.h"
 #include "filter/reader/sheet_views_reader.h"
 #include "filter/reader/table_reader.h"
 #include "filter/reader/user_book_views.h"
 #include "filter/reader/workbook_reader.h"
 #include "filter/reader/worksheet_reader.h"
+#include "filter/xmlparts/custom_xml_reader.h"
+#include "filter/xmlparts/xml_maps.h"
 #include "sdk/package_parts.h"
-#include "filter/reader/connections_reader.h"
 
 namespace xlsb {
 
@@ -26,8 +28,12 @@ void KWorkbookPartHandler::OnBrtEndBook(FieldCursor) {
 
 // Connections, XML maps and custom XML; then the pivot caches, and the slicer caches on them.
 void KWorkbookPartHandler::ReadDataSources() {
-  if (auto* part = part_.GetConnectionsPart()) KConnectionsPartHandler(context_).Read(*part->GetStream());
- caches_.ReadCaches(context_, part_); }
+  if (auto* part = part_.GetConnectionsPart())
+    KConnectionsPartHandler(context_).Read(*part->GetStream());
+  ImportXmlMaps(part_, context_);
+  ImportCustomXmlParts(part_, context_);
+  caches_.ReadCaches(context_, part_);
+}
 
 // Names and tables refer to each other: the names are registered, then every sheet's tables are
 // read, and only then are the names' formulas compiled.

@@ -10,6 +10,8 @@
 #include "filter/writer/saved_links.h"
 #include "filter/writer/sheet/sst_table.h"
 #include "filter/writer/style_tables.h"
+#include "filter/xmlparts/data_types_writer.h"
+#include "filter/xmlparts/rich_value_writer.h"
 #include "sdk/package_parts.h"
 #include "sdk/styles.h"
 #include "sdk/tables.h"
@@ -29,6 +31,8 @@ KXlsbWriterEnv::KXlsbWriterEnv(IBook& book, SavePaths paths, IBreakIO* breakIo, 
     : book_(book), paths_(std::move(paths)), breakIo_(breakIo), intoStorage_(intoStorage) {
   sharedStrings_ = std::make_unique<KSstTable>();
   drawingHelper_ = std::make_unique<KXlsbWriteDrawingHelper>(*this);
+  richValues_ = std::make_unique<KRichValueErrorTable>();
+  dataTypes_ = std::make_unique<KDataTypeTable>(book_.Get<IDataTypes>());
   pivots_ = std::make_unique<SavedPivots>();
   styleTables_ = std::make_unique<KStyleTables>(book_.Get<IStyles>());
   dxfs_ = std::make_unique<KDxfList>();

@@ -13,7 +13,9 @@ class WorkbookPart;
 namespace xlsb {
 
 class KXlsbWriteDrawingHelper;
+class KDataTypeTable;
 class KDxfList;
+class KRichValueErrorTable;
 class KExternBookExporter;
 class KNameTable;
 class KXlsbFormulaEncoder;
@@ -76,6 +78,8 @@ class KXlsbWriterEnv {
   KDxfList& ExtendedDxfs() const { return *extendedDxfs_; }
 
   KSstTable& SharedStrings() const { return *sharedStrings_; }
+  KRichValueErrorTable& RichValues() const { return *richValues_; }
+  KDataTypeTable& DataTypes() const { return *dataTypes_; }
   SavedPivots& Pivots() const { return *pivots_; }
 
   /// Whether a sheet has referred to the metadata of dynamic arrays.
@@ -101,6 +105,8 @@ class KXlsbWriterEnv {
   std::unique_ptr<KSstTable> sharedStrings_;
   std::unique_ptr<SpreadsheetDocument> document_;
   std::unique_ptr<KXlsbWriteDrawingHelper> drawingHelper_;
+  std::unique_ptr<KRichValueErrorTable> richValues_;
+  std::unique_ptr<KDataTypeTable> dataTypes_;
   std::unique_ptr<SavedPivots> pivots_;
   std::unique_ptr<KStyleTables> styleTables_;
   std::unique_ptr<KDxfList> dxfs_;

@@ -7,21 +7,31 @@
 #include "filter/pivot/slicer_writer.h"
 #include "filter/writer/background_job.h"
 #include "filter/writer/comments_writer.h"
+#include "filter/writer/connections_writer.h"
 #include "filter/writer/extern_book_exporter.h"
 #include "filter/writer/macro_parts_writer.h"
 #include "filter/writer/metadata_writer.h"
+#include "filter/writer/query_table_writer.h"
 #include "filter/writer/shared_strings_writer.h"
 #include "filter/writer/sheet/worksheet_writer.h"
 #include "filter/writer/styles_writer.h"
 #include "filter/writer/theme_writer.h"
+#include "filter/writer/volatile_deps_writer.h"
 #include "filter/writer/workbook_writer.h"
+#include "filter/xmlparts/calendars.h"
+#include "filter/xmlparts/cloud_disk_books.h"
+#include "filter/xmlparts/custom_ui.h"
+#include "filter/xmlparts/custom_xml_writer.h"
+#include "filter/xmlparts/data_types_writer.h"
+#include "filter/xmlparts/properties_writer.h"
+#include "filter/xmlparts/range_permissions.h"
+#include "filter/xmlparts/rich_value_writer.h"
+#include "filter/xmlparts/validation_extensions.h"
+#include "filter/xmlparts/xml_maps.h"
 #include "platform/scope_exit.h"
 #include "sdk/book_status.h"
 #include "sdk/break_io.h"
 #include "sdk/package_parts.h"
-#include "filter/writer/connections_writer.h"
-#include "filter/writer/query_table_writer.h"
-#include "filter/writer/volatile_deps_writer.h"
 
 namespace xlsb {
 
@@ -69,13 +79,18 @@ void KXlsbWriter::WriteWorkbook() {
 
 // Document properties, the list of linked books, comments, range permissions and validation data.
 void KXlsbWriter::WritePartsAheadOfSheets() {
+  WriteDocumentProperties(env_);
   env_.ExternBooks().Prepare();
   WriteCommentsParts(env_);
+  WriteAllowEditUser(env_);
+  WriteDataValidationExt(env_);
 }
 
 // Connections, XML maps, custom XML, pivot caches, pivot tables and slicer caches.
 void KXlsbWriter::WriteDataSources() {
   KConnectionsPartWriter::Write(env_);
+  WriteXmlMaps(env_);
+  WriteCustomXmlParts(env_);
   WritePivotCacheParts(env_);
   WritePivotTableParts(env_);
   WriteSlicerCaches(env_);
@@ -89,13 +104,17 @@ void KXlsbWriter::WriteSheetsAndLinks() {
 }
 
 // What the sheets have collected: shared strings, query tables and volatile dependencies.
-void KXlsbWriter::WriteWorkbookTables() { KSharedStringsPartWriter(env_).Write();
+void KXlsbWriter::WriteWorkbookTables() {
+  KSharedStringsPartWriter(env_).Write();
   KQueryTablePartWriter::WriteAll(env_);
-  KVolatileDepsPartWriter::Write(env_); }
+  KVolatileDepsPartWriter::Write(env_);
+}
 
 // Data types, cell metadata, rich values, the pictures in cells, and media.
 void KXlsbWriter::WriteCellExtras() {
-  WriteMetadataPart(env_, 0);
+  env_.DataTypes().WriteParts(env_.GetWorkbookPart());
+  WriteMetadataPart(env_, env_.RichValues().ValueCount());
+  env_.RichValues().WriteParts(env_.GetWorkbookPart());
   WriteCellImages(env_);
   WriteWorkbookMediaParts(env_);
 }
@@ -105,6 +124,9 @@ void KXlsbWriter::WriteCustomizations() {
   WriteVbaProject(env_);
   WriteControlProject(env_);
   WriteCommandBars(env_);
+  WriteCustomUiImages(env_);
+  WriteNetdiskSupbooks(env_);
+  WriteCustomCalendars(env_);
 }
 
 void KXlsbWriter::NextStage() {

@@ -23,12 +23,21 @@
 #include "host/workbook/table_styles.h"
 #include "host/workbook/tables.h"
 #include "host/workbook/theme.h"
+#include "host/xmlparts/custom_ui.h"
+#include "host/xmlparts/custom_xml.h"
+#include "host/xmlparts/data_types.h"
+#include "host/xmlparts/document_properties.h"
 #include "host/xmlparts/xml_maps.h"
 #include "platform/result.h"
 #include "host/workbook/data_sources.h"
+#include "sdk/calendars.h"
+#include "sdk/validation_extensions.h"
 
 namespace host {
 namespace {
+
+using CustomCalendars = ItemList<ICustomCalendars, CustomCalendar>;
+using ValidationExtensions = ItemList<IValidationExtensions, ValidationExtension>;
 
 /// A class is constructed from its owner when it asks for that.
 template <class T, class Owner>
@@ -69,6 +78,12 @@ std::unique_ptr<Interface> CreateService(BookService id, Book& book) {
     case BookService::Styles: return Create<Styles>(book);
     case BookService::TableStyles: return Create<TableStyles>(book);
     case BookService::Theme: return Create<Theme>(book);
+    case BookService::DocumentProperties: return Create<DocumentProperties>(book);
+    case BookService::CustomUi: return Create<CustomUi>(book);
+    case BookService::CustomXml: return Create<CustomXmlStore>(book);
+    case BookService::DataTypes: return Create<DataTypes>(book);
+    case BookService::Calendars: return Create<CustomCalendars>(book);
+    case BookService::ValidationExtensions: return Create<ValidationExtensions>(book);
     case BookService::XmlMaps: return Create<XmlMaps>(book);
     case BookService::Settings: return Create<BookSettings>(book);
     case BookService::Status: return Create<BookStatus>(book);

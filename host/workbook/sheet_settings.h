@@ -1,6 +1,8 @@
 // The services of a sheet that only keep what they are given.
 #pragma once
 
+#include <map>
+
 #include "sdk/custom_sheet_views.h"
 #include "sdk/ignored_errors.h"
 #include "sdk/page_setup.h"
@@ -53,11 +55,25 @@ class SheetLocks final : public ISheetProtection {
   void SetProtection(const SheetProtection& protection) override { protection_ = protection; }
 
   std::span<const ProtectedRange> ProtectedRanges() const override { return ranges_; }
-  void AddProtectedRange(ProtectedRange range) override { ranges_.push_back(std::move(range)); }
+
+  void AddProtectedRange(ProtectedRange range) override {
+    rangesByTitle_.emplace(range.title, ranges_.size());
+    ranges_.push_back(std::move(range));
+  }
+
+  const SheetRights& Rights() const override { return rights_; }
+  void SetRights(SheetRights rights) override { rights_ = std::move(rights); }
+
+  void SetRangeRights(const WStr& title, RangeRights rights) override {
+    const auto found = rangesByTitle_.find(title);
+    if (found != rangesByTitle_.end()) ranges_[found->second].rights = std::move(rights);
+  }
 
  private:
   SheetProtection protection_;
+  SheetRights rights_;
   std::vector<ProtectedRange> ranges_;
+  std::map<WStr, size_t> rangesByTitle_;
 };
 
 }  // namespace host

@@ -7,13 +7,9 @@
 namespace host {
 namespace {
 
-WStr TextOf(XmlElement element, XmlName attribute) {
-  return element.Attr(attribute).value_or(WStr());
-}
-
 XmlSchema ReadSchema(XmlElement element) {
-  XmlSchema schema{TextOf(element, "ID"), TextOf(element, "SchemaRef"),
-                   TextOf(element, "Namespace")};
+  XmlSchema schema{element.TextAttr("ID"), element.TextAttr("SchemaRef"),
+                   element.TextAttr("Namespace")};
   // The copy declares the prefixes that the schema inherits from the elements around it.
   pugi::xml_document content;
   for (const auto child : element.Children()) AppendCopy(content, NodeOf(child));
@@ -31,9 +27,9 @@ XmlMap ReadMap(XmlElement element, const std::map<u32, i32>& connections) {
   const auto flag = [element](XmlName name) { return element.BoolAttr(name).value_or(false); };
   XmlMap map{
       .id = static_cast<u32>(element.IntAttr("ID").value_or(0)),
-      .name = TextOf(element, "Name"),
-      .rootElement = TextOf(element, "RootElement"),
-      .schemaId = TextOf(element, "SchemaID"),
+      .name = element.TextAttr("Name"),
+      .rootElement = element.TextAttr("RootElement"),
+      .schemaId = element.TextAttr("SchemaID"),
       .showValidationErrors = flag("ShowImportExportValidationErrors"),
       .autoFit = flag("AutoFit"),
       .append = flag("Append"),
@@ -51,7 +47,7 @@ XmlMap ReadMap(XmlElement element, const std::map<u32, i32>& connections) {
 void XmlMaps::Import(IStream& part, const std::map<u32, i32>& connections) {
   const auto document = ParseXml(ReadAll(part));
   const auto root = ElementOf(document.document_element());
-  selectionNamespaces_ = TextOf(root, "SelectionNamespaces");
+  selectionNamespaces_ = root.TextAttr("SelectionNamespaces");
   for (const auto element : root.Children({xmlns::kSpreadsheet, "Schema"})) {
     schemas_.push_back(ReadSchema(element));
   }

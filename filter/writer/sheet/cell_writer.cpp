@@ -8,6 +8,8 @@
 #include "filter/writer/sheet/sst_table.h"
 #include "filter/writer/style_tables.h"
 #include "filter/writer/writer_env.h"
+#include "filter/xmlparts/data_types_writer.h"
+#include "filter/xmlparts/rich_value_writer.h"
 
 namespace xlsb {
 namespace {
@@ -48,8 +50,21 @@ inline KXlsbRecordWriter& KCellWriter::BeginCell(RecordType type, const Cell& ce
   return BeginCell(type, cell, XfIndexOf(cell.format));
 }
 
+std::optional<u32> KCellWriter::AddRichValue(const StoredCell& cell) {
+  if (const auto* error = std::get_if<ErrorValue>(&cell.value)) {
+    const bool inArray = cell.group && cell.group->kind == FormulaGroup::Kind::Array;
+    return env_.RichValues().AddErrorValue(
+        *error, inArray ? cell.group->SpillRange() : CellRange::Of(cell.address));
+  }
+  // A formula finds its entity again when it is calculated.
+  if (cell.formula) return std::nullopt;
+  const auto entity = env_.DataTypes().AddEntity(std::get<DataTypeValue>(cell.value).entity);
+  return env_.RichValues().AddDataTypeError(entity);
+}
+
 /// For an error, and for a data type, which the format can only show as one.
 void KCellWriter::BeginErrorCell(RecordType type, const StoredCell& cell) {
+  if (const auto index = AddRichValue(cell)) out_.BeginRecord(BrtValueMeta).U32(*index).EndRecord();
   const auto* error = std::get_if<ErrorValue>(&cell.value);
   BeginCell(type, cell).U8(ErrorToBErr(error ? error->code : ErrorCode::Value));
 }

@@ -22,6 +22,7 @@ class KCellWriter {
  private:
   KXlsbRecordWriter& BeginCell(RecordType type, const Cell& cell, u32 xf);
   KXlsbRecordWriter& BeginCell(RecordType type, const Cell& cell);
+  std::optional<u32> AddRichValue(const StoredCell& cell);
   void BeginErrorCell(RecordType type, const StoredCell& cell);
 
   void WriteValueCell(const StoredCell& cell);

@@ -1,0 +1,85 @@
+#include "filter/xmlparts/properties_reader.h"
+
+#include <utility>
+
+#include "platform/date_time.h"
+#include "platform/text.h"
+#include "sdk/document_properties.h"
+#include "sdk/package.h"
+#include "sdk/workbook.h"
+
+namespace xlsb {
+namespace {
+
+/// Ends every line with CR LF. A break that has its CR already gets no second one, or a text would
+/// grow with each save.
+WStr UnescapeXmlCrLf(WStrView text) {
+  const auto plain = ReplaceAll(ReplaceAll(text, u"_x000d_", u""), u"\r\n", u"\n");
+  return ReplaceAll(plain, u"\n", u"\r\n");
+}
+
+void LoadCoreProperties(IDocumentProperties& properties, const KAttributes& stored) {
+  KAttributes core;
+  for (const auto& [id, value] : stored.Items()) {
+    core.Add(id, id == PropertyId::Description ? UnescapeXmlCrLf(std::get<WStr>(value)) : value);
+  }
+  properties.LoadBuiltinProperties(core);
+}
+
+/// Empty for an unknown type, and for a text that is not of its type.
+PropertyValue ValueOf(const CustomPr& property) {
+  switch (property.type) {
+    case CustomPr::Type::Text: return UnescapeXmlCrLf(property.text);
+    case CustomPr::Type::Boolean: return property.text == u"true" || property.text == u"1";
+    case CustomPr::Type::Time:
+      if (const auto date = ParseIso8601DateTime(property.text)) return PropertyDate{*date};
+      break;
+    case CustomPr::Type::Integer:
+      if (const auto number = ParseInt(property.text); number && std::in_range<i32>(*number)) {
+        return static_cast<i32>(*number);
+      }
+      [[fallthrough]];
+    case CustomPr::Type::Number:
+      if (const auto number = ParseDouble(property.text)) return *number;
+      break;
+    case CustomPr::Type::Unknown: break;
+  }
+  return {};
+}
+
+void LoadCustomDocumentProperties(IDocumentProperties& properties,
+                                  std::span<const CustomPr> stored) {
+  for (const auto& property : stored) {
+    KAttributes attributes;
+    attributes.Add(PropertyId::Name, property.name);
+    if (property.linkSource) attributes.Add(PropertyId::LinkTarget, *property.linkSource);
+    attributes.Add(PropertyId::Value, ValueOf(property));
+    properties.LoadCustomProperty(attributes);
+  }
+}
+
+}  // namespace
+
+void ReadDocumentProperties(SpreadsheetDocument& document, IBook& book) {
+  auto& properties = book.Get<IDocumentProperties>();
+  const auto& root = document.Root();
+  if (auto* part = root.FindPart(PartKind::AppProperties)) {
+    properties.LoadBuiltinProperties(GetAppPr(*part));
+  }
+  if (auto* part = root.FindPart(PartKind::CoreProperties)) {
+    LoadCoreProperties(properties, GetCorePr(*part));
+  }
+  if (auto* part = root.FindPart(PartKind::CustomProperties)) {
+    LoadCustomDocumentProperties(properties, GetCustomPrs(*part));
+  }
+}
+
+void HandOverPackageStream(SpreadsheetDocument& document, IBook& book) {
+  auto* part = document.Root().FindPart(PartKind::Thumbnail);
+  if (!part) return;
+  KAttributes thumbnail;
+  thumbnail.Add(PropertyId::Thumbnail, ReadAll(*part->GetStream()));
+  book.Get<IDocumentProperties>().LoadBuiltinProperties(thumbnail);
+}
+
+}  // namespace xlsb

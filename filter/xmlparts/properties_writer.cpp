@@ -1,0 +1,235 @@
+#include "filter/xmlparts/properties_writer.h"
+
+#include "filter/writer/writer_env.h"
+#include "filter/xmlparts/xml_part.h"
+#include "platform/date_time.h"
+#include "platform/overloaded.h"
+#include "platform/text.h"
+#include "sdk/document_properties.h"
+#include "sdk/media.h"
+#include "sdk/package.h"
+#include "sdk/workbook.h"
+
+namespace xlsb {
+namespace {
+
+constexpr std::string_view kExtendedUri =
+    "http://schemas.openxmlformats.org/officeDocument/2006/extended-properties";
+constexpr std::string_view kCustomUri =
+    "http://schemas.openxmlformats.org/officeDocument/2006/custom-properties";
+constexpr std::string_view kVariantTypesUri =
+    "http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes";
+constexpr std::pair<WStrView, std::string_view> kCoreNamespaces[] = {
+    {u"cp", "http://schemas.openxmlformats.org/package/2006/metadata/core-properties"},
+    {u"dc", "http://purl.org/dc/elements/1.1/"},
+    {u"dcterms", "http://purl.org/dc/terms/"},
+    {u"dcmitype", "http://purl.org/dc/dcmitype/"},
+    {u"xsi", "http://www.w3.org/2001/XMLSchema-instance"},
+};
+
+constexpr WStrView kWorksheetsHeading = u"工作表";
+constexpr GUID kUserDefinedProperties = "D5CDD505-2E9C-101B-9397-08002B2CF9AE"_guid;
+constexpr i32 kFirstPropertyNumber = 2;
+
+struct CustomProperty {
+  WStr name;
+  PropertyValue value;
+  WStr linkTarget;
+};
+
+struct PropertyTable {
+  KAttributes summary;
+  std::vector<CustomProperty> custom;
+};
+
+/// Files what the host replays.
+class KYQMetaContentHandler final : public IKContentHandler {
+ public:
+  static PropertyTable Create(const IBook& book) {
+    KYQMetaContentHandler handler;
+    book.Get<IDocumentProperties>().Replay(handler);
+    return std::move(handler.table_);
+  }
+
+  void BeginElement(PropertyId element) override { element_ = element; }
+
+  void StartElement(const KAttributes& attributes) override {
+    if (element_ == PropertyId::Summary) {
+      for (const auto& item : attributes.Items()) table_.summary.Add(item.id, item.value);
+    } else if (element_ == PropertyId::CustomProperty) {
+      FileCustomProperty(attributes);
+    }
+  }
+
+ private:
+  void FileCustomProperty(const KAttributes& attributes) {
+    const auto* name = attributes.FindAs<WStr>(PropertyId::Name);
+    const auto* value = attributes.Find(PropertyId::Value);
+    const auto* linkTarget = attributes.FindAs<WStr>(PropertyId::LinkTarget);
+    if (!name || !value || !linkTarget) return;
+    // A property without a value element would make the part invalid.
+    if (std::holds_alternative<std::monostate>(*value) || std::holds_alternative<Bytes>(*value)) {
+      return;
+    }
+    table_.custom.push_back({*name, *value, *linkTarget});
+  }
+
+  std::optional<PropertyId> element_;
+  PropertyTable table_;
+};
+
+WStr VariantDateToW3cdtf(PropertyDate date) {
+  constexpr i32 kFirstFileTimeYear = 1601;
+  const auto utc = LocalDateToUtc(date.days);
+  return utc && utc->year >= kFirstFileTimeYear ? DateTimeToText(*utc) + u'Z'
+                                                : u"1899-12-31T00:00:00Z";
+}
+
+/// Writes the elements of the summary, and nothing for a property that is absent or empty.
+struct KSummaryWriter {
+  KXmlWriter& out;
+  const KAttributes& summary;
+
+  void Text(WStrView element, PropertyId id) const {
+    const auto* text = summary.FindAs<WStr>(id);
+    if (text && !text->empty()) out.WriteTextElement(element, *text);
+  }
+
+  void Description() const {
+    const auto* text = summary.FindAs<WStr>(PropertyId::Description);
+    if (!text || text->empty()) return;
+    out.WriteTextElement(u"dc:description", ReplaceAll(*text, u"\r", u""));
+  }
+
+  void Revision() const {
+    if (const auto* number = summary.FindAs<i32>(PropertyId::Revision)) {
+      out.WriteTextElement(u"cp:revision", IntToText(*number));
+    } else {
+      Text(u"cp:revision", PropertyId::Revision);
+    }
+  }
+
+  void TotalTime() const {
+    const auto* minutes = summary.FindAs<i32>(PropertyId::TotalTime);
+    if (minutes && *minutes >= 1) out.WriteTextElement(u"TotalTime", IntToText(*minutes));
+  }
+
+  void Date(WStrView element, PropertyId id) const {
+    const auto* date = summary.FindAs<PropertyDate>(id);
+    if (!date || !(id == PropertyId::Created || date->days > 0)) return;
+    out.WriteElement(element, [&] {
+      if (element.starts_with(u"dcterms:")) out.WriteAttr(u"xsi:type", u"dcterms:W3CDTF");
+      out.WriteText(VariantDateToW3cdtf(*date));
+    });
+  }
+};
+
+template <class WriteItems>
+void WriteVector(KXmlWriter& out, WStrView element, i32 size, WStrView baseType,
+                 const WriteItems& writeItems) {
+  out.WriteElement(element, [&] {
+    out.WriteElement(u"vt:vector", [&] {
+      out.WriteAttrInt(u"size", size);
+      out.WriteAttr(u"baseType", baseType);
+      writeItems();
+    });
+  });
+}
+
+void WriteSheetTitles(KXmlWriter& out, const IBook& book) {
+  const auto count = book.SheetCount();
+  WriteVector(out, u"HeadingPairs", 2, u"variant", [&] {
+    out.WriteElement(u"vt:variant", [&] { out.WriteTextElement(u"vt:lpstr", kWorksheetsHeading); });
+    out.WriteElement(u"vt:variant", [&] { out.WriteTextElement(u"vt:i4", IntToText(count)); });
+  });
+  WriteVector(out, u"TitlesOfParts", count, u"lpstr", [&] {
+    for (i32 index = 0; index < count; ++index) {
+      out.WriteTextElement(u"vt:lpstr", book.Sheet(index).Name());
+    }
+  });
+}
+
+void WriteAppProperties(OpenXmlPart& root, const KAttributes& summary, const IBook& book) {
+  WriteXmlPart(root.AddPart(PartKind::AppProperties), u"Properties", [&](KXmlWriter& out) {
+    out.DeclareNamespace({}, kExtendedUri);
+    out.DeclareNamespace(u"vt", kVariantTypesUri);
+    const KSummaryWriter write{out, summary};
+    write.Text(u"Template", PropertyId::Template);
+    write.Text(u"Manager", PropertyId::Manager);
+    write.Text(u"Company", PropertyId::Company);
+    write.TotalTime();
+    write.Text(u"HyperlinkBase", PropertyId::HyperlinkBase);
+    write.Text(u"Application", PropertyId::Application);
+    WriteSheetTitles(out, book);
+  });
+}
+
+void WriteCoreProperties(OpenXmlPart& root, const KAttributes& summary) {
+  WriteXmlPart(root.AddPart(PartKind::CoreProperties), u"cp:coreProperties", [&](KXmlWriter& out) {
+    for (const auto& [prefix, uri] : kCoreNamespaces) out.DeclareNamespace(prefix, uri);
+    const KSummaryWriter write{out, summary};
+    write.Text(u"dc:title", PropertyId::Title);
+    write.Text(u"dc:subject", PropertyId::Subject);
+    write.Text(u"dc:creator", PropertyId::Creator);
+    write.Text(u"cp:keywords", PropertyId::Keywords);
+    write.Description();
+    write.Text(u"cp:lastModifiedBy", PropertyId::LastModifiedBy);
+    write.Revision();
+    write.Date(u"dcterms:created", PropertyId::Created);
+    write.Date(u"cp:lastPrinted", PropertyId::LastPrinted);
+    write.Date(u"dcterms:modified", PropertyId::Modified);
+    write.Text(u"cp:category", PropertyId::Category);
+  });
+}
+
+void WriteCustomValue(KXmlWriter& out, const PropertyValue& value) {
+  std::visit(
+      Overloaded{
+          [&](i32 number) { out.WriteElement(u"vt:i4", [&] { out.WriteInt(number); }); },
+          [&](double number) { out.WriteElement(u"vt:r8", [&] { out.WriteDouble(number); }); },
+          [&](bool truth) { out.WriteElement(u"vt:bool", [&] { out.WriteBool(truth); }); },
+          [&](PropertyDate at) { out.WriteTextElement(u"vt:filetime", VariantDateToW3cdtf(at)); },
+          [&](const WStr& text) { out.WriteTextElement(u"vt:lpwstr", text); },
+          [](const auto&) {},
+      },
+      value);
+}
+
+void WriteCustomProperties(OpenXmlPart& root, std::span<const CustomProperty> properties) {
+  if (properties.empty()) return;
+  WriteXmlPart(root.AddPart(PartKind::CustomProperties), u"Properties", [&](KXmlWriter& out) {
+    out.DeclareNamespace({}, kCustomUri);
+    out.DeclareNamespace(u"vt", kVariantTypesUri);
+    auto number = kFirstPropertyNumber;
+    for (const auto& property : properties) {
+      out.WriteElement(u"property", [&] {
+        out.WriteAttrGuid(u"fmtid", kUserDefinedProperties);
+        out.WriteAttrInt(u"pid", number++);
+        out.WriteAttr(u"name", property.name);
+        out.WriteAttrText(u"linkTarget", property.linkTarget, {});
+        WriteCustomValue(out, property.value);
+      });
+    }
+  });
+}
+
+// Nothing here can draw a picture of another kind as a metafile.
+void WriteThumbnail(OpenXmlPart& root, const KAttributes& summary) {
+  const auto* picture = summary.FindAs<Bytes>(PropertyId::Thumbnail);
+  if (picture && MediaKindOf(*picture) == MediaKind::Wmf) {
+    root.AddPart(PartKind::Thumbnail).Persist(*picture);
+  }
+}
+
+}  // namespace
+
+void WriteDocumentProperties(const KXlsbWriterEnv& env) {
+  const auto table = KYQMetaContentHandler::Create(env.Book());
+  auto& root = env.Document().Root();
+  WriteThumbnail(root, table.summary);
+  WriteAppProperties(root, table.summary, env.Book());
+  WriteCoreProperties(root, table.summary);
+  WriteCustomProperties(root, table.custom);
+}
+
+}  // namespace xlsb

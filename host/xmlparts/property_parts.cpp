@@ -1,0 +1,93 @@
+// Parses the three parts of document properties. Elements are known by their local names, which
+// are the same in the strict and the transitional form of the format.
+#include "host/xml/xml_tree.h"
+#include "platform/date_time.h"
+#include "platform/mapping.h"
+#include "platform/text.h"
+#include "sdk/document_properties.h"
+#include "sdk/package.h"
+
+namespace {
+
+constexpr auto kAppElements = MakeMapping<std::string_view, PropertyId>({
+    {"Application", PropertyId::Application},
+    {"Company", PropertyId::Company},
+    {"HyperlinkBase", PropertyId::HyperlinkBase},
+    {"Manager", PropertyId::Manager},
+    {"Template", PropertyId::Template},
+    {"TotalTime", PropertyId::TotalTime},
+});
+
+constexpr auto kCoreElements = MakeMapping<std::string_view, PropertyId>({
+    {"category", PropertyId::Category},
+    {"keywords", PropertyId::Keywords},
+    {"lastModifiedBy", PropertyId::LastModifiedBy},
+    {"creator", PropertyId::Creator},
+    {"description", PropertyId::Description},
+    {"title", PropertyId::Title},
+    {"revision", PropertyId::Revision},
+    {"subject", PropertyId::Subject},
+    {"lastPrinted", PropertyId::LastPrinted},
+    {"modified", PropertyId::Modified},
+    {"created", PropertyId::Created},
+});
+
+constexpr auto kValueElements = MakeMapping<std::string_view, CustomPr::Type>({
+    {"i4", CustomPr::Type::Integer},
+    {"int", CustomPr::Type::Integer},
+    {"r8", CustomPr::Type::Number},
+    {"bool", CustomPr::Type::Boolean},
+    {"lpwstr", CustomPr::Type::Text},
+    {"lpstr", CustomPr::Type::Text},
+    {"bstr", CustomPr::Type::Text},
+    {"filetime", CustomPr::Type::Time},
+    {"date", CustomPr::Type::Time},
+});
+
+std::optional<PropertyValue> ValueOf(PropertyId id, WStr text) {
+  switch (id) {
+    case PropertyId::TotalTime: {
+      const auto minutes = ParseDouble(text).value_or(0);
+      return minutes > 0 ? std::optional(minutes) : std::nullopt;
+    }
+    case PropertyId::Created:
+    case PropertyId::Modified:
+    case PropertyId::LastPrinted: {
+      const auto date = ParseIso8601DateTime(text).value_or(0);
+      return date != 0 ? std::optional(PropertyDate{date}) : std::nullopt;
+    }
+    default: return text.empty() ? std::nullopt : std::optional(std::move(text));
+  }
+}
+
+template <class Elements>
+KAttributes ReadSummary(OpenXmlPart& part, const Elements& elements) {
+  const auto document = host::ParseXml(ReadAll(*part.GetStream()));
+  KAttributes summary;
+  for (const auto element : host::ElementOf(document.document_element()).Children()) {
+    const auto id = elements.Forward(element.LocalName());
+    if (auto value = id ? ValueOf(*id, element.Text()) : std::nullopt) {
+      summary.Add(*id, std::move(*value));
+    }
+  }
+  return summary;
+}
+
+}  // namespace
+
+KAttributes GetAppPr(OpenXmlPart& part) { return ReadSummary(part, kAppElements); }
+
+KAttributes GetCorePr(OpenXmlPart& part) { return ReadSummary(part, kCoreElements); }
+
+std::vector<CustomPr> GetCustomPrs(OpenXmlPart& part) {
+  const auto document = host::ParseXml(ReadAll(*part.GetStream()));
+  std::vector<CustomPr> properties;
+  for (const auto element : host::ElementOf(document.document_element()).Children()) {
+    const auto children = element.Children();
+    const auto value = children.empty() ? XmlElement() : children.front();
+    const auto type = kValueElements.Forward(value.LocalName()).value_or(CustomPr::Type::Unknown);
+    properties.push_back(
+        {element.TextAttr("name"), element.Attr("linkTarget"), type, value.Text()});
+  }
+  return properties;
+}

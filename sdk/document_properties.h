@@ -1,0 +1,113 @@
+// What a document says about itself: title, author, dates, the user's own properties, a thumbnail.
+#pragma once
+
+#include <algorithm>
+#include <optional>
+#include <variant>
+
+#include "sdk/service.h"
+
+class OpenXmlPart;
+
+enum class PropertyId : u32 {
+  // The attributes of a custom property
+  Name = 3,
+  Value = 5,
+  LinkTarget = 13,
+
+  // The elements of a replay
+  Summary = 0x1010003,
+  CustomProperty = 0x102001A,
+
+  // The attributes of the summary
+  Title = 0x102000C,
+  Subject = 0x102000D,
+  Description = 0x102000E,
+  Revision = 0x1020010,
+  TotalTime = 0x1020011,
+  Application = 0x1020012,
+  Creator = 0x1020013,
+  LastModifiedBy = 0x1020014,
+  Category = 0x1020015,
+  Template = 0x1020016,
+  Keywords = 0x1020017,
+  Company = 0x102001B,
+  Manager = 0x102001C,
+  Created = 0x102001D,
+  Modified = 0x102001E,
+  LastPrinted = 0x1020031,
+  HyperlinkBase = 0x1020037,
+  Thumbnail = 0x1020038,
+};
+
+struct PropertyDate {
+  /// An OLE date in local time.
+  double days = 0;
+
+  bool operator==(const PropertyDate&) const = default;
+};
+
+/// Bytes are the picture of a thumbnail.
+using PropertyValue = std::variant<std::monostate, i32, double, PropertyDate, WStr, bool, Bytes>;
+
+class KAttributes {
+ public:
+  struct Item {
+    PropertyId id;
+    PropertyValue value;
+  };
+
+  void Add(PropertyId id, PropertyValue value) { items_.push_back({id, std::move(value)}); }
+  std::span<const Item> Items() const { return items_; }
+
+  /// The first value of that id; null when there is none.
+  const PropertyValue* Find(PropertyId id) const {
+    const auto found = std::ranges::find(items_, id, &Item::id);
+    return found == items_.end() ? nullptr : &found->value;
+  }
+
+  /// Null also for a value of another type.
+  template <class T>
+  const T* FindAs(PropertyId id) const {
+    return std::get_if<T>(Find(id));
+  }
+
+ private:
+  std::vector<Item> items_;
+};
+
+/// Is told each element of a replay: first what it is, then its attributes.
+class IKContentHandler : public Interface {
+ public:
+  virtual void BeginElement(PropertyId element) = 0;
+  virtual void StartElement(const KAttributes& attributes) = 0;
+};
+
+class IDocumentProperties : public Service<BookService::DocumentProperties> {
+ public:
+  /// Each attribute replaces the summary's of the same id. TotalTime, in minutes, is a double.
+  virtual void LoadBuiltinProperties(const KAttributes& attributes) = 0;
+
+  /// Appends a custom property: a Name, a Value and, when it is linked, a LinkTarget.
+  virtual void LoadCustomProperty(const KAttributes& attributes) = 0;
+
+  /// The summary, in which TotalTime is an integer, and then each custom property with all three of
+  /// its attributes.
+  virtual void Replay(IKContentHandler& handler) const = 0;
+};
+
+/// A property as the custom-properties part has it.
+struct CustomPr {
+  enum class Type { Unknown = 0, Integer = 3, Number = 5, Boolean = 11, Text = 31, Time = 64 };
+
+  WStr name;
+  std::optional<WStr> linkSource;
+  Type type = Type::Unknown;
+  WStr text;
+};
+
+/// These parse the extended, the core and the custom properties. The first two leave out empty
+/// texts and times of zero.
+HOST_API KAttributes GetAppPr(OpenXmlPart& part);
+HOST_API KAttributes GetCorePr(OpenXmlPart& part);
+HOST_API std::vector<CustomPr> GetCustomPrs(OpenXmlPart& part);
