@@ -11,6 +11,7 @@
 #include "filter/core/import_context.h"
 #include "filter/core/imported_styles.h"
 #include "platform/text.h"
+#include "sdk/number_formats.h"
 #include "sdk/results.h"
 #include "sdk/workbook.h"
 
@@ -86,7 +87,8 @@ void KCellFormatReader::OnBrtFmt(FieldCursor fields) {
   WStr text = fields.ReadXLWideString();
   if (text.empty()) return;
   if (text.size() > kLongestNumberFormat) Throw(kLimitExceeded);
-  host_.AddNumberFormat(text);
+  // The user's own formats stay on offer; a locale's text for a built-in one matters only in use.
+  if (id >= kBuiltinNumberFormatCount) host_.AddNumberFormat(text);
   imported_.SetNumberFormat(id, std::move(text));
 }
 

@@ -172,6 +172,8 @@ void KExternBookExporter::WriteExternalLinkParts() {
 }
 
 void KExternBookExporter::WriteExternals(KXlsbRecordWriter& out) const {
+  const bool onlySelf = supBooks_.size() == 1;
+  if (onlySelf && xtis_.empty()) return;
   out.WriteEmptyRecord(BrtBeginExternals);
   for (const auto& link : supBooks_) WriteSupportingLink(out, link);
   out.BeginRecord(BrtExternSheet).U32(xtis_.size());

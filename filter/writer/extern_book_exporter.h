@@ -75,6 +75,7 @@ class KExternBookExporter {
   void WriteExternalLinkParts();
 
   /// The block of the workbook part. It follows every formula and the links' own parts.
+  /// A book that refers to no sheet and no other book gets none.
   void WriteExternals(KXlsbRecordWriter& out) const;
 
  private:

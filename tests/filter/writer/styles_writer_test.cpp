@@ -125,6 +125,12 @@ TEST(StylesWriter, BuiltInNumberFormatsKeepTheirIdsUnlessTheFileRedefinesThem) {
   EXPECT_EQ(defined, (std::vector<u32>{5, 6, 7, 8, 23, 24, 25, 26, 41, 42, 43, 44, 176}));
 }
 
+TEST(StylesWriter, OfUnusedNumberFormatsOnlyTheUsersAreKept) {
+  const auto format = [](u32 id, WStrView text) { return Record{BrtFmt}.U16(id).Text(text); };
+  EXPECT_EQ(AllOf(SavedStyles({format(5, u"0 €"), format(164, u"0.0x")}), BrtFmt),
+            Records{format(176, u"0.0x")});
+}
+
 TEST(StylesWriter, NoStyleIsLostToAnotherOfItsName) {
   const Records styles = {
       StyleRecord(0, kBuiltIn, 0, u"Standard"),
