@@ -46,7 +46,7 @@ std::vector<FieldCursor> ReadFrtFormulas(FieldCursor& fields) {
 template <class Variant>
 bool NamesSheet(const Variant& token) {
   const auto* ref = std::get_if<RefToken>(&token);
-  return ref && ref->sheets;
+  return ref && ref->sheets && !ref->deleted;
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ std::optional<WStr> ReadRelationshipHeader(FieldCursor& fields);
 KXlsbRecordWriter& BeginRelationshipRecord(KXlsbRecordWriter& out, RecordType type, WStrView id);
 
 /// Whether a validation's or a conditional format's formula names a sheet, which only their future
-/// records allow.
+/// records allow. A reference to cells that are gone is legal in the standard records too.
 bool NeedsFutureRecord(TokenSpan formula);
 
 }  // namespace xlsb

@@ -30,10 +30,10 @@ Records BlockOf(const Records& view) {
   return Records{{BrtBeginUserShViews}} + view + Records{{BrtEndUserShView}, {BrtEndUserShViews}};
 }
 
-/// The book lists one view, which includes print settings.
+/// The book lists one view, which includes print and filter settings.
 std::unique_ptr<host::Book> OpenWith(const Records& records) {
   auto listed = Record{BrtUserBookView}.Zeros(16).U32(1).U32(600).U8(kListed).Zeros(15);
-  listed.U16(0).U32(0x0800).Text(u"Mine");
+  listed.U16(0).U32(0x1800).Text(u"Mine");
   return Open(MakePackage({.sheets = {{.after = records}}, .afterSheets = {listed}}));
 }
 
@@ -74,6 +74,18 @@ TEST(CustomSheetViews, FillInWhatTheirRecordsLeaveOut) {
             BeginView(kListed, kShowHeadings, kLastRow, kLastColumn));
   EXPECT_EQ(FirstOf(saved, BrtPrintOptions), Record{BrtPrintOptions}.U16(0));
   EXPECT_EQ(FirstOf(saved, BrtPageSetup), Page(300));
+}
+
+TEST(CustomSheetViews, KeepTheirOwnFilterApartFromTheSheets) {
+  const Records ofSheet = {Record{BrtBeginAFilter}.Rfx(0, 9, 0, 1), {BrtEndAFilter}};
+  const Records ofView = {Record{BrtBeginAFilter}.Rfx(2, 5, 1, 1),
+                          Record{BrtBeginFilterColumn}.U32(0).U16(1),
+                          {BrtEndFilterColumn},
+                          {BrtEndAFilter}};
+  const auto book = OpenWith(BlockOf(Records{BeginView(kListed, 0)} + ofView) + ofSheet);
+  const auto saved = Save(*book).RecordsOf(kSheetPart);
+  EXPECT_EQ(Block(saved, BrtBeginAFilter, BrtEndAFilter), ofSheet);
+  EXPECT_EQ(Block(SavedBlock(*book), BrtBeginAFilter, BrtEndAFilter), ofView);
 }
 
 TEST(CustomSheetViews, ThatAreSkippedLeaveTheSheetAloneAndItsEndInPlace) {

@@ -1,0 +1,279 @@
+#include <gmock/gmock.h>
+
+#include "sdk/conditional_formats.h"
+#include "tests/support/round_trip.h"
+#include "tests/support/styles_fixture.h"
+#include "tests/support/workbook_fixture.h"
+
+namespace test {
+namespace {
+
+constexpr u32 kNone = 0xFFFFFFFF;
+constexpr auto kOne = "1e 0100";
+constexpr auto kCellAbove = "4c ffff0f00 00c0";
+constexpr auto kOtherSheet = "5a 0000 01000000 0100";
+constexpr auto kId = "00112233 44556677 8899aabb ccddeeff";
+
+struct Rule {
+  u32 type = 2;
+  u32 ruleTemplate = 1;
+  u32 parameter = 0;
+  u32 flags = 0;
+  std::vector<std::string_view> formulas{};
+  WStrView text{};
+  u32 priority = 1;
+  u32 format = kNone;
+};
+
+Record& AddFields(Record& record, const Rule& rule) {
+  record.U32(rule.type).U32(rule.ruleTemplate).U32(rule.format).U32(rule.priority);
+  record.U32(rule.parameter).Zeros(8).U16(rule.flags);
+  for (size_t i = 0; i < 3; ++i)
+    record.U32(i < rule.formulas.size() ? Hex(rule.formulas[i]).size() : 0);
+  return record;
+}
+
+Record WithHeader(u16 type, const std::vector<std::string_view>& formulas) {
+  auto record = Record{type}.U32(formulas.empty() ? 0 : 4);
+  if (!formulas.empty()) record.U32(formulas.size());
+  for (const auto formula : formulas) record.U32(2).U32(Hex(formula).size()).U32(0).Raw(formula);
+  return record;
+}
+
+Records Standard(const Rule& rule, const Records& content = {}) {
+  Record record{BrtBeginCFRule};
+  AddFields(record, rule);
+  rule.text.empty() ? record.NoText() : record.Text(rule.text);
+  for (const auto formula : rule.formulas) record.Formula(formula);
+  return Records{record} + content + Records{{BrtEndCFRule}};
+}
+
+Records BlockOf(const Records& rules, u32 lastRow = 9) {
+  const auto count = AllOf(rules, BrtBeginCFRule).size();
+  return Records{
+             Record{BrtBeginConditionalFormatting}.U32(count).U32(0).U32(1).Rfx(1, lastRow, 2, 2)} +
+         rules + Records{{BrtEndConditionalFormatting}};
+}
+
+Records Future(const Records& records) {
+  return Records{Record{BrtFRTBegin}.U32(0x0E02)} + records + Records{{BrtFRTEnd}};
+}
+
+Records Extended(const Rule& rule, const Records& content = {}) {
+  auto record = WithHeader(BrtBeginCFRule14, rule.formulas);
+  AddFields(record, rule).U32(0).Raw(kId).U32(1);
+  if (rule.ruleTemplate == 8) record.NoText();
+  const auto begin = Record{BrtBeginConditionalFormatting14}
+                         .U32(2)
+                         .U32(1)
+                         .U32(2)
+                         .U32(1)
+                         .Rfx(1, 9, 2, 2)
+                         .U32(1)
+                         .U32(0);
+  return Future(
+      Records{{BrtBeginConditionalFormattings}, begin, record} + content +
+      Records{{BrtEndCFRule14}, {BrtEndConditionalFormatting14}, {BrtEndConditionalFormattings}});
+}
+
+struct Value {
+  u32 type;
+  double number = 0;
+  std::string_view formula{};
+  bool ofIcon = false;
+  bool greaterOrEqual = false;
+
+  Record& AddTo(Record&& record) const {
+    return record.U32(type).F64(number).U32(ofIcon).U32(greaterOrEqual).U32(Hex(formula).size());
+  }
+};
+
+Record Cfvo(const Value& value) {
+  Record record = value.AddTo(Record{BrtCFVO});
+  return value.formula.empty() ? record : record.Formula(value.formula);
+}
+
+Record Cfvo14(const Value& value) {
+  return value.AddTo(value.formula.empty() ? WithHeader(BrtCFVO14, {})
+                                           : WithHeader(BrtCFVO14, {value.formula}));
+}
+
+Record Gray(u32 level, u16 type = BrtColor) {
+  Record record{type};
+  if (type == BrtColor14) record.U32(0);
+  return record.Raw("05 00 0000").U8(level).U8(level).U8(level).U8(0xFF);
+}
+
+Package PackageWith(const Records& records, const Records& styles = {}) {
+  return MakePackage({.sheets = {{.after = records}, {.name = u"Limits"}},
+                      .afterSheets = ReferenceToSheet(1),
+                      .styles = styles});
+}
+
+/// The saved records from the first to the last that belongs to a conditional format. The id of the
+/// first extended rule, which is new in each save, is put back to kId.
+Records Resaved(const Records& stored) {
+  const auto sheet = Resave(PackageWith(stored)).RecordsOf(kSheetPart);
+  const auto extended = Block(sheet, BrtBeginConditionalFormattings, BrtEndConditionalFormattings);
+  auto records = Block(sheet, BrtBeginConditionalFormatting, BrtEndConditionalFormatting);
+  if (extended.empty()) return records;
+
+  records = records + Future(extended);
+  const auto rule = FirstOf(records, BrtBeginCFRule14).body;
+  const auto afterId = Hex("01000000");
+  const auto idEnd = std::find_end(rule.begin(), rule.end(), afterId.begin(), afterId.end());
+  for (auto& [type, body] : records) {
+    const auto found = std::search(body.begin(), body.end(), idEnd - 16, idEnd);
+    if (found != body.end()) std::ranges::copy(Hex(kId), found);
+  }
+  return records;
+}
+
+const KCondFmtRule& FirstRule(const host::Book& book, size_t block = 0) {
+  return book.Sheet(0).Get<IConditionalFormats>().All()[block].rules.front();
+}
+
+TEST(ConditionalFormats, StandardRulesComeBackAsTheyWere) {
+  const Records cases[] = {
+      Standard({1, 0, 2, 0x02, {kOne, kCellAbove}}),
+      Standard({1, 0, 3, 0, {"5c 0000 00000000 0000"}}),
+      Standard({2, 1, 0, 0, {kCellAbove}}),
+      Standard({2, 8, 3, 0, {kCellAbove}, u"end"}),
+      Standard({2, 11, 0, 0, {kCellAbove}}),
+      Standard({2, 16, 6, 0, {kCellAbove}}),
+      Standard({2, 25, 2, 0x04}),
+      Standard({2, 30}),
+      Standard({2, 7}),
+      Standard({2, 27}),
+      Standard({5, 5, 10, 0x18}),
+      Standard({3, 2}, {{BrtBeginColorScale},
+                        Cfvo({2}),
+                        Cfvo({7, 0, kOne}),
+                        Gray(1),
+                        Gray(2),
+                        {BrtEndColorScale}}),
+      Standard({3, 2}, {{BrtBeginColorScale},
+                        Cfvo({1, -0.5}),
+                        Cfvo({5, 50}),
+                        Cfvo({3}),
+                        Gray(1),
+                        Gray(2),
+                        Gray(3),
+                        {BrtEndColorScale}}),
+      Standard({6, 4}, {Record{BrtBeginIconSet}.U32(2).U16(6),
+                        Cfvo({4, 0, {}, true, true}),
+                        Cfvo({1, 5, {}, true, false}),
+                        Cfvo({1, 0, "4c 01000000 0100", true, true}),
+                        {BrtEndIconSet}}),
+  };
+  for (const auto& rule : cases) EXPECT_EQ(Resaved(BlockOf(rule)), BlockOf(rule));
+}
+
+TEST(ConditionalFormats, ExtendedRulesComeBackAsTheyWere) {
+  const auto threshold = Cfvo14({1, -0.8, {}, true, true});
+  const auto icon = [](u32 set, u32 index) { return Record{BrtCFIcon}.U32(0).U32(set).U32(index); };
+  const Records cases[] = {
+      Extended({1, 0, 1, 0, {kOne, kOtherSheet}}),
+      Extended({2, 8, 1, 0, {kOne, kCellAbove}}),
+      Extended({6, 4}, {Record{BrtBeginIconSet14}.U32(0).U32(17).U16(4),
+                        threshold,
+                        threshold,
+                        threshold,
+                        {BrtEndIconSet14}}),
+      Extended({6, 4}, {Record{BrtBeginIconSet14}.U32(0).U32(0).U16(1),
+                        threshold,
+                        threshold,
+                        threshold,
+                        icon(6, 2),
+                        icon(kNone, kNone),
+                        icon(19, 4),
+                        {BrtEndIconSet14}}),
+      Extended({3, 2}, {Record{BrtBeginColorScale14}.U32(0),
+                        Cfvo14({2}),
+                        Cfvo14({1, 0, kOtherSheet}),
+                        Gray(1, BrtColor14),
+                        Gray(2, BrtColor14),
+                        {BrtEndColorScale14}}),
+      Extended({4, 3}, {Record{BrtBeginDatabar14}.U32(0).Raw("00 64 01 00 02 0400"),
+                        Cfvo14({8}),
+                        Cfvo14({7, 0, kOtherSheet}),
+                        Gray(1, BrtColor14),
+                        Gray(2, BrtColor14),
+                        {BrtEndDatabar14}}),
+  };
+  for (const auto& block : cases) EXPECT_EQ(Resaved(block), block);
+
+  const auto plain = Standard({2, 1, 0, 0, {kOne}});
+  const Rule needsExtension{.formulas = {kOtherSheet}, .priority = 2};
+  EXPECT_EQ(Resaved(BlockOf(Standard(needsExtension) + plain)),
+            BlockOf(plain) + Extended(needsExtension));
+}
+
+TEST(ConditionalFormats, ADataBarAndItsExtensionAreOneRule) {
+  const Records bar = {
+      Record{BrtBeginDatabar}.Raw("05 5f 00"), Cfvo({2}), Cfvo({4, 80}), Gray(1), {BrtEndDatabar}};
+  const auto stored =
+      BlockOf(Standard({4, 3}, bar + Future({Record{BrtCFRuleExt}.U32(0).Raw(kId)}))) +
+      Extended({.type = 4, .ruleTemplate = 0, .priority = kNone},
+               {Record{BrtBeginDatabar14}.U32(0).Raw("05 5f 00 02 01 0d00"),
+                Cfvo14({8}),
+                Cfvo14({4, 80}),
+                Gray(2, BrtColor14),
+                Gray(3, BrtColor14),
+                Gray(4, BrtColor14),
+                Gray(5, BrtColor14),
+                {BrtEndDatabar14}});
+  const auto book = Open(PackageWith(stored));
+  ASSERT_EQ(book->Sheet(0).Get<IConditionalFormats>().All().size(), 1u);
+  const auto& read = std::get<KCondFmtDataBar>(FirstRule(*book).kind);
+  EXPECT_TRUE(read.hideValue && !read.gradient);
+  EXPECT_EQ(read.axis, BarAxis::Middle);
+  EXPECT_EQ(read.fillColor, XlsbColor::Rgb(0x010101));
+  EXPECT_EQ(read.negativeFillColor, XlsbColor::Rgb(0x030303));
+  EXPECT_EQ(read.axisColor, XlsbColor::Rgb(0x050505));
+  EXPECT_EQ(Resaved(stored), stored);
+}
+
+TEST(ConditionalFormats, EachFormOfRuleHasItsOwnListOfFormats) {
+  const auto styles =
+      Records{Record{BrtBeginDXFs}.U32(1), DxfRecord({{25, "bc02"}}), {BrtEndDXFs}} +
+      Future({Record{BrtBeginDxF14s}.U32(0).U32(1),
+              DxfRecord({{28, "01"}}, BrtDxf14),
+              {BrtEndDxf14s}});
+  const auto stored = BlockOf(Standard({.formulas = {kOne}, .format = 0})) +
+                      Extended({.formulas = {kOtherSheet}, .priority = 2, .format = 0});
+  const auto book = Open(Resave(PackageWith(stored, styles)));
+  const auto& first = FirstRule(*book).format.value().font;
+  const auto& second = FirstRule(*book, 1).format.value().font;
+  EXPECT_TRUE(first.bold && !first.italic);
+  EXPECT_TRUE(second.italic && !second.bold);
+}
+
+TEST(ConditionalFormats, ARuleDoesNotTakeThePriorityOfAnEarlierBlocksRule) {
+  const auto rule = [](u32 priority) {
+    return Standard({.formulas = {kOne}, .priority = priority});
+  };
+  const auto book = Open(PackageWith(BlockOf(rule(1) + rule(5)) + BlockOf(rule(1) + rule(2))));
+  const auto& rules = book->Sheet(0).Get<IConditionalFormats>().All().back().rules;
+  EXPECT_EQ(rules.at(0).priority, 6u);
+  EXPECT_EQ(rules.at(1).priority, 2u);
+}
+
+TEST(ConditionalFormats, WhatMakesNoSenseIsDroppedOrBroughtIntoBounds) {
+  const auto plain = Standard({.formulas = {kOne}});
+  EXPECT_EQ(Resaved(BlockOf(plain, kRowCount) +
+                    BlockOf(Standard({9}) + Standard({.priority = kNone})) + BlockOf(plain)),
+            BlockOf(plain));
+
+  const auto scale = [](const Records& content) {
+    return BlockOf(
+        Standard({3, 2}, Records{{BrtBeginColorScale}} + content + Records{{BrtEndColorScale}}));
+  };
+  const Records colors = {Gray(1), Gray(2), Gray(3)};
+  EXPECT_EQ(Resaved(scale(Records{Cfvo({5, -3}), Cfvo({7, 0, "ff"}), Cfvo({4, 150}), Cfvo({3})} +
+                          colors + Records{Gray(4)})),
+            scale(Records{Cfvo({5, 0}), Cfvo({7, 0, "1c 0f"}), Cfvo({4, 100})} + colors));
+}
+
+}  // namespace
+}  // namespace test

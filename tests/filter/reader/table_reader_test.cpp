@@ -1,0 +1,182 @@
+#include <gmock/gmock.h>
+
+#include "sdk/tables.h"
+#include "tests/support/round_trip.h"
+#include "tests/support/styles_fixture.h"
+#include "tests/support/workbook_fixture.h"
+
+namespace test {
+namespace {
+
+constexpr u32 kNone = 0xFFFFFFFF;
+
+/// The data of the first column of the table with the id 9.
+constexpr auto kInLaterTable = "18 19 0000 0100 09000000 0000 0000";
+
+Record& NoTexts(Record& record, int count) {
+  for (; count > 0; --count) record.NoText();
+  return record;
+}
+
+Record& NoFormats(Record& record) { return NoTexts(record, 6); }
+
+Record List(u32 id, WStrView name, u32 type = 0, u32 totals = 0, u32 flags = 0) {
+  auto list = Record{BrtBeginList}.Rfx(1, 5, 2, 3).U32(type).U32(id).U32(1).U32(totals).U32(flags);
+  NoFormats(list).U32(0).Text(u"Macro").Text(name).Text(u"");
+  return NoTexts(list, 3);
+}
+
+struct ColumnFields {
+  u32 id;
+  WStrView caption;
+  u32 function = 0;
+  WStrView label{};
+  WStrView sourceName{};
+  u32 format = kNone;
+};
+
+Records Column(const ColumnFields& column, const Records& content = {}) {
+  auto record = Record{BrtBeginListCol}
+                    .U32(column.id)
+                    .U32(column.function)
+                    .U32(kNone)
+                    .U32(column.format)
+                    .U32(kNone)
+                    .U32(0);
+  for (const auto text : {column.sourceName, column.caption, column.label}) {
+    text.empty() ? record.NoText() : record.Text(text);
+  }
+  return Records{NoTexts(record, 3)} + content + Records{{BrtEndListCol}};
+}
+
+Records Columns(const Records& columns) {
+  return Records{Record{BrtBeginListCols}.U32(AllOf(columns, BrtBeginListCol).size())} + columns +
+         Records{{BrtEndListCols}};
+}
+
+const Records kPlainColumns = Columns(Column({1, u"A"}) + Column({2, u"B"}));
+const Records kEnd = {Record{BrtTableStyleClient}.U16(0).NoText(), {BrtEndList}};
+
+Records PlainTable(u32 id, WStrView name) { return Records{List(id, name)} + kPlainColumns + kEnd; }
+
+void AddTable(Package& package, const Records& records, int sheet = 1) {
+  const auto name = "xl/tables/t" + std::to_string(package.parts.size()) + ".bin";
+  package.Add(SheetPartName(sheet), PartKind::Table, name, records);
+}
+
+Package PackageWith(const Records& table) {
+  auto package = MakePackage();
+  AddTable(package, table);
+  return package;
+}
+
+Records FirstTable(const Package& package) {
+  return package.RecordsOf(package.Related(kSheetPart, PartKind::Table).at(0));
+}
+
+const Records kSort = {Record{BrtBeginSortState}.U16(0).Rfx(2, 4, 2, 3),
+                       Record{BrtBeginSortCond}.U16(1).Rfx(2, 4, 3, 3).Zeros(8).NoText(),
+                       {BrtEndSortCond},
+                       {BrtEndSortState}};
+const Record kBeginFilter = Record{BrtBeginAFilter}.Rfx(1, 4, 2, 3);
+
+TEST(Tables, ComeBackWholeOnTheirOwnSheet) {
+  const auto table =
+      Records{List(7, u"Sales", 0, 1, 0x9), kBeginFilter, {BrtEndAFilter}} + kSort +
+      Columns(Column({4, u"Item", 6, u"Total"}, {Record{BrtListCCFmla}.U8(2).Formula("1e 0100")}) +
+              Column({.id = 2, .caption = u"Net", .function = 9, .format = 0},
+                     {Record{BrtListTrFmla}.U8(0).Formula(kInLaterTable)})) +
+      Records{Record{BrtTableStyleClient}.U16(0x6).Text(u"TableStyleMedium9"), {BrtEndList}};
+  auto package = MakePackage(
+      {.sheets = {{}, {.name = u"Second"}},
+       .afterSheets = ReferenceToSheet(1),
+       .styles = {Record{BrtBeginDXFs}.U32(1), DxfRecord({{25, "bc02"}}), {BrtEndDXFs}}});
+  AddTable(package, table);
+  AddTable(package, PlainTable(9, u"Later"), 2);
+
+  const auto book = Open(package);
+  const auto& tables = book->Get<ITables>();
+  EXPECT_EQ(tables.Find(9)->sheet, 1);
+  EXPECT_EQ(tables.Find(7)->columns[0].totalsFunction, TotalsFunction::Sum);
+  EXPECT_TRUE(tables.Find(7)->columns[1].dataFormat.value().font.bold);
+
+  const auto saved = Save(*book);
+  EXPECT_EQ(FirstTable(saved), table);
+  EXPECT_EQ(saved.Related(SheetPartName(2), PartKind::Table).size(), 1u);
+}
+
+TEST(Tables, AreListedInTheOrderOfTheSheetsRecords) {
+  const auto listed = [](WStrView first, WStrView second) {
+    return Records{Record{BrtBeginListParts}.U32(2),
+                   Record{BrtListPart}.Text(first),
+                   Record{BrtListPart}.Text(second),
+                   {BrtEndListParts}};
+  };
+  auto package = PackageWithSheetRecords(listed(u"rId2", u"rId1"));
+  AddTable(package, PlainTable(1, u"One"));
+  AddTable(package, PlainTable(2, u"Two"));
+
+  const auto saved = Resave(package);
+  EXPECT_EQ(Block(saved.RecordsOf(kSheetPart), BrtBeginListParts, BrtEndListParts),
+            listed(u"rId1", u"rId2"));
+  EXPECT_EQ(saved.RecordsOf(saved.LinkOf(kSheetPart, u"rId1").target), PlainTable(2, u"Two"));
+}
+
+TEST(Tables, AreSavedInASoundForm) {
+  const Records begin = {List(1, u"T")};
+  const Records filter = {kBeginFilter, {BrtEndAFilter}};
+  const Records withoutData = {List(1, u"T", 0, 0, 0x4)};
+  const std::pair<Records, Records> cases[] = {
+      {withoutData + kPlainColumns, withoutData + kPlainColumns},
+      {begin + Records{List(2, u"Ignored")} + kPlainColumns, begin + kPlainColumns},
+      {Records{List(1, u"T", 3)} + kPlainColumns, begin + kPlainColumns},
+      {begin + Columns(Column({5, u"A"})),
+       begin + Columns(Column({5, u"A"}) + Column({6, u"Column2"}))},
+      {begin + kPlainColumns + Column({3, u"C"}), begin + kPlainColumns},
+      {begin + Records{kBeginFilter} + kSort + Records{{BrtEndAFilter}} + kPlainColumns,
+       begin + filter + kSort + kPlainColumns},
+  };
+  for (const auto& [stored, saved] : cases)
+    EXPECT_EQ(FirstTable(Resave(PackageWith(stored + kEnd))), saved + kEnd);
+}
+
+Records Node(u32 map, u32 flags) {
+  return {Record{BrtBeginListXmlCPr}.U32(map).U32(flags).U32(0x13).Text(u"/order/@id"),
+          {BrtEndListXmlCPr}};
+}
+
+Records SingleCell(u32 id, u32 map) {
+  auto list = Record{BrtBeginList}.Rfx(8, 8, 1, 1).U32(2).U32(id).U32(0).U32(0).U32(2);
+  return Records{NoTexts(NoFormats(list).U32(0), 6)} +
+         Columns(Column({.id = 1, .caption = {}, .sourceName = u"id"}, Node(map, 2))) +
+         Records{{BrtEndList}};
+}
+
+TEST(Tables, AndSingleCellsStayBoundToTheXmlMapsThatExist) {
+  const auto xmlTable = [](u32 map) {
+    return Records{List(4, u"T", 2)} +
+           Columns(Column({.id = 1, .caption = u"A", .sourceName = u"id"}, Node(map, 0)) +
+                   Column({.id = 2, .caption = u"B", .sourceName = u"2"})) +
+           kEnd;
+  };
+  const auto singleCells = [](const Records& lists) {
+    return Records{{BrtBeginSingleCells}} + lists + Records{{BrtEndSingleCells}};
+  };
+  auto package = PackageWith(xmlTable(3));
+  package.Add(
+      kWorkbookPart, PartKind::XmlMaps, "xl/xmlMaps.xml",
+      std::string_view(
+          R"(<MapInfo xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+          R"(<Schema ID="S"/><Map ID="3" Name="Orders" RootElement="order" SchemaID="S"/></MapInfo>)"));
+  package.Add(kSheetPart, PartKind::TableSingleCells, "xl/tables/cells.bin",
+              singleCells(SingleCell(1, 3) + SingleCell(2, 8) + SingleCell(3, 3)));
+
+  const auto saved = Resave(package);
+  EXPECT_EQ(FirstTable(saved), xmlTable(3));
+  EXPECT_EQ(saved.RecordsOf(saved.Related(kSheetPart, PartKind::TableSingleCells).at(0)),
+            singleCells(SingleCell(5, 3) + SingleCell(6, 3)));
+  EXPECT_EQ(FirstTable(Resave(PackageWith(xmlTable(3)))), PlainTable(4, u"T"));
+}
+
+}  // namespace
+}  // namespace test
