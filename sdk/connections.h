@@ -100,6 +100,8 @@ struct Connection {
   bool savePassword = false;
   bool backgroundQuery = false;
   bool refreshOnLoad = false;
+  /// What it has fetched is saved with the book.
+  bool saveData = true;
   /// The user has removed it, and it is kept only for what still refers to it.
   bool deleted = false;
 

@@ -59,7 +59,8 @@ void WriteStringIfAny(KXlsbRecordWriter& out, WStrView text) {
 /// Writes the fields of a BrtBeginECParam, by where its value comes from.
 class KParameterWriter {
  public:
-  KParameterWriter(KXlsbWriterEnv& env, KXlsbRecordWriter& out, const ConnectionParameter& parameter)
+  KParameterWriter(KXlsbWriterEnv& env, KXlsbRecordWriter& out,
+                   const ConnectionParameter& parameter)
       : env_(env), out_(out), parameter_(parameter) {}
 
   void operator()(const ParameterPrompt& prompt) {
@@ -142,7 +143,7 @@ void KConnectionsPartWriter::WriteBeginConnection(const Connection& connection, 
   const auto dataFile = database ? WStrView(connection.dataFile) : WStrView();
   const auto connectionFile = database ? WStrView(connection.sourceFile) : WStrView();
   const auto flags =
-      FlagsOf(connection, kFlags) | kSaveData.Mask() | kHasName.Mask() |
+      FlagsOf(connection, kFlags) | kHasName.Mask() |
       kAlwaysUseConnectionFile.If(database && connection.database.alwaysUseConnectionFile) |
       kHasDataFile.If(!dataFile.empty()) | kHasConnectionFile.If(!connectionFile.empty()) |
       kHasDescription.If(!connection.description.empty());
@@ -182,7 +183,8 @@ void KConnectionsPartWriter::WriteWebProps(const Connection& connection) {
       sourceIsXml || connection.deleted ? connection.sourceFile : connection.connectionString;
 
   out_.BeginRecord(BrtBeginECWebProps);
-  out_.U32(FlagsOf(web, kFlags) | kFormatting.With(kFormattings.Backward(web.formatting).value_or(0)) |
+  out_.U32(FlagsOf(web, kFlags) |
+           kFormatting.With(kFormattings.Backward(web.formatting).value_or(0)) |
            kSourceIsXml.If(sourceIsXml) |
            kImportsSourceData.If(connection.kind == ConnectionKind::XmlMap));
   out_.U8(kHasPostText.If(!web.postText.empty()) | kHasUrl.If(!url.empty()));
@@ -201,7 +203,8 @@ void KConnectionsPartWriter::WriteTextProps(const Connection& connection) {
   using namespace text_wizard;
   const auto& text = connection.text;
   const bool isPlatform = text.origin >= 1 && text.origin <= kPlatformCount;
-  const auto flags = FlagsOf(text, kFlags) | kOldOrigin.With(kWindowsOrigin) | kHasNewOrigin.Mask() |
+  const auto flags = FlagsOf(text, kFlags) | kOldOrigin.With(kWindowsOrigin) |
+                     kHasNewOrigin.Mask() |
                      kOrigin.With(isPlatform ? text.origin - 1 : text.origin) |
                      kQualifier.With(kQualifiers.Backward(text.qualifier).value_or(0)) |
                      kPromptForFile.If(connection.sourceFile.empty()) |

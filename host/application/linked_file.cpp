@@ -42,7 +42,7 @@ std::vector<LinkedCell> LinkedFile::Fetch(i32 sheet, const CellRange& range) {
 
 Token LinkedFile::FetchName(i32 sheet, WStrView text) {
   Token value;
-  ThrowIfFailed(source_->GetNameFormula(static_cast<i32>(names_.size()), sheet, text, value));
+  ThrowIfFailed(source_->GetNameFormula(/*index=*/0, sheet, text, value));
   return value;
 }
 
@@ -57,8 +57,6 @@ void LinkedFile::StoreRow(i32 sheet, i32 row, std::span<const SourceCell> cells,
 void LinkedFile::StoreEmptyRows(i32 sheet, i32 firstRow, i32 lastRow) {
   rows_.erase(rows_.lower_bound({sheet, firstRow}), rows_.upper_bound({sheet, lastRow}));
 }
-
-void LinkedFile::DefineName(i32 index, i32 /*scope*/, const Token& value) { names_[index] = value; }
 
 // As when a workbook is opened, the user has one try.
 HRESULT LinkedFile::ShowPasswordDialog(WStrView fileName, IRepeatablePwdDlgVerifier& verifier) {

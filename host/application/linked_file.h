@@ -39,7 +39,8 @@ class LinkedFile final : private ISupBookDefinitions, private IPasswordService {
   void SetNumberFormats(std::map<u32, WStr> formats) override { formats_ = std::move(formats); }
   void StoreRow(i32 sheet, i32 row, std::span<const SourceCell> cells, u32 mode) override;
   void StoreEmptyRows(i32 sheet, i32 firstRow, i32 lastRow) override;
-  void DefineName(i32 index, i32 scope, const Token& value) override;
+  /// No formula refers to the file, so a name's value matters only to the caller of FetchName.
+  void DefineName(i32 /*index*/, i32 /*scope*/, const Token& /*value*/) override {}
 
   HRESULT ShowPasswordDialog(WStrView fileName, IRepeatablePwdDlgVerifier& verifier) override;
   HRESULT RequestPassword(WStrView fileName, VARIANT& answer) override;
@@ -51,8 +52,6 @@ class LinkedFile final : private ISupBookDefinitions, private IPasswordService {
   std::map<u32, WStr> formats_;
   /// By sheet and row.
   std::map<RowKey, std::vector<SourceCell>> rows_;
-  /// The values of the names that were asked for, by their index.
-  std::map<i32, Token> names_;
   // Last, so that it is gone before what it writes to.
   ComPtr<ISupBookSrc> source_;
 };

@@ -63,6 +63,22 @@ TEST_F(Commands, AnEncryptedFileNeedsItsPasswordAlsoAfterASave) {
   EXPECT_EQ(RunCommand({u"show", file_}, "secret").output, "Sheet1\tworksheet\n");
 }
 
+TEST_F(Commands, FetchPrintsTheCellsOfARangeOrOfAName) {
+  const Records names{
+      Record{BrtSupSelf}, Record{BrtExternSheet}.U32(1).U32(0).I32(0).I32(0),
+      Record{BrtName}.Zeros(5).I32(-1).Text(u"Rate").Formula("3a 0000 01000000 0100"),
+      Record{BrtName}.Zeros(5).I32(-1).Text(u"Seven").Formula("1e 0700")};
+  const Records cells{RowHeader(1), CellRecord(BrtCellSt, 0).Text(u"a\tb"),
+                      CellRecord(BrtCellReal, 1).F64(1.5), CellRecord(BrtCellBool, 2).U8(1)};
+  WriteFile(file_, MakePackage({.sheets = {{.cells = cells}}, .afterSheets = names}).ToZip());
+
+  EXPECT_EQ(RunCommand({u"fetch", file_, u"sheet1", u"A1:B9"}).output,
+            "Sheet1!A2\ta\\x09b\tGeneral\nSheet1!B2\t1.5\tGeneral\n");
+  EXPECT_EQ(RunCommand({u"fetch", file_, u"Sheet1", u"rate"}).output, "Sheet1!B2\t1.5\tGeneral\n");
+  EXPECT_EQ(RunCommand({u"fetch", file_, u"Sheet1", u"Seven"}).output, "Seven\t7\n");
+  ExpectFailure(RunCommand({u"fetch", file_, u"Other", u"A1"}), "no sheet named Other");
+}
+
 TEST_F(Commands, WrongUsageHasItsOwnStatus) {
   EXPECT_EQ(RunCommand({}).status, 2);
   EXPECT_EQ(RunCommand({u"resave", file_}).status, 2);

@@ -38,7 +38,6 @@ enum class SourceType : u32 { Odbc = 1, Dao = 2, File = 3, Web = 4, OleDb = 5, T
 enum class Password : u8 { Saved = 1, NotSaved = 2 };
 
 inline constexpr Flag kAlwaysUseConnectionFile{3};
-inline constexpr Flag kSaveData{6};
 inline constexpr Flag kHasDataFile{16};
 inline constexpr Flag kHasConnectionFile{17};
 inline constexpr Flag kHasDescription{18};
@@ -48,6 +47,7 @@ inline constexpr FlagMember<Connection> kFlags[] = {
     {Flag{2}, &Connection::deleted},
     {Flag{4}, &Connection::backgroundQuery},
     {Flag{5}, &Connection::refreshOnLoad},
+    {Flag{6}, &Connection::saveData},
 };
 
 inline constexpr auto kKinds = MakeMapping<SourceType, ConnectionKind>({

@@ -1,0 +1,244 @@
+#include <gmock/gmock.h>
+
+#include "host/workbook/data_sources.h"
+#include "tests/support/round_trip.h"
+#include "tests/support/workbook_fixture.h"
+
+namespace test {
+namespace {
+
+const std::string kConnectionsPart = "xl/connections.bin";
+const std::string kQueryPart = "xl/queryTables/queryTable1.bin";
+const std::string kTablePart = "xl/tables/table1.bin";
+const std::string kVolatilePart = "xl/volatileDependencies.bin";
+
+enum SourceType : u32 { kOdbc = 1, kDao = 2, kFile = 3, kWeb = 4, kOleDb = 5, kText = 6 };
+
+const Record kEnd{BrtEndExtConnection};
+
+/// Without its strings.
+Record Begin(SourceType type, i32 id, u32 flags = 0x80040) {
+  return Record{BrtBeginExtConnection, Hex("02 02 02 00 0500")}
+      .U32(flags)
+      .U32(type)
+      .U32(1)
+      .I32(id)
+      .U8(0);
+}
+
+Records Database(i32 id, WStrView source = u"DSN=a", WStrView command = u"select 1") {
+  return {Begin(kOdbc, id).Text(u"db"),
+          Record{BrtBeginECDbProps}.U32(2).U8(2).Text(source).Text(command),
+          Record{BrtEndECDbProps}, kEnd};
+}
+
+Records Part(const Records& connections) {
+  return Records{{BrtBeginExtConnections}} + connections + Records{{BrtEndExtConnections}};
+}
+
+Record Query(u32 connectionId, WStrView name, u32 flags = 0x1A49) {
+  return Record{BrtBeginQSI}.U32(flags).U16(16).U32(connectionId).Text(name);
+}
+
+/// The sheet has the name Sales_1 for A1:B3.
+Package PackageWith(const Records& connections, const Records& sheetQuery = {}) {
+  const Records names{Record{BrtSupSelf}, Record{BrtExternSheet}.U32(1).U32(0).I32(0).I32(0),
+                      Record{BrtName}
+                          .Zeros(5)
+                          .I32(0)
+                          .Text(u"Sales_1")
+                          .Formula("3b 0000 00000000 02000000 0000 0100")
+                          .NoText()};
+  auto package = MakePackage({.afterSheets = names});
+  package.Add(kWorkbookPart, PartKind::Connections, kConnectionsPart, Part(connections));
+  if (!sheetQuery.empty()) package.Add(kSheetPart, PartKind::QueryTable, kQueryPart, sheetQuery);
+  return package;
+}
+
+Records SavedConnections(const Records& connections, const Records& sheetQuery = {}) {
+  return Resave(PackageWith(connections, sheetQuery)).RecordsOf(kConnectionsPart);
+}
+
+Records Field(u32 flags, u32 id, u32 columnId, WStrView name) {
+  auto field = Record{BrtBeginQSIF}.U32(flags).U32(id).U32(columnId);
+  return {name.empty() ? field : field.Text(name), Record{BrtEndQSIF}};
+}
+
+Records WithFields(const Record& query, u32 nextId, const Records& fields) {
+  return Records{query, Record{BrtBeginQSIR}.U16(7).U32(nextId).U32(0),
+                 Record{BrtBeginQSIFs}.U32(fields.size() / 2)} +
+         fields + Records{{BrtEndQSIFs}, {BrtEndQSIR}, {BrtEndQSI}};
+}
+
+TEST(Connections, OfEveryKindComeBackWhole) {
+  const auto textField = [](u32 format, u32 start) {
+    return Record{BrtBeginECTwFldInfo}.U32(format).U32(start);
+  };
+  const Records connections{
+      Begin(kOleDb, 1, 0xF0078).Text(u"C:\\a.mdb").Text(u"a.odc").Text(u"about").Text(u"access"),
+      Record{BrtBeginECDbProps}.U32(3).U8(2).Text(u"Provider=X").Text(u"Orders"),
+      Record{BrtEndECDbProps},
+      kEnd,
+      Begin(kDao, 2).Text(u"recordset"),
+      kEnd,
+      Begin(kText, 3).Text(u"text"),
+      Record{BrtBeginECTxtWiz}.U32(0x56B11D).U16('|').U32(4).U8(',').U8('.').Text(u"D:\\a.csv"),
+      Record{BrtBeginECTWFldInfoLst}.U32(2),
+      textField(2, 0),
+      textField(0, 12),
+      Record{BrtEndECTWFldInfoLst},
+      Record{BrtEndECTxtWiz},
+      kEnd,
+      Begin(kWeb, 4).Text(u"page"),
+      Record{BrtBeginECWebProps}.U32(0x10C01).U8(5).Text(u"http://h/").Text(u"a=1"),
+      Record{BrtBeginEcWpTables}.U32(1),
+      Record{BrtPCDIString}.Text(u"prices"),
+      Record{BrtEndECWPTables},
+      Record{BrtEndECWebProps},
+      kEnd,
+      Begin(kWeb, 5, 0x80010).Text(u"map"),
+      Record{BrtBeginECWebProps}.U32(0x10302).U8(4).Text(u"\\\\srv\\a.xml"),
+      Record{BrtEndECWebProps},
+      kEnd};
+  const auto book = Open(PackageWith(connections));
+  const auto all = book->Get<IConnections>().All();
+  ASSERT_EQ(all.size(), 5u);
+  EXPECT_EQ(all[0].dataFile, u"C:\\a.mdb");
+  EXPECT_EQ(all[0].description, u"about");
+  EXPECT_EQ(all[2].text.qualifier, TextQualifier::SingleQuote);
+  EXPECT_EQ(all[2].text.firstRow, 4u);
+  EXPECT_EQ(all[3].web.formatting, WebFormatting::RichText);
+  EXPECT_EQ(all[4].kind, ConnectionKind::XmlMap);
+  EXPECT_EQ(Save(*book).RecordsOf(kConnectionsPart), Part(connections));
+}
+
+TEST(Connections, ThatAreNotCarriedLeaveNothingToTheNext) {
+  const auto leftOut = [](const Record& begin, const Record& more) {
+    return Records{Record(begin).Text(u"file").Text(u"about").Text(u"name"), more, kEnd};
+  };
+  const auto unnamed = Record{BrtBeginECParam}.U32(0).U32(0).Text(u"p");
+  const auto saved = SavedConnections(
+      leftOut(Begin(kWeb, -1, 0xD0000), unnamed) + leftOut(Begin(kFile, 2, 0xD0000), unnamed) +
+      leftOut(Begin(kOleDb, 3, 0xD0000), Record{BrtBeginECOlapProps}.Zeros(6)) +
+      leftOut(Begin(kOleDb, 4, 0xD0000), Record{BrtBeginExtConn15}.U32(0).U8(2).NoText()) +
+      Database(9, u"ODBC;DSN=a"));
+  EXPECT_EQ(saved, Part(Database(1)));
+}
+
+TEST(Connections, KeepNeitherASignOnIdNorTheCommandOfADeletedOne) {
+  const auto props = [](u32 type, WStrView command) {
+    return Record{BrtBeginECDbProps}.U32(type).U8(2).Text(u"DSN=a").Text(command);
+  };
+  const auto saved =
+      SavedConnections({Begin(kOdbc, 1, 0x190040).Text(u"file").Text(u"name").Text(u"sign-on"),
+                        props(3, u"Select * FROM [Orders]"), kEnd,
+                        Begin(kOdbc, 2, 0x80044).Text(u"gone"), props(2, u"select 1"), kEnd});
+  EXPECT_EQ(saved[1], Begin(kOdbc, 1, 0x90040).Text(u"file").Text(u"name"));
+  EXPECT_EQ(AllOf(saved, BrtBeginECDbProps),
+            (Records{props(3, u"Orders"), Record{BrtBeginECDbProps}.U32(0).U8(0).Text(u"")}));
+}
+
+TEST(Connections, KeepTheParametersOfAWebQuery) {
+  const auto parameter = [](u32 flags, u32 type) {
+    return Record{BrtBeginECParam}.U32(flags).U32(type).Text(u"p");
+  };
+  const Records parameters{
+      parameter(0, 1).Text(u"Which?"), parameter(1, 1).F64(2.5),
+      parameter(1, 0x800).F64(7),      parameter(1, 2).Text(u"x"),
+      parameter(1, 4).U8(1),           parameter(0xA, 0).Formula("3a 0000 01000000 0200")};
+  const auto saved =
+      SavedConnections(Records{Begin(kWeb, 1).Text(u"page"),
+                               Record{BrtBeginECWebProps}.U32(0).U8(4).Text(u"http://h/"),
+                               Record{BrtBeginECParams}.U32(0xFFFFFFFF)} +
+                           parameters + Records{parameter(1, 4).U32(1), kEnd},
+                       {Query(1, u"Sales_1"), {BrtEndQSI}});
+  EXPECT_EQ(FirstOf(saved, BrtBeginECParams), Record{BrtBeginECParams}.U32(7));
+  EXPECT_EQ(AllOf(saved, BrtBeginECParam), parameters + Records{parameter(1, 4).U8(1)});
+}
+
+TEST(QueryTables, OfASheetFindTheirRangeByNameAndTheirConnectionByItsNewId) {
+  const auto saved = [](const Records& query) {
+    const auto package = Resave(PackageWith(Database(5) + Database(3), query));
+    return package.parts.contains(kQueryPart) ? package.RecordsOf(kQueryPart) : Records();
+  };
+  const Record end{BrtEndQSI};
+  EXPECT_EQ(saved({Query(3, u"Sales-1", 0x5AE), end}), (Records{Query(2, u"Sales-1", 0x5AE), end}));
+  EXPECT_EQ(saved(WithFields(Query(5, u"Sales_1"), 9, Field(0x10, 8, 0, u"a"))),
+            WithFields(Query(1, u"Sales_1"), 3, Field(0x10, 1, 1, u"a") + Field(1, 2, 2, u"")));
+  EXPECT_EQ(saved({Query(4, u"Sales_1"), end}), Records());
+  EXPECT_EQ(saved({Query(5, u"Nameless"), end}), Records());
+}
+
+TEST(QueryTables, OfATableAreWrittenOnceWithTheIdsOfItsColumns) {
+  const auto list = [](u32 type) {
+    auto record = Record{BrtBeginList}.Rfx(0, 2, 0, 1).U32(type).U32(1).U32(1).U32(0).U32(0);
+    record.Raw(Bytes(24, 0xFF)).U32(0).Text(u"T").Text(u"T").Text(u"");
+    return record.NoText().NoText().NoText();
+  };
+  const auto column = [](u32 id, u32 fieldId, WStrView source, WStrView name) {
+    auto record = Record{BrtBeginListCol}.U32(id).U32(0).Raw(Bytes(12, 0xFF)).U32(fieldId);
+    return Records{record.Text(source).Text(name).Raw(Bytes(16, 0xFF)), {BrtEndListCol}};
+  };
+  const auto resave = [&](u32 connectionId) {
+    auto package = PackageWith(Database(1));
+    const auto id =
+        package.Add(kSheetPart, PartKind::Table, kTablePart,
+                    Records{list(3), Record{BrtBeginListCols}.U32(2)} + column(7, 1, u"7", u"a") +
+                        column(2, 2, u"2", u"b") + Records{{BrtEndListCols}, {BrtEndList}});
+    auto sheet = package.RecordsOf(kSheetPart);
+    sheet.insert(sheet.end() - 1, Record{BrtListPart}.Text(id));
+    package.Set(kSheetPart, sheet);
+    package.Add(kTablePart, PartKind::QueryTable, kQueryPart,
+                WithFields(Query(connectionId, u"Sales_1"), 3,
+                           Field(0x10, 1, 7, u"a") + Field(0x10, 2, 2, u"b")));
+    return Resave(package);
+  };
+
+  const auto saved = resave(1);
+  EXPECT_THAT(saved.Related(kSheetPart, PartKind::QueryTable), testing::IsEmpty());
+  EXPECT_THAT(saved.Related(kTablePart, PartKind::QueryTable), testing::ElementsAre(kQueryPart));
+  EXPECT_EQ(saved.RecordsOf(kQueryPart),
+            WithFields(Query(1, u"Sales_1"), 8, Field(0x10, 7, 7, u"a") + Field(0x10, 2, 2, u"b")));
+  EXPECT_EQ(saved.RecordsOf(kTablePart).front(), list(3));
+  EXPECT_EQ(FirstOf(saved.RecordsOf(kTablePart), BrtBeginListCol),
+            column(7, 7, u"7", u"a").front());
+  EXPECT_EQ(resave(/*unknown*/ 2).RecordsOf(kTablePart).front(), list(0));
+}
+
+Record VolatileCell(u32 row, u32 column, u32 sheet) {
+  return Record{BrtVolRef}.U32(row).U32(column).U32(sheet);
+}
+
+TEST(VolatileDependencies, TellTheHostTheCellsThatExist) {
+  auto package = MakePackage();
+  package.Add(kWorkbookPart, PartKind::VolatileDependencies, kVolatilePart,
+              Records{VolatileCell(4, 2, 0), VolatileCell(0, 0, 1), VolatileCell(0x100000, 0, 0),
+                      VolatileCell(0, 0x4000, 0), Record{BrtVolRef}.U32(1).U32(1)});
+  const auto book = Open(package);
+  EXPECT_THAT(book->Get<host::RealTimeData>().VolatileCells(),
+              testing::ElementsAre(SheetCell{0, {4, 2}}));
+  EXPECT_FALSE(Save(*book).parts.contains(kVolatilePart));
+}
+
+TEST(VolatileDependencies, AreWrittenFromTheTopicsThatHaveAValue) {
+  const auto book = Open(MakePackage());
+  auto& data = book->Get<host::RealTimeData>();
+  data.AddTopic({{u"quotes", u"", u"ACME"}, 1.5, {{0, {4, 2}}, {0, {5, 2}}}});
+  data.AddTopic({{u"silent"}, std::nullopt, {{0, {}}}});
+  data.AddTopic({{u"blank"}, Scalar(), {{0, {}}}});
+  const auto topic = [](WStrView server, const Records& content) {
+    return Records{Record{BrtBeginVolMain}.Text(server), {BrtBeginVolTopic}} + content +
+           Records{{BrtEndVolTopic}, {BrtEndVolMain}};
+  };
+  const auto expected =
+      Records{{BrtBeginVolDeps}, Record{BrtBeginVolType}.U32(0)} +
+      topic(u"quotes",
+            {Record{BrtVolNum}.F64(1.5), Record{BrtVolSubtopic}.Text(u""),
+             Record{BrtVolSubtopic}.Text(u"ACME"), VolatileCell(4, 2, 0), VolatileCell(5, 2, 0)}) +
+      topic(u"blank", {Record{BrtVolErr}.U8(0x2A), VolatileCell(0, 0, 0)}) +
+      Records{{BrtEndVolType}, {BrtEndVolDeps}};
+  EXPECT_EQ(Save(*book).RecordsOf(kVolatilePart), expected);
+}
+
+}  // namespace
+}  // namespace test

@@ -1,0 +1,152 @@
+#include <gmock/gmock.h>
+
+#include "sdk/external_books.h"
+#include "tests/support/cell_fixture.h"
+#include "tests/support/round_trip.h"
+
+namespace test {
+namespace {
+
+const std::string kLinkPart = "xl/externalLinks/externalLink1.bin";
+const std::string kOfficeTypes =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+const std::string kPathType = kOfficeTypes + "externalLinkPath";
+const std::string kSpecialTypes =
+    "http://schemas.microsoft.com/office/2006/relationships/xlExternalLinkPath/";
+
+const Record kBegin = Record{BrtBeginSupBook}.U16(0).Text(u"rId1").NoText();
+const Record kEnd{BrtEndSupBook};
+const Record kOneSheet = Record{BrtSupTabs}.U32(1).Text(u"Prices");
+
+Record LinkRecord(WStrView id) { return Record{BrtSupBookSrc}.Text(id); }
+
+Records Name(WStrView text, std::string_view tokenHex, u32 sheetNumber = 0) {
+  const auto token = Hex(tokenHex);
+  return {Record{BrtSupNameStart}.Text(text), Record{BrtSupNameFmla}.U32(token.size()).Raw(token),
+          Record{BrtSupNameBits}.U16(0).U32(sheetNumber).U8(0), Record{BrtSupNameEnd}};
+}
+
+void AddLink(Package& package, const std::string& id, const std::string& name,
+             const Records& records, const Link& link) {
+  package.Add(kWorkbookPart, PartKind::ExternalLink, name, records);
+  package.links[kWorkbookPart].back().id = id;
+  package.Relate(name, link);
+}
+
+Package PackageWithLink(const Records& records, const std::string& target = "b.xlsx",
+                        const std::string& type = kPathType) {
+  auto package = MakePackage({.afterSheets = {LinkRecord(u"link")}});
+  AddLink(package, "link", kLinkPart, records, {"rId1", type, target, true});
+  return package;
+}
+
+TEST(ExternalLinks, KeepTheirSheetsNamesAndCachedValues) {
+  const Records link = Records{kBegin, Record{BrtSupTabs}.U32(2).Text(u"Prices").Text(u"Old")} +
+                       Name(u"Area", "3b 0000 0100 0100 0200 0300 0400") +
+                       Name(u"Cell", "3a 0100 0100 0500 0600", 2) + Name(u"Gone", "1c 17") +
+                       Name(u"Undefined", "") +
+                       Records{Record{BrtExternTableStart}.U32(0).U8(0),
+                               Record{BrtExternRowHdr}.U32(3),
+                               Record{BrtExternCellBlank}.U32(0),
+                               Record{BrtExternCellReal}.U32(1).F64(2.5),
+                               Record{BrtExternCellBool}.U32(9).U8(1),
+                               Record{BrtExternRowHdr}.U32(0xFFFFF),
+                               Record{BrtExternCellError}.U32(0).U8(0x07),
+                               Record{BrtExternCellString}.U32(0x3FFF).Text(u"last"),
+                               Record{BrtExternTableEnd},
+                               Record{BrtExternTableStart}.U32(1).U8(1),
+                               Record{BrtExternTableEnd},
+                               kEnd};
+  const auto book = Open(PackageWithLink(link));
+  const auto& linked = book->Get<IExternalBooks>().At(1);
+  EXPECT_EQ(std::get<RefToken>(*linked.names[0].value).range, (CellRange{1, 2, 3, 4}));
+  EXPECT_EQ(linked.names[1].scope, 1);
+  EXPECT_EQ(linked.sheets[0].rows[0].cells[1].value, Scalar(2.5));
+
+  const auto saved = Save(*book);
+  EXPECT_EQ(saved.RecordsOf(kLinkPart), link);
+  const auto id = saved.links.at(kWorkbookPart);
+  const auto toPart = std::ranges::find(id, kLinkPart, &Link::target);
+  EXPECT_EQ(FirstOf(saved.RecordsOf(kWorkbookPart), BrtSupBookSrc),
+            LinkRecord(WStr(toPart->id.begin(), toPart->id.end())));
+}
+
+TEST(ExternalLinks, KeepTheirTargetsInAnotherFolder) {
+  const std::pair<std::string, std::string> links[] = {
+      {kPathType, "GM%20Budget.xls"},
+      {kPathType, "sub/b.xlsx"},
+      {kPathType, "../b.xlsx"},
+      {kPathType, "/Documents%20and%20Settings/b.xls"},
+      {kPathType, R"(file:///D:\x\b%20y.xlsx)"},
+      {kPathType, R"(file:///\\srv\share\b.xlsx)"},
+      {kPathType, "https://example.com/a%20b/%5Bc%5D.xlsx"},
+      {kSpecialTypes + "xlPathMissing", "Old%20Book1"},
+      {kSpecialTypes + "xlStartup", "PERSONAL.XLSB"},
+      {kSpecialTypes + "xlLibrary", "SOLVER/SOLVER.XLAM"},
+  };
+  for (const auto& [type, target] : links) {
+    const auto saved =
+        Resave(PackageWithLink({kBegin, kEnd}, target, type)).LinkOf(kLinkPart, u"rId1");
+    EXPECT_EQ(saved.target, target);
+    EXPECT_EQ(saved.type, type);
+  }
+}
+
+TEST(ExternalLinks, DropWhatLiesOutsideTheGridOrTheSheets) {
+  const auto cell = Record{BrtExternCellReal}.U32(0).F64(1);
+  const auto row = Record{BrtExternRowHdr}.U32(0);
+  const auto start = Record{BrtExternTableStart}.U32(0).U8(0);
+  const Record end{BrtExternTableEnd};
+  const auto saved = Resave(
+      PackageWithLink({kBegin, kOneSheet, start, cell, row, Record{BrtExternCellBlank}.I32(-1),
+                       cell, Record{BrtExternRowHdr}.U32(0x7FFFFFFF), cell, end,
+                       Record{BrtExternTableStart}.U32(1).U8(0), row, cell, end, kEnd}));
+  EXPECT_EQ(saved.RecordsOf(kLinkPart), (Records{kBegin, kOneSheet, start, row, cell, end, kEnd}));
+}
+
+TEST(ExternalLinks, ThatCannotBeOpenedDoNotShiftTheOthers) {
+  const auto xtis = Record{BrtExternSheet}.U32(2).U32(1).I32(0).I32(0).U32(2).I32(0).I32(0);
+  auto package = MakePackage(
+      {.sheets = {{.cells = {RowHeader(0), FormulaCell(0, 7, "5a 0000 00000000 0000"),
+                             FormulaCell(1, 8, "5a 0100 00000000 0000")}}},
+       .afterSheets = {LinkRecord(u"missing"), LinkRecord(u"dde"), LinkRecord(u"link"), xtis}});
+  // The service is spelt like the id of a relationship.
+  AddLink(package, "dde", "xl/dde.bin",
+          {Record{BrtBeginSupBook}.U16(1).Text(u"rId1").Text(u"topic"), kOneSheet, kEnd},
+          {"rId1", kPathType, "wrong.xlsx", true});
+  AddLink(package, "link", kLinkPart, {kBegin, kOneSheet, kEnd},
+          {"rId1", kPathType, "b.xlsx", true});
+
+  const auto saved = Resave(package);
+  EXPECT_THAT(saved.Related(kWorkbookPart, PartKind::ExternalLink), testing::SizeIs(1));
+  EXPECT_EQ(saved.LinkOf(kLinkPart, u"rId1").target, "b.xlsx");
+  EXPECT_EQ(TypesOf(CellsOf(saved)), (std::vector<u16>{BrtCellRk, BrtFmlaNum}));
+}
+
+TEST(ExternalLinks, ToObjectsKeepTheirClassSourceAndItems) {
+  const Records link{Record{BrtBeginSupBook}.U16(2).Text(u"rId1").Text(u"Word.Document.12"),
+                     Record{BrtSupNameStart}.Text(u"!OLE_LINK1"),
+                     Record{BrtSupNameBits}.U16(0x16).U32(0).U8(0),
+                     Record{BrtSupNameEnd},
+                     Record{BrtSupNameStart}.Text(u"'"),
+                     Record{BrtSupNameBits}.U16(0x10).U32(0).U8(0),
+                     Record{BrtSupNameEnd},
+                     kEnd};
+  for (const std::string target : {R"(file:///C:\a%20b\c.docx)", "c.docx"}) {
+    const auto saved = Resave(PackageWithLink(link, target, kOfficeTypes + "oleObject"));
+    EXPECT_EQ(saved.RecordsOf(kLinkPart), link);
+    EXPECT_EQ(saved.LinkOf(kLinkPart, u"rId1").target, target);
+  }
+}
+
+TEST(ExternalLinks, SaveWithheldValuesAsErrors) {
+  const auto book = Open(MakePackage());
+  book->Get<IExternalBooks>().Add({.path = u"C:\\b.xlsx",
+                                   .sheets = {{u"Pay", true, {{4, {{2, 5000.0}}}}}},
+                                   .valuesWithheld = true});
+  EXPECT_THAT(Save(*book).RecordsOf(kLinkPart),
+              testing::Contains(Record{BrtExternCellError}.U32(2).U8(0x17)));
+}
+
+}  // namespace
+}  // namespace test
