@@ -40,10 +40,13 @@ std::optional<std::string_view> DeclaredPrefix(std::string_view name) {
 
 }  // namespace
 
-pugi::xml_document ParseXml(ByteView bytes) {
+pugi::xml_document ParseXml(ByteView bytes, XmlDetail detail) {
+  const auto extras = detail == XmlDetail::Verbatim
+                          ? pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi
+                          : pugi::parse_ws_pcdata_single;
   pugi::xml_document document;
-  const auto result = document.load_buffer(bytes.data(), bytes.size(),
-                                           pugi::parse_default | pugi::parse_ws_pcdata_single);
+  const auto result =
+      document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | extras);
   if (result.status == pugi::status_out_of_memory) Throw(E_OUTOFMEMORY);
   if (!result) Throw(kDamagedPart);
   if (LimitCheck check; !document.traverse(check)) Throw(kLimitExceeded);

@@ -12,9 +12,12 @@ namespace host {
 /// No tree is deeper, so a walk may recurse.
 inline constexpr int kMaxXmlDepth = 256;
 
+/// Whether a tree has the comments, the instructions and all the white space of its source.
+enum class XmlDetail { Content, Verbatim };
+
 /// Detects the encoding; the tree's text is UTF-8. White space is kept where it is all of an
 /// element's content. Throws kDamagedPart, or kLimitExceeded for a tree that is too deep.
-pugi::xml_document ParseXml(ByteView bytes);
+pugi::xml_document ParseXml(ByteView bytes, XmlDetail detail = XmlDetail::Content);
 
 inline XmlElement ElementOf(pugi::xml_node node) { return XmlElement(node.internal_object()); }
 

@@ -45,7 +45,7 @@ XmlMap ReadMap(XmlElement element, const std::map<u32, i32>& connections) {
 }  // namespace
 
 void XmlMaps::Import(IStream& part, const std::map<u32, i32>& connections) {
-  const auto document = ParseXml(ReadAll(part));
+  const auto document = ParseXml(ReadAll(part), XmlDetail::Verbatim);
   const auto root = ElementOf(document.document_element());
   selectionNamespaces_ = root.TextAttr("SelectionNamespaces");
   for (const auto element : root.Children({xmlns::kSpreadsheet, "Schema"})) {

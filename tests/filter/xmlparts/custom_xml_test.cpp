@@ -1,0 +1,114 @@
+#include "sdk/custom_xml.h"
+
+#include "sdk/calendars.h"
+#include "tests/filter/xmlparts/xml_parts_fixture.h"
+#include "tests/support/drawing_fixture.h"
+
+namespace test {
+namespace {
+
+using namespace std::string_literals;
+
+const std::string kId = "{7BE20D2B-BE1E-4F85-98E9-7FDA81A22B9C}";
+const std::string kDataUri = kSuite + "/officeDocument/2013/vyxCustomData";
+const std::string kDataRoot =
+    R"(<s:customData xmlns=")" + kDataUri + R"(" xmlns:s=")" + kDataUri + R"(">)";
+
+std::string Utf16(WStrView text) { return std::string(AsChars(AsBytes(text))); }
+
+Package WithItem(const std::string& content, const std::string& id = kId) {
+  auto package = MakePackage();
+  AddItem(package, content, id);
+  return package;
+}
+
+TEST(CustomXml, SavesAnItemOfAnyEncodingAsUtf16) {
+  const std::pair<std::string, WStr> cases[] = {
+      {"<a>\xC3\xA9</a>", u"<a>é</a>"},
+      {"\xEF\xBB\xBF<?xml version='1.0' encoding='UTF-8'?><a encoding='x'/>",
+       u"<?xml version='1.0' encoding='utf-16'?><a encoding='x'/>"},
+      {"<?xml version='1.0' encoding='windows-1252'?><a>\x80</a>",
+       u"<?xml version='1.0' encoding='utf-16'?><a>€</a>"},
+      {"<?xml version='1.0' encoding='utf-16'?><a/>",
+       u"<?xml version='1.0' encoding='utf-16'?><a/>"},
+      {Utf16(u"\uFEFF<a>é</a>"), u"<a>é</a>"},
+      {Utf16(u"<a>é</a>"), u"<a>é</a>"},
+      {"\xFE\xFF\0<\0a\0/\0>"s, u"<a/>"},
+      {"<not <xml", u"<not <xml"},
+  };
+  for (const auto& [stored, text] : cases) {
+    const auto saved = Resave(WithItem(stored));
+    EXPECT_EQ(saved.TextOf(kFirstItem), Utf16(u'\uFEFF' + text)) << ToUtf8(text);
+    EXPECT_THAT(saved.TextOf(kFirstItemProperties), HasSubstr("ds:itemID=\"" + kId));
+  }
+}
+
+TEST(CustomXml, GivesAnItemWithoutAValidIdANewOne) {
+  for (const std::string id : {"", "{no guid}", "7BE20D2B-BE1E-4F85-98E9-7FDA81A22B9C"}) {
+    EXPECT_THAT(Resave(WithItem("<a/>", id)).TextOf(kFirstItemProperties),
+                testing::ContainsRegex(R"(ds:itemID="\{[-0-9a-f]{36}\}")"));
+  }
+}
+
+TEST(CustomXml, KnowsTheSuitesItemsByTheirExactIds) {
+  EXPECT_EQ(ItemCount(Resave(WithItem("<a/>", "{5B6E1BEA-DA6E-404D-A594-47BC0834F975}"))), 0u);
+  EXPECT_EQ(ItemCount(Resave(WithItem("<a/>", "{576a6740-a502-43ae-9f28-c9e454320052}"))), 0u);
+  EXPECT_EQ(ItemCount(Resave(WithItem("<a/>", "{576A6740-A502-43AE-9F28-C9E454320052}"))), 1u);
+}
+
+TEST(CustomXml, KeepsTheImagesOfAnItemUnderTheirIds) {
+  auto package = WithItem("<a/>", "{06A0048C-2381-489B-AA07-9611017176EA}");
+  AddPart(package, kFirstItem, "rId2", "image", "xl/media/a.png", "image/png", kPng);
+  const auto saved = Resave(package);
+  EXPECT_EQ(saved.TextOf(saved.LinkOf(kFirstItem, u"rId2").target), kPng);
+}
+
+TEST(CustomXml, GivesExtensionObjectsToTheirShapesAndWritesThemOnce) {
+  const auto object = [](const std::string& name, const std::string& data) {
+    return R"(<extobj name=")" + name + R"("><extobjdata type="t" data=")" + data +
+           R"("/></extobj>)";
+  };
+  const auto item = kDataRoot + "<extobjs>" + object("Twin", "1") + object("Twin", "2") +
+                    object("Nobody", "&lt;") + object("Inner", "3") + "</extobjs></s:customData>";
+  auto package =
+      WithDrawing(Anchored(Group(Sp("Inner"))) + Anchored(Sp("Twin")) + Anchored(Sp("Twin")));
+  AddItem(package, item, kId);
+
+  const auto book = Open(package);
+  const auto shapes = ShapesOf(*book);
+  EXPECT_EQ(shapes[1]->extData.value().data, u"1");
+  EXPECT_EQ(shapes[2]->extData.value().data, u"2");
+  EXPECT_EQ(shapes[0]->Children()[0]->extData.value().data, u"3");
+  const auto saved = Save(*book);
+  EXPECT_EQ(ItemCount(saved), 1u);
+  EXPECT_EQ(MarkupOf(saved, kFirstItem), item);
+}
+
+TEST(CustomXml, CopiesWhatOnlyLooksLikeExtensionData) {
+  std::string deep = kDataRoot;
+  for (int i = 0; i < 200'000; ++i) deep += "<a>";
+  const std::string objects = R"(<extobjs><extobj name="A"/></extobjs></s:customData>)";
+  for (const auto& item : {deep, R"(<s:customData xmlns=")" + kDataUri + R"(">)" + objects}) {
+    const auto saved = Resave(WithItem(item));
+    EXPECT_EQ(ItemCount(saved), 1u);
+    EXPECT_TRUE(saved.TextOf(kFirstItem) == Utf16(u'\uFEFF' + FromUtf8(item)));
+  }
+}
+
+TEST(CustomXml, ACalendarOfTheHostReplacesTheStoredOne) {
+  const auto book = Open(WithItem("<stored/>", "{3F05179F-69FF-4F83-9631-4BB9ECDF75D0}"));
+  EXPECT_EQ(Save(*book).TextOf(kFirstItem), Utf16(u"\uFEFF<stored/>"));
+
+  book->Get<ICustomCalendars>().Add({true, 11, {45000, -1}, {}});
+  book->Get<ICustomCalendars>().Add({});
+  const auto saved = Save(*book);
+  EXPECT_EQ(ItemCount(saved), 1u);
+  EXPECT_EQ(MarkupOf(saved, kFirstItem),
+            R"(<CustomCalendars xmlns=")" + kSuite + R"(/yq/2023/customCalendars">)" +
+                R"(<CustomCalendar ignoreLawHoliday="1" weekend="11"><CustomHoliday><d>45000</d>)"
+                "<d>-1</d></CustomHoliday><CustomWorkday/></CustomCalendar></CustomCalendars>");
+  EXPECT_THAT(saved.TextOf(kFirstItemProperties), HasSubstr("/yq/2023/customCalendar\"/>"));
+}
+
+}  // namespace
+}  // namespace test

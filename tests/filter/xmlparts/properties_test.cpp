@@ -1,0 +1,104 @@
+#include "platform/date_time.h"
+#include "tests/filter/xmlparts/xml_parts_fixture.h"
+
+namespace test {
+namespace {
+
+const std::string kApp = "docProps/app.xml";
+const std::string kCore = "docProps/core.xml";
+const std::string kCustom = "docProps/custom.xml";
+
+Package WithProperties(PartKind kind, const std::string& name, const std::string& elements) {
+  auto package = MakePackage();
+  package.Add("", kind, name, "<Properties>" + elements + "</Properties>");
+  return package;
+}
+
+Package WithCustomValue(const std::string& value) {
+  return WithProperties(PartKind::CustomProperties, kCustom,
+                        R"(<property name="P">)" + value + "</property>");
+}
+
+TEST(DocumentProperties, KeepsTheExtendedOnesAndListsTheSheets) {
+  const auto saved = Resave(WithProperties(
+      PartKind::AppProperties, kApp,
+      "<Application>A</Application><HyperlinkBase>H</HyperlinkBase><TotalTime>12</TotalTime>"
+      "<Company>R&amp;D</Company><Manager>M</Manager><Template>T</Template><Pages>3</Pages>"));
+  EXPECT_THAT(
+      saved.TextOf(kApp),
+      HasSubstr(
+          "\"><Template>T</Template><Manager>M</Manager><Company>R&amp;D</Company>"
+          "<TotalTime>12</TotalTime><HyperlinkBase>H</HyperlinkBase><Application>A</Application>"
+          R"(<HeadingPairs><vt:vector size="2" baseType="variant"><vt:variant><vt:lpstr>工作表)"
+          "</vt:lpstr></vt:variant><vt:variant><vt:i4>1</vt:i4></vt:variant></vt:vector>"
+          R"(</HeadingPairs><TitlesOfParts><vt:vector size="1" baseType="lpstr"><vt:lpstr>)"
+          "Sheet1</vt:lpstr></vt:vector></TitlesOfParts></Properties>"));
+  EXPECT_FALSE(saved.parts.contains(kCustom));
+}
+
+TEST(DocumentProperties, KeepsTheCoreOnesWithTheirTimesInUtc) {
+  const auto saved = Resave(WithProperties(
+      PartKind::CoreProperties, kCore,
+      "<category>C</category><modified>2023-05-17T10:30:00+02:00</modified><subject/>"
+      "<lastPrinted>1601-01-01T00:00:00Z</lastPrinted><created>2023-03-26T01:30:59.25Z</created>"
+      "<revision>3</revision><lastModifiedBy>L</lastModifiedBy><keywords>K</keywords>"
+      "<description>a_x000d_\nb</description><creator>Me</creator><title>T</title>"));
+  EXPECT_THAT(
+      saved.TextOf(kCore),
+      HasSubstr(
+          "\"><dc:title>T</dc:title><dc:creator>Me</dc:creator><cp:keywords>K</cp:keywords>"
+          "<dc:description>a&#10;b</dc:description><cp:lastModifiedBy>L</cp:lastModifiedBy>"
+          "<cp:revision>3</cp:revision>"
+          R"(<dcterms:created xsi:type="dcterms:W3CDTF">2023-03-26T01:30:59Z</dcterms:created>)"
+          R"(<dcterms:modified xsi:type="dcterms:W3CDTF">2023-05-17T08:30:00Z</dcterms:modified>)"
+          "<cp:category>C</cp:category></cp:coreProperties>"));
+}
+
+TEST(DocumentProperties, TakesATimeWithoutAZoneAsLocal) {
+  EXPECT_DOUBLE_EQ(ParseIso8601DateTime(u" 1900-01-01t06:00:45 ").value(), 2.25 + 45.0 / 86400);
+  EXPECT_EQ(ParseIso8601DateTime(u"1900-01-01"), 2);
+  EXPECT_EQ(ParseIso8601DateTime(u"2023-02-30T00:00:00Z"), std::nullopt);
+}
+
+TEST(DocumentProperties, CustomValuesSurviveRepeatedSaves) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"<i4>-7</i4>", "<vt:i4>-7</vt:i4>"},
+      {"<r8>-3.14</r8>", "<vt:r8>-3.14</vt:r8>"},
+      {"<bool>1</bool>", "<vt:bool>true</vt:bool>"},
+      {"<bool>false</bool>", "<vt:bool>false</vt:bool>"},
+      {"<lpwstr>a_x000d_\nb</lpwstr>", "<vt:lpwstr>a&#13;&#10;b</vt:lpwstr>"},
+      {"<lpstr/>", "<vt:lpwstr></vt:lpwstr>"},
+      {"<filetime>1867-03-09T16:30:00Z</filetime>", "<vt:filetime>1867-03-09T16:30:00Z</"},
+      {"<filetime>1500-01-01T00:00:00Z</filetime>", "<vt:filetime>1899-12-31T00:00:00Z</"},
+  };
+  for (const auto& [stored, expected] : cases) {
+    EXPECT_THAT(Resave(Resave(WithCustomValue(stored))).TextOf(kCustom),
+                HasSubstr(R"(name="P">)" + expected));
+  }
+}
+
+TEST(DocumentProperties, NumbersTheCustomOnesThatHaveAValue) {
+  const auto saved = Resave(WithProperties(PartKind::CustomProperties, kCustom,
+                                           R"(<property name="A"><i4>1</i4></property>
+                                              <property name="B"><blob>AA==</blob></property>
+                                              <property name="C" linkTarget="N"><i4>2</i4></property>)"));
+  const std::string start = R"(<property fmtid="{D5CDD505-2E9C-101B-9397-08002B2CF9AE}" )";
+  EXPECT_THAT(saved.TextOf(kCustom),
+              HasSubstr(start + R"(pid="2" name="A"><vt:i4>1</vt:i4></property>)" + start +
+                        R"(pid="3" name="C" linkTarget="N"><vt:i4>2</vt:i4></property></Prop)"));
+  EXPECT_FALSE(Resave(WithCustomValue("<r8>NaN</r8>")).parts.contains(kCustom));
+}
+
+TEST(DocumentProperties, OnlyAMetafileStaysAsTheThumbnail) {
+  const auto resave = [](const Bytes& picture) {
+    auto package = MakePackage();
+    package.Add("", PartKind::Thumbnail, "docProps/preview.bin", picture);
+    return Resave(package);
+  };
+  const auto metafile = Hex("d7 cd c6 9a 01 02");
+  EXPECT_EQ(resave(metafile).parts.at("docProps/thumbnail.wmf"), metafile);
+  EXPECT_TRUE(resave(Hex("ff d8 ff e0")).Related("", PartKind::Thumbnail).empty());
+}
+
+}  // namespace
+}  // namespace test

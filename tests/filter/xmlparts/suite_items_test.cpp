@@ -1,0 +1,142 @@
+// The custom XML items that hold the suite's own data.
+#include <QSettings>
+
+#include "platform/qt_text.h"
+#include "sdk/results.h"
+#include "sdk/validation_extensions.h"
+#include "sdk/validations.h"
+#include "tests/filter/xmlparts/xml_parts_fixture.h"
+#include "tests/support/temp_folder.h"
+
+namespace test {
+namespace {
+
+const std::string kPermissionsId = "{5A5607D9-04D2-4DE1-AC0E-A7772F01BC71}";
+
+std::string Permissions(const std::string& invisible, const std::string& sheets) {
+  return R"(<allowEditUser xmlns=")" + kSuite + R"(/yq/2018/main" xmlns:s=")" + kMain +
+         R"(" hasInvisiblePropRange=")" + invisible + R"(">)" + sheets + "</allowEditUser>";
+}
+
+Package WithPermissions(const std::string& item) {
+  const auto range = [](WStrView title) {
+    return Record{BrtRangeProtection}.U16(0).U32(1).Rfx(1, 2, 3, 4).Text(title).U32(0);
+  };
+  auto package = PackageWithSheetRecords({range(u"A"), range(u"B")});
+  AddItem(package, item, kPermissionsId);
+  return package;
+}
+
+TEST(RangePermissions, SurviveASaveAndOnlyTheFirstItemCounts) {
+  const auto item = Permissions(
+      "1", R"(<rangeList sheetStid="1" master="boss" pwdUUID="p" otherUserPermission="edit">)"
+           R"(<arrUserId title="B" rangeCreator="c" othersAccessPermission="visible">)"
+           R"(<userID accessPermission="invisible">ann</userID></arrUserId></rangeList>)");
+  auto package = WithPermissions(item);
+  AddItem(package, Permissions("0", R"(<rangeList sheetStid="1" master="other"/>)"),
+          kPermissionsId);
+  const auto saved = Resave(package);
+  EXPECT_EQ(ItemCount(saved), 1u);
+  EXPECT_EQ(MarkupOf(saved, kFirstItem), item);
+  EXPECT_THAT(saved.TextOf(kFirstItemProperties), HasSubstr(kPermissionsId));
+}
+
+TEST(RangePermissions, AreCompletedWhereTheOthersAreNotMentioned) {
+  const auto saved = Resave(WithPermissions(
+      Permissions("0", R"(<rangeList sheetStid="1" master="boss"><arrUserId title="A"/>
+                          <arrUserId title="B"><userID>ann</userID></arrUserId></rangeList>)")));
+  const std::string boss = R"(<userID accessPermission="edit">boss</userID></arrUserId>)";
+  EXPECT_THAT(saved.TextOf(kFirstItem),
+              HasSubstr(R"(title="A" rangeCreator="" othersAccessPermission="edit">)" + boss +
+                        R"(<arrUserId title="B" rangeCreator="" othersAccessPermission="visible">)"
+                        R"(<userID accessPermission="edit">ann</userID>)" +
+                        boss));
+}
+
+TEST(RangePermissions, InvisibleRangesOfAnUnknownSheetFailTheOpenOnlyWithTheSetting) {
+  const auto open = [](const std::string& invisible, const std::string& sheet) {
+    const auto item = Permissions(invisible, R"(<rangeList sheetStid=")" + sheet + R"("/>)");
+    return ResultOf([&] { Open(WithPermissions(item)); });
+  };
+  const TempFolder folder;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ToQString(folder.PathOf(u"c")));
+  EXPECT_EQ(open("1", "0"), S_OK);
+
+  QSettings("Zendral", "Office")
+      .setValue("6.0/yq/Application Settings/ENABLE_PROTECTION_FILE_COMPATIBLE", 1);
+  EXPECT_EQ(open("1", "0"), kInvisibleRanges);
+  EXPECT_EQ(open("1", "2"), kInvisibleRanges);
+  EXPECT_EQ(open("1", "1"), S_OK);
+  EXPECT_EQ(open("0", "0"), S_OK);
+}
+
+std::string Extensions(const std::string& color) {
+  return R"(<dvExts xmlns=")" + kSuite + R"(/yq/2023/dataValidationExt" xmlns:s=")" + kMain +
+         R"("><dvExt uuid="u"><list multiSupport="1" colorSupport="0"><item index="3"><color)" +
+         color + "/></item></list></dvExt></dvExts>";
+}
+
+TEST(ValidationExtensions, SurviveASaveWithTheirColors) {
+  const std::pair<std::string, std::string> cases[] = {
+      {R"( s:theme="4" s:tint="-0.25")", R"( s:theme="4" s:tint="-0.25")"},
+      {R"( rgb="80FF0102")", R"( s:rgb="FFFF0102")"},
+      {R"( s:indexed="70")", R"( s:indexed="70")"},
+      {R"( s:indexed="78")", R"( s:indexed="65")"},
+      {R"( s:indexed="32767")", R"( s:auto="1")"},
+      {R"( s:theme="12")", R"( s:indexed="65")"},
+  };
+  for (const auto& [stored, expected] : cases) {
+    auto package = MakePackage();
+    AddItem(package, Extensions(stored), "{576a6740-a502-43ae-9f28-c9e454320052}");
+    EXPECT_EQ(MarkupOf(Resave(package), kFirstItem), Extensions(expected));
+  }
+}
+
+TEST(ValidationExtensions, OfTheHostAreSavedInOrderWhenAValidationNamesThem) {
+  const auto book = Open(MakePackage());
+  for (const WStr uuid : {u"b", u"unused", u"a"}) book->Get<IValidationExtensions>().Add({uuid});
+  for (const WStr uuid : {u"b", u"a", u"b"}) {
+    book->Sheet(0).Get<IValidations>().Add({.ranges = {CellRange{}}, .extensionUuid = uuid});
+  }
+  const std::string list = R"(><list multiSupport="0" colorSupport="0"/></dvExt>)";
+  EXPECT_THAT(Save(*book).TextOf(kFirstItem),
+              testing::EndsWith(R"(main"><dvExt uuid="a")" + list + R"(<dvExt uuid="b")" + list +
+                                "</dvExts>"));
+}
+
+Package WithCloudBook(const std::string& linkTarget, const std::string& itemTarget) {
+  const std::string link = "xl/externalLinks/externalLink1.bin";
+  auto package = MakePackage(
+      {.afterSheets = {
+           {BrtBeginExternals}, Record{BrtSupBookSrc}.Text(u"link"), {BrtEndExternals}}});
+  const auto type = PartTypeOf(PartKind::ExternalLink);
+  package.Add(kWorkbookPart, PartKind::ExternalLink, link,
+              Records{Record{BrtBeginSupBook}.U16(0).Text(u"rId1").NoText(),
+                      Record{BrtSupTabs}.U32(1).Text(u"S"),
+                      {BrtEndSupBook}});
+  package.links[kWorkbookPart].back().id = "link";
+  package.Relate(link, {"rId1", ToUtf8(type.relationshipType) + "Path", linkTarget, true});
+  AddItem(package,
+          R"(<NetdiskSupbooks xmlns=")" + kSuite + R"(/yq/2019/netdiskSupbooks"><NetdiskSupbook )" +
+              R"(Target=")" + itemTarget + R"(" FileId="42" NetdiskName="Sky"/></NetdiskSupbooks>)",
+          "{8CA11897-456E-43AF-AC28-93E1BBEC0A59}");
+  return package;
+}
+
+TEST(CloudDiskBooks, KeepTheirIdsHoweverTheTargetIsSpelt) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"b.xlsb", "b.xlsb"},
+      {R"(file:///D:\a\b.xlsb)", R"(D:\a\b.xlsb)"},
+      {"a/b.xlsb", R"(a\b.xlsb)"},
+      {R"(D:\a\b_x.xlsb)", "_x0001__x0001_Da_x0003_b_x._x0000_xlsb"},
+  };
+  for (const auto& [link, item] : cases) {
+    const auto saved = Resave(Resave(WithCloudBook(link, item)));
+    ASSERT_EQ(ItemCount(saved), 1u) << item;
+    EXPECT_THAT(saved.TextOf(kFirstItem), HasSubstr(R"(.xlsb" FileId="42" NetdiskName="Sky"/>)"));
+  }
+  EXPECT_EQ(ItemCount(Resave(WithCloudBook("b.xlsb", "other.xlsb"))), 0u);
+}
+
+}  // namespace
+}  // namespace test

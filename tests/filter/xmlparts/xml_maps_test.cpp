@@ -1,0 +1,61 @@
+#include "tests/filter/xmlparts/xml_parts_fixture.h"
+
+namespace test {
+namespace {
+
+const std::string kMapsPart = "xl/xmlMaps.xml";
+
+std::string MapInfo(const std::string& content) {
+  return R"(<MapInfo xmlns=")" + kMain + R"(" SelectionNamespaces="xmlns:n='urn:n'">)" + content +
+         "</MapInfo>";
+}
+
+std::string Map(const std::string& id, const std::string& end = "/>") {
+  return R"(<Map ID=")" + id + R"(" Name="M)" + id + R"(" RootElement="r" SchemaID="S1" )" +
+         R"(ShowImportExportValidationErrors="true" AutoFit="false" Append="true" )" +
+         R"(PreserveSortAFLayout="false" PreserveFormat="true")" + end;
+}
+
+Package WithMaps(const std::string& part) {
+  auto package = MakePackage();
+  package.Add(kWorkbookPart, PartKind::XmlMaps, kMapsPart, part);
+  return package;
+}
+
+const std::string kSchemas =
+    R"(<Schema ID="S1" SchemaRef="S2" Namespace="urn:n"><x:schema xmlns:x="urn:x" xmlns="">)"
+    "\n\t<!-- why --><x:element name=\"a&amp;b\"/></x:schema></Schema>"
+    R"(<Schema ID="S2"><x:schema xmlns:x="urn:x" xmlns=""/></Schema>)";
+
+TEST(XmlMaps, ComeBackAsTheyWereWithASharedSchemaOnce) {
+  const auto part = MapInfo(kSchemas + Map("7") + Map("2"));
+  EXPECT_EQ(Resave(WithMaps(part)).TextOf(kMapsPart), part);
+}
+
+TEST(XmlMaps, ABindingFollowsItsConnectionToItsNewId) {
+  const auto bound = [](const std::string& connection) {
+    return MapInfo(kSchemas +
+                   Map("1", R"(><DataBinding ConnectionID=")" + connection +
+                                R"(" FileBinding="true" DataBindingLoadMode="1"/></Map>)"));
+  };
+  const auto resave = [&](const std::string& connection) {
+    auto package = WithMaps(bound(connection));
+    package.Add(
+        kWorkbookPart, PartKind::Connections, "xl/connections.bin",
+        Records{Record{BrtBeginExtConnection}.Zeros(10).U32(1).U32(1).U32(9).U8(0).Text(u"C"),
+                Record{BrtBeginECDbProps}.U32(2).U8(0).Text(u"DSN=a"),
+                {BrtEndExtConnection}});
+    return Resave(package).TextOf(kMapsPart);
+  };
+  EXPECT_EQ(resave("9"), bound("1"));
+  EXPECT_EQ(resave("5"), bound("0"));
+}
+
+TEST(XmlMaps, AreNotSavedWithoutTheirSchemas) {
+  for (const std::string schemas : {"", R"(<Schema ID="S1"/>)"}) {
+    EXPECT_FALSE(Resave(WithMaps(MapInfo(schemas + Map("1")))).parts.contains(kMapsPart));
+  }
+}
+
+}  // namespace
+}  // namespace test
