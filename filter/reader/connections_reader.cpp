@@ -95,7 +95,7 @@ void KConnectionsPartHandler::OnBrtBeginExtConnection(FieldCursor fields) {
   connection.description = ReadStringIf(kHasDescription.In(flags), fields);
   connection.name = fields.ReadXLWideString();
 
-  ReadFlags(flags, kFlags, connection);
+  DecodeFlags(flags, kFlags, connection);
   connection.kind = kKinds.Forward(type).value_or(ConnectionKind::Unknown);
   connection.database.recordset = kRecordsets.Forward(type).value_or(RecordsetKind::None);
   connection.database.alwaysUseConnectionFile = kAlwaysUseConnectionFile.In(flags);
@@ -112,7 +112,9 @@ void KConnectionsPartHandler::OnBrtBeginECDbProps(FieldCursor fields) {
   if (connection.database.recordset == RecordsetKind::None) TakeKindFromPrefix(connection);
 }
 
-void KConnectionsPartHandler::OnBrtBeginECOlapProps(FieldCursor) { record_.multidimensional = true; }
+void KConnectionsPartHandler::OnBrtBeginECOlapProps(FieldCursor) {
+  record_.multidimensional = true;
+}
 
 void KConnectionsPartHandler::OnBrtBeginExtConn15(FieldCursor fields) {
   fields.Skip(sizeof(u32));  // The header of a future record.
@@ -128,7 +130,7 @@ void KConnectionsPartHandler::OnBrtBeginECWebProps(FieldCursor fields) {
   const auto url = ReadStringIf(kHasUrl.In(strings), fields);
   connection.web.postText = ReadStringIf(kHasPostText.In(strings), fields);
 
-  ReadFlags(flags, kFlags, connection.web);
+  DecodeFlags(flags, kFlags, connection.web);
   connection.web.formatting =
       kFormattings.Forward(kFormatting.In(flags)).value_or(WebFormatting::None);
   if (kImportsSourceData.In(flags)) connection.kind = ConnectionKind::XmlMap;
@@ -155,7 +157,7 @@ void KConnectionsPartHandler::OnBrtBeginECTxtWiz(FieldCursor fields) {
   text.thousandsSeparator = fields.U8();
   record_.connection.sourceFile = fields.ReadXLWideString();
 
-  ReadFlags(flags, kFlags, text);
+  DecodeFlags(flags, kFlags, text);
   const auto origin = kOrigin.In(flags);
   text.origin = origin < kPlatformCount ? origin + 1 : origin;
   text.qualifier = kQualifiers.Forward(kQualifier.In(flags)).value_or(TextQualifier::None);

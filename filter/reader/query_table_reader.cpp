@@ -19,7 +19,8 @@ RefreshStyle RefreshStyleOf(u32 flags) {
 
 }  // namespace
 
-KQueryTablePartHandler::KQueryTablePartHandler(const SheetSource& source, std::optional<u32> tableId)
+KQueryTablePartHandler::KQueryTablePartHandler(const SheetSource& source,
+                                               std::optional<u32> tableId)
     : source_(source), records_(source.context.GetProgressCallback()) {
   query_.tableId = tableId;
 }
@@ -45,7 +46,7 @@ void KQueryTablePartHandler::OnBrtBeginQSI(FieldCursor fields) {
   connectionId_ = fields.U32();
   query_.name = fields.ReadXLWideString();
   query_.refreshStyle = RefreshStyleOf(flags);
-  ReadFlags(flags, kFlags, query_);
+  DecodeFlags(flags, kFlags, query_);
 }
 
 void KQueryTablePartHandler::OnBrtBeginQSIR(FieldCursor fields) {

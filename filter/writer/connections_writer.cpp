@@ -143,7 +143,7 @@ void KConnectionsPartWriter::WriteBeginConnection(const Connection& connection, 
   const auto dataFile = database ? WStrView(connection.dataFile) : WStrView();
   const auto connectionFile = database ? WStrView(connection.sourceFile) : WStrView();
   const auto flags =
-      FlagsOf(connection, kFlags) | kHasName.Mask() |
+      EncodeFlags(connection, kFlags) | kHasName.Mask() |
       kAlwaysUseConnectionFile.If(database && connection.database.alwaysUseConnectionFile) |
       kHasDataFile.If(!dataFile.empty()) | kHasConnectionFile.If(!connectionFile.empty()) |
       kHasDescription.If(!connection.description.empty());
@@ -183,7 +183,7 @@ void KConnectionsPartWriter::WriteWebProps(const Connection& connection) {
       sourceIsXml || connection.deleted ? connection.sourceFile : connection.connectionString;
 
   out_.BeginRecord(BrtBeginECWebProps);
-  out_.U32(FlagsOf(web, kFlags) |
+  out_.U32(EncodeFlags(web, kFlags) |
            kFormatting.With(kFormattings.Backward(web.formatting).value_or(0)) |
            kSourceIsXml.If(sourceIsXml) |
            kImportsSourceData.If(connection.kind == ConnectionKind::XmlMap));
@@ -203,7 +203,7 @@ void KConnectionsPartWriter::WriteTextProps(const Connection& connection) {
   using namespace text_wizard;
   const auto& text = connection.text;
   const bool isPlatform = text.origin >= 1 && text.origin <= kPlatformCount;
-  const auto flags = FlagsOf(text, kFlags) | kOldOrigin.With(kWindowsOrigin) |
+  const auto flags = EncodeFlags(text, kFlags) | kOldOrigin.With(kWindowsOrigin) |
                      kHasNewOrigin.Mask() |
                      kOrigin.With(isPlatform ? text.origin - 1 : text.origin) |
                      kQualifier.With(kQualifiers.Backward(text.qualifier).value_or(0)) |

@@ -63,7 +63,7 @@ void KQueryTablePartWriter::Write(std::span<const u32> fieldIds) {
 }
 
 void KQueryTablePartWriter::WriteSettings() {
-  const auto flags = FlagsOf(query_, kFlags) | kBackground.Mask() |
+  const auto flags = EncodeFlags(query_, kFlags) | kBackground.Mask() |
                      kShrink.If(query_.refreshStyle == RefreshStyle::InsertDeleteCells) |
                      kOverwrite.If(query_.refreshStyle == RefreshStyle::OverwriteCells);
   out_.BeginRecord(BrtBeginQSI).U32(flags).U16(kNoAutoFormat).U32(connectionId_);

@@ -1,33 +1,12 @@
 // The records of the connections part and of query-table parts.
 #pragma once
 
-#include "platform/bits.h"
+#include "filter/core/biff12/flag_members.h"
 #include "platform/mapping.h"
 #include "sdk/connections.h"
 #include "sdk/query_tables.h"
 
 namespace xlsb {
-
-/// A bit of a flag word and the member of the model that it stands for.
-template <class Model>
-struct FlagMember {
-  Flag flag;
-  bool Model::*member;
-  /// The bit is set when the member is false.
-  bool inverted = false;
-};
-
-template <class Model, size_t N>
-constexpr void ReadFlags(u32 word, const FlagMember<Model> (&flags)[N], Model& model) {
-  for (const auto& row : flags) model.*row.member = row.flag.In(word) != row.inverted;
-}
-
-template <class Model, size_t N>
-constexpr u32 FlagsOf(const Model& model, const FlagMember<Model> (&flags)[N]) {
-  u32 word = 0;
-  for (const auto& row : flags) word |= row.flag.If(model.*row.member != row.inverted);
-  return word;
-}
 
 /// BrtBeginExtConnection
 namespace ext_connection {
@@ -165,11 +144,11 @@ inline constexpr Flag kOverwrite{7};
 inline constexpr FlagMember<QueryTable> kFlags[] = {
     {Flag{0}, &QueryTable::fieldNames},
     {Flag{1}, &QueryTable::rowNumbers},
-    {Flag{2}, &QueryTable::enableRefresh, /*inverted=*/true},
+    {Flag{2}, &QueryTable::enableRefresh, kInverted},
     {Flag{5}, &QueryTable::refreshOnLoad},
     {Flag{8}, &QueryTable::fillAdjacentFormulas},
     {Flag{9}, &QueryTable::saveData},
-    {Flag{10}, &QueryTable::enableEditing, /*inverted=*/true},
+    {Flag{10}, &QueryTable::enableEditing, kInverted},
     {Flag{11}, &QueryTable::preserveFormatting},
     {Flag{12}, &QueryTable::adjustColumnWidth},
 };
