@@ -1,5 +1,6 @@
 #include "filter/xmlparts/custom_xml_reader.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <utility>
 

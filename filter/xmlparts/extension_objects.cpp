@@ -1,5 +1,6 @@
 #include "filter/xmlparts/extension_objects.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include <tinyxml.h>
