@@ -19,10 +19,10 @@ class KReferenceResolver;
 class KRichValueTable;
 class KSstChunkTable;
 class KUserBookViews;
+class KXlsxDrawingHelper;
 struct BookLocation;
 struct CellMetadata;
 struct ImportedLinks;
-class KXlsxDrawingHelper;
 
 struct ScreenDpi {
   u32 x = 96;
@@ -72,12 +72,11 @@ class KXlsbImportContext {
   ImportedLinks& Links() const { return *links_; }
   KImportedTables& Tables() const { return *tables_; }
   KUserBookViews& UserBookViews() const { return *userBookViews_; }
+  KImportedPivots& Pivots() const { return *pivots_; }
+  KXlsxDrawingHelper& DrawingHelper() const { return *drawingHelper_; }
 
   /// After a cancelled request, tells the host that the sheets are incomplete.
   void PostImportSheetPass();
-
-  KImportedPivots& Pivots() const { return *pivots_; }
-  KXlsxDrawingHelper& DrawingHelper() const { return *drawingHelper_; }
 
  private:
   IBook& book_;

@@ -59,7 +59,6 @@ void KXlsbReader::ReadPackage(SpreadsheetDocument& document) {
   ApplyPostLoadFlags();
 }
 
-// Toolbars, the custom ribbon, and the macro projects.
 void KXlsbReader::ReadCustomizations(SpreadsheetDocument& document, WorkbookPart& workbook) {
   auto& book = context_.Book();
   ReadCommandBars(workbook, book);
@@ -68,15 +67,15 @@ void KXlsbReader::ReadCustomizations(SpreadsheetDocument& document, WorkbookPart
   ReadControlProject(workbook, book);
 }
 
-// Styles, document properties and the theme.
 void KXlsbReader::ReadFormatting(SpreadsheetDocument& document, WorkbookPart& workbook) {
   if (auto* part = workbook.GetStylesPart()) KStylesPartHandler(context_).Read(*part->GetStream());
   ReadDocumentProperties(document, context_.Book());
-  if (auto* part = workbook.FindPart(PartKind::Theme))
+  if (auto* part = workbook.FindPart(PartKind::Theme)) {
     context_.Book().Get<ITheme>().ReadTheme(*part);
+  }
 }
 
-// What cells refer to: shared strings, data types, rich values and cell metadata.
+// What cells refer to by index.
 void KXlsbReader::ReadCellTables(WorkbookPart& workbook) {
   if (auto* part = workbook.GetShareStringsPart()) {
     KSstPartHandler(context_).Read(*part->GetStream());
@@ -87,7 +86,6 @@ void KXlsbReader::ReadCellTables(WorkbookPart& workbook) {
   }
 }
 
-// The pictures in cells, then the workbook part, which leads to everything else.
 void KXlsbReader::ReadWorkbookAndSheets(WorkbookPart& workbook) {
   ReadCellImages(workbook, context_);
   KWorkbookPartHandler handler(context_, workbook);
@@ -95,7 +93,6 @@ void KXlsbReader::ReadWorkbookAndSheets(WorkbookPart& workbook) {
   if (!handler.HasSheets()) Throw(E_FAIL);
 }
 
-// Volatile dependencies, media, and the data that custom XML parts hold for shapes and sheets.
 void KXlsbReader::ReadPartsThatFollowSheets(SpreadsheetDocument& document, WorkbookPart& workbook) {
   if (auto* part = workbook.FindPart(PartKind::VolatileDependencies)) {
     KVolatileDepsPartHandler(context_).Read(*part->GetStream());

@@ -28,7 +28,7 @@ std::vector<ListedCache> ListCaches(KXlsbWriterEnv& env, bool usedByTable) {
 
 }  // namespace
 
-bool KCacheListReader::Handle(const KXlsbRecordReader& records) {
+bool KCacheListReader::Offer(const KXlsbRecordReader& records) {
   static constexpr auto kHandlers = MakeHandlerMap<KCacheListReader>({
       {BrtBeginPivotCacheID, &KCacheListReader::OnBrtBeginPivotCacheID},
       {BrtBeginSlicerCachesPivotCacheID, &KCacheListReader::OnBrtBeginSlicerCachesPivotCacheID},

@@ -14,7 +14,7 @@ class KXlsbWriterEnv;
 class KCacheListReader {
  public:
   /// False when the current record is not one of the lists'.
-  bool Handle(const KXlsbRecordReader& records);
+  bool Offer(const KXlsbRecordReader& records);
 
   /// Reads the pivot caches that were listed, then the slicer caches. A missing part is skipped.
   void ReadCaches(KXlsbImportContext& context, const WorkbookPart& workbook) const;

@@ -9,7 +9,7 @@
 
 namespace xlsb {
 
-bool KBookProtectionReader::Handle(const KXlsbRecordReader& records) {
+bool KBookProtectionReader::Offer(const KXlsbRecordReader& records) {
   static constexpr auto kHandlers = MakeHandlerMap<KBookProtectionReader>({
       {BrtBookProtection, &KBookProtectionReader::OnBrtBookProtection},
       {BrtBookProtectionIso, &KBookProtectionReader::OnBrtBookProtectionIso},

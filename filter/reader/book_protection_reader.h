@@ -15,7 +15,7 @@ class KBookProtectionReader {
   explicit KBookProtectionReader(KXlsbImportContext& context) : context_(context) {}
 
   /// False when the current record is none of these.
-  bool Handle(const KXlsbRecordReader& records);
+  bool Offer(const KXlsbRecordReader& records);
 
   /// Gives the host what the records said, once all of them are read.
   void HandOver();

@@ -10,7 +10,7 @@
 
 namespace xlsb {
 
-bool KBookSettingsReader::Handle(const KXlsbRecordReader& records) {
+bool KBookSettingsReader::Offer(const KXlsbRecordReader& records) {
   static constexpr auto kHandlers = MakeHandlerMap<KBookSettingsReader>({
       {BrtFileVersion, &KBookSettingsReader::OnBrtFileVersion},
       {BrtWbProp, &KBookSettingsReader::OnBrtWbProp},

@@ -12,7 +12,7 @@ class KBookSettingsReader {
   explicit KBookSettingsReader(IBook& book) : book_(book) {}
 
   /// False when the current record is none of these.
-  bool Handle(const KXlsbRecordReader& records);
+  bool Offer(const KXlsbRecordReader& records);
 
  private:
   void OnBrtFileVersion(FieldCursor fields);

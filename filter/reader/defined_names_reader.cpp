@@ -32,7 +32,7 @@ void ApplyFlags(u32 flags, DefinedName& name) {
 
 }  // namespace
 
-bool KDefinedNamesReader::Handle(const KXlsbRecordReader& records) {
+bool KDefinedNamesReader::Offer(const KXlsbRecordReader& records) {
   if (records.Type() != BrtName) return false;
   OnBrtName(records.Fields());
   return true;

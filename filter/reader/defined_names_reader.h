@@ -13,7 +13,7 @@ class KDefinedNamesReader {
   explicit KDefinedNamesReader(KXlsbImportContext& context) : context_(context) {}
 
   /// False for a record of another family.
-  bool Handle(const KXlsbRecordReader& records);
+  bool Offer(const KXlsbRecordReader& records);
 
   /// Hands the names to the host, without formulas.
   void Register();

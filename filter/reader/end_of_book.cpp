@@ -23,13 +23,13 @@ void KWorkbookPartHandler::OnBrtEndBook(FieldCursor) {
   ReadNamesAndTables();
   ReadSheets();
   context_.UserBookViews().HandOver(context_.Book());
-  LinkObjectsAcrossSheets();
+  ValidateChartPivotSources(context_.DrawingHelper());
 }
 
-// Connections, XML maps and custom XML; then the pivot caches, and the slicer caches on them.
 void KWorkbookPartHandler::ReadDataSources() {
-  if (auto* part = part_.GetConnectionsPart())
+  if (auto* part = part_.GetConnectionsPart()) {
     KConnectionsPartHandler(context_).Read(*part->GetStream());
+  }
   ImportXmlMaps(part_, context_);
   ImportCustomXmlParts(part_, context_);
   caches_.ReadCaches(context_, part_);
@@ -67,11 +67,6 @@ void KWorkbookPartHandler::ReadSheet(const SheetEntry& entry) {
 
   KWorksheetPartHandler(context_, entry.sheet->Index(), *sheetPart).Read(*sheetPart->GetStream());
   if (kind == SheetKind::Chart) EnsureSheetDefaultObject(*entry.sheet);
-}
-
-// Slicer caches find their pivot tables and tables, and charts their pivot sources.
-void KWorkbookPartHandler::LinkObjectsAcrossSheets() {
-  ValidateChartPivotSources(context_.DrawingHelper());
 }
 
 }  // namespace xlsb

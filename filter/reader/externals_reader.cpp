@@ -20,7 +20,7 @@ ExternalBook AddInBookOf(std::vector<WStr> functionNames) {
 
 }  // namespace
 
-bool KExternalsReader::Handle(const KXlsbRecordReader& records) {
+bool KExternalsReader::Offer(const KXlsbRecordReader& records) {
   static constexpr auto kHandlers = MakeHandlerMap<KExternalsReader>({
       {BrtSupBookSrc, &KExternalsReader::OnBrtSupBookSrc},
       {BrtSupSelf, &KExternalsReader::OnBrtSupSelf},

@@ -15,7 +15,7 @@ class KExternalsReader {
       : context_(context), part_(part) {}
 
   /// False for a record of another family.
-  bool Handle(const KXlsbRecordReader& records);
+  bool Offer(const KXlsbRecordReader& records);
 
   /// Comes before the first formula is read.
   void Finish();

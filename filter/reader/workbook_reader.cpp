@@ -29,9 +29,9 @@ bool KWorkbookPartHandler::HandleRecord() {
       {BrtUserBookView, &KWorkbookPartHandler::OnBrtUserBookView},
       {BrtEndBook, &KWorkbookPartHandler::OnBrtEndBook},
   });
-  return kHandlers.Dispatch(*this, records_) || settings_.Handle(records_) ||
-         caches_.Handle(records_) || protection_.Handle(records_) || externals_.Handle(records_) ||
-         names_.Handle(records_);
+  return kHandlers.Dispatch(*this, records_) || settings_.Offer(records_) ||
+         caches_.Offer(records_) || protection_.Offer(records_) || externals_.Offer(records_) ||
+         names_.Offer(records_);
 }
 
 void KWorkbookPartHandler::OnBrtBundleSh(FieldCursor fields) {

@@ -46,7 +46,6 @@ class KWorkbookPartHandler {
   void ReadNamesAndTables();
   void ReadSheets();
   void ReadSheet(const SheetEntry& entry);
-  void LinkObjectsAcrossSheets();
 
   KXlsbImportContext& context_;
   WorkbookPart& part_;

@@ -88,25 +88,25 @@ void KWorksheetPartHandler::ReadSheet() {
 }
 
 void KWorksheetPartHandler::OnBrtEndSheet() {
-  // What the records only collected: protection, page setup and conditional formats.
+  // What the records only collected.
   families_->protection.HandOver();
   source_.sheet.Get<IPageSetup>().SetSettings(std::move(families_->print.Settings()));
   families_->conditionalFormats.HandOver();
 
-  // Pivot tables, tables, query tables and single-cell tables, which drawings may refer to.
+  // Before the drawings, which may refer to them.
   families_->pivots.ReadPivotTables();
   families_->lists.ReadTables();
   ReadSheetQueryTables(source_);
   ReadSingleCellTables(source_);
 
-  // The drawing, the VML drawing, the pictures of headers and footers, the background picture.
   KShapeIndexMap shapes;
   families_->drawing.ReadDrawing(shapes);
   families_->objects.ReadVmlParts(shapes);
   families_->drawing.ReadBackgroundPicture();
 
-  // Comments, which need their VML shapes, and custom properties.
+  // After the VML drawing, which has their shapes.
   ReadComments(source_);
+
   families_->properties.ReadCustomProperties();
 }
 

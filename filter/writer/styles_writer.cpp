@@ -89,6 +89,8 @@ void KStylesPartWriter::Build() {
 
 void KStylesPartWriter::AddFormat(const XlsbCellFormat& format) {
   env_.ThrowIfCancelled();
+  tables_.UseNumFmt(format.numberFormat);
+  tables_.FontIndex(format.font);
   FindOrAddFill(format.fill);
   FindOrAddBorder(format.borders);
 }

@@ -23,7 +23,7 @@ class KStylesPartWriter {
   /// Fills or borders that a file cannot tell apart share an index.
   using RecordBodies = InternTable<Bytes>;
 
-  /// Numbers the fills and borders, which precede the formats that use them.
+  /// Numbers all that the formats refer to, which precedes them in the part.
   void Build();
   void AddFormat(const XlsbCellFormat& format);
   u32 FindOrAddFill(const XlsbFill& fill);

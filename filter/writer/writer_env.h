@@ -12,15 +12,15 @@ class WorkbookPart;
 
 namespace xlsb {
 
-class KXlsbWriteDrawingHelper;
 class KDataTypeTable;
 class KDxfList;
-class KRichValueErrorTable;
 class KExternBookExporter;
 class KNameTable;
-class KXlsbFormulaEncoder;
+class KRichValueErrorTable;
 class KSstTable;
 class KStyleTables;
+class KXlsbFormulaEncoder;
+class KXlsbWriteDrawingHelper;
 struct SavedLinks;
 struct SavedPivots;
 
@@ -70,13 +70,16 @@ class KXlsbWriterEnv {
   /// The tab id of a sheet: 0 for the index -1, and -1 for any other that is no sheet's.
   i32 GetSheetId(i32 sheetIndex) const;
 
-  KXlsbWriteDrawingHelper& DrawingHelper() const { return *drawingHelper_; }
-  KStyleTables& StyleTables() const { return *styleTables_; }
-
   /// The differential formats of standard records, and those of future records.
   KDxfList& Dxfs() const { return *dxfs_; }
   KDxfList& ExtendedDxfs() const { return *extendedDxfs_; }
 
+  KXlsbWriteDrawingHelper& DrawingHelper() const { return *drawingHelper_; }
+  KStyleTables& StyleTables() const { return *styleTables_; }
+  KXlsbFormulaEncoder& FormulaEncoder() const { return *formulaEncoder_; }
+  KExternBookExporter& ExternBooks() const { return *externBooks_; }
+  SavedLinks& Links() const { return *links_; }
+  KNameTable& Names() const { return *names_; }
   KSstTable& SharedStrings() const { return *sharedStrings_; }
   KRichValueErrorTable& RichValues() const { return *richValues_; }
   KDataTypeTable& DataTypes() const { return *dataTypes_; }
@@ -88,11 +91,6 @@ class KXlsbWriterEnv {
 
   /// A new id that no table of the book has, for a table that exists only in the file.
   u32 NextTableId();
-
-  KXlsbFormulaEncoder& FormulaEncoder() const { return *formulaEncoder_; }
-  KExternBookExporter& ExternBooks() const { return *externBooks_; }
-  SavedLinks& Links() const { return *links_; }
-  KNameTable& Names() const { return *names_; }
 
  private:
   IBook& book_;

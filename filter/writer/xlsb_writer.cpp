@@ -77,7 +77,6 @@ void KXlsbWriter::WriteWorkbook() {
   env_.Document().Finish();
 }
 
-// Document properties, the list of linked books, comments, range permissions and validation data.
 void KXlsbWriter::WritePartsAheadOfSheets() {
   WriteDocumentProperties(env_);
   env_.ExternBooks().Prepare();
@@ -86,7 +85,6 @@ void KXlsbWriter::WritePartsAheadOfSheets() {
   WriteDataValidationExt(env_);
 }
 
-// Connections, XML maps, custom XML, pivot caches, pivot tables and slicer caches.
 void KXlsbWriter::WriteDataSources() {
   KConnectionsPartWriter::Write(env_);
   WriteXmlMaps(env_);
@@ -96,21 +94,20 @@ void KXlsbWriter::WriteDataSources() {
   WriteSlicerCaches(env_);
 }
 
-// The sheets, the links that their formulas have asked for, and the theme.
+// Only after the sheets is it known what their formulas need of other books.
 void KXlsbWriter::WriteSheetsAndLinks() {
   WriteWorksheetParts(env_);
   env_.ExternBooks().WriteExternalLinkParts();
   WriteThemePart(env_);
 }
 
-// What the sheets have collected: shared strings, query tables and volatile dependencies.
+// What was collected while the sheets were written.
 void KXlsbWriter::WriteWorkbookTables() {
   KSharedStringsPartWriter(env_).Write();
   KQueryTablePartWriter::WriteAll(env_);
   KVolatileDepsPartWriter::Write(env_);
 }
 
-// Data types, cell metadata, rich values, the pictures in cells, and media.
 void KXlsbWriter::WriteCellExtras() {
   env_.DataTypes().WriteParts(env_.GetWorkbookPart());
   WriteMetadataPart(env_, env_.RichValues().ValueCount());
@@ -119,7 +116,6 @@ void KXlsbWriter::WriteCellExtras() {
   WriteWorkbookMediaParts(env_);
 }
 
-// The macro projects, toolbars, the custom ribbon, and the suite's own custom XML parts.
 void KXlsbWriter::WriteCustomizations() {
   WriteVbaProject(env_);
   WriteControlProject(env_);

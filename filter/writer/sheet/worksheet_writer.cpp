@@ -73,7 +73,6 @@ void KWorksheetPartWriter::Write() {
   out_.Finish();
 }
 
-/// Properties, dimension, views, default sizes, columns, cells, the call for a full calculation.
 void KWorksheetPartWriter::WriteGrid() {
   props_.WriteSheetProps();
   data_.WriteDimension();
@@ -86,8 +85,6 @@ void KWorksheetPartWriter::WriteGrid() {
   }
 }
 
-/// Sheet protection, protected ranges, autofilter, sort state, custom views, merged cells,
-/// conditional formats, validations, hyperlinks.
 void KWorksheetPartWriter::WriteRangeFeatures() {
   props_.WriteSheetProtection();
   props_.WriteRangeProtection();
@@ -99,8 +96,6 @@ void KWorksheetPartWriter::WriteRangeFeatures() {
   WriteHyperlinks(target_);
 }
 
-/// Custom properties, ignored errors, drawing, VML drawing, VML of headers and footers, background
-/// picture, objects.
 void KWorksheetPartWriter::WriteAttachments() {
   Run(MainMessage::WriteCustomPropertyRecords);
   ignoredErrors_.WriteIgnoredErrors();
@@ -110,8 +105,6 @@ void KWorksheetPartWriter::WriteAttachments() {
   Run(MainMessage::WriteObjectRecords);
 }
 
-/// Extended conditional formats and validations, sparklines, slicers, the ignored errors with too
-/// many ranges.
 void KWorksheetPartWriter::WriteExtensions() {
   conditionalFormats_.WriteExtensions();
   WriteExtendedDataValidations(target_);
@@ -120,7 +113,6 @@ void KWorksheetPartWriter::WriteExtensions() {
   ignoredErrors_.WriteIgnoredErrorsOverflow();
 }
 
-/// Drawing, VML of headers and footers, tables, single-cell tables, slicers.
 void KWorksheetPartWriter::ExportObjectParts() {
   ExportDrawingPart(target_);
   objects_.ExportParts();
@@ -132,7 +124,6 @@ void KWorksheetPartWriter::WriteCustomPropertyParts() { props_.WriteCustomProper
 
 void KWorksheetPartWriter::WriteCustomPropertyRecords() { props_.WriteCustomPropertyRecords(); }
 
-/// OLE objects, ActiveX controls, the list of table parts.
 void KWorksheetPartWriter::WriteObjectRecords() {
   objects_.WriteObjectRecords();
   lists_.WriteListParts();

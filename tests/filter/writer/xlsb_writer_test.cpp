@@ -6,6 +6,7 @@
 #include "platform/scope_exit.h"
 #include "sdk/book_status.h"
 #include "sdk/results.h"
+#include "sdk/styles.h"
 #include "tests/support/round_trip.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/workbook_fixture.h"
@@ -54,6 +55,16 @@ TEST(SaveDriver, EscapeDuringTheBackgroundJobSparesTheFileAndTheRestOfTheJob) {
 
   EXPECT_EQ(Open(Save(*book))->Sheet(0).Name(), u"Fetched");
   EXPECT_FALSE(job.IsRunning());
+}
+
+TEST(SaveDriver, AFormatThatTheBackgroundJobAddsIsSavedWhole) {
+  const auto book = Open(MakePackage());
+  book->Get<host::BackgroundJob>().Defer([&](bool) {
+    StyledFormat late;
+    late.format.numberFormat = u"0.0x";
+    book->Get<IStyles>().AddCellFormat(late);
+  });
+  EXPECT_EQ(Open(Save(*book))->Get<IStyles>().CellFormat(1).format.numberFormat, u"0.0x");
 }
 
 TEST(SaveDriver, ABookWithAnAbandonedSheetIsNotSaved) {
