@@ -29,9 +29,10 @@ extern const Command kShow;
 extern const Command kResave;
 extern const Command kFetch;
 extern const Command kPivotRecords;
+extern const Command kHistory;
 
 inline constexpr const Command* kCommands[] = {
-    &kSample, &kShow, &kResave, &kFetch, &kPivotRecords,
+    &kSample, &kShow, &kResave, &kFetch, &kPivotRecords, &kHistory,
 };
 
 }  // namespace driver

@@ -76,6 +76,8 @@ struct ExternalBook {
   /// The user may not see its values, so each is saved as #REF!.
   bool valuesWithheld = false;
   CloudFile cloudFile{};
+  /// Only the change history refers to it, by its path, so it is no link of the book.
+  bool onlyInHistory = false;
 };
 
 /// Books are numbered from 1, for kThisBook is 0. A book keeps its number.

@@ -1,5 +1,6 @@
 #include "filter/core/class_factory.h"
 
+#include "filter/core/revision_requests.h"
 #include "filter/pivot/pivot_cache_records.h"
 #include "filter/reader/source/sup_book_source.h"
 
@@ -17,6 +18,7 @@ ComPtr<IUnknown> Create() {
 }
 
 constexpr std::initializer_list<OfferedClass> kClasses = {
+    {IYQFileRW::kClassId, Create<KYQTabio>},
     {IPivotCacheRecords::kClassId, Create<KXlsbPivotCacheRecords>},
     {ISupBookSrc::kClassId, Create<KXlsbSupBookSrc>},
 };

@@ -16,6 +16,10 @@ bool IsReadable(ByteView rgce, u32 cce) { return rgce.size() == cce && cce <= kL
 KXlsbFormulaDecoder::KXlsbFormulaDecoder(KXlsbImportContext& context)
     : pass_(std::make_unique<KTokenPass>(context.References())) {}
 
+KXlsbFormulaDecoder::KXlsbFormulaDecoder(KXlsbImportContext& context, IReferenceBinder& binder)
+    : pass_(std::make_unique<KTokenPass>(context.References(),
+                                         KRevisionExtraReader(context, binder))) {}
+
 KXlsbFormulaDecoder::~KXlsbFormulaDecoder() = default;
 
 DecodedFormula& KXlsbFormulaDecoder::DecodeParsedFormula(FieldCursor& fields, i32 sheet,

@@ -5,6 +5,8 @@
 #include "filter/core/biff12/field_cursor.h"
 #include "sdk/token.h"
 
+class IReferenceBinder;
+
 namespace xlsb {
 
 class KTokenPass;
@@ -49,6 +51,9 @@ struct DecodedFormula {
 class KXlsbFormulaDecoder {
  public:
   explicit KXlsbFormulaDecoder(KXlsbImportContext& context);
+
+  /// For the formulas of a revision log, whose books, sheets and names `binder` resolves.
+  KXlsbFormulaDecoder(KXlsbImportContext& context, IReferenceBinder& binder);
   ~KXlsbFormulaDecoder();
 
   /// Reads cce, rgce, cb, rgcb, and leaves `fields` behind them even when the formula fails.

@@ -32,7 +32,7 @@ void KReferenceResolver::AddSameBookLink(std::vector<WStr> placeholderNames) {
 
 void KReferenceResolver::AddDefinedName(i32 index, std::optional<FunctionId> standsFor) {
   definedNames_.push_back(index);
-  if (standsFor) functionsOfNames_.emplace(index, *standsFor);
+  if (standsFor) AddFunctionName(index, *standsFor);
 }
 
 BookNumbers KReferenceResolver::LinkNumbers() const {

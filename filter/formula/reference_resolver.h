@@ -33,6 +33,11 @@ class KReferenceResolver {
   /// The file's next defined name, by its index in the host.
   void AddDefinedName(i32 index, std::optional<FunctionId> standsFor);
 
+  /// Says that a name of the host's, such as "_xlfn.CONCAT", stands for a function.
+  void AddFunctionName(i32 index, FunctionId function) {
+    functionsOfNames_.emplace(index, function);
+  }
+
   /// What `[n]` means in the file's formula texts.
   BookNumbers LinkNumbers() const;
 

@@ -4,6 +4,7 @@
 #include "filter/formula/decoder.h"
 #include "filter/formula/ptg.h"
 #include "filter/formula/reference_tokens.h"
+#include "filter/formula/revision_extra.h"
 #include "filter/formula/token_stack.h"
 
 namespace xlsb {
@@ -14,7 +15,9 @@ class KReferenceResolver;
 /// data as it goes. Operands are in token_pass_operands.cpp, calls in token_pass_calls.cpp.
 class KTokenPass {
  public:
-  explicit KTokenPass(KReferenceResolver& resolver) : resolver_(resolver) {}
+  explicit KTokenPass(KReferenceResolver& resolver,
+                      std::optional<KRevisionExtraReader> revision = {})
+      : resolver_(resolver), revision_(revision) {}
 
   DecodedFormula& Run(ByteView rgce, ByteView rgcb, i32 sheet, FormulaSource source);
 
@@ -50,6 +53,7 @@ class KTokenPass {
   void PushLocalRef(RefToken ref, OperandClass operandClass);
   void ReadDeletedRef(size_t size);
   void ReadRef3d(Ptg ptg, OperandClass operandClass);
+  bool ResolveSheets(u16 xtiIndex, RefToken& ref);
   bool AreSheetsValid(const RefToken& ref) const;
   void ReadList();
   void ReadExternalTable(u16 xtiIndex, TableRows rows, OperandClass operandClass);
@@ -62,6 +66,8 @@ class KTokenPass {
   void ApplyFunction(const FunctionToken& call);
 
   KReferenceResolver& resolver_;
+  /// Takes the place of the indexes in the formulas of a revision log.
+  std::optional<KRevisionExtraReader> revision_;
   DecodedFormula result_;
   KTokenStack stack_{result_.tokens};
   FieldCursor rgce_;

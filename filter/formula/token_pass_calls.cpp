@@ -51,7 +51,8 @@ void KTokenPass::ConvertUserDefinedCall(u8 operandCount, OperandClass operandCla
   }
 
   const u8 argumentCount = operandCount - 1;
-  auto call = resolver_.MakeUdfCallToken(*name, argumentCount, operandClass);
+  const auto callee = revision_ ? revision_->CalleeOf(*name) : *name;
+  auto call = resolver_.MakeUdfCallToken(callee, argumentCount, operandClass);
   stack_.RemoveLeadingName(operandCount);
   if (const auto* function = std::get_if<FunctionToken>(&call)) return ApplyFunction(*function);
   Apply(std::move(call), argumentCount);

@@ -34,12 +34,17 @@ void KTokenPass::ReadArray(OperandClass operandClass) {
 }
 
 void KTokenPass::ReadName(OperandClass operandClass) {
-  PushName(resolver_.MakeNameToken(rgce_.U32()), operandClass);
+  const auto nameIndex = rgce_.U32();
+  PushName(revision_ ? revision_->ReadName(rgcb_) : resolver_.MakeNameToken(nameIndex),
+           operandClass);
 }
 
 void KTokenPass::ReadNameX(OperandClass operandClass) {
   const auto xtiIndex = rgce_.U16();
-  PushName(resolver_.MakeExternNameToken(xtiIndex, rgce_.U32()), operandClass);
+  const auto nameIndex = rgce_.U32();
+  PushName(revision_ ? revision_->ReadExternName(rgcb_)
+                     : resolver_.MakeExternNameToken(xtiIndex, nameIndex),
+           operandClass);
 }
 
 void KTokenPass::PushName(std::optional<NameToken> name, OperandClass operandClass) {
@@ -71,24 +76,30 @@ void KTokenPass::ReadDeletedRef(size_t size) {
 }
 
 void KTokenPass::ReadRef3d(Ptg ptg, OperandClass operandClass) {
-  const auto xti = resolver_.ResolveXti(rgce_.U16());
-  if (!xti) return Fail(DecodeFailure::LookupFailed);
-
+  const auto xtiIndex = rgce_.U16();
   const bool isArea = ptg == Ptg::Area3d || ptg == Ptg::AreaErr3d;
   auto ref = isArea ? ReadArea(RelativePartsOf3d(source_)) : ReadCell();
   ref.operandClass = operandClass;
-  ref.book = xti->book;
-  ref.sheets = xti->sheets;
+  if (!ResolveSheets(xtiIndex, ref)) return Fail(DecodeFailure::LookupFailed);
 
-  const bool sheetsValid = AreSheetsValid(ref);
+  const bool sheetsValid = revision_ || AreSheetsValid(ref);
   if (!sheetsValid || ptg == Ptg::RefErr3d || ptg == Ptg::AreaErr3d) {
     ref = {.operandClass = operandClass,
            .isArea = isArea,
            .deleted = true,
-           .book = xti->book,
-           .sheets = sheetsValid ? xti->sheets : SheetSpan{}};
+           .book = ref.book,
+           .sheets = sheetsValid ? *ref.sheets : SheetSpan{}};
   }
   stack_.PushOperand(ref);
+}
+
+bool KTokenPass::ResolveSheets(u16 xtiIndex, RefToken& ref) {
+  if (revision_) return revision_->ReadSheets(rgcb_, ref);
+  const auto xti = resolver_.ResolveXti(xtiIndex);
+  if (!xti) return false;
+  ref.book = xti->book;
+  ref.sheets = xti->sheets;
+  return true;
 }
 
 bool KTokenPass::AreSheetsValid(const RefToken& ref) const {

@@ -12,7 +12,12 @@ void KTokenWriter::Run(TokenSpan tokens, XlsbFormulaKind kind) {
   kind_ = kind;
   volatile_ = false;
 
-  for (const auto& token : tokens) std::visit([this](const auto& value) { Write(value); }, token);
+  revision_.reset();
+  if (kind == XlsbFormulaKind::Revision) revision_.emplace(env_, buffer_.rgcb);
+  for (const auto& token : tokens) {
+    std::visit([this](const auto& value) { Write(value); }, token);
+    if (revision_) revision_->EndToken(rgce_.OperandCount());
+  }
   if (!tokens.empty() && rgce_.OperandCount() != 1) Throw(kFormulaNotSaved);
   if (volatile_) rgce_.MarkVolatile();
 }

@@ -2,6 +2,7 @@
 
 #include "filter/formula/catalogue.h"
 #include "filter/formula/encoder.h"
+#include "filter/formula/revision_extra.h"
 #include "filter/formula/rgce_builder.h"
 
 namespace xlsb {
@@ -34,6 +35,7 @@ class KTokenWriter {
   void Write(const TableRefToken& token);
   void Write(const ExternalTableRefToken& token);
   Ptg PtgFor(const RefToken& ref) const;
+  void EncodeRevisionNameRef(const NameToken& name, OperandClass operandClass);
   void EncodeNameRef(const NameToken& name, OperandClass operandClass);
 
   void Write(const OperatorToken& token);
@@ -50,6 +52,8 @@ class KTokenWriter {
   XlsbFormulaBuffer& buffer_;
   KRgceBuilder rgce_{buffer_.rgce};
   XlsbFormulaKind kind_ = XlsbFormulaKind::Cell;
+  /// Takes the place of the indexes in a formula of the revision log.
+  std::optional<KRevisionExtraWriter> revision_;
   bool volatile_ = false;
 };
 

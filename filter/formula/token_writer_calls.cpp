@@ -52,7 +52,8 @@ void KTokenWriter::EncodeFunction(BiffFunction function, u8 argumentCount,
 
 void KTokenWriter::EncodeNamedFunction(const FunctionToken& call) {
   const bool inCell = kind_ == XlsbFormulaKind::Cell || kind_ == XlsbFormulaKind::Array;
-  rgce_.Append(Ptg::Name).U32(env_.Names().GetFunctionNameIndex(call.id, inCell));
+  rgce_.Append(Ptg::Name).U32(revision_ ? 0 : env_.Names().GetFunctionNameIndex(call.id, inCell));
+  if (revision_) revision_->AddFunctionName(call.id);
   EndCallThroughName(call.argumentCount, call.operandClass);
 }
 
@@ -71,6 +72,7 @@ void KTokenWriter::EncodeQualifiedNameRef(const NameToken& call) {
 
 void KTokenWriter::EndCallThroughName(u8 argumentCount, OperandClass operandClass) {
   rgce_.MoveBeforeArguments(argumentCount);
+  if (revision_) revision_->MoveBeforeArguments(argumentCount);
   EncodeUserDefinedCall(argumentCount + 1, operandClass);
 }
 

@@ -52,7 +52,10 @@ Ptg KTokenWriter::PtgFor(const RefToken& ref) const {
 
 void KTokenWriter::Write(const RefToken& token) {
   auto& out = rgce_.Append(WithClass(PtgFor(token), token.operandClass));
-  if (token.sheets) out.U16(env_.ExternBooks().GetXti(token.book, *token.sheets));
+  if (token.sheets) {
+    out.U16(revision_ ? 0 : env_.ExternBooks().GetXti(token.book, *token.sheets));
+    if (revision_) revision_->AddExternSheetExtra(token);
+  }
 
   if (token.deleted) {
     out.Zeros(token.isArea ? kRgceAreaSize : kRgceLocSize);
@@ -68,7 +71,18 @@ void KTokenWriter::Write(const NameToken& token) {
   EncodeNameRef(token, token.operandClass);
 }
 
+void KTokenWriter::EncodeRevisionNameRef(const NameToken& name, OperandClass operandClass) {
+  if (revision_->IsExternName(name)) {
+    rgce_.Append(WithClass(Ptg::NameX, operandClass)).U16(0).U32(0);
+    revision_->EncodeExternNameRef(name);
+  } else {
+    rgce_.Append(WithClass(Ptg::Name, operandClass)).U32(0);
+    revision_->AddExternNameChunk(name);
+  }
+}
+
 void KTokenWriter::EncodeNameRef(const NameToken& name, OperandClass operandClass) {
+  if (revision_) return EncodeRevisionNameRef(name, operandClass);
   const auto writeNameX = [&](ExternNameRef target) {
     rgce_.Append(WithClass(Ptg::NameX, operandClass)).U16(target.xti).U32(target.nameIndex);
   };

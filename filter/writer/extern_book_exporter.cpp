@@ -62,7 +62,7 @@ KExternBookExporter::KExternBookExporter(KXlsbWriterEnv& env)
 void KExternBookExporter::Prepare() {
   BookNumbers numbers;
   for (i32 book = 1; book <= externalBooks_.Count(); ++book) {
-    numbers.emplace(SupBookOf(book) + 1, book);
+    if (!externalBooks_.At(book).onlyInHistory) numbers.emplace(SupBookOf(book) + 1, book);
   }
   env_.Book().Get<IFormulas>().SetBookNumbers(std::move(numbers));
 }

@@ -5,6 +5,7 @@
 #include "filter/pivot/pivot_cache_writer.h"
 #include "filter/pivot/pivot_table_writer.h"
 #include "filter/pivot/slicer_writer.h"
+#include "filter/revision/revision_writer.h"
 #include "filter/writer/background_job.h"
 #include "filter/writer/comments_writer.h"
 #include "filter/writer/connections_writer.h"
@@ -70,6 +71,7 @@ void KXlsbWriter::WriteWorkbook() {
   KWorkbookPartWriter(env_).Write();
   WriteCellExtras();
   WriteCustomizations();
+  WriteRevisions(env_);
   KStylesPartWriter(env_).Write();
 
   // The last moment at which the old file can be spared.

@@ -2,9 +2,12 @@
 
 #include "host/application/application.h"
 #include "host/pivot/pivot_caches.h"
+#include "host/revision/change_history.h"
 #include "host/workbook/book.h"
 #include "platform/text.h"
+#include "sdk/book_status.h"
 #include "sdk/results.h"
+#include "sdk/revision_file.h"
 
 namespace host {
 namespace {
@@ -66,9 +69,44 @@ ComPtr<IPivotCacheRecords> BookFile::OpenPivotRecords(u32 cacheIndex) const {
   return records;
 }
 
+void BookFile::ReloadHistory() { ReadHistory(ImportMode::Merge); }
+
+void BookFile::ReloadUsers() {
+  HistorySink sink(book_.Get<ChangeHistory>());
+  ThrowIfFailed(CreateRevisionFile()->ReadUsernames(OwnMedium(), sink));
+}
+
+void BookFile::SaveUsers() {
+  if (sink_->FileIsReserved()) Throw(kWriteReserved);
+  const auto users = book_.Get<ChangeHistory>().Users();
+  ThrowIfFailed(CreateRevisionFile()->RewriteUsernames(OwnMedium(), users));
+  // An encrypted file has the password of saves now.
+  sink_->OnSavedToFile();
+}
+
+void BookFile::ReadHistory(ImportMode mode) {
+  const auto file = CreateRevisionFile();
+  HistorySink sink(book_.Get<ChangeHistory>());
+  const auto result = file->ReadRevisionHeaders(OwnMedium(), sink);
+  // Without that part nobody has the workbook open, and the history is whole.
+  if (result != kUsernamesMissing) ThrowIfFailed(result);
+  ThrowIfFailed(file->ReadRevisionsWithComments(OwnMedium(), book_, mode));
+}
+
+ComPtr<IYQFileRW> BookFile::CreateRevisionFile() const {
+  auto file = application_.Filter().CreateObject<IYQFileRW>(IYQFileRW::kClassId);
+  ThrowIfFailed(file->SetSink(sink_.Get()));
+  return file;
+}
+
+FilterMedium BookFile::OwnMedium() const {
+  return book_.FileName().empty() ? opened_ : FilterMedium::OfPath(book_.FileName());
+}
+
 void BookFile::FollowOpen(const FilterMedium& medium) {
   sink_->OnOpened();
   opened_ = medium;
+  if (book_.Get<IBookStatus>().Has(BookFlag::HasRevisionHeaders)) ReadHistory(ImportMode::Replace);
   // Now, because the file may be temporary, or be replaced, before the book is saved.
   auto& caches = book_.Get<PivotCaches>();
   for (u32 index = 0; index < caches.All().size(); ++index) {
@@ -79,6 +117,7 @@ void BookFile::FollowOpen(const FilterMedium& medium) {
 void BookFile::FollowSave(const FilterMedium& medium) {
   if (medium.kind != MediumKind::Path) return;
   book_.SetFileName(medium.path);
+  book_.Get<ChangeHistory>().OnSavedToFile();
   sink_->OnSavedToFile();
 }
 

@@ -5,6 +5,8 @@
 #include "sdk/filter_medium.h"
 
 class IPivotCacheRecords;
+class IYQFileRW;
+enum class ImportMode;
 
 namespace host {
 
@@ -27,11 +29,25 @@ class BookFile {
   /// be as it was then.
   void LoadPivotRows(u32 cacheIndex, bool withProgress);
 
+  /// Of a shared workbook: these take in the logs, or the users, that others have written to the
+  /// book's file since it was read. A log of the book's own must have been saved before.
+  void ReloadHistory();
+  void ReloadUsers();
+
+  /// Writes the book's users to its file, and nothing else.
+  void SaveUsers();
+
   EventSink& Sink() const { return *sink_; }
 
  private:
   void FollowOpen(const FilterMedium& medium);
   void FollowSave(const FilterMedium& medium);
+
+  void ReadHistory(ImportMode mode);
+  ComPtr<IYQFileRW> CreateRevisionFile() const;
+
+  /// Where the book was last saved as a file, or else opened from.
+  FilterMedium OwnMedium() const;
 
   /// Null when the file has no records for the cache.
   ComPtr<IPivotCacheRecords> OpenPivotRecords(u32 cacheIndex) const;

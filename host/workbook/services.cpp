@@ -8,6 +8,7 @@
 #include "host/pivot/pivot_caches.h"
 #include "host/pivot/pivot_tables.h"
 #include "host/pivot/slicers.h"
+#include "host/revision/change_history.h"
 #include "host/vml/services.h"
 #include "host/workbook/background_job.h"
 #include "host/workbook/book.h"
@@ -59,6 +60,7 @@ std::unique_ptr<Interface> CreateService(BookService id, Book& book) {
     case BookService::Windows: return Create<BookWindows>(book);
     case BookService::Protection: return Create<BookLocks>(book);
     case BookService::VbaProject: return Create<VbaProject>(book);
+    case BookService::ChangeHistory: return Create<ChangeHistory>(book);
     case BookService::OleSize: return Create<OleSize>(book);
     case BookService::FunctionGroups: return Create<FunctionGroups>(book);
     case BookService::CustomViews: return Create<CustomBookViews>(book);

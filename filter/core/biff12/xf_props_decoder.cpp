@@ -28,19 +28,30 @@ class KXfPropsDecoder {
 
   /// Applies what several properties describe together.
   Dxf Finish(const KImportedStyles& styles) {
+    if (numberFormatId_ && numberFormatText_.empty()) {
+      numberFormatText_ = styles.GetNumberFormatText(*numberFormatId_);
+    }
+    return Combine();
+  }
+
+  /// A revision has no number formats to look up, and may leave out the directions of a diagonal.
+  Dxf FinishRevision() {
+    const auto diagonals = FormatMask::Span(Attribute::DiagonalUp, Attribute::DiagonalDown);
+    if (diagonal_.style != LineStyle::None && !hasDirection_) dxf_.mask.Add(diagonals);
+    return Combine();
+  }
+
+ private:
+  Dxf Combine() {
     if (numberFormatText_.size() > kLongestNumberFormat) Throw(kLimitExceeded);
-    if (numberFormatId_) {
-      if (numberFormatText_.empty())
-        numberFormatText_ = styles.GetNumberFormatText(*numberFormatId_);
-      if (!numberFormatText_.empty())
-        Set(Attribute::NumberFormat, dxf_.numberFormat, numberFormatText_);
+    if (numberFormatId_ && !numberFormatText_.empty()) {
+      Set(Attribute::NumberFormat, dxf_.numberFormat, numberFormatText_);
     }
     if (dxf_.mask.Has(Attribute::DiagonalUp)) dxf_.borders.diagonalUp = diagonal_;
     if (dxf_.mask.Has(Attribute::DiagonalDown)) dxf_.borders.diagonalDown = diagonal_;
     return std::move(dxf_);
   }
 
- private:
   template <class T>
   void Set(FormatAttribute attribute, T& field, std::type_identity_t<T> value) {
     dxf_.mask.Add(attribute);
@@ -112,6 +123,7 @@ class KXfPropsDecoder {
   }
 
   void ReadDirection(FormatAttribute direction) {
+    hasDirection_ = true;
     if (ReadFlag()) dxf_.mask.Add(direction);
   }
 
@@ -209,9 +221,19 @@ class KXfPropsDecoder {
   FieldCursor& fields_;
   Dxf dxf_;
   BorderLine diagonal_;
+  bool hasDirection_ = false;
   WStr numberFormatText_;
   std::optional<u32> numberFormatId_;
 };
+
+bool StartsWithWholeProperty(FieldCursor fields) {
+  FieldCursor header = fields;
+  header.Skip(sizeof(u16));
+  if (header.U16() < dxf_layout::kPropHeaderSize) return false;
+  KXfPropsDecoder trial(fields);
+  trial.DecodeProperty();
+  return !fields.Overran();
+}
 
 }  // namespace
 
@@ -222,6 +244,15 @@ std::optional<Dxf> DecodeXfProps(FieldCursor fields, const KImportedStyles& styl
   for (u16 left = fields.U16(); left > 0 && !fields.AtEnd(); --left) decoder.DecodeProperty();
   if (fields.Overran()) return std::nullopt;
   return decoder.Finish(styles);
+}
+
+Dxf ParseRevisionDxf(FieldCursor fields) {
+  fields.Skip(2 * sizeof(u16));
+  KXfPropsDecoder decoder(fields);
+  for (u16 left = fields.U16(); left > 0 && StartsWithWholeProperty(fields); --left) {
+    decoder.DecodeProperty();
+  }
+  return decoder.FinishRevision();
 }
 
 }  // namespace xlsb

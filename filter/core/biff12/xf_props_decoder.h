@@ -13,4 +13,8 @@ class KImportedStyles;
 /// format that has an id and no text is looked up in `styles`.
 std::optional<Dxf> DecodeXfProps(FieldCursor fields, const KImportedStyles& styles);
 
+/// The same for the format of a change in a revision log. A property that is cut short, or smaller
+/// than its own header, ends the format; those before it hold.
+Dxf ParseRevisionDxf(FieldCursor fields);
+
 }  // namespace xlsb

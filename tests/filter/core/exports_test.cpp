@@ -1,3 +1,4 @@
+#include "sdk/revision_file.h"
 #include "tests/filter/core/request_fixture.h"
 
 namespace test {
@@ -28,6 +29,8 @@ TEST_F(Exports, RefuseWhatIsMissingOrUnknown) {
   EXPECT_EQ(CreateYQObject(GUID(), IUnknown::kIid, nullptr), E_INVALIDARG);
   EXPECT_EQ(CreateYQObject(GUID(), IUnknown::kIid, &object), E_NOTIMPL);
   EXPECT_EQ(object, this);
+  EXPECT_EQ(CreateYQObject(IYQFileRW::kClassId, IStream::kIid, &object), E_NOINTERFACE);
+  EXPECT_EQ(object, nullptr);
 }
 
 TEST_F(Exports, ADecryptedSourceIsReadWithoutAWordOnEncryption) {
