@@ -1,8 +1,8 @@
 #include "driver/failure.h"
 
-#include <unistd.h>
-
 #include <filesystem>
+
+#include <unistd.h>
 
 #include "platform/text.h"
 #include "sdk/results.h"
@@ -34,7 +34,7 @@ constexpr std::pair<HRESULT, const char*> kCauses[] = {
     {kDamagedEncryption, "the encrypted file is damaged or has been tampered with"},
     {E_OUTOFMEMORY, "out of memory"},
     {E_INVALIDARG, "the workbook holds a value that is not valid"},
-    {E_FAIL, "not an .xlsb workbook"},
+    {kFormulaNotSaved, "the workbook has a formula that the format cannot hold"},
 };
 
 bool TempFolderIsWritable() {
@@ -43,9 +43,15 @@ bool TempFolderIsWritable() {
   return !missing && access(folder.c_str(), W_OK) == 0;
 }
 
-std::string CauseOf(HRESULT result) {
-  // The filter has one code for both.
-  if (result == E_FAIL && !TempFolderIsWritable()) return "no temporary file can be made";
+/// The filter has one code for all of these.
+std::string CauseOfPlainFailure(Activity activity) {
+  if (!TempFolderIsWritable()) return "no temporary file can be made";
+  return activity == Activity::Saving ? "the workbook cannot be saved"
+                                      : "not an .xlsb workbook, or one that is cut short";
+}
+
+std::string CauseOf(HRESULT result, Activity activity) {
+  if (result == E_FAIL) return CauseOfPlainFailure(activity);
   for (const auto& [code, cause] : kCauses) {
     if (code == result) return cause;
   }
@@ -54,6 +60,7 @@ std::string CauseOf(HRESULT result) {
 
 }  // namespace
 
-Failure::Failure(const std::string& file, HRESULT result) : Failure(file, CauseOf(result)) {}
+Failure::Failure(const std::string& file, HRESULT result, Activity activity)
+    : Failure(file, CauseOf(result, activity)) {}
 
 }  // namespace driver

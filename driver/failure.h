@@ -6,12 +6,14 @@
 
 namespace driver {
 
+enum class Activity { Reading, Saving };
+
 /// Its text is the line that the user sees: the file, and what is wrong with it.
 class Failure : public std::runtime_error {
  public:
   Failure(const std::string& file, const std::string& cause)
       : std::runtime_error(file + ": " + cause) {}
-  Failure(const std::string& file, HRESULT result);
+  Failure(const std::string& file, HRESULT result, Activity activity = Activity::Reading);
 };
 
 }  // namespace driver

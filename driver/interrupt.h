@@ -1,28 +1,25 @@
 #pragma once
 
-#include <atomic>
 #include <csignal>
+#include <functional>
 #include <thread>
-
-#include "platform/message_queue.h"
 
 namespace driver {
 
-/// While it lives, Ctrl-C does not end the program but presses Escape for the thread that made it,
-/// so that a request ends in good order and leaves no file behind.
+/// While it lives, Ctrl-C, a hang-up and a request to terminate do not end the program but call
+/// `onInterrupt`, on another thread. So a request can end in good order and leave no file behind.
 class InterruptListener {
  public:
-  InterruptListener();
+  explicit InterruptListener(std::function<void()> onInterrupt);
   InterruptListener(const InterruptListener&) = delete;
   InterruptListener& operator=(const InterruptListener&) = delete;
   ~InterruptListener();
 
  private:
-  void Listen(MessageQueue& queue) const;
+  void Listen(const std::function<void()>& onInterrupt) const;
 
-  sigset_t interrupt_{};
+  sigset_t signals_{};
   sigset_t formerMask_{};
-  std::atomic<bool> ending_ = false;
   std::thread listener_;
 };
 

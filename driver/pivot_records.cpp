@@ -49,6 +49,7 @@ void PrintPivotRecords(const Arguments& arguments) {
   Session session;
   session.Open(file);
   const auto caches = session.Book().Get<IPivotCaches>().All();
+  if (caches.empty()) std::cout << "No pivot caches\n";
   const bool withProgress = isatty(STDERR_FILENO);
   for (u32 index = 0; index < caches.size(); ++index) {
     const auto& cache = caches[index];

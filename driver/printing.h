@@ -1,10 +1,9 @@
-// The content of a workbook as text for one field of a line of output.
+// The content of a workbook as the commands print it: each text is one field of a line.
 #pragma once
 
-#include "sdk/cell_value.h"
+#include "sdk/cells.h"
 #include "sdk/token.h"
-
-class IBook;
+#include "sdk/workbook.h"
 
 namespace driver {
 
@@ -20,5 +19,16 @@ std::string FormulaText(const IBook& book, TokenSpan formula);
 
 /// As it is stored, without its number format.
 std::string ValueText(const IBook& book, const CellValue& value);
+
+/// A cell that has only a format is not one that the user thinks of as there.
+template <class Visit>
+void ForEachFilledCell(const ISheet& sheet, Visit visit) {
+  const auto rows = sheet.Get<ICells>().Rows();
+  for (auto row = rows->NextRow(); !row.empty(); row = rows->NextRow()) {
+    for (const auto& cell : row) {
+      if (cell.formula || !std::holds_alternative<std::monostate>(cell.value)) visit(cell);
+    }
+  }
+}
 
 }  // namespace driver

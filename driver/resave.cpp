@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "driver/commands.h"
 #include "driver/session.h"
 
@@ -5,9 +7,13 @@ namespace driver {
 namespace {
 
 void Resave(const Arguments& arguments) {
+  const auto& in = arguments[0];
+  const auto& out = arguments[1];
+  std::error_code noSuchFile;
   Session session;
-  session.Open(arguments[0]);
-  session.Save(arguments[1]);
+  session.Open(in,
+               std::filesystem::equivalent(in, out, noSuchFile) ? Intent::Replace : Intent::Read);
+  session.Save(out);
 }
 
 }  // namespace

@@ -8,23 +8,40 @@
 
 namespace driver {
 
-void Session::Open(const std::string& file) {
-  Request(file, [&] {
-    file_.Open(FilterMedium::OfPath(FromUtf8(file)));
-    // A short request ends before it looks at the keys, but the user still wants no more done.
-    if (IsKeyDown(VirtualKey::Escape)) Throw(kCancelled);
-  });
+FilterMedium MediumOf(const std::string& file) {
+  const auto path = FromUtf8(file);
+  if (ToUtf8(path) != file) throw Failure(file, "the name is not valid UTF-8");
+  return FilterMedium::OfPath(path);
+}
+
+void Session::Open(const std::string& file, Intent intent) {
+  const auto medium = MediumOf(file);
+  terminal_.SetAsksToModify(intent == Intent::Replace);
+  Request(file, [&] { file_.Open(medium); });
 }
 
 void Session::Save(const std::string& file) {
-  Request(file, [&] { file_.Save(FilterMedium::OfPath(FromUtf8(file))); });
+  const auto medium = MediumOf(file);
+  const auto result = Interruptibly([&] { file_.Save(medium); });
+  if (Failed(result)) throw Failure(file, result, Activity::Saving);
 }
 
 void Session::Request(const std::string& file, const std::function<void()>& request) {
-  const InterruptListener listener;
+  const auto result = Interruptibly(request);
+  // A request may have been past cancelling, but the user still wants no more done.
+  if (IsKeyDown(VirtualKey::Escape)) throw Failure(file, kCancelled);
+  if (Failed(result)) throw Failure(file, result);
+}
+
+HRESULT Session::Interruptibly(const std::function<void()>& request) {
+  // The sink cancels at once; a key message would wait until the request shows its progress.
+  const InterruptListener listener([this] {
+    SetKeyDown(VirtualKey::Escape, true);
+    file_.Sink().Cancel();
+  });
   const auto result = ResultOf(request);
   terminal_.ClearProgress();
-  if (Failed(result)) throw Failure(file, result);
+  return result;
 }
 
 }  // namespace driver

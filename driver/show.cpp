@@ -4,72 +4,13 @@
 #include "driver/failure.h"
 #include "driver/printing.h"
 #include "driver/session.h"
+#include "driver/summary.h"
 #include "platform/text.h"
 #include "sdk/cells.h"
-#include "sdk/drawing.h"
 #include "sdk/formulas.h"
-#include "sdk/names.h"
 
 namespace driver {
 namespace {
-
-struct CellCounts {
-  size_t values = 0;
-  size_t formulas = 0;
-};
-
-/// A cell that has only a format is not one that the user thinks of as there.
-template <class Visit>
-void ForEachFilledCell(const ISheet& sheet, Visit visit) {
-  const auto rows = sheet.Get<ICells>().Rows();
-  for (auto row = rows->NextRow(); !row.empty(); row = rows->NextRow()) {
-    for (const auto& cell : row) {
-      if (cell.formula || !std::holds_alternative<std::monostate>(cell.value)) visit(cell);
-    }
-  }
-}
-
-std::string_view KindText(SheetKind kind) {
-  switch (kind) {
-    case SheetKind::Worksheet: return "worksheet";
-    case SheetKind::Dialog: return "dialog sheet";
-    case SheetKind::Chart: return "chart sheet";
-    case SheetKind::Macro: return "macro sheet";
-    default: return "sheet";
-  }
-}
-
-void PrintCount(size_t count, std::string_view noun) {
-  if (count > 0) std::cout << ", " << count << ' ' << noun << (count == 1 ? "" : "s");
-}
-
-void PrintSummary(ISheet& sheet) {
-  CellCounts counts;
-  ForEachFilledCell(sheet,
-                    [&](const StoredCell& cell) { ++(cell.formula ? counts.formulas : counts.values); });
-
-  std::cout << Printable(sheet.Name()) << '\t'
-            << (sheet.Visibility() == SheetVisibility::Visible ? "" : "hidden ")
-            << KindText(sheet.Kind());
-  if (counts.values + counts.formulas > 0) {
-    std::cout << ", " << RangeText(sheet.Book(), *sheet.Get<ICells>().UsedRange());
-  }
-  PrintCount(counts.values, "value");
-  PrintCount(counts.formulas, "formula");
-  PrintCount(sheet.Get<ISheetDrawing>().Layer().Shapes().size(), "shape");
-  std::cout << '\n';
-}
-
-void PrintNames(const IBook& book) {
-  const auto& names = book.Get<INames>();
-  for (i32 index = 0; index < names.Count(); ++index) {
-    const auto& name = names.At(index);
-    if (name.role != NameRole::Defined || name.hidden || name.formula.empty()) continue;
-    const auto scope = name.scope >= 0 ? book.Sheet(name.scope).Name() + u'!' : WStr();
-    std::cout << Printable(scope + name.text) << "\tname, =" << FormulaText(book, name.formula)
-              << '\n';
-  }
-}
 
 std::string CellFormulaText(const ISheet& sheet, const StoredCell& cell) {
   TokenVector tokens;
@@ -101,8 +42,7 @@ void Show(const Arguments& arguments) {
     if (!sheet) throw Failure(arguments[0], "there is no sheet \"" + arguments[1] + '"');
     return PrintCells(*sheet);
   }
-  for (i32 index = 0; index < book.SheetCount(); ++index) PrintSummary(book.Sheet(index));
-  PrintNames(book);
+  PrintSummary(book);
 }
 
 }  // namespace

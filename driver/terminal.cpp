@@ -1,9 +1,9 @@
 #include "driver/terminal.h"
 
+#include <iostream>
+
 #include <termios.h>
 #include <unistd.h>
-
-#include <iostream>
 
 #include "platform/scope_exit.h"
 #include "platform/text.h"
@@ -36,6 +36,7 @@ std::string ReadSecretLine(const std::string& prompt, const termios& normal) {
 }  // namespace
 
 std::optional<WStr> Terminal::AskPassword(WStrView fileName, host::PasswordPurpose purpose) {
+  if (purpose == host::PasswordPurpose::Modify && !asksToModify_) return std::nullopt;
   if (const char* given = std::getenv("XLSB_PASSWORD")) return FromUtf8(given);
   termios normal{};
   if (!isatty(STDERR_FILENO) || tcgetattr(STDIN_FILENO, &normal) != 0) return std::nullopt;

@@ -11,7 +11,11 @@ class Terminal final : public host::UserInterface {
   void ShowProgress(const host::ProgressReport& report) override;
   void ClearProgress();
 
+  /// Without it, a question for the password to modify a file gets no answer.
+  void SetAsksToModify(bool asks) { asksToModify_ = asks; }
+
  private:
+  bool asksToModify_ = false;
   bool progressShown_ = false;
 };
 

@@ -25,7 +25,7 @@ class HOST_API IPasswordVerifier : public Interface {
 [[nodiscard]] HOST_API HRESULT DecryptStorage_OOXML(IStorage& storage, IKFilterEventNotify* notify,
                                                     IStream& target, WStrView defaultPassword);
 
-/// Whether the sink has a password for the save.
+/// Whether the sink has a password for the save. Throws when it fails to say.
 HOST_API bool ExistEncryptionInfo(IKFilterEventNotify* notify);
 
 /// Encrypts `plain`, from its start, with the sink's password, and replaces the three elements of
@@ -33,6 +33,6 @@ HOST_API bool ExistEncryptionInfo(IKFilterEventNotify* notify);
 [[nodiscard]] HOST_API HRESULT EncryptStream_OOXML(IStream& plain, IKFilterEventNotify* notify,
                                                    IStorage& target, bool increasedSafety);
 
-/// The same, as a compound file written at the position of `target`.
+/// The same, as a compound file that takes the place of all that `target` holds.
 [[nodiscard]] HOST_API HRESULT EncryptStreamOOXML(IStream& plain, IKFilterEventNotify* notify,
                                                   IStream& target, bool increasedSafety);

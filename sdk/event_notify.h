@@ -54,7 +54,7 @@ enum class FilterEvent : u32 {
   PasswordAccepted = 1000,
 
   /// Asks for the password that a save is to be encrypted with; S_OK leaves it in the value as a
-  /// text, and any other result means a plain save.
+  /// text, S_FALSE means a plain save, and a failure fails the save.
   QuerySavePassword = 1001,
 };
 

@@ -10,6 +10,7 @@ namespace {
 
 constexpr Milliseconds kQuietBudget{800};
 constexpr Milliseconds kReportInterval{100};
+constexpr double kProjectionLimit = 0.95;
 constexpr size_t kMaxExceptionInfo = 25;
 constexpr u32 kReportedTextId = 0x9000;
 
@@ -38,6 +39,7 @@ std::pair<ProgressField, ProgressCaption> CaptionOf(RequestKind kind) {
     case RequestKind::BackgroundSave:
       return {ProgressField::BackgroundSave, ProgressCaption::InBackground};
     case RequestKind::ReadRecords: return {ProgressField::ReadRecords, ProgressCaption::Reading};
+    case RequestKind::Other: return {ProgressField::OtherWork, ProgressCaption::PressEscape};
   }
   Throw(E_INVALIDARG);
 }
@@ -88,7 +90,26 @@ void KIOScheduler::ProgressEnd() { Report(ProgressPhase::End, Total() - 1); }
 
 Milliseconds KIOScheduler::GetReportInterval() const { return kReportInterval; }
 
-void KIOScheduler::ReportProgress() { Report(ProgressPhase::Running, Position()); }
+void KIOScheduler::ReportProgress() {
+  if (request_.projection > 0) {
+    const auto shareOfTotal = [this](double share) {
+      return static_cast<u64>(share * static_cast<double>(Total()));
+    };
+    SetPosition(
+        std::min(Position() + shareOfTotal(request_.projection), shareOfTotal(kProjectionLimit)));
+  }
+  Report(ProgressPhase::Running, Position());
+}
+
+void KIOScheduler::Cancel() {
+  if (request_.runMode == RunMode::NoCancel) return;
+  cancelled_ = true;
+  if (request_.cancelListener) request_.cancelListener();
+}
+
+void KIOScheduler::OnInputDispatched(bool dispatched) {
+  if (request_.gate) request_.gate->OnInputDispatched(dispatched);
+}
 
 void KIOScheduler::Report(ProgressPhase phase, u64 position) {
   if (!request_.progress) return;
@@ -98,6 +119,7 @@ void KIOScheduler::Report(ProgressPhase phase, u64 position) {
   progress.SetValue(ProgressField::Position, static_cast<u32>(position));
   progress.SetValue(ProgressField::Total, static_cast<u32>(Total()));
   if (phase == ProgressPhase::Start) progress.SetText(ProgressField::FileName, request_.fileName);
+  if (phase == ProgressPhase::Running) progress.SetBlock(ProgressField::Status, request_.status);
   progress.Commit();
 }
 
@@ -106,7 +128,7 @@ void KIOScheduler::BeginProgressUpdate(IHostProgress& progress) const {
   if (request_.extraProgress) progress.SetValue(ProgressField::ExtraProgress, 1);
   const auto [field, caption] = CaptionOf(request_.kind);
   progress.SetValue(field, static_cast<u32>(caption));
-  if (request_.runMode == RunMode::EscapeCancels && request_.kind != RequestKind::ReadRecords) {
+  if (request_.runMode == RunMode::EscapeCancels && request_.kind <= RequestKind::BackgroundSave) {
     progress.SetValue(field, static_cast<u32>(ProgressCaption::PressEscape));
   }
 }

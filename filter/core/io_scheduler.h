@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 
 #include "platform/threadlite/thread_pool.h"
 #include "sdk/host_progress.h"
@@ -18,7 +19,23 @@ class IIODataInner : public IUnknown {
 
 namespace ThreadLiteLib {
 
-enum class RequestKind : u32 { Open = 1, ForegroundSave = 2, BackgroundSave = 3, ReadRecords = 4 };
+enum class RequestKind : u32 {
+  Open = 1,
+  ForegroundSave = 2,
+  BackgroundSave = 3,
+  ReadRecords = 4,
+  Other = 5,
+};
+
+/// Lets the user go on working while a request runs. CanCancel is also asked on the worker.
+class IInputGate : public Interface {
+ public:
+  virtual bool IsInputAllowed() const = 0;
+
+  /// Asked only while input is allowed.
+  virtual bool CanCancel() const = 0;
+  virtual void OnInputDispatched(bool dispatched) = 0;
+};
 
 struct RequestInfo {
   RequestKind kind = RequestKind::Open;
@@ -30,6 +47,16 @@ struct RequestInfo {
   /// Without it nothing is reported.
   ComPtr<IHostProgress> progress;
   bool extraProgress = false;
+  ProgressStatus status;
+
+  /// For work that cannot measure itself: the share of the total that each report moves on by.
+  double projection = 0;
+
+  /// Borrowed. Without it the book counts as in use, and no window may act on input.
+  IInputGate* gate = nullptr;
+
+  /// Told of a cancel, on the thread that cancels.
+  std::function<void()> cancelListener;
 };
 
 /// Runs one request on a worker of a pool and is that pool's delegate meanwhile. It holds the
@@ -60,16 +87,14 @@ class KIOScheduler final : public TaskScheduler, public IThreadpoolSink {
   void ProgressEnd() override;
   Milliseconds GetReportInterval() const override;
   void ReportProgress() override;
-  bool CanCancel() const override { return true; }
-  void Cancel() override { cancelled_ = request_.runMode != RunMode::NoCancel; }
+  bool CanCancel() const override { return !IsInputAllowed() || request_.gate->CanCancel(); }
+  void Cancel() override;
   void DispatchMainMessage(const std::any& payload, u32 messageId) noexcept override;
   void SetWaitMode(WaitMode mode) override { waitMode_ = mode; }
   WaitMode GetWaitMode() const override { return waitMode_; }
   void ReportText(std::string_view text, bool report) override;
-
-  // The book is in use, so no window may act on input.
-  bool IsInputAllowed() const override { return false; }
-  void OnInputDispatched(bool /*dispatched*/) override {}
+  bool IsInputAllowed() const override { return request_.gate && request_.gate->IsInputAllowed(); }
+  void OnInputDispatched(bool dispatched) override;
 
  private:
   static constexpr u64 kInitialTotal = 1000;

@@ -16,7 +16,7 @@ constexpr int kFloatDecimals = 6;
 
 std::string_view ConvertUtf16ToUtf8(WStrView text, std::string& scratch) {
   scratch.clear();
-  AppendUtf8(scratch, text);
+  AppendUtf8(scratch, text.substr(0, text.find(u'\0')));
   return scratch;
 }
 

@@ -4,6 +4,7 @@
 #include "host/application/host_progress.h"
 #include "host/crypto/protection_password.h"
 #include "sdk/book_protection.h"
+#include "sdk/results.h"
 #include "sdk/workbook.h"
 
 namespace host {
@@ -39,7 +40,9 @@ HRESULT EventSink::Answer(FilterEvent event, VARIANT& value) {
       if (filePassword_) return Give(filePassword_, value);
       return Give(user.AskPassword(book_.FileName(), PasswordPurpose::Open), value);
     case FilterEvent::PasswordAccepted: filePassword_ = std::get<WStr>(value); return S_OK;
-    case FilterEvent::QuerySavePassword: return Give(savePassword_, value);
+    case FilterEvent::QuerySavePassword:
+      // The encryption follows the worker's end, so only here can it be stopped.
+      return cancelled_ ? kCancelled : Give(savePassword_, value);
     case FilterEvent::WriteReservation: {
       const auto password = user.AskPassword(book_.FileName(), PasswordPurpose::Modify);
       fileIsReserved_ = !password || !LiftsReservation(*password, value);
@@ -50,6 +53,23 @@ HRESULT EventSink::Answer(FilterEvent event, VARIANT& value) {
       return S_OK;
     default: return S_FALSE;
   }
+}
+
+void EventSink::Cancel() {
+  const std::lock_guard lock(breakMutex_);
+  cancelled_ = true;
+  if (breakIO_) breakIO_->GetSink().Cancel();
+}
+
+void EventSink::SetBreakIO(IBreakIO* breakIO) {
+  const std::lock_guard lock(breakMutex_);
+  breakIO_ = breakIO;
+  if (breakIO_ && cancelled_) breakIO_->GetSink().Cancel();
+}
+
+ComPtr<IBreakIO> EventSink::GetBreakIO() {
+  const std::lock_guard lock(breakMutex_);
+  return breakIO_;
 }
 
 ThreadLiteLib::ThreadPoolManager& EventSink::GetThreadPool() { return application_.ThreadPool(); }

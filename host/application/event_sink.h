@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <mutex>
 #include <optional>
 
 #include "sdk/break_notify.h"
@@ -31,10 +33,14 @@ class EventSink : public Implements<IKFilterEventNotify, IKBreakIONotify> {
     fileIsReserved_ = false;
   }
 
+  /// Cancels the running request at once, and every later one until Resume. Any thread may call it.
+  void Cancel();
+  void Resume() { cancelled_ = false; }
+
   HRESULT FireEvent(FilterEvent event, i64 parameter, VARIANT* value) override;
 
-  void SetBreakIO(IBreakIO* breakIO) override { breakIO_ = breakIO; }
-  ComPtr<IBreakIO> GetBreakIO() override { return breakIO_; }
+  void SetBreakIO(IBreakIO* breakIO) override;
+  ComPtr<IBreakIO> GetBreakIO() override;
   HRESULT OnMainThreadCall(u32 /*code*/, u64 /*first*/, u64 /*second*/) override { return S_FALSE; }
   ThreadLiteLib::ThreadPoolManager& GetThreadPool() override;
 
@@ -43,7 +49,12 @@ class EventSink : public Implements<IKFilterEventNotify, IKBreakIONotify> {
 
   Application& application_;
   const IBook& book_;
+
+  // Held by Cancel, so that the request cannot end under it.
+  std::mutex breakMutex_;
   IBreakIO* breakIO_ = nullptr;
+  std::atomic<bool> cancelled_ = false;
+
   std::optional<WStr> filePassword_;
   std::optional<WStr> savePassword_;
   bool fileIsReserved_ = false;

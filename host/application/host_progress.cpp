@@ -5,6 +5,10 @@ namespace host {
 // Only the first report of a request names the file.
 void HostProgress::Reset() { report_ = {.fileName = std::move(report_.fileName)}; }
 
+void HostProgress::SetBlock(ProgressField field, const ProgressStatus& status) {
+  if (field == ProgressField::Status) report_.status = status;
+}
+
 void HostProgress::SetText(ProgressField field, WStrView text) {
   if (field == ProgressField::FileName) report_.fileName = text;
 }

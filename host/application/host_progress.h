@@ -10,6 +10,7 @@ class HostProgress : public Implements<IHostProgress> {
   explicit HostProgress(UserInterface& user) : user_(user) {}
 
   void Reset() override;
+  void SetBlock(ProgressField field, const ProgressStatus& status) override;
   void SetText(ProgressField field, WStrView text) override;
   void SetValue(ProgressField field, u32 value) override;
   void Commit() override { user_.ShowProgress(report_); }

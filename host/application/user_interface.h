@@ -12,6 +12,7 @@ struct ProgressReport {
   ProgressPhase phase = ProgressPhase::Start;
   u32 position = 0;
   u32 total = 0;
+  std::optional<ProgressStatus> status;
 };
 
 enum class PasswordPurpose { Open, Modify };

@@ -34,18 +34,18 @@ std::unique_ptr<host::Decryptor> MakeDecryptor(ByteView info) {
   ByteCursor fields(info);
   const InfoHeader header{fields.U16(), fields.U16(), fields.U32()};
   if (fields.Overran()) Throw(kDamagedEncryption);
-  if (header.minorVersion == kAgileHeader.minorVersion)
-    return host::MakeAgileDecryptor(fields.Rest());
-  if (header.minorVersion == kStandardMinorVersion)
-    return host::MakeStandardDecryptor(fields.Rest());
-  Throw(kUnsupportedEncryption);
+  switch (header.minorVersion) {
+    case kAgileHeader.minorVersion: return host::MakeAgileDecryptor(fields.Rest());
+    case kStandardMinorVersion: return host::MakeStandardDecryptor(fields.Rest());
+    default: Throw(kUnsupportedEncryption);
+  }
 }
 
-/// None when the sink has no answer. A cancel is thrown.
+/// None when the sink has no answer. Its failure is thrown, lest that pass for "save it plain".
 std::optional<WStr> AskForPassword(IKFilterEventNotify* notify, FilterEvent question,
                                    VARIANT answer = {}) {
   const auto result = notify ? notify->FireEvent(question, 0, &answer) : S_FALSE;
-  if (question == FilterEvent::Password) ThrowIfFailed(result);
+  ThrowIfFailed(result);
   const auto* password = std::get_if<WStr>(&answer);
   return result == S_OK && password ? std::optional(*password) : std::nullopt;
 }
@@ -86,6 +86,7 @@ HRESULT DecryptStorage_OOXML(IStorage& storage, IKFilterEventNotify* notify, ISt
     const auto decryptor = MakeDecryptor(ReadElement(storage, kEncryptionInfoName));
     VARIANT password = Unlock(*decryptor, notify, defaultPassword);
     decryptor->Decrypt(ReadElement(storage, kEncryptedPackageName), target);
+    // A sink that will never save the book may refuse to hear of it.
     if (notify) notify->FireEvent(FilterEvent::PasswordAccepted, 0, &password);
   });
 }
@@ -115,6 +116,9 @@ HRESULT EncryptStreamOOXML(IStream& plain, IKFilterEventNotify* notify, IStream&
   return ResultOf([&] {
     const auto container = StgCreateDocfile();
     ThrowIfFailed(EncryptStream_OOXML(plain, notify, *container, increasedSafety));
+    ThrowIfFailed(target.Seek(0));
     WriteCompoundFile(*container, target);
+    ThrowIfFailed(target.SetSize(target.Position()));
+    ThrowIfFailed(target.Commit());
   });
 }

@@ -21,7 +21,7 @@ constexpr auto kModeNames = MakeMapping<Chaining, std::string_view>({
 });
 
 void Check(bool succeeded) {
-  if (!succeeded) Throw(E_FAIL);
+  if (!succeeded) Throw(E_UNEXPECTED);
 }
 
 std::string CipherName(size_t keySize, Chaining chaining) {
@@ -52,8 +52,9 @@ size_t Digest::Size() const { return EVP_MD_get_size(algorithm_.get()); }
 
 void Digest::HashInto(Bytes& hash, std::initializer_list<ByteView> pieces) const {
   Check(EVP_DigestInit_ex(context_.get(), algorithm_.get(), nullptr));
-  for (const auto piece : pieces)
+  for (const auto piece : pieces) {
     Check(EVP_DigestUpdate(context_.get(), piece.data(), piece.size()));
+  }
   Check(EVP_DigestFinal_ex(context_.get(), hash.data(), nullptr));
 }
 

@@ -66,8 +66,9 @@ class ZipReader::EntryStream : public Implements<IStream> {
     }
     current_.swap(next_);
     unread_ = current_;
-    if (inflated_ < entry_.size)
+    if (inflated_ < entry_.size) {
       ahead_ = std::async(std::launch::async, [this] { InflateBlock(); });
+    }
     return !unread_.empty();
   }
 

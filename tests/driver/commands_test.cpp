@@ -3,6 +3,7 @@
 #include "host/application/book_file.h"
 #include "platform/text.h"
 #include "tests/driver/command_line.h"
+#include "tests/support/drawing_fixture.h"
 #include "tests/support/round_trip.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/workbook_fixture.h"
@@ -33,6 +34,15 @@ TEST_F(Commands, TheSampleSurvivesASaveOverItselfAndIsShown) {
   ExpectFailure(RunCommand({u"show", file_, u"Bill"}), "there is no sheet \"Bill\"");
 }
 
+TEST_F(Commands, TheSummaryCountsWhatASheetHolds) {
+  const Records merged{{BrtBeginMergeCells, Hex("01000000")},
+                       Record{BrtMergeCell}.U32(0).U32(1).U32(0).U32(1),
+                       {BrtEndMergeCells}};
+  const auto file =
+      FileOf(WithDrawing(Anchored(Group(Sp("a") + Sp("b"))), {.sheets = {{.after = merged}}}));
+  EXPECT_EQ(RunCommand({u"show", file}).output, "Sheet1\tworksheet, 1 merged range, 2 shapes\n");
+}
+
 TEST_F(Commands, AFileCannotSendControlCharactersToTheTerminal) {
   const Records cells{RowHeader(0), CellRecord(BrtCellSt, 0).Text(u"a\nb\x1b[2J"),
                       CellRecord(BrtCellError, 1).U8(0x07), CellRecord(BrtCellBlank, 2)};
@@ -45,7 +55,8 @@ TEST_F(Commands, AFileThatCannotBeOpenedGetsOneLineAndNoOutputFile) {
   ExpectFailure(RunCommand({u"resave", file_, out}), "no such file");
   for (const auto& content : {Bytes(), BytesOf("a,b\n1,2\n"), Zip({{"a.txt", BytesOf("a")}})}) {
     WriteFile(file_, content);
-    ExpectFailure(RunCommand({u"resave", file_, out}), "not an .xlsb workbook");
+    ExpectFailure(RunCommand({u"resave", file_, out}),
+                  "not an .xlsb workbook, or one that is cut short");
   }
   EXPECT_EQ(folder_.Names().size(), 1u);
 }
@@ -81,6 +92,7 @@ TEST_F(Commands, FetchPrintsTheCellsOfARangeOrOfAName) {
 
 TEST_F(Commands, WrongUsageHasItsOwnStatus) {
   EXPECT_EQ(RunCommand({}).status, 2);
+  EXPECT_THAT(RunCommand({u"shoe"}).errors, testing::StartsWith("xlsb: \"shoe\" is no command\n"));
   EXPECT_EQ(RunCommand({u"resave", file_}).status, 2);
   EXPECT_EQ(RunCommand({u"show", file_, u"a", u"b"}).status, 2);
   EXPECT_EQ(RunCommand({u"--help"}).status, 0);

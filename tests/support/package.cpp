@@ -100,6 +100,13 @@ ZipEntries Unzip(ByteView zip) {
   return entries;
 }
 
+Bytes WithWrongChecksum(Bytes zip, std::string_view entry) {
+  // The checksum in the directory, where the entry's name stands for the last time.
+  constexpr size_t kChecksumBeforeName = 30;
+  zip[AsChars(zip).rfind(entry) - kChecksumBeforeName] ^= 1;
+  return zip;
+}
+
 Bytes Zip(const ZipEntries& entries) {
   auto* target = zip_source_buffer_create(nullptr, 0, 0, nullptr);
   zip_source_keep(target);

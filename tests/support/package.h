@@ -57,6 +57,8 @@ class Package {
 using ZipEntries = std::map<std::string, Bytes>;
 
 ZipEntries Unzip(ByteView zip);
+
+Bytes WithWrongChecksum(Bytes zip, std::string_view entry);
 Bytes Zip(const ZipEntries& entries);
 
 Bytes BytesOf(std::string_view text);

@@ -68,8 +68,9 @@ class BasicFieldWriter {
 
   u8* Extend(size_t count) {
     size_ += count;
-    if (size_ > bytes_.size()) [[unlikely]]
+    if (size_ > bytes_.size()) [[unlikely]] {
       bytes_.resize(2 * size_);
+    }
     return bytes_.data() + (size_ - count);
   }
 

@@ -26,8 +26,9 @@ class KXlsbRecordReader {
     FieldCursor fields = Unread();
     const auto header = ReadHeader(fields);
     next_ = end_ - fields.Left();
-    if (Buffered() < header.size) [[unlikely]]
+    if (Buffered() < header.size) [[unlikely]] {
       BufferBody(header.size);
+    }
     type_ = header.type;
     body_ = {next_, header.size};
     next_ += header.size;

@@ -48,6 +48,19 @@ TEST_F(OpenRequest, ACancelledOpenFailsAndItsBookCannotBeSaved) {
   EXPECT_TRUE(Failed(opened.Save(FilterMedium::OfPath(path_))));
 }
 
+TEST_F(OpenRequest, ACancelThatCameBeforeTheRequestIsNotLost) {
+  RecordedBook opened(application_);
+  opened.sink->Cancel();
+  EXPECT_EQ(opened.Open(FileWith(PlainPackage())), kCancelled);
+}
+
+TEST_F(OpenRequest, AWrongChecksumOfAnyPartFailsIt) {
+  for (const auto& part : {kWorkbookPart, kStylesPart, kSheetPart}) {
+    const auto file = FileWith(WithWrongChecksum(PlainPackage(), part));
+    EXPECT_EQ(RecordedBook(application_).Open(file), kDamagedPart) << part;
+  }
+}
+
 TEST_F(OpenRequest, AnUnattendedHostSeesNoProgressAndCannotCancel) {
   const auto setUnattended = [](std::optional<WStr> value) {
     host::SetRegistryValue(RegistryRoot::Application, u"Options", u"Unattended", value);

@@ -55,6 +55,26 @@ TEST_F(SaveRequest, ACancelSparesTheFile) {
   EXPECT_THAT(saved->sink->events, ElementsAre(Pair(99, 0x40000002), Pair(100, 1)));
 }
 
+TEST_F(SaveRequest, TheHostCanCancelFromAnyThreadUpToTheEncryption) {
+  const auto saved = OpenedBook();
+  saved->sink->SetSavePassword(u"secret");
+  for (const auto moment : {FilterEvent::RequestBegin, FilterEvent::RequestEnd}) {
+    saved->sink->answers = {{moment, [&](VARIANT*) {
+                               std::thread([&] { saved->sink->Cancel(); }).join();
+                               return S_OK;
+                             }}};
+    ExpectFailure(*saved, kCancelled);
+    EXPECT_EQ(saved->sink->events.at(1), SeenEvent(100, moment == FilterEvent::RequestBegin));
+    saved->sink->Resume();
+  }
+}
+
+TEST_F(SaveRequest, ASinkThatFailsToGiveThePasswordDoesNotGetAPlainFile) {
+  const auto saved = OpenedBook();
+  saved->sink->answers[FilterEvent::QuerySavePassword] = [](VARIANT*) { return E_OUTOFMEMORY; };
+  ExpectFailure(*saved, E_OUTOFMEMORY);
+}
+
 TEST_F(SaveRequest, EveryFailingFileCallSparesTheFile) {
   const auto saved = OpenedBook();
   for (const auto& password : {std::optional<WStr>(), std::optional<WStr>(u"secret")}) {
@@ -89,7 +109,9 @@ TEST_F(SaveRequest, AStepThatThrowsOnTheMainThreadFailsTheSaveAndIsReported) {
     void ExportObjectParts() override { EXPECT_EQ(pthread_self(), main); }
     void WriteCustomPropertyParts() override {}
     void WriteCustomPropertyRecords() override {}
-    void WriteObjectRecords() override { throw std::runtime_error("the drawing cannot be written"); }
+    void WriteObjectRecords() override {
+      throw std::runtime_error("the drawing cannot be written");
+    }
 
     const pthread_t main = pthread_self();
   } steps;
@@ -147,8 +169,12 @@ TEST_F(SaveRequest, WritesToAStreamWhenTheHostKeepsDocumentsInStreams) {
   const auto saved = OpenedBook();
   for (const auto& password : {std::optional<WStr>(), std::optional<WStr>(u"secret")}) {
     saved->sink->SetSavePassword(user_.password = password);
+    // As the stream that a book was read from stands: at the end of its old content.
+    constexpr size_t kOldSize = 100'000;
     const auto medium = FilterMedium::OfStream(*CreateMemoryStream());
+    WriteAll(*medium.stream, Bytes(kOldSize));
     EXPECT_EQ(saved->Save(medium), S_OK);
+    EXPECT_LT(medium.stream->Size(), kOldSize);
     EXPECT_EQ(StgIsStorage(*medium.stream), password.has_value());
     EXPECT_TRUE(HoldsTheBook(medium));
   }

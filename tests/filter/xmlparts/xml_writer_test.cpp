@@ -73,5 +73,15 @@ TEST(BufferedStream, RetriesAShortWriteOnlyOfALargeBlock) {
   EXPECT_EQ(write(3'000'000, 1'000), STG_E_ACCESSDENIED);
 }
 
+TEST(XmlWriter, OnlyEndingTheDocumentWritesItOutAndTellsOfAFailure) {
+  const auto sink = MakeCom<NarrowSink>(1);
+  KXmlWriter(*sink).StartDocument();
+  EXPECT_EQ(sink->Size(), 0u);
+
+  KXmlWriter xml(*sink);
+  xml.StartDocument();
+  EXPECT_THROW(xml.EndDocument(), UbfException);
+}
+
 }  // namespace
 }  // namespace test

@@ -67,12 +67,7 @@ TEST_F(Document, ADamagedEntryFailsItsReader) {
   for (const size_t size : {5'000, 2'500'000}) {
     auto package = MakePackage();
     package.parts[kSheetPart] = Noise(size);
-    auto zip = package.ToZip();
-    // The checksum in the directory entry, which ends with the part's name.
-    constexpr size_t kChecksumBeforeName = 30;
-    zip[AsChars(zip).rfind(kSheetPart) - kChecksumBeforeName] ^= 1;
-
-    const auto document = Open(zip);
+    const auto document = Open(WithWrongChecksum(package.ToZip(), kSheetPart));
     const auto stream = document->GetWorkbookPart()->GetWorksheetPart(u"rId1")->GetStream();
     Bytes content(size);
     EXPECT_EQ(ResultOf([&] { ReadSome(*stream, content); }), kDamagedPart);
