@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include "driver/printing.h"
 #include "platform/text.h"
 #include "sdk/results.h"
 
@@ -62,5 +63,9 @@ std::string CauseOf(HRESULT result, Activity activity) {
 
 Failure::Failure(const std::string& file, HRESULT result, Activity activity)
     : Failure(file, CauseOf(result, activity)) {}
+
+Failure Failure::NoSuchSheet(const std::string& file, WStrView name) {
+  return {file, "there is no sheet \"" + Printable(name) + '"'};
+}
 
 }  // namespace driver

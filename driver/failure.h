@@ -14,6 +14,8 @@ class Failure : public std::runtime_error {
   Failure(const std::string& file, const std::string& cause)
       : std::runtime_error(file + ": " + cause) {}
   Failure(const std::string& file, HRESULT result, Activity activity = Activity::Reading);
+
+  static Failure NoSuchSheet(const std::string& file, WStrView name);
 };
 
 }  // namespace driver

@@ -11,14 +11,6 @@
 namespace driver {
 namespace {
 
-struct ScalarPrinter {
-  std::string operator()(const auto& value) const { return ValueText(book, value); }
-  std::string operator()(ErrorCode code) const { return ValueText(book, ErrorValue{code}); }
-  std::string operator()(const WStr& text) const { return Printable(text); }
-
-  const IBook& book;
-};
-
 /// A line for each cell: its sheet and address, its value and its number format.
 void PrintCells(const IBook& book, host::LinkedFile& file, SheetSpan sheets,
                 const CellRange& range) {
@@ -48,12 +40,13 @@ void Fetch(const Arguments& arguments) {
   const auto& path = arguments[0];
   const auto sheetName = FromUtf8(arguments[1]);
   const auto wanted = FromUtf8(arguments[2]);
+  const auto medium = MediumOf(path);
   Session session;
   std::optional<host::LinkedFile> file;
-  session.Request(path, [&] { file.emplace(session.Application(), FromUtf8(path)); });
+  session.Request(path, [&] { file.emplace(session.Application(), medium.path); });
 
   const auto sheet = file->FindSheet(sheetName);
-  if (!sheet) throw Failure(path, "no sheet named " + Printable(sheetName));
+  if (!sheet) throw Failure::NoSuchSheet(path, sheetName);
   session.Request(path, [&] {
     if (const auto address = host::ParseAddress(wanted)) {
       PrintCells(session.Book(), *file, {*sheet, *sheet}, address->range);

@@ -6,24 +6,24 @@
 #include "driver/printing.h"
 #include "driver/session.h"
 #include "platform/date_time.h"
+#include "platform/overloaded.h"
 #include "platform/text.h"
 #include "sdk/pivot_caches.h"
 
 namespace driver {
 namespace {
 
-struct PivotValuePrinter {
-  std::string operator()(const auto& value) const { return ValueText(book, value); }
-  std::string operator()(ErrorCode code) const { return ValueText(book, ErrorValue{code}); }
-  std::string operator()(const WStr& text) const { return Printable(text); }
-  std::string operator()(PackedDate date) const {
-    const auto part = [](u32 value) { return static_cast<i32>(value); };
-    return ToUtf8(DateTimeToText({part(date.year), part(date.month), part(date.day),
-                                  part(date.hour), part(date.minute), part(date.second)}));
-  }
+std::string DateText(PackedDate date) {
+  const auto part = [](u32 value) { return static_cast<i32>(value); };
+  return ToUtf8(DateTimeToText({part(date.year), part(date.month), part(date.day), part(date.hour),
+                                part(date.minute), part(date.second)}));
+}
 
-  const IBook& book;
-};
+std::string TextOf(const IBook& book, const PivotValue& value) {
+  return std::visit(Overloaded{[](PackedDate date) { return DateText(date); },
+                               [&](const auto& scalar) { return ScalarPrinter{book}(scalar); }},
+                    value);
+}
 
 const PivotValue& ValueOf(const PivotRecordValue& value, const PivotCacheField& field) {
   const auto* item = std::get_if<PivotItemIndex>(&value);
@@ -39,8 +39,7 @@ void PrintRows(const IBook& book, const PivotCache& cache) {
   };
   printLine([&](size_t i) { return Printable(fields[i]->name); });
   for (const auto& row : cache.records.rows) {
-    printLine(
-        [&](size_t i) { return std::visit(PivotValuePrinter{book}, ValueOf(row[i], *fields[i])); });
+    printLine([&](size_t i) { return TextOf(book, ValueOf(row[i], *fields[i])); });
   }
 }
 

@@ -20,6 +20,15 @@ std::string FormulaText(const IBook& book, TokenSpan formula);
 /// As it is stored, without its number format.
 std::string ValueText(const IBook& book, const CellValue& value);
 
+/// Visits a value that stands by itself, outside the cells of `book`.
+struct ScalarPrinter {
+  std::string operator()(const auto& value) const { return ValueText(book, value); }
+  std::string operator()(ErrorCode code) const { return ValueText(book, ErrorValue{code}); }
+  std::string operator()(const WStr& text) const { return Printable(text); }
+
+  const IBook& book;
+};
+
 /// A cell that has only a format is not one that the user thinks of as there.
 template <class Visit>
 void ForEachFilledCell(const ISheet& sheet, Visit visit) {

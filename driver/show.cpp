@@ -38,8 +38,9 @@ void Show(const Arguments& arguments) {
   session.Open(arguments[0]);
   const auto& book = session.Book();
   if (arguments.size() > 1) {
-    const auto* sheet = book.FindSheet(FromUtf8(arguments[1]));
-    if (!sheet) throw Failure(arguments[0], "there is no sheet \"" + arguments[1] + '"');
+    const auto name = FromUtf8(arguments[1]);
+    const auto* sheet = book.FindSheet(name);
+    if (!sheet) throw Failure::NoSuchSheet(arguments[0], name);
     return PrintCells(*sheet);
   }
   PrintSummary(book);

@@ -5,14 +5,17 @@
 
 #include "driver/printing.h"
 #include "sdk/auto_filter.h"
+#include "sdk/book_status.h"
 #include "sdk/comments.h"
 #include "sdk/conditional_formats.h"
+#include "sdk/connections.h"
 #include "sdk/drawing.h"
 #include "sdk/external_books.h"
 #include "sdk/hyperlinks.h"
 #include "sdk/macros.h"
 #include "sdk/names.h"
 #include "sdk/pivot_tables.h"
+#include "sdk/query_tables.h"
 #include "sdk/shape.h"
 #include "sdk/sheet_layout.h"
 #include "sdk/sheet_protection.h"
@@ -62,6 +65,7 @@ void PrintCellCounts(const ISheet& sheet) {
 void PrintRangeFeatureCounts(const ISheet& sheet) {
   PrintCount(sheet.Book().Get<ITables>().OnSheet(sheet.Index()).size(), "table");
   PrintCount(sheet.Get<IPivotTables>().All().size(), "pivot table");
+  PrintCount(sheet.Get<IQueryTables>().All().size(), "query table");
   PrintCount(sheet.Get<ISheetAutoFilter>().Filter().has_value(), "autofilter");
   PrintCount(sheet.Get<ISheetLayout>().MergedRanges().size(), "merged range");
   PrintCount(sheet.Get<IConditionalFormats>().All().size(), "conditional format");
@@ -108,6 +112,9 @@ void PrintLinks(const IBook& book) {
       std::cout << Printable(path) << "\tlink\n";
     }
   }
+  for (const auto& connection : book.Get<IConnections>().All()) {
+    std::cout << Printable(connection.name) << "\tconnection\n";
+  }
 }
 
 }  // namespace
@@ -117,6 +124,9 @@ void PrintSummary(const IBook& book) {
   PrintNames(book);
   PrintLinks(book);
   if (book.Get<IVbaProject>().Storage()) std::cout << "VBA\tmacro project\n";
+  if (book.Get<IBookStatus>().Has(BookFlag::HasRevisionHeaders)) {
+    std::cout << "History\ttracked changes\n";
+  }
 }
 
 }  // namespace driver

@@ -181,7 +181,7 @@ class HOST_API SpreadsheetDocument : public Interface {
 
   virtual OpenXmlPart& Root() = 0;
 
-  /// Null when there is none.
+  /// Null when there is none, or it is not a binary one.
   virtual WorkbookPart* GetWorkbookPart() = 0;
   virtual WorkbookPart& AddWorkbookPart() = 0;
 

@@ -22,7 +22,10 @@ Document::Document() : root_(*this, {}) {
 }
 
 WorkbookPart* Document::GetWorkbookPart() {
-  return dynamic_cast<WorkbookPart*>(root_.FindPart(PartKind::Workbook));
+  // The main part of an .xlsx file, or of a text document, is related in the same way.
+  auto* main = root_.FindPart(PartKind::Workbook);
+  if (main && EndsWithNoCase(main->ContentType(), u"main+xml")) return nullptr;
+  return dynamic_cast<WorkbookPart*>(main);
 }
 
 WorkbookPart& Document::AddWorkbookPart() {

@@ -53,7 +53,11 @@ TEST_F(Commands, AFileCannotSendControlCharactersToTheTerminal) {
 TEST_F(Commands, AFileThatCannotBeOpenedGetsOneLineAndNoOutputFile) {
   const auto out = folder_.PathOf(u"out.xlsb");
   ExpectFailure(RunCommand({u"resave", file_, out}), "no such file");
-  for (const auto& content : {Bytes(), BytesOf("a,b\n1,2\n"), Zip({{"a.txt", BytesOf("a")}})}) {
+  auto xlsx = MakePackage();
+  xlsx.contentTypes[kWorkbookPart] =
+      "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml";
+  for (const auto& content :
+       {Bytes(), BytesOf("a,b\n1,2\n"), Zip({{"a.txt", BytesOf("a")}}), xlsx.ToZip()}) {
     WriteFile(file_, content);
     ExpectFailure(RunCommand({u"resave", file_, out}),
                   "not an .xlsb workbook, or one that is cut short");

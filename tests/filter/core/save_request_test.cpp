@@ -129,7 +129,7 @@ TEST_F(SaveRequest, AStepThatThrowsOnTheMainThreadFailsTheSaveAndIsReported) {
 }
 
 TEST_F(SaveRequest, AFileThatWasEncryptedStaysSoWithoutAskingAgain) {
-  for (const auto& password : {WStr(u"secret"), DefaultWorkbookPassword()}) {
+  for (const auto& password : {WStr(u"secret"), WStr(u"VelvetSweatshop")}) {
     user_.password = password;
     user_.passwordRequests = 0;
     const auto medium = EncryptedFile(password);
