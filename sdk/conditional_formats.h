@@ -1,6 +1,7 @@
 // Formats that depend on what cells hold.
 #pragma once
 
+#include "platform/guid.h"
 #include "sdk/format.h"
 #include "sdk/icons.h"
 #include "sdk/service.h"
@@ -190,6 +191,10 @@ struct KCondFmtRule {
   u32 priority = 1;
   bool stopIfTrue = false;
   std::optional<Dxf> format{};
+
+  /// Of a rule that its file kept, wholly or in part, from older readers. It is saved that way
+  /// again.
+  std::optional<GUID> id{};
 };
 
 struct ConditionalFormat {

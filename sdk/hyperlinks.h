@@ -23,6 +23,10 @@ struct Hyperlink {
   /// The text that a cell shows for the link.
   WStr display;
 
+  /// Of an address that is relative to the book: what takes its place when the book is saved inside
+  /// another document, where it has no folder of its own. May be empty.
+  WStr alternativeAddress{};
+
   bool IsExternal() const { return !address.empty(); }
 
   friend bool operator==(const Hyperlink&, const Hyperlink&) = default;

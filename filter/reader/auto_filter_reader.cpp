@@ -30,6 +30,12 @@ FilterCriteria SimplifyValues(ValueFilter filter) {
   return custom;
 }
 
+/// The first colour or icon of a column comes from the standard record, which holds the last one.
+template <class Item>
+void AddListItem(std::vector<Item>& items, Item item) {
+  items.insert(items.empty() ? items.end() : std::prev(items.end()), std::move(item));
+}
+
 i32 TruncateCount(double count) {
   using Limits = std::numeric_limits<i32>;
   if (std::isnan(count)) return 0;
@@ -76,9 +82,11 @@ std::optional<AutoFilter> KXlsbAutoFilterReader::Read() {
       {BrtBeginAfAnalysis, &Self::OnBrtBeginAfAnalysis},
   });
   auto fields = records_.Fields();
-  if (fields.Left() < FieldCursor::kRfxSize) return std::nullopt;
-  filter_.range = XlsbRfxToHostRange(fields.Rfx());
+  const auto range = XlsbRfxToHostRange(fields.Rfx());
+  if (range) filter_.range = *range;
+  // Also a filter that is dropped takes its records, or its sort would become the sheet's.
   block_.ReadThrough(BrtEndAFilter, kHandlers, *this);
+  if (!range || fields.Overran()) return std::nullopt;
   return std::move(filter_);
 }
 
@@ -171,14 +179,14 @@ void KXlsbAutoFilterReader::ReadColorFilter(FieldCursor fields) {
   const bool isCellColor = fields.U32() != 0;
   if (!format) return;
   if (isCellColor) {
-    column_.cellColors.fills.push_back(format->fill);
+    AddListItem(column_.cellColors.fills, format->fill);
   } else {
-    column_.fontColors.colors.push_back(format->fill.foreground);
+    AddListItem(column_.fontColors.colors, format->fill.foreground);
   }
 }
 
 void KXlsbAutoFilterReader::ReadIconFilter(FieldCursor fields) {
-  if (fields.Left() >= kItemSize) column_.icons.icons.push_back(ReadIcon(fields));
+  if (fields.Left() >= kItemSize) AddListItem(column_.icons.icons, ReadIcon(fields));
 }
 
 void KXlsbAutoFilterReader::ReadSortState(FieldCursor) {

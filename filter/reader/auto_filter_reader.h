@@ -14,7 +14,7 @@ class KXlsbAutoFilterReader {
       : records_(records), styles_(styles) {}
 
   /// Reads from the current record, BrtBeginAFilter, to the block's end. None when that record is
-  /// too short. Throws E_INVALIDARG for a range off the grid.
+  /// too short or its range is off the grid.
   std::optional<AutoFilter> Read();
 
  private:

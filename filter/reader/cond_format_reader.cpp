@@ -37,7 +37,16 @@ bool KCondFormatReader::Offer() {
   return kHandlers.Dispatch(*this, source_.records) || (graphics_ && graphics_->Offer());
 }
 
+void KCondFormatReader::JoinExtendedBlocks() {
+  for (const auto& [extended, standard] : extendedBlocks_) {
+    if (blocks_[extended].ranges != blocks_[standard].ranges) continue;
+    auto rules = std::exchange(blocks_[extended].rules, {});
+    std::ranges::move(rules, std::back_inserter(blocks_[standard].rules));
+  }
+}
+
 void KCondFormatReader::HandOver() {
+  JoinExtendedBlocks();
   auto& formats = source_.sheet.Get<IConditionalFormats>();
   for (auto& block : blocks_) formats.Add(std::move(block));
 }
@@ -82,10 +91,16 @@ void KCondFormatReader::OnBeginCFRule14(FieldCursor fields) {
   if (!inBlock_ || !header || fields.Left() < cond_layout::kRuleSize) return;
   auto record = DecodeCfRuleFields(fields);
   fields.Skip(sizeof(u32));  // reserved
-  if (const auto known = rulesById_.find(fields.Guid()); known != rulesById_.end()) {
+  const auto id = fields.Guid();
+  if (const auto known = rulesById_.find(id); known != rulesById_.end()) {
+    extendedBlocks_.emplace(blocks_.size() - 1, known->second.block);
+    if (auto& rule = RuleAt(known->second); std::holds_alternative<KCondFmtDataBar>(rule.kind)) {
+      rule.id = id;
+    }
     return EnterRule(known->second, record.priority >= 0);
   }
-  fields.Skip(sizeof(u32));  // whether the id counts
+  const bool idCounts = fields.U32() != 0;
+  record.id = idCounts ? id : NewGuid();
   record.text = fields.ReadXLWideString();
   ReadRuleFormulas(header->formulas, record);
   BeginCfRule(record, source_.context.Styles().FindExtendedDxf(record.format));
@@ -105,14 +120,15 @@ void KCondFormatReader::BeginCfRule(CfRuleRecord& record, const Dxf* format) {
   auto& rules = blocks_.back().rules;
   rules.push_back({.kind = std::move(*kind),
                    .priority = priorities_.Assign(static_cast<u32>(record.priority)),
-                   .stopIfTrue = cond_layout::kStopIfTrue.In(record.flags)});
+                   .stopIfTrue = cond_layout::kStopIfTrue.In(record.flags),
+                   .id = record.id});
   if (format) rules.back().format = *format;
   EnterRule({blocks_.size() - 1, rules.size() - 1}, true);
 }
 
 void KCondFormatReader::EnterRule(RulePlace place, bool standsAlone) {
   rule_ = place;
-  graphics_.emplace(source_, decoder_, blocks_[place.block].rules[place.rule], standsAlone);
+  graphics_.emplace(source_, decoder_, RuleAt(place), standsAlone);
 }
 
 void KCondFormatReader::OnCfRuleExt(FieldCursor fields) {

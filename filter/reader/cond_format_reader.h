@@ -49,6 +49,10 @@ class KCondFormatReader {
   void ReadRuleFormulas(std::span<FieldCursor> formulas, CfRuleRecord& record);
   void BeginCfRule(CfRuleRecord& record, const Dxf* format);
   void EnterRule(RulePlace place, bool standsAlone);
+  KCondFmtRule& RuleAt(RulePlace place) { return blocks_[place.block].rules[place.rule]; }
+
+  /// Brings the rules of one range together again, where the file had to store them apart.
+  void JoinExtendedBlocks();
 
   const SheetSource& source_;
   KXlsbFormulaDecoder decoder_{source_.context};
@@ -57,6 +61,9 @@ class KCondFormatReader {
   std::vector<ConditionalFormat> blocks_;
   bool inBlock_ = false;
   std::map<GUID, RulePlace> rulesById_;
+
+  /// From an extended block to the block of a rule that it adds to.
+  std::map<size_t, size_t> extendedBlocks_;
 
   // Inside a rule that is kept.
   std::optional<RulePlace> rule_;

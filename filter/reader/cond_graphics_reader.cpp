@@ -172,8 +172,10 @@ void KCondGraphicsReader::AddCfvoToRule(size_t place, KCondFmtValue value, bool 
 }
 
 void KCondGraphicsReader::OnCfColor(FieldCursor fields) {
-  const auto place = colorOrIconCount_++;
-  const auto color = DecodeBrtColor(fields);
+  SetCfRuleColor(colorOrIconCount_++, DecodeBrtColor(fields));
+}
+
+void KCondGraphicsReader::SetCfRuleColor(size_t place, const XlsbColor& color) {
   if (auto* scale = RuleAs<KCondFmtColorScale>()) {
     if (auto* point = PointAt(*scale, place)) point->color = color;
   } else if (place < colorQueue_.size()) {

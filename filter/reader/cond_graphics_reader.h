@@ -44,6 +44,7 @@ class KCondGraphicsReader {
 
   void OnCfColor(FieldCursor fields);
   void OnCfColor14(FieldCursor fields);
+  void SetCfRuleColor(size_t place, const XlsbColor& color);
 
   const SheetSource& source_;
   KXlsbFormulaDecoder& decoder_;

@@ -23,6 +23,9 @@ struct CfRuleRecord {
   /// A formula that is absent or could not be decoded is empty.
   std::array<TokenVector, 2> formulas{};
   WStr text;
+
+  /// Only in the extended record.
+  std::optional<GUID> id;
 };
 
 /// Reads the cond_layout::kRuleSize bytes of fixed fields.

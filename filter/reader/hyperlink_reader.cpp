@@ -16,6 +16,7 @@ bool KHyperlinkReader::Offer() {
 
 void KHyperlinkReader::OnBrtHLink(FieldCursor fields) const {
   const auto range = XlsbRfxToHostRange(fields.Rfx());
+  if (!range || fields.Overran()) return;
   const auto relationshipId = fields.ReadXLWideString();
   Hyperlink link{
       .address = TruncateWString(source_.part.GetRelationTarget(relationshipId), kLongestLinkText),
@@ -23,7 +24,7 @@ void KHyperlinkReader::OnBrtHLink(FieldCursor fields) const {
       .tooltip = TruncateWString(fields.ReadXLWideString(), kLongestTooltip),
       .display = TruncateWString(fields.ReadXLWideString(), kLongestLinkText),
   };
-  source_.sheet.Get<IHyperlinks>().AddCellLink({range, std::move(link)});
+  source_.sheet.Get<IHyperlinks>().AddCellLink({*range, std::move(link)});
 }
 
 }  // namespace xlsb

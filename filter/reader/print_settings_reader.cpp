@@ -13,6 +13,14 @@ u16 PaperSizeOf(u32 stored) {
   return stored >= 1 && stored <= page_setup::kLastPaperSize ? static_cast<u16>(stored) : kPaperA4;
 }
 
+void ReadHeaderFooterTexts(FieldCursor& fields, HeadersAndFooters& texts) {
+  for (const auto pages : header_footer::kPages) {
+    auto& [header, footer] = texts.*pages;
+    header = SplitHeaderFooterSections(fields.ReadXLWideString());
+    footer = SplitHeaderFooterSections(fields.ReadXLWideString());
+  }
+}
+
 }  // namespace
 
 bool KPrintSettingsReader::Offer() {
@@ -64,7 +72,8 @@ void KPrintSettingsReader::OnBrtPageSetup(FieldCursor fields) {
   page.errors = kErrors.In<PrintedErrors>(flags);
   if (kUseFirstPageNumber.In(flags)) page.firstPageNumber = firstPageNumber;
   if (kPrintComments.In(flags)) {
-    page.comments = kCommentsAtEnd.In(flags) ? PrintedComments::AtEnd : PrintedComments::AsDisplayed;
+    page.comments =
+        kCommentsAtEnd.In(flags) ? PrintedComments::AtEnd : PrintedComments::AsDisplayed;
   }
 }
 
@@ -86,11 +95,7 @@ void KPrintSettingsReader::OnCsPageSetup(FieldCursor fields) {
 void KPrintSettingsReader::OnBrtBeginHeaderFooter(FieldCursor fields) {
   if (fields.Left() < sizeof(u16)) return;
   DecodeFlags(fields.U16(), header_footer::kFlags, settings_.texts);
-  for (const auto pages : header_footer::kPages) {
-    auto& [header, footer] = settings_.texts.*pages;
-    header = SplitHeaderFooterSections(fields.ReadXLWideString());
-    footer = SplitHeaderFooterSections(fields.ReadXLWideString());
-  }
+  ReadHeaderFooterTexts(fields, settings_.texts);
 }
 
 void KPrintSettingsReader::OnBrtBrk(FieldCursor fields) {
@@ -102,8 +107,8 @@ void KPrintSettingsReader::OnBrtBrk(FieldCursor fields) {
 
   const auto position = nextPageStart - 1;
   const bool isRow = breakList_ == BreakList::Rows;
-  const auto cells =
-      isRow ? CellRange{position, position, first, last} : CellRange{first, last, position, position};
+  const auto cells = isRow ? CellRange{position, position, first, last}
+                           : CellRange{first, last, position, position};
   if (cells.IsValid()) {
     (isRow ? settings_.rowBreaks : settings_.columnBreaks).push_back({position, first, last});
   }

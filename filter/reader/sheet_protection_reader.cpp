@@ -11,13 +11,12 @@
 namespace xlsb {
 namespace {
 
-/// The fields that both range records have. None when there are no cells.
+/// The fields that both range records have. None without cells, or with any off the grid.
 std::optional<ProtectedRange> ReadProtectedRange(FieldCursor& fields) {
+  auto cells = ReadHostRanges(fields);
+  if (!cells || cells->empty()) return std::nullopt;
   ProtectedRange range;
-  for (auto count = fields.Count(FieldCursor::kRfxSize); count > 0; --count) {
-    range.ranges.push_back(XlsbRfxToHostRange(fields.Rfx()));
-  }
-  if (range.ranges.empty()) return std::nullopt;
+  range.ranges = std::move(*cells);
   range.title = fields.ReadXLWideString();
   range.securityDescriptor = SecurityDescriptorToText(fields.Take(fields.U32()));
   return range;

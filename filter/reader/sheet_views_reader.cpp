@@ -66,12 +66,11 @@ std::optional<PaneSplit> DecodePane(FieldCursor fields) {
 std::optional<CellSelection> DecodeSelection(FieldCursor fields) {
   if (fields.Left() < kSelMinSize) return std::nullopt;
   fields.Skip(sizeof(u32));  // pane
-  CellSelection selection{
-      .ranges = {}, .activeCell = {fields.I32(), fields.I32()}, .activeRange = fields.U32()};
-  for (auto count = fields.Count(FieldCursor::kRfxSize); count > 0; --count) {
-    selection.ranges.push_back(XlsbRfxToHostRange(fields.Rfx()));
-  }
-  return selection;
+  const CellAddress activeCell{fields.I32(), fields.I32()};
+  const auto activeRange = fields.U32();
+  auto ranges = ReadHostRanges(fields);
+  if (!ranges) return std::nullopt;
+  return CellSelection{std::move(*ranges), activeCell, activeRange};
 }
 
 bool KSheetViewsReader::Offer() {

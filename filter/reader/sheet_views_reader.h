@@ -42,7 +42,7 @@ u8 DecodeGridColor(u8 icv);
 /// None for a record that is cut short. The sizes are not negative, but may have a fraction.
 std::optional<PaneSplit> DecodePane(FieldCursor fields);
 
-/// None for a record that is cut short. Throws E_INVALIDARG for a range that is off the grid.
+/// None for a record that is cut short or has a range off the grid.
 std::optional<CellSelection> DecodeSelection(FieldCursor fields);
 
 }  // namespace xlsb

@@ -13,12 +13,14 @@ using namespace sort_layout;
 
 std::optional<SortState> DecodeSortState(FieldCursor fields) {
   if (fields.Left() < kStateSize) return std::nullopt;
-  SortState sort;
   const auto flags = fields.U16();
+  const auto range = XlsbRfxToHostRange(fields.Rfx());
+  if (!range) return std::nullopt;
+  SortState sort;
+  sort.range = *range;
   sort.byColumns = kByColumns.In(flags);
   sort.caseSensitive = kCaseSensitive.In(flags);
   sort.alternativeMethod = kAlternativeMethod.In(flags);
-  sort.range = XlsbRfxToHostRange(fields.Rfx());
   return sort;
 }
 
@@ -49,10 +51,12 @@ std::optional<SortState> KXlsbSortStateReader::Read() {
 
 void KXlsbSortStateReader::ReadSortCondition(FieldCursor fields) {
   if (!sort_ || fields.Left() < kConditionSize) return;
-  auto& condition = sort_->conditions.emplace_back();
   const auto flags = fields.U16();
+  const auto range = XlsbRfxToHostRange(fields.Rfx());
+  if (!range) return;
+  auto& condition = sort_->conditions.emplace_back();
   condition.descending = kDescending.In(flags);
-  condition.range = XlsbRfxToHostRange(fields.Rfx());
+  condition.range = *range;
   condition.key = ReadSortKey(fields, kSortOn.In<SortOn>(flags), styles_);
   condition.customList = fields.ReadXLWideString();
 }

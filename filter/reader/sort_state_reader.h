@@ -14,7 +14,7 @@ class KXlsbSortStateReader {
       : records_(records), styles_(styles) {}
 
   /// Reads from the current record, BrtBeginSortState, to the block's end. None when that record is
-  /// too short. Throws E_INVALIDARG for a range off the grid.
+  /// too short or its range is off the grid; a condition off the grid is left out.
   std::optional<SortState> Read();
 
  private:

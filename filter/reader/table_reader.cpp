@@ -10,6 +10,7 @@
 #include "filter/reader/sheet_source.h"
 #include "filter/reader/sort_state_reader.h"
 #include "sdk/package_parts.h"
+#include "sdk/results.h"
 
 namespace xlsb {
 namespace {
@@ -22,11 +23,21 @@ struct ListRecord {
   u32 connectionId = 0;
 };
 
+/// The names of cell styles that follow are not kept.
+void ReadListStrings(FieldCursor& fields, Table& table) {
+  table.name = fields.ReadXLWideString();
+  table.displayName = fields.ReadXLWideString();
+  table.comment = fields.ReadXLWideString();
+}
+
 std::optional<ListRecord> DecodeList(FieldCursor fields) {
   if (fields.Left() < kListSize) return std::nullopt;
+  const auto range = XlsbRfxToHostRange(fields.Rfx());
+  // Going on without the table would cost every formula that refers to it.
+  if (!range) Throw(E_INVALIDARG);
   ListRecord list;
   auto& table = list.table;
-  table.range = XlsbRfxToHostRange(fields.Rfx());
+  table.range = *range;
   // The data of any other source stays behind as a plain table.
   table.type = kTypes.Forward(fields.U32()).value_or(TableType::Range);
   table.id = fields.U32();
@@ -38,9 +49,7 @@ std::optional<ListRecord> DecodeList(FieldCursor fields) {
   table.insertShiftsCells = kInsertShiftsCells.In(flags);
   fields.Skip(kListFormatCount * sizeof(u32));
   list.connectionId = fields.U32();
-  table.name = fields.ReadXLWideString();
-  table.displayName = fields.ReadXLWideString();
-  table.comment = fields.ReadXLWideString();
+  ReadListStrings(fields, table);
   return list;
 }
 
@@ -100,7 +109,7 @@ class KTablePartHandler {
     if (!list) return std::nullopt;
     table_ = std::move(list->table);
     table_.sheet = sheet_;
-    kHandlers.ReadAll(*this, records_);
+    if (!kHandlers.ReadThrough(BrtEndList, *this, records_)) Throw(kDamagedPart);
     return std::move(table_);
   }
 
@@ -174,7 +183,7 @@ class KTableSingleCellsPartHandler {
         {BrtEndList, &KTableSingleCellsPartHandler::OnBrtEndList},
     });
     records_.Attach(stream);
-    kHandlers.ReadAll(*this, records_);
+    if (!kHandlers.ReadThrough(BrtEndSingleCells, *this, records_)) Throw(kDamagedPart);
   }
 
  private:

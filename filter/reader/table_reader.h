@@ -19,7 +19,8 @@ class KImportedTables {
  public:
   explicit KImportedTables(KXlsbImportContext& context) : context_(context) {}
 
-  /// Adds the tables of one sheet to the book. Throws E_INVALIDARG for a range off the grid.
+  /// Adds the tables of one sheet to the book. Throws E_INVALIDARG for a table off the grid, and
+  /// kDamagedPart for one without its end.
   void ReadTableParts(i32 sheet, const WorksheetPart& sheetPart);
 
   /// Null for a part that held no table.

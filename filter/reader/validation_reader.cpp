@@ -15,7 +15,8 @@ DataValidationDesc ReadDValFlags(u32 flags) {
   DataValidationDesc validation;
   DecodeFlags(flags, kFlags, validation);
   validation.type = EnumeratorUpTo(ValidationType::Custom, kType.In(flags));
-  validation.comparison = kOperators.Forward(kOperator.In(flags)).value_or(ValidationOperator::None);
+  validation.comparison =
+      kOperators.Forward(kOperator.In(flags)).value_or(ValidationOperator::None);
   validation.errorStyle =
       kErrorStyles.Forward(kErrorStyle.In(flags)).value_or(ValidationErrorStyle::Stop);
   validation.imeMode = EnumeratorUpTo(kLastImeMode, kImeMode.In(flags));
@@ -54,8 +55,7 @@ void KValidationReader::OnBrtDVal(FieldCursor fields) {
   validation.ranges = fields.ValidRanges();
   if (validation.ranges.empty()) return;
   ReadTexts(fields, validation);
-  validation.formula1 = ReadFormula(fields);
-  validation.formula2 = ReadFormula(fields);
+  ReadDValFormulas(fields, validation);
   Add(std::move(validation));
 }
 
@@ -77,14 +77,18 @@ void KValidationReader::OnDVal14(FieldCursor fields) {
   Add(std::move(validation));
 }
 
-TokenVector KValidationReader::ReadFormula(FieldCursor& fields) {
+void KValidationReader::ReadDValFormulas(FieldCursor& fields, DataValidationDesc& validation) {
   const auto sheet = source_.sheet.Index();
-  return std::move(decoder_.DecodeParsedFormula(fields, sheet, FormulaSource::Validation).tokens);
+  for (auto* formula : {&validation.formula1, &validation.formula2}) {
+    *formula =
+        std::move(decoder_.DecodeParsedFormula(fields, sheet, FormulaSource::Validation).tokens);
+  }
 }
 
 TokenVector KValidationReader::ReadFrtFormula(FieldCursor fields) {
   const auto sheet = source_.sheet.Index();
-  return std::move(decoder_.DecodeFrtParsedFormula(fields, sheet, FormulaSource::Validation).tokens);
+  return std::move(
+      decoder_.DecodeFrtParsedFormula(fields, sheet, FormulaSource::Validation).tokens);
 }
 
 void KValidationReader::Add(DataValidationDesc validation) const {

@@ -19,7 +19,7 @@ class KValidationReader {
   void OnBrtDVal(FieldCursor fields);
   void OnDVal14(FieldCursor fields);
 
-  TokenVector ReadFormula(FieldCursor& fields);
+  void ReadDValFormulas(FieldCursor& fields, DataValidationDesc& validation);
   TokenVector ReadFrtFormula(FieldCursor fields);
   void Add(DataValidationDesc validation) const;
 

@@ -45,6 +45,7 @@ std::vector<FieldCursor> ReadFrtFormulas(FieldCursor& fields) {
 
 template <class Variant>
 bool NamesSheet(const Variant& token) {
+  if (const auto* name = std::get_if<NameToken>(&token)) return name->qualified && !name->isCall;
   const auto* ref = std::get_if<RefToken>(&token);
   return ref && ref->sheets && !ref->deleted;
 }

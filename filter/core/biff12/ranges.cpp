@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/result.h"
-
 namespace xlsb {
 namespace {
 
@@ -16,12 +14,22 @@ std::pair<i32, i32> NormalizeSpan(i32 first, i32 last, i32 lastOfGrid) {
 
 }  // namespace
 
-CellRange XlsbRfxToHostRange(CellRange rfx) {
+std::optional<CellRange> XlsbRfxToHostRange(CellRange rfx) {
   rfx.lastRow = std::min(rfx.lastRow, kLastRow);
   rfx.firstRow = std::min(rfx.firstRow, rfx.lastRow);
   rfx.firstColumn = std::min(rfx.firstColumn, rfx.lastColumn);
-  if (!rfx.IsValid()) Throw(E_INVALIDARG);
+  if (!rfx.IsValid()) return std::nullopt;
   return rfx;
+}
+
+std::optional<RangeList> ReadHostRanges(FieldCursor& fields) {
+  RangeList ranges;
+  for (auto count = fields.Count(FieldCursor::kRfxSize); count > 0; --count) {
+    const auto range = XlsbRfxToHostRange(fields.Rfx());
+    if (!range) return std::nullopt;
+    ranges.push_back(*range);
+  }
+  return ranges;
 }
 
 std::optional<CellRange> NormalizeRangeToRfx(CellRange range) {
@@ -30,6 +38,14 @@ std::optional<CellRange> NormalizeRangeToRfx(CellRange range) {
   const auto [left, right] = NormalizeSpan(range.firstColumn, range.lastColumn, kLastColumn);
   if (top == kNoLine && left == kNoLine) return std::nullopt;
   return CellRange{top, bottom, left, right};
+}
+
+RangeList NormalizeRanges(std::span<const CellRange> ranges) {
+  RangeList normalized;
+  for (const auto& range : ranges) {
+    if (const auto rfx = NormalizeRangeToRfx(range)) normalized.push_back(*rfx);
+  }
+  return normalized;
 }
 
 }  // namespace xlsb

@@ -26,10 +26,15 @@ bool HasLongText(const FilterCondition& condition) {
   return text && IsLong(*text);
 }
 
+bool IsBlank(const Scalar& value) {
+  const auto* text = std::get_if<WStr>(&value);
+  return text ? text->empty() : std::holds_alternative<std::monostate>(value);
+}
+
 /// A text is left out because it may be a pattern, which a list of values cannot hold.
 bool PicksOneValue(const FilterCondition& condition) {
   return condition.comparison == FilterOperator::Equal &&
-         !std::holds_alternative<WStr>(condition.value);
+         (IsBlank(condition.value) || !std::holds_alternative<WStr>(condition.value));
 }
 
 bool PicksValues(const CustomFilter& filter) {
@@ -38,7 +43,7 @@ bool PicksValues(const CustomFilter& filter) {
 }
 
 ValueType TypeOf(const FilterCondition& condition) {
-  if (std::holds_alternative<std::monostate>(condition.value)) {
+  if (IsBlank(condition.value)) {
     const bool negated = condition.comparison == FilterOperator::NotEqual;
     return negated ? ValueType::NonBlanks : ValueType::Blanks;
   }
@@ -68,11 +73,11 @@ void KAutoFilterWriter::WriteColumn(u32 index, const FilterColumn& column) {
       .U32(index)
       .U16(kHideButton.If(column.buttonHidden))
       .EndRecord();
-  std::visit([this](const auto& criteria) { WriteCriteria(criteria); }, column.criteria);
+  std::visit([this](const auto& criteria) { WriteFilterByKind(criteria); }, column.criteria);
   out_.WriteEmptyRecord(BrtEndFilterColumn);
 }
 
-void KAutoFilterWriter::WriteCriteria(const TopFilter& filter) {
+void KAutoFilterWriter::WriteFilterByKind(const TopFilter& filter) {
   out_.BeginRecord(BrtTop10Filter)
       .U8(kTop.If(!filter.bottom) | kPercent.If(filter.percent) | kApplied.Mask())
       .F64(filter.count)
@@ -80,7 +85,7 @@ void KAutoFilterWriter::WriteCriteria(const TopFilter& filter) {
       .EndRecord();
 }
 
-void KAutoFilterWriter::WriteCriteria(const DynamicFilter& filter) {
+void KAutoFilterWriter::WriteFilterByKind(const DynamicFilter& filter) {
   out_.BeginRecord(BrtDynamicFilter)
       .U32(EncodeDynamicType(filter.type))
       .U8(0)
@@ -89,11 +94,11 @@ void KAutoFilterWriter::WriteCriteria(const DynamicFilter& filter) {
       .EndRecord();
 }
 
-void KAutoFilterWriter::WriteCriteria(const CustomFilter& filter) {
+void KAutoFilterWriter::WriteFilterByKind(const CustomFilter& filter) {
   if (PicksValues(filter)) {
     ValueFilter list{{FilterValueToText(filter.first.value)}};
     if (filter.second) list.values.push_back(FilterValueToText(filter.second->value));
-    WriteCriteria(list);
+    WriteFilterByKind(list);
   } else if (HasLongText(filter.first) || (filter.second && HasLongText(*filter.second))) {
     WriteAlternative(out_, ac_version::kExtended, [&] {
       WriteCustomFilters(filter, BrtBeginCustomFilters14, BrtCustomFilter14);
@@ -141,7 +146,7 @@ void KAutoFilterWriter::WriteValueList(const ValueFilter& filter, auto writeValu
   out_.WriteEmptyRecord(BrtEndFilters);
 }
 
-void KAutoFilterWriter::WriteCriteria(const ValueFilter& filter) {
+void KAutoFilterWriter::WriteFilterByKind(const ValueFilter& filter) {
   const auto writeShortValues = [&] { WriteValues(filter, BrtFilter); };
   const auto writeAllValues = [&] { WriteValues(filter, BrtFilter14); };
   const bool hasShortValue = std::ranges::any_of(filter.values, IsShort);
@@ -192,12 +197,12 @@ void KAutoFilterWriter::WriteColorFilter(const auto& colors, bool isCellColor, a
   WriteOtherItems(BrtColorFilterList, colors, writeColor);
 }
 
-void KAutoFilterWriter::WriteCriteria(const CellColorFilter& filter) {
+void KAutoFilterWriter::WriteFilterByKind(const CellColorFilter& filter) {
   WriteColorFilter(filter.fills, true,
                    [this](const XlsbFill& fill) { return env_.Dxfs().AppendFill(fill); });
 }
 
-void KAutoFilterWriter::WriteCriteria(const FontColorFilter& filter) {
+void KAutoFilterWriter::WriteFilterByKind(const FontColorFilter& filter) {
   WriteColorFilter(filter.colors, false, [this](const XlsbColor& color) {
     if (!color.IsExplicit()) return env_.Dxfs().Append(DxfKind::AutomaticColorCondition, {});
     XlsbFill fill;
@@ -207,7 +212,7 @@ void KAutoFilterWriter::WriteCriteria(const FontColorFilter& filter) {
   });
 }
 
-void KAutoFilterWriter::WriteCriteria(const IconFilter& filter) {
+void KAutoFilterWriter::WriteFilterByKind(const IconFilter& filter) {
   if (filter.icons.empty()) return;
   const auto& last = filter.icons.back();
   const auto writeLast = [&](RecordType type) {

@@ -21,14 +21,14 @@ class KAutoFilterWriter {
  private:
   void WriteColumn(u32 index, const FilterColumn& column);
 
-  void WriteCriteria(std::monostate) {}
-  void WriteCriteria(const TopFilter& filter);
-  void WriteCriteria(const DynamicFilter& filter);
-  void WriteCriteria(const CustomFilter& filter);
-  void WriteCriteria(const ValueFilter& filter);
-  void WriteCriteria(const CellColorFilter& filter);
-  void WriteCriteria(const FontColorFilter& filter);
-  void WriteCriteria(const IconFilter& filter);
+  void WriteFilterByKind(std::monostate) {}
+  void WriteFilterByKind(const TopFilter& filter);
+  void WriteFilterByKind(const DynamicFilter& filter);
+  void WriteFilterByKind(const CustomFilter& filter);
+  void WriteFilterByKind(const ValueFilter& filter);
+  void WriteFilterByKind(const CellColorFilter& filter);
+  void WriteFilterByKind(const FontColorFilter& filter);
+  void WriteFilterByKind(const IconFilter& filter);
 
   void WriteCustomFilters(const CustomFilter& filter, RecordType begin, RecordType item);
   void WriteCondition(const FilterCondition& condition, RecordType type);

@@ -1,6 +1,7 @@
 #include "filter/writer/sheet/cond_format_writer.h"
 
 #include "filter/core/biff12/frt_header.h"
+#include "filter/core/biff12/ranges.h"
 #include "filter/writer/sheet/cond_rule_fields.h"
 #include "filter/writer/sheet/sheet_target.h"
 #include "filter/writer/writer_env.h"
@@ -16,56 +17,67 @@ void KCondFmtWriter::Write() {
   if (target_.IsMacroSheet()) return;
   for (const auto& group : target_.sheet.Get<IConditionalFormats>().All()) {
     target_.env.ThrowIfCancelled();
-    if (!std::ranges::all_of(group.ranges, &CellRange::IsValid)) Throw(E_INVALIDARG);
     WriteGroup(group);
   }
 }
 
 void KCondFmtWriter::WriteGroup(const ConditionalFormat& group) {
-  struct StandardRule {
-    const KCondFmtRule& rule;
-    std::optional<GUID> id;
-  };
-  std::vector<StandardRule> standard;
+  Block standard{NormalizeRanges(group.ranges)};
+  if (standard.ranges.empty()) return;
+  Block extended{standard.ranges};
   for (const auto& rule : group.rules) {
     if (NeedsExtendedRule(rule)) {
-      AddExtRule(group, rule, RuleForm::Extended);
+      AddExtRule(extended, rule, RuleForm::Extended);
     } else if (std::holds_alternative<KCondFmtDataBar>(rule.kind)) {
-      standard.push_back({rule, AddExtRule(group, rule, RuleForm::Extension)});
+      const auto id = AddExtRule(extended, rule, RuleForm::Extension);
+      standard.rules.push_back({rule, RuleForm::Standard, id});
     } else {
-      standard.push_back({rule, std::nullopt});
+      standard.rules.push_back({rule, RuleForm::Standard, std::nullopt});
     }
   }
-  if (standard.empty()) return;
-
-  auto& out = target_.out;
-  out.BeginRecord(BrtBeginConditionalFormatting).U32(standard.size()).U32(kOfPivotTable);
-  out.Ranges(group.ranges).EndRecord();
-  const KCondRuleWriter writer(target_, RuleForm::Standard);
-  for (const auto& entry : standard) writer.WriteRule(entry.rule, entry.id);
-  out.WriteEmptyRecord(BrtEndConditionalFormatting);
+  if (!standard.rules.empty()) WriteStandardBlock(standard);
+  if (!extended.rules.empty()) extendedBlocks_.push_back(std::move(extended));
 }
 
-GUID KCondFmtWriter::AddExtRule(const ConditionalFormat& group, const KCondFmtRule& rule,
-                                RuleForm form) {
-  extRules_.push_back({group.ranges, rule, form, NewGuid()});
-  return extRules_.back().id;
+GUID KCondFmtWriter::AddExtRule(Block& block, const KCondFmtRule& rule, RuleForm form) {
+  const auto id = NewRuleGuid(rule);
+  block.rules.push_back({rule, form, id});
+  return id;
+}
+
+GUID KCondFmtWriter::NewRuleGuid(const KCondFmtRule& rule) {
+  return rule.id && takenIds_.insert(*rule.id).second ? *rule.id : NewGuid();
 }
 
 void KCondFmtWriter::WriteExtensions() const {
-  if (extRules_.empty()) return;
-  constexpr u32 kRulesInBlock = 1;
+  if (extendedBlocks_.empty()) return;
   auto& out = target_.out;
   WriteFutureBlock(out, frt_product::kExcel2010, [&] {
     out.WriteEmptyRecord(BrtBeginConditionalFormattings);
-    for (const auto& entry : extRules_) {
-      WriteFrtHeader(out.BeginRecord(BrtBeginConditionalFormatting14), entry.ranges);
-      out.U32(kRulesInBlock).U32(kOfPivotTable).EndRecord();
-      KCondRuleWriter(target_, entry.form).WriteRule(entry.rule, entry.id);
-      out.WriteEmptyRecord(BrtEndConditionalFormatting14);
-    }
+    for (const auto& block : extendedBlocks_) WriteExtendedBlock(block);
     out.WriteEmptyRecord(BrtEndConditionalFormattings);
   });
+}
+
+void KCondFmtWriter::WriteStandardBlock(const Block& block) const {
+  auto& out = target_.out;
+  out.BeginRecord(BrtBeginConditionalFormatting).U32(block.rules.size()).U32(kOfPivotTable);
+  out.Ranges(block.ranges).EndRecord();
+  WriteRules(block);
+  out.WriteEmptyRecord(BrtEndConditionalFormatting);
+}
+
+void KCondFmtWriter::WriteExtendedBlock(const Block& block) const {
+  auto& out = target_.out;
+  WriteFrtHeader(out.BeginRecord(BrtBeginConditionalFormatting14), block.ranges);
+  out.U32(block.rules.size()).U32(kOfPivotTable).EndRecord();
+  WriteRules(block);
+  out.WriteEmptyRecord(BrtEndConditionalFormatting14);
+}
+
+void KCondFmtWriter::WriteRules(const Block& block) const {
+  for (const auto& [rule, form, id] : block.rules)
+    KCondRuleWriter(target_, form).WriteRule(rule, id);
 }
 
 }  // namespace xlsb

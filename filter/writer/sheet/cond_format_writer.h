@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 #include "filter/writer/sheet/cond_rule_writer.h"
 
 namespace xlsb {
@@ -10,25 +12,36 @@ class KCondFmtWriter {
  public:
   explicit KCondFmtWriter(const SheetTarget& target) : target_(target) {}
 
-  /// Throws E_INVALIDARG for a range off the grid.
+  /// Ranges are cut to the grid.
   void Write();
   void WriteExtensions() const;
 
  private:
-  struct ExtRule {
-    const RangeList& ranges;
+  struct SavedRule {
     const KCondFmtRule& rule;
     RuleForm form;
-    GUID id;
+    std::optional<GUID> id;
+  };
+
+  struct Block {
+    RangeList ranges;
+    std::vector<SavedRule> rules{};
   };
 
   void WriteGroup(const ConditionalFormat& group);
+  void WriteStandardBlock(const Block& block) const;
+  void WriteExtendedBlock(const Block& block) const;
+  void WriteRules(const Block& block) const;
 
-  /// Returns the rule's new id.
-  GUID AddExtRule(const ConditionalFormat& group, const KCondFmtRule& rule, RuleForm form);
+  /// Returns the id under which the rule is saved.
+  GUID AddExtRule(Block& block, const KCondFmtRule& rule, RuleForm form);
+
+  /// The rule's own id, unless it has none or another rule of the sheet has taken it.
+  GUID NewRuleGuid(const KCondFmtRule& rule);
 
   const SheetTarget& target_;
-  std::vector<ExtRule> extRules_;
+  std::vector<Block> extendedBlocks_;
+  std::set<GUID> takenIds_;
 };
 
 }  // namespace xlsb

@@ -120,6 +120,8 @@ CfRuleFields EncodeCfRuleFields(const KCondFmtRule& rule) {
 }
 
 bool NeedsExtendedRule(const KCondFmtRule& rule) {
+  // A data bar's id ties its two forms together; any other rule with an id came in future records.
+  if (rule.id && !std::holds_alternative<KCondFmtDataBar>(rule.kind)) return true;
   return std::visit([](const auto& kind) { return NeedsExtension(kind); }, rule.kind);
 }
 

@@ -23,7 +23,7 @@ struct CfRuleFields {
 
 CfRuleFields EncodeCfRuleFields(const KCondFmtRule& rule);
 
-/// Whether the standard records cannot hold the rule.
+/// Whether the rule stands in future records alone.
 bool NeedsExtendedRule(const KCondFmtRule& rule);
 
 }  // namespace xlsb

@@ -1,7 +1,5 @@
 #include "filter/writer/sheet/header_footer_writer.h"
 
-#include <algorithm>
-
 #include "platform/text.h"
 
 namespace xlsb {
@@ -22,6 +20,8 @@ WStrView WithoutDefaultFont(WStrView section) {
   const bool sizeGoesOn = !rest.empty() && rest.front() >= u'0' && rest.front() <= u'9';
   return sizeGoesOn ? section : rest;
 }
+
+WStr CopyHostTextNormalizingBreaks(WStrView section) { return ReplaceAll(section, u"\r", u"\n"); }
 
 WStr TranslateStyleWords(WStr fontCode) {
   for (const auto& [host, file] : kStyleWords) fontCode = ReplaceAll(fontCode, host, file);
@@ -51,9 +51,10 @@ WStr JoinSections(const HeaderFooterSectionTexts& sections, WStrView (*prepare)(
       {u"&L", sections.left}, {u"&C", sections.centre}, {u"&R", sections.right}};
   WStr text;
   for (const auto& [code, section] : codedSections) {
-    if (!section.empty()) text.append(code).append(FixHeaderFooterFontCodes(prepare(section)));
+    if (section.empty()) continue;
+    text.append(code).append(
+        FixHeaderFooterFontCodes(CopyHostTextNormalizingBreaks(prepare(section))));
   }
-  std::ranges::replace(text, u'\r', u'\n');
   return text;
 }
 

@@ -10,15 +10,18 @@
 namespace xlsb {
 namespace {
 
-WStr RelationshipTargetOf(const Hyperlink& link) {
-  const auto address = TruncateWString(link.address, kLongestLinkText);
+WStr RelationshipTargetOf(const Hyperlink& link, bool intoStorage) {
+  const bool takesAlternative = intoStorage && !link.alternativeAddress.empty();
+  const auto address =
+      TruncateWString(takesAlternative ? link.alternativeAddress : link.address, kLongestLinkText);
   if (!address.starts_with(u"mailto:")) return address;
   return ReplaceAll(ReplaceAll(address, u"%20", u" "), u"%0a", u"\n");
 }
 
-WStr Relate(WorksheetPart& part, const Hyperlink& link) {
+WStr Relate(const SheetTarget& target, const Hyperlink& link) {
   if (!link.IsExternal()) return {};
-  return part.AddExternalRelationship(kHyperlinkRelationshipType, RelationshipTargetOf(link));
+  return target.part.AddExternalRelationship(
+      kHyperlinkRelationshipType, RelationshipTargetOf(link, target.env.SavesIntoStorage()));
 }
 
 }  // namespace
@@ -28,7 +31,7 @@ void WriteHyperlinks(const SheetTarget& target) {
     target.env.ThrowIfCancelled();
     target.out.BeginRecord(BrtHLink)
         .Rfx(range)
-        .WriteXLWideString(Relate(target.part, link))
+        .WriteXLWideString(Relate(target, link))
         .WriteXLWideString(TruncateWString(link.location, kLongestLinkText))
         .WriteXLWideString(TruncateWString(link.tooltip, kLongestTooltip))
         .WriteXLWideString(TruncateWString(link.display, kLongestLinkText))

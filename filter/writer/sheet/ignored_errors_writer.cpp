@@ -7,22 +7,12 @@
 namespace xlsb {
 namespace {
 
-constexpr size_t kMostRanges = 8191;
-
 u32 FlagsOf(const IgnoredErrorSet& set) {
   u32 flags = 0;
   for (const auto& [check, flag] : kErrorCheckFlags) {
     flags |= flag.If(std::ranges::find(set.checks, check) != set.checks.end());
   }
   return flags;
-}
-
-RangeList RangesOf(const IgnoredErrorSet& set) {
-  RangeList ranges;
-  for (const auto& range : set.ranges) {
-    if (const auto rfx = NormalizeRangeToRfx(range)) ranges.push_back(*rfx);
-  }
-  return ranges;
 }
 
 }  // namespace
@@ -33,8 +23,8 @@ void KIgnoredErrorsWriter::WriteIgnoredErrors() {
   auto& out = target_.out;
   out.WriteEmptyRecord(BrtBeginCellIgnoreECs);
   for (const auto& set : sets) {
-    StoredSet stored{FlagsOf(set), RangesOf(set)};
-    if (stored.ranges.size() > kMostRanges) {
+    StoredSet stored{FlagsOf(set), NormalizeRanges(set.ranges)};
+    if (stored.ranges.size() > kMostStandardRanges) {
       deferred_.push_back(std::move(stored));
     } else if (!stored.ranges.empty()) {
       out.BeginRecord(BrtCellIgnoreEC).U32(stored.flags).Ranges(stored.ranges).EndRecord();

@@ -12,6 +12,10 @@
 namespace xlsb {
 namespace {
 
+CellAddress NearestOnGrid(CellAddress cell) {
+  return {std::clamp(cell.row, 0, kLastRow), std::clamp(cell.column, 0, kLastColumn)};
+}
+
 /// Of frozen panes, only the one that scrolls both ways can be the active one.
 Pane ActivePaneToPnn(const SheetView& view) {
   if (!view.split) return Pane::TopLeft;
@@ -71,11 +75,12 @@ CellSelection WithActiveCellSelected(CellSelection selection) {
 void WritePane(KXlsbRecordWriter& out, const SheetView& view) {
   if (!view.split) return;
   const auto& split = *view.split;
+  const auto topLeft = NearestOnGrid(split.topLeft);
   out.BeginRecord(BrtPane)
       .F64(std::max(split.width, 0.0))
       .F64(std::max(split.height, 0.0))
-      .I32(std::clamp(split.topLeft.row, 0, kLastRow))
-      .I32(std::clamp(split.topLeft.column, 0, kLastColumn))
+      .I32(topLeft.row)
+      .I32(topLeft.column)
       .U32(ActivePaneToPnn(view))
       .U8(pane::kFrozen.If(split.frozen) |
           pane::kFrozenWithoutSplit.If(split.frozen && split.frozenWithoutSplit))
@@ -119,12 +124,13 @@ void KSheetViewsWriter::Write() const {
 void KSheetViewsWriter::WriteView(const SheetView& view, size_t window) const {
   using namespace ws_view;
   const auto zooms = RememberedZooms(view);
+  const auto topLeft = NearestOnGrid(view.topLeft);
   out_.BeginRecord(BrtBeginWsView)
       .U16(EncodeFlags(view, kFlags) |
            kDefaultGridColor.If(view.gridColor == SheetView::kAutomaticColor))
       .U32(view.mode)
-      .I32(view.topLeft.row)
-      .I32(view.topLeft.column)
+      .I32(topLeft.row)
+      .I32(topLeft.column)
       .U32(ColorIndexToIcv(view.gridColor))
       .U16(ZoomOf(view.zooms, view.mode))
       .U16(zooms.normal)
@@ -164,14 +170,13 @@ void KSheetViewsWriter::WriteCustomView(const CustomSheetView& custom) const {
 
 void KSheetViewsWriter::WriteUserShView(const CustomSheetView& custom) const {
   const auto& view = custom.view;
-  if (!view.topLeft.IsOnGrid()) Throw(E_INVALIDARG);
   out_.BeginRecord(BrtBeginUserShView)
       .Guid(custom.guid)
       .U32(target_.env.GetSheetId(target_.sheet.Index()))
       .U32(ZoomOf(view.zooms, view.mode))
       .U32(ColorIndexToIcv(view.gridColor))
       .U32(UserViewFlags(custom))
-      .Rfx(CellRange::Of(view.topLeft))
+      .Rfx(CellRange::Of(NearestOnGrid(view.topLeft)))
       .EndRecord();
 }
 

@@ -14,7 +14,7 @@ using namespace sort_layout;
 std::vector<const SortCondition*> CollectConditions(const SortState& sort) {
   std::vector<const SortCondition*> conditions;
   for (const auto& condition : sort.conditions) {
-    if (condition.range.firstColumn <= sort.range.lastColumn &&
+    if (condition.range.IsValid() && condition.range.firstColumn <= sort.range.lastColumn &&
         condition.range.lastColumn >= sort.range.firstColumn) {
       conditions.push_back(&condition);
     }
@@ -36,8 +36,7 @@ SortOn SortOnOf(const SortKey& key) {
 }  // namespace
 
 void KSortStateWriter::Write(const std::optional<SortState>& sort) {
-  if (!sort) return;
-  if (!sort->range.IsValid()) Throw(E_INVALIDARG);
+  if (!sort || !sort->range.IsValid()) return;
   auto range = sort->range;
   if (sort->hasHeaderRow) ++range.firstRow;
   const auto conditions = CollectConditions(*sort);
@@ -70,11 +69,13 @@ void KSortStateWriter::WriteCondition(const SortCondition& condition, bool exten
 
 void KSortStateWriter::WriteKey(const SortKey& key) {
   if (const auto* icon = std::get_if<Icon>(&key)) return WriteIcon(out_, *icon);
-  u32 format = 0;
-  if (const auto* fill = std::get_if<XlsbFill>(&key)) format = env_.Dxfs().AppendFill(*fill);
-  if (const auto* color = std::get_if<XlsbColor>(&key))
-    format = env_.Dxfs().AppendFontColor(*color);
-  out_.U32(format).U32(0);
+  out_.U32(AddColorDxf(key)).Zeros(sizeof(Icon::index));
+}
+
+u32 KSortStateWriter::AddColorDxf(const SortKey& key) {
+  if (const auto* fill = std::get_if<XlsbFill>(&key)) return env_.Dxfs().AppendFill(*fill);
+  const auto* color = std::get_if<XlsbColor>(&key);
+  return color ? env_.Dxfs().AppendFontColor(*color) : 0;
 }
 
 }  // namespace xlsb

@@ -12,13 +12,15 @@ class KSortStateWriter {
  public:
   KSortStateWriter(KXlsbWriterEnv& env, KXlsbRecordWriter& out) : env_(env), out_(out) {}
 
-  /// Writes nothing for a sort without rows, or without a condition in its columns. Throws
-  /// E_INVALIDARG for a range off the grid.
+  /// Writes nothing for a sort off the grid, without rows, or without a condition in its columns.
   void Write(const std::optional<SortState>& sort);
 
  private:
   void WriteCondition(const SortCondition& condition, bool extended);
   void WriteKey(const SortKey& key);
+
+  /// The index of the format that holds the colour; 0 for a key that is no colour.
+  u32 AddColorDxf(const SortKey& key);
 
   KXlsbWriterEnv& env_;
   KXlsbRecordWriter& out_;

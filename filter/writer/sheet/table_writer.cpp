@@ -66,7 +66,7 @@ void WriteBeginColumn(KXlsbRecordWriter& out, const ColumnFields& column) {
   WriteAbsentStrings(out, kStyleNameCount).EndRecord();
 }
 
-void WriteXmlNode(KXlsbRecordWriter& out, const XmlNode& node, u32 flags) {
+void WriteColumnXmlProps(KXlsbRecordWriter& out, const XmlNode& node, u32 flags) {
   out.BeginRecord(BrtBeginListXmlCPr).U32(node.mapId).U32(flags).U32(node.dataType);
   out.WriteXLWideString(node.xpath).EndRecord();
   out.WriteEmptyRecord(BrtEndListXmlCPr);
@@ -131,7 +131,7 @@ class KTablePartWriter {
                             .totalsLabel = hasCustomTotal ? WStrView() : column.totalsLabel});
     WriteColumnFormula(BrtListCCFmla, column.formula);
     if (hasCustomTotal) WriteColumnFormula(BrtListTrFmla, column.totalsFormula);
-    if (column.xml) WriteXmlNode(out_, *column.xml, 0);
+    if (column.xml) WriteColumnXmlProps(out_, *column.xml, 0);
     out_.WriteEmptyRecord(BrtEndListCol);
   }
 
@@ -179,7 +179,7 @@ class KSingleCellsPartWriter {
  private:
   void WriteCellList(const MappedCell& mapped) {
     constexpr size_t kNamesAndComment = 3;
-    if (!mapped.address.IsOnGrid()) Throw(E_INVALIDARG);
+    if (!mapped.address.IsOnGrid()) return;
     BeginListRecord(out_, {.range = CellRange::Of(mapped.address),
                            .type = TableType::Xml,
                            .id = env_.NextTableId(),
@@ -188,7 +188,7 @@ class KSingleCellsPartWriter {
     WriteAbsentStrings(out_, kNamesAndComment + kStyleNameCount).EndRecord();
     out_.BeginRecord(BrtBeginListCols).U32(1).EndRecord();
     WriteBeginColumn(out_, {.id = 1, .sourceName = mapped.node.name});
-    WriteXmlNode(out_, mapped.node, kCanBeSingle.Mask());
+    WriteColumnXmlProps(out_, mapped.node, kCanBeSingle.Mask());
     for (const auto end : {BrtEndListCol, BrtEndListCols, BrtEndList}) out_.WriteEmptyRecord(end);
   }
 

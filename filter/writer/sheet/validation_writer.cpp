@@ -1,6 +1,7 @@
 #include "filter/writer/sheet/validation_writer.h"
 
 #include "filter/core/biff12/frt_header.h"
+#include "filter/core/biff12/ranges.h"
 #include "filter/core/biff12/validation_layout.h"
 #include "filter/formula/encoder.h"
 #include "filter/writer/writer_env.h"
@@ -21,7 +22,10 @@ struct Rule {
   TokenSpan formula2;
 
   bool IsList() const { return validation.type == ValidationType::List; }
-  bool IsExtended() const { return NeedsFutureRecord(formula1) || NeedsFutureRecord(formula2); }
+  bool IsExtended() const {
+    return validation.ranges.size() > kMostStandardRanges || NeedsFutureRecord(formula1) ||
+           NeedsFutureRecord(formula2);
+  }
 };
 
 Rule RuleOf(const DataValidationDesc& validation) {

@@ -95,6 +95,8 @@ TEST(AutoFilter, CriteriaComeBackAsTheyWere) {
       Custom(true, {Number(6, 2), Number(1, 4)}),
       Custom(false, {EqualTo(u"a*"), Record{BrtCustomFilter}.U8(8).U8(5).U8(1).Zeros(7)}),
       Custom(false, {kNonBlanks}),
+      Custom(false, {kBlanks, EqualTo(u"a")}),
+      Values({}, true),
       Extended(Custom(false, {EqualTo(kLong, BrtCustomFilter14)}, BrtBeginCustomFilters14)),
       Values({Value(u"a"), Value(WStr(255, u'b'))}, true),
       Values({Value(u"why?")}),
@@ -113,6 +115,7 @@ TEST(AutoFilter, CriteriaComeBackAsTheyWere) {
 TEST(AutoFilter, CriteriaAreSavedInTheFormThatSuitsThem) {
   const std::pair<Records, Records> cases[] = {
       {Values({Value(u"a"), Value(u"b")}), Custom(false, {EqualTo(u"a"), EqualTo(u"b")})},
+      {Values({Value(u"a")}, true), Custom(false, {kBlanks, EqualTo(u"a")})},
       {Custom(false, {Number(kEqual, 1234567)}), Values({Value(u"1234567")})},
       {Custom(false, {kBlanks, Number(kEqual, -0.0)}), Values({Value(u"0")}, true)},
       {{Record{BrtTop10Filter}.U8(1).F64(1e300).F64(0)},
@@ -159,8 +162,11 @@ TEST(AutoFilter, KeepsSeveralColorsAndIconsInThePrivateLists) {
       Open(WithColors(FilterOf(Column(colors(true), 0) + Column(colors(false), 1) +
                                Column(Records{firstIcon} + Private({moreIcons}), 2))));
 
-  // The last of a list is the one in the standard record, so each save turns the list round.
-  const auto reopened = Open(Save(*book));
+  const auto saved = Save(*book);
+  EXPECT_EQ(AllOf(saved.RecordsOf(kSheetPart), BrtIconFilter), Records{firstIcon});
+
+  // The last of a list is the one in the standard record.
+  const auto reopened = Open(saved);
   const auto& columns = HostFilter(*reopened).columns;
   const auto& fills = std::get<CellColorFilter>(columns.at(0).criteria).fills;
   ASSERT_EQ(fills.size(), 2u);
@@ -236,9 +242,23 @@ TEST(SortState, IsSavedWithoutItsHeaderRowAndOnlyWhenItSortsSomething) {
   EXPECT_EQ(savedFor({0, 9, 3, 5}), SortOf(SortBy(0)));
   EXPECT_EQ(savedFor({0, 0, 3, 5}), Records());
   EXPECT_EQ(savedFor({0, 9, 5, 6}), Records());
+  EXPECT_EQ(savedFor({0, kRowCount, 3, 5}), Records());
+}
 
-  const auto offGrid = Record{BrtBeginSortState}.U16(0).Rfx(0, 1, kColumnCount, kColumnCount);
-  EXPECT_EQ(ResultOf([&] { Open(PackageWithSheetRecords({offGrid})); }), E_INVALIDARG);
+TEST(SortState, OrAFilterOffTheGridIsDroppedAlone) {
+  const auto offGrid = [](Record record) { return record.Rfx(0, 1, 4, kColumnCount); };
+  const auto sound = SortOf(SortBy(0));
+  const auto filter =
+      Records{offGrid({BrtBeginAFilter})} + SortOf(SortBy(1)) + Records{{BrtEndAFilter}};
+  const auto sort =
+      Records{offGrid(Record{BrtBeginSortState}.U16(0))} + SortBy(1) + Records{{BrtEndSortState}};
+  const Records condition = {offGrid(Record{BrtBeginSortCond}.U16(1)).Zeros(8).NoText(),
+                             {BrtEndSortCond}};
+  for (const auto& stored : {sound + filter, sound + sort, SortOf(condition + SortBy(0))}) {
+    const auto saved = ResaveSheet(stored);
+    EXPECT_EQ(FilterIn(saved), Records());
+    EXPECT_EQ(Block(saved, BrtBeginSortState, BrtEndSortState), sound);
+  }
 }
 
 }  // namespace

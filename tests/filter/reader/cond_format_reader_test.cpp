@@ -1,3 +1,5 @@
+#include <set>
+
 #include <gmock/gmock.h>
 
 #include "sdk/conditional_formats.h"
@@ -12,6 +14,8 @@ constexpr u32 kNone = 0xFFFFFFFF;
 constexpr auto kOne = "1e 0100";
 constexpr auto kCellAbove = "4c ffff0f00 00c0";
 constexpr auto kOtherSheet = "5a 0000 01000000 0100";
+constexpr auto kDeleted = "5c 0000 00000000 0000";
+constexpr auto kOtherId = "ffeeddcc bbaa9988 77665544 33221100";
 constexpr auto kId = "00112233 44556677 8899aabb ccddeeff";
 
 struct Rule {
@@ -23,6 +27,7 @@ struct Rule {
   WStrView text{};
   u32 priority = 1;
   u32 format = kNone;
+  std::string_view id = kId;
 };
 
 Record& AddFields(Record& record, const Rule& rule) {
@@ -59,21 +64,22 @@ Records Future(const Records& records) {
   return Records{Record{BrtFRTBegin}.U32(0x0E02)} + records + Records{{BrtFRTEnd}};
 }
 
-Records Extended(const Rule& rule, const Records& content = {}) {
+Records ExtendedRule(const Rule& rule, const Records& content = {}) {
   auto record = WithHeader(BrtBeginCFRule14, rule.formulas);
-  AddFields(record, rule).U32(0).Raw(kId).U32(1);
+  AddFields(record, rule).U32(0).Raw(rule.id).U32(1);
   if (rule.ruleTemplate == 8) record.NoText();
-  const auto begin = Record{BrtBeginConditionalFormatting14}
-                         .U32(2)
-                         .U32(1)
-                         .U32(2)
-                         .U32(1)
-                         .Rfx(1, 9, 2, 2)
-                         .U32(1)
-                         .U32(0);
-  return Future(
-      Records{{BrtBeginConditionalFormattings}, begin, record} + content +
-      Records{{BrtEndCFRule14}, {BrtEndConditionalFormatting14}, {BrtEndConditionalFormattings}});
+  return Records{record} + content + Records{{BrtEndCFRule14}};
+}
+
+Records ExtendedBlockOf(const Records& rules) {
+  auto begin = Record{BrtBeginConditionalFormatting14}.U32(2).U32(1).U32(2).U32(1).Rfx(1, 9, 2, 2);
+  begin.U32(AllOf(rules, BrtBeginCFRule14).size()).U32(0);
+  return Future(Records{{BrtBeginConditionalFormattings}, begin} + rules +
+                Records{{BrtEndConditionalFormatting14}, {BrtEndConditionalFormattings}});
+}
+
+Records Extended(const Rule& rule, const Records& content = {}) {
+  return ExtendedBlockOf(ExtendedRule(rule, content));
 }
 
 struct Value {
@@ -110,23 +116,12 @@ Package PackageWith(const Records& records, const Records& styles = {}) {
                       .styles = styles});
 }
 
-/// The saved records from the first to the last that belongs to a conditional format. The id of the
-/// first extended rule, which is new in each save, is put back to kId.
+/// The first standard block that is saved, and the extended ones.
 Records Resaved(const Records& stored) {
   const auto sheet = Resave(PackageWith(stored)).RecordsOf(kSheetPart);
   const auto extended = Block(sheet, BrtBeginConditionalFormattings, BrtEndConditionalFormattings);
-  auto records = Block(sheet, BrtBeginConditionalFormatting, BrtEndConditionalFormatting);
-  if (extended.empty()) return records;
-
-  records = records + Future(extended);
-  const auto rule = FirstOf(records, BrtBeginCFRule14).body;
-  const auto afterId = Hex("01000000");
-  const auto idEnd = std::find_end(rule.begin(), rule.end(), afterId.begin(), afterId.end());
-  for (auto& [type, body] : records) {
-    const auto found = std::search(body.begin(), body.end(), idEnd - 16, idEnd);
-    if (found != body.end()) std::ranges::copy(Hex(kId), found);
-  }
-  return records;
+  return Block(sheet, BrtBeginConditionalFormatting, BrtEndConditionalFormatting) +
+         (extended.empty() ? extended : Future(extended));
 }
 
 const KCondFmtRule& FirstRule(const host::Book& book, size_t block = 0) {
@@ -136,7 +131,7 @@ const KCondFmtRule& FirstRule(const host::Book& book, size_t block = 0) {
 TEST(ConditionalFormats, StandardRulesComeBackAsTheyWere) {
   const Records cases[] = {
       Standard({1, 0, 2, 0x02, {kOne, kCellAbove}}),
-      Standard({1, 0, 3, 0, {"5c 0000 00000000 0000"}}),
+      Standard({1, 0, 3, 0, {kDeleted}}),
       Standard({2, 1, 0, 0, {kCellAbove}}),
       Standard({2, 8, 3, 0, {kCellAbove}, u"end"}),
       Standard({2, 11, 0, 0, {kCellAbove}}),
@@ -175,6 +170,7 @@ TEST(ConditionalFormats, ExtendedRulesComeBackAsTheyWere) {
   const Records cases[] = {
       Extended({1, 0, 1, 0, {kOne, kOtherSheet}}),
       Extended({2, 8, 1, 0, {kOne, kCellAbove}}),
+      Extended({.formulas = {kDeleted}}),
       Extended({6, 4}, {Record{BrtBeginIconSet14}.U32(0).U32(17).U16(4),
                         threshold,
                         threshold,
@@ -202,11 +198,23 @@ TEST(ConditionalFormats, ExtendedRulesComeBackAsTheyWere) {
                         {BrtEndDatabar14}}),
   };
   for (const auto& block : cases) EXPECT_EQ(Resaved(block), block);
+}
 
-  const auto plain = Standard({2, 1, 0, 0, {kOne}});
-  const Rule needsExtension{.formulas = {kOtherSheet}, .priority = 2};
-  EXPECT_EQ(Resaved(BlockOf(Standard(needsExtension) + plain)),
-            BlockOf(plain) + Extended(needsExtension));
+TEST(ConditionalFormats, WhatOlderReadersCannotTakeBecomesAnExtendedRuleWithAnIdOfItsOwn) {
+  const auto plain = Standard({.formulas = {kOne}});
+  const auto threshold = Cfvo({1, 5, {}, true, true});
+  const auto stars =
+      Standard({6, 4}, {Record{BrtBeginIconSet}.U32(17).U16(0), threshold, {BrtEndIconSet}});
+  const auto saved = Resaved(
+      BlockOf(Standard({.formulas = {kOtherSheet}}) + plain + stars) +
+      ExtendedBlockOf(ExtendedRule({.formulas = {kOne}}) + ExtendedRule({.formulas = {kOne}})));
+  EXPECT_EQ(Block(saved, BrtBeginConditionalFormatting, BrtEndConditionalFormatting),
+            BlockOf(plain));
+
+  std::set<Bytes> ids;
+  for (const auto& rule : AllOf(saved, BrtBeginCFRule14))
+    ids.emplace(rule.body.end() - 20, rule.body.end() - 4);
+  EXPECT_EQ(ids.size(), 4u);
 }
 
 TEST(ConditionalFormats, ADataBarAndItsExtensionAreOneRule) {
@@ -214,15 +222,16 @@ TEST(ConditionalFormats, ADataBarAndItsExtensionAreOneRule) {
       Record{BrtBeginDatabar}.Raw("05 5f 00"), Cfvo({2}), Cfvo({4, 80}), Gray(1), {BrtEndDatabar}};
   const auto stored =
       BlockOf(Standard({4, 3}, bar + Future({Record{BrtCFRuleExt}.U32(0).Raw(kId)}))) +
-      Extended({.type = 4, .ruleTemplate = 0, .priority = kNone},
-               {Record{BrtBeginDatabar14}.U32(0).Raw("05 5f 00 02 01 0d00"),
-                Cfvo14({8}),
-                Cfvo14({4, 80}),
-                Gray(2, BrtColor14),
-                Gray(3, BrtColor14),
-                Gray(4, BrtColor14),
-                Gray(5, BrtColor14),
-                {BrtEndDatabar14}});
+      ExtendedBlockOf(ExtendedRule({.type = 4, .ruleTemplate = 0, .priority = kNone},
+                                   {Record{BrtBeginDatabar14}.U32(0).Raw("05 5f 00 02 01 0d00"),
+                                    Cfvo14({8}),
+                                    Cfvo14({4, 80}),
+                                    Gray(2, BrtColor14),
+                                    Gray(3, BrtColor14),
+                                    Gray(4, BrtColor14),
+                                    Gray(5, BrtColor14),
+                                    {BrtEndDatabar14}}) +
+                      ExtendedRule({.formulas = {kOtherSheet}, .priority = 2, .id = kOtherId}));
   const auto book = Open(PackageWith(stored));
   ASSERT_EQ(book->Sheet(0).Get<IConditionalFormats>().All().size(), 1u);
   const auto& read = std::get<KCondFmtDataBar>(FirstRule(*book).kind);
@@ -257,6 +266,17 @@ TEST(ConditionalFormats, ARuleDoesNotTakeThePriorityOfAnEarlierBlocksRule) {
   const auto& rules = book->Sheet(0).Get<IConditionalFormats>().All().back().rules;
   EXPECT_EQ(rules.at(0).priority, 6u);
   EXPECT_EQ(rules.at(1).priority, 2u);
+}
+
+TEST(ConditionalFormats, AreSavedForWhatOfTheirRangesIsOnTheGrid) {
+  const auto book = Open(MakePackage());
+  const KCondFmtRule rule{ExpressionCondition{{IntegerToken{1}}}};
+  auto& formats = book->Sheet(0).Get<IConditionalFormats>();
+  formats.Add({{{kRowCount, kRowCount, 2, 2}}, {rule}});
+  formats.Add({{{1, kRowCount, 2, 2}}, {rule}});
+  EXPECT_EQ(Block(Save(*book).RecordsOf(kSheetPart), BrtBeginConditionalFormatting,
+                  BrtEndConditionalFormatting),
+            BlockOf(Standard({.formulas = {kOne}}), kLastRow));
 }
 
 TEST(ConditionalFormats, WhatMakesNoSenseIsDroppedOrBroughtIntoBounds) {

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "host/application/book_file.h"
 #include "platform/text.h"
 #include "sdk/hyperlinks.h"
 #include "tests/support/round_trip.h"
@@ -32,9 +33,23 @@ TEST(Hyperlinks, LeaveTheBookThroughARelationship) {
   }
 }
 
+TEST(Hyperlinks, TakeTheirAlternativeAddressInsideAnotherDocument) {
+  const auto book = Open(MakePackage());
+  book->Sheet(0).Get<IHyperlinks>().AddCellLink(
+      {{}, {.address = u"near.txt", .alternativeAddress = u"file:///C:/Data/near.txt"}});
+  EXPECT_EQ(Save(*book).LinkOf(kSheetPart, u"rId1").target, "near.txt");
+
+  const auto storage = StgCreateDocfile();
+  host::BookFile(SharedApplication(), *book).Save(FilterMedium::OfStorage(*storage), {});
+  const auto embedded = Package::FromZip(ReadAll(*storage->OpenStream(u"package")));
+  EXPECT_EQ(embedded.LinkOf(kSheetPart, u"rId1").target, "file:///C:/Data/near.txt");
+}
+
 TEST(Hyperlinks, IntoTheBookHaveOnlyTheirTexts) {
-  const auto saved = ResaveSheet({LinkRecord({}, u"Sheet1!A1", WStr(256, u't'), WStr(1001, u'd')),
-                                  LinkRecord(u"rId7", u"Total")});
+  const auto saved =
+      ResaveSheet({LinkRecord({}, u"Sheet1!A1", WStr(256, u't'), WStr(1001, u'd')),
+                   Record{BrtHLink}.Rfx(0, 0, 0, kColumnCount).Text({}).Text(u"OffTheGrid"),
+                   LinkRecord(u"rId7", u"Total")});
   EXPECT_EQ(AllOf(saved, BrtHLink),
             (Records{LinkRecord({}, u"Sheet1!A1", WStr(255, u't'), WStr(1000, u'd')),
                      LinkRecord({}, u"Total")}));

@@ -72,6 +72,12 @@ TEST(SheetProtection, DropsWhatIsUnsoundInARange) {
   const auto saved = ResaveSheet({
       LegacyRange(u"Cut", ByteView(kDescriptor).first(kDescriptor.size() - 1)),
       Record{BrtRangeProtection}.U16(0).U32(1).Rfx(1, 9, 2, 3).Text(u"Huge").I32(-1).U8(1),
+      Record{BrtRangeProtection}
+          .U16(0)
+          .U32(2)
+          .Rfx(1, 9, 2, 3)
+          .Rfx(0, 0, 0, kColumnCount)
+          .Text(u"Off"),
       LegacyRange(u"Long", {}, kRowCount),
       Record{BrtRangeProtection}.U16(0).U32(0).Text(u"Empty").U32(0),
   });

@@ -87,8 +87,7 @@ TEST(SheetViews, PutsTheActiveCellInsideTheSelection) {
   EXPECT_EQ(Saved({View(), selection(5, 7, 0, 99)}).back(), selection(5, 7, 1, 2));
   EXPECT_EQ(Saved({View(), selection(9, 9, 1, 2)}).back(), selection(4, 6, 0, 2));
 
-  const auto offGrid = PackageWithView({View(), Selection(3, 0, kColumnCount)});
-  EXPECT_EQ(ResultOf([&] { Open(offGrid); }), E_INVALIDARG);
+  EXPECT_EQ(Saved({View(), Selection(3, 5, kColumnCount)}).back(), Selection(3, 0, 0));
 }
 
 TEST(SheetViews, SavesOnlyTheViewsThatHaveAWindow) {

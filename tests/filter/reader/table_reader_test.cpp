@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "sdk/results.h"
 #include "sdk/tables.h"
 #include "tests/support/round_trip.h"
 #include "tests/support/styles_fixture.h"
@@ -138,6 +139,15 @@ TEST(Tables, AreSavedInASoundForm) {
   };
   for (const auto& [stored, saved] : cases)
     EXPECT_EQ(FirstTable(Resave(PackageWith(stored + kEnd))), saved + kEnd);
+}
+
+TEST(Tables, ThatAreCutShortOrOffTheGridFailTheOpen) {
+  const auto resultFor = [](const Records& table) {
+    return ResultOf([&] { Open(PackageWith(table)); });
+  };
+  EXPECT_EQ(resultFor(Records{List(1, u"T")} + kPlainColumns), kDamagedPart);
+  EXPECT_EQ(resultFor(Records{Record{BrtBeginList}.Rfx(0, 1, 0, kColumnCount).Zeros(48)} + kEnd),
+            E_INVALIDARG);
 }
 
 Records Node(u32 map, u32 flags) {

@@ -76,6 +76,22 @@ TEST(Validations, ThatNameASheetAreFutureRecords) {
   EXPECT_TRUE(upperBoundOnly.formula1.empty() && !upperBoundOnly.formula2.empty());
 }
 
+TEST(Validations, WithAnotherSheetsNameOrTooManyRangesAreFutureRecordsToo) {
+  const auto book = Open(MakePackage({.sheets = {{}, {.name = u"Lists"}}}));
+  const NameToken items{.index = book->Get<INames>().Add(
+                            {.text = u"Items", .scope = 1, .formula = {IntegerToken{1}}}),
+                        .operandClass = OperandClass::Reference,
+                        .qualified = true};
+  auto& validations = book->Sheet(0).Get<IValidations>();
+  validations.Add({.ranges = {{}}, .type = ValidationType::List, .formula1 = {items}});
+  validations.Add({.ranges = RangeList(8192)});
+  validations.Add({.ranges = RangeList(8191)});
+
+  const auto saved = Save(*book).RecordsOf(kSheetPart);
+  EXPECT_EQ(AllOf(saved, BrtDVal14).size(), 2u);
+  EXPECT_EQ(AllOf(saved, BrtDVal).size(), 1u);
+}
+
 TEST(Validations, UseTheSheetsOwnNameWithoutChangingTheBook) {
   const auto book = Open(MakePackage());
   auto& names = book->Get<INames>();
