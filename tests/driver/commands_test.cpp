@@ -91,7 +91,7 @@ TEST_F(Commands, FetchPrintsTheCellsOfARangeOrOfAName) {
             "Sheet1!A2\ta\\x09b\tGeneral\nSheet1!B2\t1.5\tGeneral\n");
   EXPECT_EQ(RunCommand({u"fetch", file_, u"Sheet1", u"rate"}).output, "Sheet1!B2\t1.5\tGeneral\n");
   EXPECT_EQ(RunCommand({u"fetch", file_, u"Sheet1", u"Seven"}).output, "Seven\t7\n");
-  ExpectFailure(RunCommand({u"fetch", file_, u"Other", u"A1"}), "no sheet named Other");
+  ExpectFailure(RunCommand({u"fetch", file_, u"Other", u"A1"}), "there is no sheet \"Other\"");
 }
 
 TEST_F(Commands, WrongUsageHasItsOwnStatus) {
