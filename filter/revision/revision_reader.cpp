@@ -116,6 +116,10 @@ class KRevisionCommentsHandler : public KXlsbPartBaseHandler<KRevisionCommentsHa
   RichText text_;
 };
 
+std::unique_ptr<IRevisionImporter> AttachFilterService(IBook& book, ImportMode mode) {
+  return book.Get<IChangeHistory>().CreateImporter(mode);
+}
+
 }  // namespace
 
 RevisionReader::RevisionReader(IStream& package) : document_(SpreadsheetDocument::Open(package)) {
@@ -145,7 +149,7 @@ void RevisionReader::LoadUsernames(IUserSink& sink) {
 
 void RevisionReader::LoadRevisions(KXlsbImportContext& context, ImportMode mode) {
   auto& headers = RequirePart(PartKind::RevisionHeaders, kRevisionHeadersMissing);
-  const auto importer = context.Book().Get<IChangeHistory>().CreateImporter(mode);
+  const auto importer = AttachFilterService(context.Book(), mode);
   RevisionImport import(context, *importer);
 
   auto& status = context.Book().Get<IBookStatus>();
