@@ -147,8 +147,9 @@ void KCondGraphicsReader::ReadCfvo(size_t place, FieldCursor fields, TokenVector
   const bool hasComparison = fields.U32() != 0;
   const bool greaterOrEqual = fields.U32() != 0 && hasComparison;
   const bool hasFormula = fields.U32() != 0 && !fields.AtEnd();
-  if (formula.empty())
+  if (formula.empty()) {
     formula = hasFormula ? ReadValueFormula(fields) : NumberAsFormula(type, number);
+  }
   AddCfvoToRule(place, {type, std::move(formula)}, greaterOrEqual);
 }
 

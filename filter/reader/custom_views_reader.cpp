@@ -104,8 +104,9 @@ void KCustomViewsReader::OnBrtPane(FieldCursor fields) {
 }
 
 void KCustomViewsReader::OnBrtSel(FieldCursor fields) {
-  if (auto selection = DecodeSelection(fields))
+  if (auto selection = DecodeSelection(fields)) {
     open_->custom.view.selection = std::move(*selection);
+  }
 }
 
 void KCustomViewsReader::OnBrtBeginAFilter(FieldCursor) {

@@ -1,6 +1,7 @@
 #include "filter/writer/volatile_deps_writer.h"
 
 #include "filter/core/biff12/error_codes.h"
+#include "filter/core/biff12/stored_number.h"
 #include "filter/writer/writer_env.h"
 #include "sdk/package_parts.h"
 #include "sdk/real_time_data.h"
@@ -16,7 +17,7 @@ struct TopicValueWriter {
   /// A topic must have a value, and there is no record for a blank.
   void operator()(std::monostate) const { (*this)(ErrorCode::NotAvailable); }
   void operator()(double value) const {
-    out.BeginRecord(BrtVolNum).F64(value == 0 ? 0 : value).EndRecord();
+    out.BeginRecord(BrtVolNum).F64(WithoutNegativeZero(value)).EndRecord();
   }
   void operator()(bool value) const { out.BeginRecord(BrtVolBool).U8(value).EndRecord(); }
   void operator()(const WStr& text) const {

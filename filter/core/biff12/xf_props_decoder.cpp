@@ -88,7 +88,7 @@ class KXfPropsDecoder {
     const auto color = DecodeBrtColor(fields_);
     if (dxf_.fill.IsGradient()) return;
     // A colour without a pattern is how a solid fill is usually stored.
-    if (!dxf_.mask.Has(Attribute::Fill)) dxf_.fill.kind = FillKind::Solid;
+    if (!dxf_.mask.Has(Attribute::Fill)) SetPattern(FillKind::Solid);
     Set(Attribute::Fill, field, color);
   }
 

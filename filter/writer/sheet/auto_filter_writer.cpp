@@ -3,6 +3,7 @@
 #include "filter/core/biff12/auto_filter_layout.h"
 #include "filter/core/biff12/future_records.h"
 #include "filter/core/biff12/icon_layout.h"
+#include "filter/core/biff12/stored_number.h"
 #include "filter/writer/dxf_list.h"
 #include "filter/writer/sheet/af_analysis_writer.h"
 #include "filter/writer/sheet/sort_state_writer.h"
@@ -50,8 +51,6 @@ ValueType TypeOf(const FilterCondition& condition) {
   if (std::holds_alternative<double>(condition.value)) return ValueType::Number;
   return std::holds_alternative<bool>(condition.value) ? ValueType::Boolean : ValueType::Text;
 }
-
-double WithoutNegativeZero(double number) { return number == 0 ? 0 : number; }
 
 }  // namespace
 

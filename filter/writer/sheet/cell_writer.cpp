@@ -4,6 +4,7 @@
 #include "filter/core/biff12/record_writer.h"
 #include "filter/core/biff12/rk_number.h"
 #include "filter/core/biff12/sheet_data_layout.h"
+#include "filter/core/biff12/stored_number.h"
 #include "filter/writer/metadata_writer.h"
 #include "filter/writer/sheet/sst_table.h"
 #include "filter/writer/style_tables.h"
@@ -13,9 +14,6 @@
 
 namespace xlsb {
 namespace {
-
-/// A cell has no negative zero.
-double WithoutNegativeZero(double number) { return number == 0 ? 0 : number; }
 
 /// Relative references become distances from the anchor, which hold for every member.
 void RebaseSharedFormula(TokenVector& tokens, CellAddress anchor) {

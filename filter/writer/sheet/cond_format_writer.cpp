@@ -76,8 +76,9 @@ void KCondFmtWriter::WriteExtendedBlock(const Block& block) const {
 }
 
 void KCondFmtWriter::WriteRules(const Block& block) const {
-  for (const auto& [rule, form, id] : block.rules)
+  for (const auto& [rule, form, id] : block.rules) {
     KCondRuleWriter(target_, form).WriteRule(rule, id);
+  }
 }
 
 }  // namespace xlsb

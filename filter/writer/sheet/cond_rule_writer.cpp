@@ -3,6 +3,7 @@
 #include "filter/core/biff12/color.h"
 #include "filter/core/biff12/frt_header.h"
 #include "filter/core/biff12/icon_layout.h"
+#include "filter/core/biff12/stored_number.h"
 #include "filter/formula/encoder.h"
 #include "filter/writer/dxf_list.h"
 #include "filter/writer/sheet/cond_rule_fields.h"
@@ -35,10 +36,12 @@ ResolvedValue ResolveValue(const KCondFmtValue& value) {
   }
   if (value.formula.size() == 1) {
     const auto* only = &value.formula.front();
-    if (const auto* whole = std::get_if<IntegerToken>(only))
+    if (const auto* whole = std::get_if<IntegerToken>(only)) {
       return {static_cast<double>(whole->value)};
-    if (const auto* real = std::get_if<NumberToken>(only))
-      return {real->value == 0 ? 0 : real->value};
+    }
+    if (const auto* real = std::get_if<NumberToken>(only)) {
+      return {WithoutNegativeZero(real->value)};
+    }
   }
   return {.formula = value.formula};
 }
@@ -56,7 +59,11 @@ KXlsbRecordWriter& WriteBarBasics(KXlsbRecordWriter& out, const KCondFmtDataBar&
 
 void KCondRuleWriter::WriteRule(const KCondFmtRule& rule, const std::optional<GUID>& id) const {
   auto& out = target_.out;
-  IsStandard() ? WriteRuleRecord(rule) : WriteRuleRecord14(rule, id.value());
+  if (IsStandard()) {
+    WriteRuleRecord(rule);
+  } else {
+    WriteRuleRecord14(rule, id.value());
+  }
   if (const auto* scale = std::get_if<KCondFmtColorScale>(&rule.kind)) {
     WriteColorScale(*scale);
   } else if (const auto* icons = std::get_if<KCondFmtIconSet>(&rule.kind)) {

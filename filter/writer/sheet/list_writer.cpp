@@ -29,8 +29,9 @@ void KListWriter::WriteListParts() const {
   if (tablePartIds_.empty() || target_.IsMacroSheet()) return;
   auto& out = target_.out;
   out.BeginRecord(BrtBeginListParts).U32(tablePartIds_.size()).EndRecord();
-  for (const auto& id : tablePartIds_)
+  for (const auto& id : tablePartIds_) {
     out.BeginRecord(BrtListPart).WriteXLWideString(id).EndRecord();
+  }
   out.WriteEmptyRecord(BrtEndListParts);
 }
 

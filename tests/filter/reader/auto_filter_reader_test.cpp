@@ -108,8 +108,9 @@ TEST(AutoFilter, CriteriaComeBackAsTheyWere) {
       {Record{BrtIconFilter}.U32(13).U32(4)},
       Extended({Record{BrtIconFilter14}.U32(17).U32(2)}),
   };
-  for (const auto& criteria : cases)
+  for (const auto& criteria : cases) {
     EXPECT_EQ(Resaved(Column(criteria)), FilterOf(Column(criteria)));
+  }
 }
 
 TEST(AutoFilter, CriteriaAreSavedInTheFormThatSuitsThem) {
@@ -123,8 +124,9 @@ TEST(AutoFilter, CriteriaAreSavedInTheFormThatSuitsThem) {
       {{Record{BrtIconFilter}.U32(0).U32(3)}, {Record{BrtIconFilter}.U32(kNone).U32(kNone)}},
       {Extended({{BrtBeginRichFilters}}) + Fallback({kTopTen}), {kTopTen}},
   };
-  for (const auto& [stored, saved] : cases)
+  for (const auto& [stored, saved] : cases) {
     EXPECT_EQ(Resaved(Column(stored)), FilterOf(Column(saved)));
+  }
 }
 
 TEST(AutoFilter, AnErrorValueIsSavedAsItsText) {

@@ -33,8 +33,9 @@ struct Rule {
 Record& AddFields(Record& record, const Rule& rule) {
   record.U32(rule.type).U32(rule.ruleTemplate).U32(rule.format).U32(rule.priority);
   record.U32(rule.parameter).Zeros(8).U16(rule.flags);
-  for (size_t i = 0; i < 3; ++i)
+  for (size_t i = 0; i < 3; ++i) {
     record.U32(i < rule.formulas.size() ? Hex(rule.formulas[i]).size() : 0);
+  }
   return record;
 }
 
@@ -212,8 +213,9 @@ TEST(ConditionalFormats, WhatOlderReadersCannotTakeBecomesAnExtendedRuleWithAnId
             BlockOf(plain));
 
   std::set<Bytes> ids;
-  for (const auto& rule : AllOf(saved, BrtBeginCFRule14))
+  for (const auto& rule : AllOf(saved, BrtBeginCFRule14)) {
     ids.emplace(rule.body.end() - 20, rule.body.end() - 4);
+  }
   EXPECT_EQ(ids.size(), 4u);
 }
 
@@ -256,6 +258,17 @@ TEST(ConditionalFormats, EachFormOfRuleHasItsOwnListOfFormats) {
   const auto& second = FirstRule(*book, 1).format.value().font;
   EXPECT_TRUE(first.bold && !first.italic);
   EXPECT_TRUE(second.italic && !second.bold);
+}
+
+TEST(ConditionalFormats, ShareAFormatWhetherOrNotItsFillSaidThatItIsSolid) {
+  constexpr auto kRed = "05 ff 0000 ff0000ff";
+  const Records styles = {Record{BrtBeginDXFs}.U32(2),
+                          DxfRecord({{2, kRed}}),
+                          DxfRecord({{0, "01"}, {2, kRed}}),
+                          {BrtEndDXFs}};
+  const auto stored = BlockOf(Standard({.formulas = {kOne}, .format = 0}) +
+                              Standard({.formulas = {kOne}, .format = 1}));
+  EXPECT_EQ(AllOf(Resave(PackageWith(stored, styles)).RecordsOf(kStylesPart), BrtDXF).size(), 1u);
 }
 
 TEST(ConditionalFormats, ARuleDoesNotTakeThePriorityOfAnEarlierBlocksRule) {

@@ -137,8 +137,9 @@ TEST(Tables, AreSavedInASoundForm) {
       {begin + Records{kBeginFilter} + kSort + Records{{BrtEndAFilter}} + kPlainColumns,
        begin + filter + kSort + kPlainColumns},
   };
-  for (const auto& [stored, saved] : cases)
+  for (const auto& [stored, saved] : cases) {
     EXPECT_EQ(FirstTable(Resave(PackageWith(stored + kEnd))), saved + kEnd);
+  }
 }
 
 TEST(Tables, ThatAreCutShortOrOffTheGridFailTheOpen) {

@@ -42,8 +42,9 @@ TEST(Validations, KeepOnlyWhatTheirTypeAndOperatorUse) {
       {Validation(0x00400004, kOne), Validation(0x00400004, "1f 000000000000f03f")},
       {Validation(0x00000001, "ff", kNine), Validation(0x00000001, {}, kNine)},
   };
-  for (const auto& [stored, saved] : cases)
+  for (const auto& [stored, saved] : cases) {
     EXPECT_EQ(FirstOf(ResaveSheet({stored}), BrtDVal), saved);
+  }
 
   const auto offGrid = Record{BrtDVal}.U32(1).U32(1).Rfx(0, 0, 0, kColumnCount);
   EXPECT_EQ(AllOf(ResaveSheet({offGrid}), BrtBeginDVals), Records());
