@@ -3,9 +3,11 @@
 #include <array>
 #include <memory>
 #include <mutex>
+#include <unordered_set>
 
 #include <gsf/gsf.h>
 
+#include "platform/byte_cursor.h"
 #include "platform/file.h"
 #include "platform/storage.h"
 #include "platform/text.h"
@@ -14,6 +16,7 @@ namespace {
 
 constexpr std::array<u8, 8> kSignature{0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 constexpr int kMaxDepth = 256;
+constexpr size_t kMaxEntries = 10'000;
 
 template <class T>
 using Owned = std::unique_ptr<T, void (*)(gpointer)>;
@@ -37,6 +40,33 @@ void InitLibrary() {
   });
 }
 
+/// libgsf follows the links between directory entries by recursion, and takes quadratic time over
+/// them. Whatever chain of sectors it is led along, it meets no entry that this does not count.
+size_t CountLinkedEntries(ByteView file) {
+  constexpr size_t kSmallestSector = 64;
+  constexpr size_t kNameAndItsLength = 66;
+  constexpr size_t kColour = 1;
+  constexpr int kLinks = 3;
+  constexpr u8 kStorage = 1, kStream = 2, kRoot = 5;
+
+  std::unordered_set<u32> linked;
+  for (size_t start = 0; start < file.size(); start += kSmallestSector) {
+    ByteCursor entry(file.subspan(start));
+    entry.Skip(kNameAndItsLength);
+    if (const auto type = entry.U8(); type != kStorage && type != kStream && type != kRoot) continue;
+    entry.Skip(kColour);
+    for (int link = 0; link < kLinks; ++link) {
+      if (const auto target = entry.U32(); target < file.size() / kSmallestSector) linked.insert(target);
+    }
+  }
+  return linked.size();
+}
+
+/// gsf_infile_child_by_index would report a failure in the log domain of the whole application.
+GsfInput* ChildOf(GsfInfile* parent, int index) {
+  return GSF_INFILE_CLASS(G_OBJECT_GET_CLASS(parent))->child_by_index(parent, index, nullptr);
+}
+
 class StorageReader {
  public:
   explicit StorageReader(size_t fileSize) : bytesLeft_(fileSize) {}
@@ -48,7 +78,7 @@ class StorageReader {
     target.SetClass(classId);
 
     for (int i = 0, count = gsf_infile_num_children(source); i < count; ++i) {
-      const auto child = Own(gsf_infile_child_by_index(source, i), STG_E_DOCFILECORRUPT);
+      const auto child = Own(ChildOf(source, i), STG_E_DOCFILECORRUPT);
       const char* utf8Name = gsf_input_name(child.get());
       const auto name = FromUtf8(utf8Name ? utf8Name : "");
       if (gsf_infile_num_children(GSF_INFILE(child.get())) >= 0) {
@@ -107,6 +137,7 @@ ComPtr<IStorage> StgOpenStorageOnStream(IStream& stream) {
   if (!StgIsStorage(stream)) return nullptr;
   InitLibrary();
   const auto bytes = ReadAll(stream);
+  if (CountLinkedEntries(bytes) > kMaxEntries) Throw(STG_E_DOCFILECORRUPT);
   const auto input =
       Own(gsf_input_memory_new(bytes.data(), static_cast<gsf_off_t>(bytes.size()), FALSE),
           E_OUTOFMEMORY);

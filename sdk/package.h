@@ -191,6 +191,10 @@ class HOST_API SpreadsheetDocument : public Interface {
   /// The sum of the sizes of an opened document's parts, uncompressed.
   virtual u64 TotalSize() const = 0;
 
+  /// Throws kDamagedPart when a part of an opened document fails its checksum although its reader
+  /// has not noticed, because that stopped early. Parts that were never read do not count.
+  virtual void CheckPartsRead() = 0;
+
   /// Writes a created document to its target.
   virtual void Finish() = 0;
 

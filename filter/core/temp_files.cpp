@@ -26,10 +26,9 @@ WStr TempFileList::MakeTempFile() {
   const auto folder = QDir::tempPath();
   if (folder.isEmpty()) Throw(E_FAIL);
   QTemporaryFile file(QDir(folder).absoluteFilePath(ToQString(prefix_)));
-  if (!file.open()) Throw(E_FAIL);
-  paths_.push_back(ToWStr(file.fileName()));
   file.setAutoRemove(false);
-  return paths_.back();
+  if (!file.open()) Throw(E_FAIL);
+  return paths_.emplace_back(ToWStr(file.fileName()));
 }
 
 WStr TempFileList::MakeTempCopy(IStream& source) {

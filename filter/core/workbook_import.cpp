@@ -36,6 +36,7 @@ HRESULT KXlsbReader::LoadWorkbook() noexcept {
     if (!document) Throw(E_FAIL);
     NextStage(document->TotalSize());
     ReadPackage(*document);
+    document->CheckPartsRead();
   });
 }
 

@@ -5,24 +5,14 @@
 #include "filter/writer/writer_env.h"
 #include "sdk/package.h"
 #include "sdk/progress.h"
-#include "sdk/results.h"
 
 namespace xlsb {
-namespace {
-
-void LoadMediaPart(Media& item, OpenXmlPart& part) {
-  const auto result = ResultOf([&] { item.data = ReadAll(*part.GetStream()); });
-  // One broken picture is no reason to withhold the whole workbook.
-  if (result != kDamagedPart) ThrowIfFailed(result);
-}
-
-}  // namespace
 
 void ReadMediaParts(const MediaMap& items, const KXlsbImportContext& context) {
   for (const auto& [name, pending] : items) {
     if (!pending.part) continue;
     context.ThrowIfCancelled();
-    LoadMediaPart(*pending.item, *pending.part);
+    pending.item->data = ReadAll(*pending.part->GetStream());
     if (auto* progress = context.GetProgressCallback())
       progress->Advance(pending.item->data.size());
   }

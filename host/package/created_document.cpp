@@ -45,6 +45,7 @@ class CreatedDocument final : public Document {
   std::vector<Relationship> StoredRelationshipsOf(const Part& /*part*/) override { return {}; }
 
   u64 TotalSize() const override { Throw(E_UNEXPECTED); }
+  void CheckPartsRead() override { Throw(E_UNEXPECTED); }
   void CopyReplacing(const OpenXmlPart& /*part*/, ByteView /*content*/,
                      IStream& /*target*/) override {
     Throw(E_UNEXPECTED);

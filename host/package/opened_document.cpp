@@ -19,6 +19,7 @@ class OpenedDocument final : public Document {
   }
 
   u64 TotalSize() const override { return zip_->TotalSize(); }
+  void CheckPartsRead() override { zip_->CheckEntriesRead(); }
 
   void CopyReplacing(const OpenXmlPart& part, ByteView content, IStream& target) override {
     ZipWriter copy(target);

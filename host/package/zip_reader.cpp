@@ -76,12 +76,16 @@ class ZipReader::EntryStream : public Implements<IStream> {
     const std::lock_guard lock(zip_.archiveMutex_);
     if (!file_) file_ = zip_fopen_index(zip_.archive_.get(), entry_.index, 0);
     next_.resize(std::min(kBlockSize, entry_.size - inflated_));
+    zip_.SpendAllowance(next_.size());
+    zip_.checked_.emplace(&entry_, false);
     Check(file_ && zip_fread(file_, next_.data(), next_.size()) == std::ssize(next_));
     inflated_ += next_.size();
 
     // libzip compares the checksum only when it is asked for more than there is.
+    if (inflated_ < entry_.size) return;
     u8 excess = 0;
-    if (inflated_ == entry_.size) Check(zip_fread(file_, &excess, 1) == 0);
+    Check(zip_fread(file_, &excess, 1) == 0);
+    zip_.checked_[&entry_] = true;
   }
 
   void Check(bool succeeded) const {
@@ -119,12 +123,12 @@ std::unique_ptr<ZipReader> ZipReader::Open(IStream& stream) {
 }
 
 void ZipReader::ListEntries(u64 archiveSize) {
-  const auto limit = std::max(kHarmlessTotalSize, kMaxExpansion * archiveSize);
+  allowance_ = std::max(kHarmlessTotalSize, kMaxExpansion * archiveSize);
   const auto count = static_cast<u64>(zip_get_num_entries(archive_.get(), 0));
   for (u64 index = 0; index < count; ++index) {
     zip_stat_t status;
     if (zip_stat_index(archive_.get(), index, 0, &status) != 0) Throw(kDamagedPart);
-    if (status.size > limit - totalSize_) Throw(kLimitExceeded);
+    if (status.size > allowance_ - totalSize_) Throw(kLimitExceeded);
     totalSize_ += status.size;
     entries_.push_back({index, FromUtf8(status.name), status.size});
   }
@@ -132,6 +136,22 @@ void ZipReader::ListEntries(u64 archiveSize) {
 
 ComPtr<IStream> ZipReader::OpenEntry(const Entry& entry) {
   return MakeCom<EntryStream>(*this, entry);
+}
+
+void ZipReader::CheckEntriesRead() {
+  Bytes block;
+  for (const auto& [entry, checked] : checked_) {
+    if (checked) continue;
+    block.resize(kBlockSize);
+    const auto stream = OpenEntry(*entry);
+    while (ReadSome(*stream, block) > 0) continue;
+  }
+}
+
+// A part that is related thousands of times multiplies a small file just as a bomb does.
+void ZipReader::SpendAllowance(u64 size) {
+  if (size > allowance_) Throw(kLimitExceeded);
+  allowance_ -= size;
 }
 
 }  // namespace host

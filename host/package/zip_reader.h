@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <mutex>
 
 #include "host/package/zip_source.h"
@@ -22,8 +23,13 @@ class ZipReader {
   u64 TotalSize() const { return totalSize_; }
 
   /// The entry's last bytes are delivered only when its size and checksum are right. A large entry
-  /// is inflated on another thread, one block ahead of its reader.
+  /// is inflated on another thread, one block ahead of its reader. The limit of Open also holds for
+  /// all that is read, however often.
   ComPtr<IStream> OpenEntry(const Entry& entry);
+
+  /// Reads to their ends the entries that have been begun, and throws when one is damaged. Not to
+  /// be used while an entry is being read.
+  void CheckEntriesRead();
 
   /// Not to be used while an entry is being read.
   zip_t* Archive() const { return archive_.get(); }
@@ -34,12 +40,19 @@ class ZipReader {
   explicit ZipReader(IStream& stream) : source_(stream) {}
 
   void ListEntries(u64 archiveSize);
+  void SpendAllowance(u64 size);
 
   ZipStreamSource source_;
   ZipHandle archive_;
   std::mutex archiveMutex_;
   std::vector<Entry> entries_;
   u64 totalSize_ = 0;
+
+  /// The bytes that may still be inflated.
+  u64 allowance_ = 0;
+
+  /// The entries that have been begun, and whether their checksums have been found right.
+  std::map<const Entry*, bool> checked_;
 };
 
 }  // namespace host

@@ -15,6 +15,19 @@ constexpr std::string_view kDeclaration =
 // Names are resolved by a search of the ancestors' attributes, which this keeps short.
 constexpr std::ptrdiff_t kMaxAttributes = 1024;
 
+// A node takes 64 bytes of memory, and in real markup a dozen or more of text.
+constexpr size_t kHarmlessNodeCount = 100'000;
+constexpr size_t kFewestBytesPerNode = 8;
+
+/// Told from the start tags and the attributes in the text, before the tree takes its memory.
+bool HasTooManyNodes(std::string_view xml) {
+  size_t nodes = 0;
+  for (size_t i = 1; i < xml.size(); ++i) {
+    nodes += xml[i] == '=' || (xml[i - 1] == '<' && xml[i] != '/');
+  }
+  return nodes > kHarmlessNodeCount + xml.size() / kFewestBytesPerNode;
+}
+
 class LimitCheck final : public pugi::xml_tree_walker {
   bool for_each(pugi::xml_node& node) override {
     return depth() < kMaxXmlDepth &&
@@ -41,6 +54,7 @@ std::optional<std::string_view> DeclaredPrefix(std::string_view name) {
 }  // namespace
 
 pugi::xml_document ParseXml(ByteView bytes, XmlDetail detail) {
+  if (HasTooManyNodes(AsChars(bytes))) Throw(kLimitExceeded);
   const auto extras = detail == XmlDetail::Verbatim
                           ? pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi
                           : pugi::parse_ws_pcdata_single;

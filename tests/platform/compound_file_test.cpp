@@ -44,5 +44,52 @@ TEST(CompoundFile, TellsAnotherKindOfFileFromADamagedOne) {
             STG_E_DOCFILECORRUPT);
 }
 
+TEST(CompoundFile, AStreamThatLacksItsSectorsFailsInSilence) {
+  auto file = SampleFile(Bytes(70'001));
+  const auto size = AsChars(file).rfind(AsChars(Record().U32(70'001).body));
+  std::ranges::copy(Record().U32(71'000).body, file.begin() + size);
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ResultOf([&] { StgOpenStorageOnStream(*CreateMemoryStream(file)); }),
+            STG_E_DOCFILECORRUPT);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+/// The root holds empty streams, each of which names the next as its sibling.
+Bytes FileWithChainOfEntries(u32 count) {
+  constexpr u32 kNone = 0xFFFFFFFF, kEndOfChain = 0xFFFFFFFE, kTableMark = 0xFFFFFFFD;
+  constexpr size_t kSector = 4096, kEntry = 128, kTableSectors = 4;
+  const u32 lastSector = kTableSectors + count * kEntry / kSector;
+
+  Record file{0, Hex("d0cf11e0a1b11ae1")};
+  file.Zeros(16).Raw("3e00 0400 feff 0c00 0600").Zeros(10).U32(kTableSectors).U32(kTableSectors);
+  file.U32(0).U32(kSector).U32(kEndOfChain).U32(0).U32(kEndOfChain).U32(0);
+  for (u32 sector = 0; sector < kTableSectors; ++sector) file.U32(sector);
+  file.body.resize(kSector, 0xFF);
+
+  for (u32 sector = 0; sector < lastSector; ++sector) {
+    file.U32(sector < kTableSectors ? kTableMark : sector + 1);
+  }
+  file.U32(kEndOfChain).body.resize((1 + kTableSectors) * kSector, 0xFF);
+
+  for (u32 entry = 0; entry <= count; ++entry) {
+    const u32 next = entry < count ? entry + 1 : kNone;
+    file.U16(u'a').Zeros(62).U16(4).U8(entry == 0 ? 5 : 2).U8(1).U32(kNone);
+    file.U32(entry == 0 ? kNone : next).U32(entry == 0 ? next : kNone);
+    file.Zeros(36).U32(kEndOfChain).Zeros(8);
+  }
+  file.body.resize((lastSector + 2) * kSector);
+  return file.body;
+}
+
+TEST(CompoundFile, RefusesADirectoryThatWouldExhaustTheStack) {
+  const auto open = [](u32 entries) {
+    const auto file = CreateMemoryStream(FileWithChainOfEntries(entries));
+    return ResultOf([&] { StgOpenStorageOnStream(*file); });
+  };
+  EXPECT_EQ(open(1'000), S_OK);
+  EXPECT_EQ(open(120'000), STG_E_DOCFILECORRUPT);
+}
+
 }  // namespace
 }  // namespace test

@@ -79,6 +79,12 @@ std::string ContentTypeOf(const fs::path& name, pugi::xml_node types) {
 
 Bytes BytesOf(std::string_view text) { return {text.begin(), text.end()}; }
 
+std::string Repeated(std::string_view text, size_t times) {
+  std::string all;
+  while (times-- > 0) all += text;
+  return all;
+}
+
 ZipEntries Unzip(ByteView zip) {
   auto* source = zip_source_buffer_create(zip.data(), zip.size(), 0, nullptr);
   auto* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, nullptr);
@@ -101,13 +107,14 @@ ZipEntries Unzip(ByteView zip) {
 }
 
 Bytes WithWrongChecksum(Bytes zip, std::string_view entry) {
-  // The checksum in the directory, where the entry's name stands for the last time.
+  // The checksum in the directory, where the entry's name is followed by the next signature.
   constexpr size_t kChecksumBeforeName = 30;
-  zip[AsChars(zip).rfind(entry) - kChecksumBeforeName] ^= 1;
+  zip[AsChars(zip).rfind(std::string(entry) + "PK") - kChecksumBeforeName] ^= 1;
   return zip;
 }
 
-Bytes Zip(const ZipEntries& entries) {
+Bytes Zip(const ZipEntries& entries, Packing packing) {
+  const auto method = packing == Packing::Stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
   auto* target = zip_source_buffer_create(nullptr, 0, 0, nullptr);
   zip_source_keep(target);
   const ScopeExit release([&] { zip_source_free(target); });
@@ -115,7 +122,7 @@ Bytes Zip(const ZipEntries& entries) {
   for (const auto& [name, content] : entries) {
     auto* source = zip_source_buffer(archive, content.data(), content.size(), 0);
     const auto index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
-    zip_set_file_compression(archive, index, ZIP_CM_DEFLATE, 6);
+    zip_set_file_compression(archive, index, method, 6);
   }
   Require(zip_close(archive) == 0, "archive not written");
 

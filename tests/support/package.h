@@ -56,11 +56,14 @@ class Package {
 /// The entries of an archive, as they are.
 using ZipEntries = std::map<std::string, Bytes>;
 
+enum class Packing { Deflated, Stored };
+
 ZipEntries Unzip(ByteView zip);
+Bytes Zip(const ZipEntries& entries, Packing packing = Packing::Deflated);
 
 Bytes WithWrongChecksum(Bytes zip, std::string_view entry);
-Bytes Zip(const ZipEntries& entries);
 
 Bytes BytesOf(std::string_view text);
+std::string Repeated(std::string_view text, size_t times);
 
 }  // namespace test

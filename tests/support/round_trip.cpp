@@ -2,6 +2,7 @@
 
 #include "host/application/application.h"
 #include "host/application/book_file.h"
+#include "platform/guid.h"
 #include "platform/text.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/workbook_fixture.h"
@@ -16,6 +17,12 @@ WStr NewLastingPath() {
   return folder.PathOf(u"Book" + IntToText(++count) + u".xlsb");
 }
 
+// Between them the tests' workbooks hold every record, so the fuzzers start from those.
+void KeepAsSeed(const std::filesystem::path& file) {
+  const char* folder = std::getenv("XLSB_SEEDS");
+  if (folder) copy(file, std::filesystem::path(folder) / GuidToText(NewGuid()));
+}
+
 }  // namespace
 
 host::Application& SharedApplication() {
@@ -27,6 +34,7 @@ host::Application& SharedApplication() {
 WStr FileOf(const Package& package) {
   auto path = NewLastingPath();
   WriteFile(path, package.ToZip());
+  KeepAsSeed(path);
   return path;
 }
 

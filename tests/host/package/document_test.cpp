@@ -63,6 +63,17 @@ TEST_F(Document, RefusesWhatIsNoPackageAndWhatIsABomb) {
   EXPECT_EQ(ResultOf([&] { Open(bomb.ToZip()); }), kLimitExceeded);
 }
 
+TEST_F(Document, APartCannotBeReadOverAndOver) {
+  auto package = MakePackage();
+  package.parts[kStylesPart] = Bytes(4 << 20);
+  const auto document = Open(package.ToZip());
+  const auto read = [&](int times) {
+    while (times-- > 0) ReadAll(*document->GetWorkbookPart()->GetStylesPart()->GetStream());
+  };
+  EXPECT_EQ(ResultOf([&] { read(3); }), S_OK);
+  EXPECT_EQ(ResultOf([&] { read(100); }), kLimitExceeded);
+}
+
 TEST_F(Document, ADamagedEntryFailsItsReader) {
   for (const size_t size : {5'000, 2'500'000}) {
     auto package = MakePackage();

@@ -28,12 +28,11 @@ TEST(XmlTree, ACopyTakesItsNamespacesAndLineEndsAlong) {
   EXPECT_EQ(host::ToMarkup(copy), "<a:c xmlns:a=\"1\">x&#13;\n</a:c>");
 }
 
-TEST(XmlTree, RefusesMalformedAndDeepDocuments) {
-  std::string deep;
-  for (const auto* tag : {"<a>", "</a>"}) {
-    for (int i = 0; i < 100'000; ++i) deep += tag;
-  }
+TEST(XmlTree, RefusesMalformedDeepAndDenseDocuments) {
+  const auto deep = Repeated("<a>", 100'000) + Repeated("</a>", 100'000);
   EXPECT_EQ(ResultOf([&] { host::ParseXml(BytesOf(deep)); }), kLimitExceeded);
+  const auto dense = "<r>" + Repeated("<a/>", 300'000) + "</r>";
+  EXPECT_EQ(ResultOf([&] { host::ParseXml(BytesOf(dense)); }), kLimitExceeded);
   EXPECT_EQ(ResultOf([&] { host::ParseXml(BytesOf("<a><b></a>")); }), kDamagedPart);
 }
 
