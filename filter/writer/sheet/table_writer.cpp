@@ -1,5 +1,7 @@
 #include "filter/writer/sheet/table_writer.h"
 
+#include <algorithm>
+
 #include "filter/core/biff12/record_writer.h"
 #include "filter/core/biff12/table_layout.h"
 #include "filter/formula/encoder.h"
