@@ -25,6 +25,10 @@ struct ChartReference {
 
   /// The host reads and writes the text alone.
   drawing::LinkedFormula formula;
+
+  /// What a title or a label that is linked to a cell showed when it was saved. The host saves its
+  /// cached values, not this.
+  WStr shownText;
 };
 
 class HOST_API KCTChart : public Interface {

@@ -1,6 +1,7 @@
 // The layers that hold shapes, and what the drawings of a book share.
 #pragma once
 
+#include <chrono>
 #include <map>
 
 #include "sdk/media.h"
@@ -69,6 +70,10 @@ struct DrawingStatistics {
 
   /// The series beyond the 256 that one chart can show.
   u32 excessChartSeries = 0;
+
+  /// Of the part that lists the pictures in cells, in bytes.
+  u64 cellImagePartSize = 0;
+  std::chrono::milliseconds cellImageReadTime{};
 };
 
 }  // namespace drawing

@@ -6,6 +6,10 @@
 #include "sdk/xml.h"
 #include "sdk/xml_writer.h"
 
+namespace chart {
+struct ChartReference;
+}
+
 namespace drawing {
 
 class IKDrawingHelper;
@@ -15,10 +19,8 @@ class IKWriteDrawingHelper;
 /// stack.
 class HOST_API DrawingReadCallback : public Interface {
  public:
-  virtual AbstractShape& createDiagramShape(ShapeTree& layer, AbstractShape* parent) {
-    return layer.CreateShape(ShapeKind::Shape, parent);
-  }
-
+  /// A new shape or group, at the top of `layer` or in the group `parent`.
+  virtual AbstractShape& createDiagramShape(ShapeTree& layer, AbstractShape* parent) = 0;
   virtual AbstractShape& createGroupShape(ShapeTree& layer, AbstractShape* parent) {
     return layer.CreateShape(ShapeKind::Group, parent);
   }
@@ -34,6 +36,12 @@ class HOST_API DrawingReadCallback : public Interface {
   /// `spid` is the id of the shape's form in the VML part.
   virtual void setShapeSpId(AbstractShape& /*shape*/, WStrView /*spid*/) {}
 
+  /// The values of a transform, in EMU. A shape that is given none keeps that of its markup.
+  virtual void setShapeOffset(AbstractShape& /*shape*/, i64 /*x*/, i64 /*y*/) {}
+  virtual void setShapeExtent(AbstractShape& /*shape*/, i64 /*width*/, i64 /*height*/) {}
+  virtual void setShapeRotation(AbstractShape& /*shape*/, Angle /*angle*/) {}
+
+  /// The texts of the macro and textlink attributes; empty for one that is absent.
   virtual void setShapeMacro(AbstractShape& shape, WStrView name) { shape.macro = {WStr(name)}; }
 
   virtual void setShapeTextLink(AbstractShape& shape, WStrView text) {
@@ -44,17 +52,28 @@ class HOST_API DrawingReadCallback : public Interface {
   virtual bool readCamera(AbstractShape& /*shape*/, XmlElement /*cameraTool*/) { return false; }
   virtual bool readHyperlink(AbstractShape& /*shape*/, XmlElement /*click*/) { return false; }
 
+  /// Gives the shape the text frame of its txBody element.
+  virtual void readTextBox(AbstractShape& /*shape*/, XmlElement /*body*/) {}
+
   /// The field when it shows the shape's linked cell.
   virtual std::optional<TextField> readTextBoxFld(XmlElement /*field*/) { return std::nullopt; }
 
   /// The font of text that states none.
   virtual XlsbFont getBaseStyle() { return {}; }
 
+  /// `index` is the place in the book's palette that a colour of the markup stands for.
+  virtual void readPaletteColor(XlsbColor& /*color*/, WStrView /*index*/) {}
+
   /// These fill in the graphic data of a frame.
   virtual void readChart(AbstractShape& /*shape*/, WStrView /*relationshipId*/) {}
   virtual void readSlicer(AbstractShape& /*shape*/, WStrView /*name*/) {}
   virtual void readWebExtension(AbstractShape& /*shape*/, WStrView /*relationshipId*/) {}
 
+  /// A title or a label of a chart is linked to cells, whose texts were `cache`.
+  virtual void readStrRefForChart(chart::ChartReference& /*reference*/,
+                                  std::span<const WStr> /*cache*/) {}
+
+  /// How much a chart that was read shows.
   virtual void collectChartInfo(u32 /*series*/, u32 /*points*/, u32 /*labels*/) {}
 };
 
@@ -70,16 +89,25 @@ class HOST_API DrawingWriteCallback : public Interface {
   /// The id of the shape's form in the VML part.
   virtual WStr encodeVmlShapeId(const AbstractShape& /*shape*/) const { return {}; }
 
+  /// Whether the shape gets a txBody element, and what brings that up to date.
+  virtual bool hasTextFrame(const AbstractShape& /*shape*/) const { return false; }
+  virtual void writeTextBox(XmlElement /*body*/, const AbstractShape& /*shape*/) {}
+
+  /// The anchoring that is saved for this one.
   virtual TextAnchoringType validateTxtAnchor(TextAnchoringType anchoring) const {
     return anchoring;
   }
 
+  /// The macro and textlink attributes, and the a:hlinkClick element, of a shape that has them.
   virtual void writeMacroAtt(IXmlWriter& writer, const AbstractShape& shape) {
     if (!shape.macro.text.empty()) writer.WriteAttr(u"macro", shape.macro.text);
   }
 
   virtual void writeTextLinkAttr(IXmlWriter& /*writer*/, const AbstractShape& /*shape*/) {}
   virtual void writeHyperlink(IXmlWriter& /*writer*/, const AbstractShape& /*shape*/) {}
+
+  /// Whether the camera pictures that follow state their range. At first they do.
+  virtual void setWriteCameraInfo(bool /*withRange*/) {}
 
   /// The extension of a camera picture, and an extension list that holds just that.
   virtual void writeCameraInfo(IXmlWriter& /*writer*/, const AbstractShape& /*shape*/) {}
@@ -106,6 +134,14 @@ HOST_API AbstractShape* readTransform(XmlElement element, ShapeTree& layer, Abst
 /// Writes a shape's element, within alternate content where some readers will not know it, and
 /// registers the shapes in it that have a VML form. The prefixes xdr, a and r must be declared.
 HOST_API void write4Sml(IXmlWriter& writer, AbstractShape& shape, IKWriteDrawingHelper& helper);
+
+/// The text frame of a txBody element.
+HOST_API TextFrame readTextBody(XmlElement body, DrawingReadCallback& callback);
+
+/// Sets the shape's text frame in the element that writeTextBox was given. The paragraphs are made
+/// anew, in the style of the first, only when the text or the font is no longer what was read.
+HOST_API void writeTextBody(XmlElement body, const AbstractShape& shape,
+                            const DrawingWriteCallback& callback);
 
 /// Writes an a:xfrm element.
 HOST_API void writeTransform(IXmlWriter& writer, const Transform2D& transform);

@@ -146,8 +146,8 @@ class HOST_API OpenXmlPart : public Interface {
   /// was added with; an `id` is for content that already holds one, and must be free.
   virtual WStr Relate(OpenXmlPart& part, WStrView type = {}, WStrView id = {}) = 0;
 
-  /// Returns the id of a new relationship to something outside the package.
-  virtual WStr AddExternalRelationship(WStrView type, WStrView target) = 0;
+  /// Returns the id of a new relationship to something outside the package; `id` is as above.
+  virtual WStr AddExternalRelationship(WStrView type, WStrView target, WStrView id = {}) = 0;
 
   /// Returns the id of a new relationship to a place in the workbook, such as "#Sheet1!A1".
   virtual WStr AddLocationRelationship(WStrView type, WStrView target) = 0;

@@ -26,6 +26,8 @@ struct Transform2D {
 
   /// Of a group: the space that its children's rectangles are given in.
   Rect childFrame;
+
+  friend bool operator==(const Transform2D&, const Transform2D&) = default;
 };
 
 /// What a shape does when the cells beneath it are moved or sized.
@@ -53,7 +55,8 @@ struct ShapeAnchor {
   bool disabled = false;
 };
 
-/// The box between an anchor's corners. An offset ends where its cell does.
+/// The box between an anchor's corners. An offset ends where its cell does, except at the far
+/// corner of an anchor that was given by its size.
 HOST_API Rect AnchorBox(const ShapeAnchor& anchor, const ISheetMetrics& metrics);
 
 /// Puts an anchor's corners on those of `box`.

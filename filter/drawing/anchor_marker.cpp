@@ -36,8 +36,9 @@ AnchorPoint ReadMarker(XmlElement marker) {
 drawing::Rect ReadBox(XmlElement anchor) {
   const auto position = Child(anchor, "pos");
   const auto extent = Child(anchor, "ext");
-  return {CoordinateOf(position, "x"), CoordinateOf(position, "y"), CoordinateOf(extent, "cx"),
-          CoordinateOf(extent, "cy")};
+  return {CoordinateOf(position, "x"), CoordinateOf(position, "y"),
+          std::max<i64>(CoordinateOf(extent, "cx"), 0),
+          std::max<i64>(CoordinateOf(extent, "cy"), 0)};
 }
 
 Placement ParseEditAs(XmlElement anchor) {
@@ -74,6 +75,8 @@ void ReadTwoCellAnchor(XmlElement element, ShapeAnchor& anchor, const ISheetMetr
   } else if (anchor.placement == Placement::Move) {
     ClampToCell(anchor.to, -kMaxCoordinate, metrics);
   }
+  anchor.to = {std::max(anchor.to.column, anchor.from.column),
+               std::max(anchor.to.row, anchor.from.row)};
 }
 
 void ReadOneCellAnchor(XmlElement element, ShapeAnchor& anchor, const ISheetMetrics& metrics) {
@@ -82,6 +85,9 @@ void ReadOneCellAnchor(XmlElement element, ShapeAnchor& anchor, const ISheetMetr
   const auto size = ReadBox(element);
   SetAnchorBox(anchor, {corner.x, corner.y, size.width, size.height}, metrics);
   anchor.from = from;
+  // Hidden cells start at one place, and the first of them may have been found for it.
+  anchor.to.column.index = std::max(anchor.to.column.index, from.column.index);
+  anchor.to.row.index = std::max(anchor.to.row.index, from.row.index);
   anchor.placement = Placement::Move;
 }
 
@@ -90,7 +96,9 @@ void ReadAbsoluteAnchor(XmlElement element, ShapeAnchor& anchor, const ISheetMet
   anchor.placement = Placement::Absolute;
 }
 
-ShapeAnchor ReadAnchor(XmlElement element, AnchorType type, const ISheetMetrics& metrics) {
+}  // namespace
+
+ShapeAnchor ComputeFrameRect(XmlElement element, AnchorType type, const ISheetMetrics& metrics) {
   const auto clientData = Child(element, "clientData");
   ShapeAnchor anchor{.type = type,
                      .locksWithSheet = FlagOf(clientData, "fLocksWithSheet"),
@@ -100,21 +108,7 @@ ShapeAnchor ReadAnchor(XmlElement element, AnchorType type, const ISheetMetrics&
     case AnchorType::OneCell: ReadOneCellAnchor(element, anchor, metrics); break;
     case AnchorType::Absolute: ReadAbsoluteAnchor(element, anchor, metrics); break;
   }
-  anchor.to = {std::max(anchor.to.column, anchor.from.column),
-               std::max(anchor.to.row, anchor.from.row)};
   return anchor;
-}
-
-}  // namespace
-
-void PlaceShape(drawing::AbstractShape& shape, XmlElement anchor, AnchorType type,
-                const ISheetMetrics& metrics) {
-  shape.anchor = ReadAnchor(anchor, type, metrics);
-  // A frame mostly leaves its place to its anchor, and has a transform of zeros.
-  if (shape.kind == drawing::ShapeKind::GraphicFrame && shape.transform &&
-      shape.transform->rect == drawing::Rect()) {
-    shape.transform->rect = AnchorBox(shape.anchor, metrics);
-  }
 }
 
 }  // namespace xlsb

@@ -22,6 +22,10 @@ class KYqCellImageDrawingCallBack final : public drawing::DrawingReadCallback {
  public:
   explicit KYqCellImageDrawingCallBack(ICellImages& store) : store_(store) {}
 
+  AbstractShape& createDiagramShape(drawing::ShapeTree& layer, AbstractShape* parent) override {
+    return layer.CreateShape(ShapeKind::Picture, parent);
+  }
+
   void completeShape(AbstractShape& shape) override { store_.AddToIndex(shape); }
 
  private:
@@ -95,6 +99,7 @@ void ReadCellImages(WorkbookPart& workbook, KXlsbImportContext& context) {
   auto* part = workbook.FindPart(PartKind::CellImages);
   if (!part) return;
 
+  const auto start = std::chrono::steady_clock::now();
   auto& store = context.Book().Get<ICellImages>();
   auto& helper = context.DrawingHelper();
   const drawing::LayerLock lock(store.Layer());
@@ -103,6 +108,11 @@ void ReadCellImages(WorkbookPart& workbook, KXlsbImportContext& context) {
   const auto installed = helper.UseDrawingCallback(callback);
   KCellImagePartHandler handler(helper, store.Layer());
   part->Read(handler, context.GetProgressCallback());
+
+  auto& statistics = context.Book().Get<IBookDrawings>().Statistics();
+  statistics.cellImagePartSize = part->GetStream()->Size();
+  statistics.cellImageReadTime =
+      duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
 }
 
 void WriteCellImages(KXlsbWriterEnv& env) {
@@ -114,7 +124,6 @@ void WriteCellImages(KXlsbWriterEnv& env) {
   drawing::DrawingWriteCallback callback;
   const auto installed = helper.UseDrawingCallback(callback);
   WriteCellImagesPart(store, helper);
-  PersistQueuedParts(helper);
 }
 
 }  // namespace xlsb

@@ -26,28 +26,33 @@ struct PivotSourceName {
   }
 };
 
-template <class Kind>
-Kind* TokenAs(drawing::LinkedFormula& formula) {
-  return formula.token ? std::get_if<Kind>(&*formula.token) : nullptr;
-}
-
 void ReadChartSeriesRefs(chart::KCTChart& chart, const KXlsxDrawingHelper& helper) {
   for (auto& reference : chart.References()) {
-    auto& formula = reference.formula;
-    formula = helper.ParseFormula(formula.text);
-    // A chart is on no sheet of its own, so a name says whose it is.
-    if (auto* name = TokenAs<NameToken>(formula)) name->qualified = true;
+    reference.formula = helper.ParseFormula(reference.formula.text);
   }
+}
+
+/// A chart is on no sheet of its own, so a name says whose it is.
+WStr TokensToChartRefText(drawing::LinkedFormula formula, const KXlsbWriteDrawingHelper& helper) {
+  const auto qualify = [](auto& operand) {
+    if (auto* name = std::get_if<NameToken>(&operand)) name->qualified = true;
+  };
+  if (formula.token) {
+    qualify(*formula.token);
+    if (auto* united = std::get_if<UnionToken>(&*formula.token)) {
+      for (auto& member : united->members) qualify(member);
+    }
+  }
+  return helper.TokensToFormulaText(formula);
 }
 
 void ExportChartSeriesRefs(chart::KCTChart& chart, const KXlsbWriteDrawingHelper& helper) {
   for (auto& reference : chart.References()) {
     auto& formula = reference.formula;
     // The workbook part lists the sheets that charts refer to, as it does those of formulas.
-    if (const auto* cells = TokenAs<RefToken>(formula); cells && cells->sheets) {
-      helper.Env().ExternBooks().GetXti(cells->book, *cells->sheets);
-    }
-    formula.text = helper.TokensToFormulaText(formula);
+    const auto* cells = formula.token ? std::get_if<RefToken>(&*formula.token) : nullptr;
+    if (cells && cells->sheets) helper.Env().ExternBooks().GetXti(cells->book, *cells->sheets);
+    formula.text = TokensToChartRefText(formula, helper);
   }
 }
 
@@ -64,7 +69,7 @@ void UpdatePivotSource(chart::KCTChart& chart, const IBook& book) {
 
 std::shared_ptr<chart::KCTChart> ReadChartPart(OpenXmlPart& part, KXlsxDrawingHelper& helper) {
   auto& chart = helper.ChartOf(part);
-  if (chart || !helper.CanEnter(part)) return chart;
+  if (chart || helper.RetainedPartOf(part) || !helper.CanEnter(part)) return chart;
 
   const drawing::PartScope scope(helper, part);
   chart = chart::ReadChart(helper, helper.Sheet());

@@ -8,8 +8,8 @@ namespace xlsb {
 class KXlsbWriteDrawingHelper;
 class KXlsxDrawingHelper;
 
-/// The chart of a part, with its references compiled. Null for one that is malformed, or that is
-/// reached from its own shapes.
+/// The chart of a part, with its references compiled. Null for one that is malformed, which the
+/// host then carries as it is, and for one that is reached from its own shapes.
 std::shared_ptr<chart::KCTChart> ReadChartPart(OpenXmlPart& part, KXlsxDrawingHelper& helper);
 
 /// Binds each pivot chart to its table, or makes it a plain chart when the book has no such table.

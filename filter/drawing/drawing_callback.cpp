@@ -30,6 +30,10 @@ u32& CounterOf(const drawing::AbstractShape& shape, drawing::ShapeCounts& counts
   return shape.HasScene3D() ? counts.threeD : counts.ordinary;
 }
 
+drawing::Transform2D& TransformOf(drawing::AbstractShape& shape) {
+  return shape.transform ? *shape.transform : shape.transform.emplace();
+}
+
 Hyperlink LinkTo(const Relationship& relationship) {
   if (relationship.external) return {.address = relationship.target};
   const auto mark = relationship.target.find(u'#');
@@ -45,6 +49,11 @@ KYqDrawingCallback::KYqDrawingCallback(KXlsxDrawingHelper& helper, KShapeIndexMa
 
 bool KYqDrawingCallback::IsOnSheet(const Shape& shape) const {
   return &shape.Layer() == &helper_.Sheet().Get<ISheetDrawing>().Layer();
+}
+
+drawing::AbstractShape& KYqDrawingCallback::createDiagramShape(drawing::ShapeTree& layer,
+                                                               Shape* parent) {
+  return layer.CreateShape(drawing::ShapeKind::Shape, parent);
 }
 
 void KYqDrawingCallback::completeShape(Shape& shape) {
@@ -63,6 +72,22 @@ void KYqDrawingCallback::setShapeId(Shape& shape, u32 id) {
 void KYqDrawingCallback::setShapeSpId(Shape& shape, WStrView spid) {
   const auto number = VmlNumberOf(spid);
   if (number && IsOnSheet(shape)) shapeIndexes_.SetEntry2(*number, shape);
+}
+
+void KYqDrawingCallback::setShapeOffset(Shape& shape, i64 x, i64 y) {
+  auto& rect = TransformOf(shape).rect;
+  rect.x = x;
+  rect.y = y;
+}
+
+void KYqDrawingCallback::setShapeExtent(Shape& shape, i64 width, i64 height) {
+  auto& rect = TransformOf(shape).rect;
+  rect.width = width;
+  rect.height = height;
+}
+
+void KYqDrawingCallback::setShapeRotation(Shape& shape, drawing::Angle angle) {
+  TransformOf(shape).rotation = angle;
 }
 
 void KYqDrawingCallback::setShapeMacro(Shape& shape, WStrView name) {
@@ -93,12 +118,20 @@ bool KYqDrawingCallback::readHyperlink(Shape& shape, XmlElement click) {
   return true;
 }
 
+void KYqDrawingCallback::readTextBox(Shape& shape, XmlElement body) {
+  shape.textFrame = drawing::readTextBody(body, *this);
+}
+
 std::optional<drawing::TextField> KYqDrawingCallback::readTextBoxFld(XmlElement field) {
   if (field.Attr("type") != kLinkFieldType) return std::nullopt;
   return drawing::TextField{field.Attr("id").value_or(WStr()), WStr(kLinkFieldType)};
 }
 
 XlsbFont KYqDrawingCallback::getBaseStyle() { return helper_.GetBook().Get<IStyles>().Font(0); }
+
+void KYqDrawingCallback::readPaletteColor(XlsbColor& color, WStrView index) {
+  color = XlsbColor::Indexed(static_cast<u16>(LeadingNumber(index, 0, UINT32_MAX)));
+}
 
 void KYqDrawingCallback::readChart(Shape& shape, WStrView relationshipId) {
   if (auto* part = helper_.GetCurrentPart()->FindPart(PartKind::Chart, relationshipId)) {
@@ -114,6 +147,11 @@ void KYqDrawingCallback::readWebExtension(Shape& shape, WStrView relationshipId)
   if (auto* part = helper_.GetCurrentPart()->FindPart(PartKind::WebExtension, relationshipId)) {
     shape.graphic.webExtension = drawing::ReadRetainedPart(*part, helper_);
   }
+}
+
+void KYqDrawingCallback::readStrRefForChart(chart::ChartReference& reference,
+                                            std::span<const WStr> cache) {
+  if (cache.size() == 1) reference.shownText = cache.front();
 }
 
 void KYqDrawingCallback::collectChartInfo(u32 series, u32 points, u32 labels) {

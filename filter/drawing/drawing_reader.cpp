@@ -73,7 +73,8 @@ bool KDrawingHandler::ReadAnchor(XmlElement anchor, AnchorType type) {
   std::vector<AbstractShape*> shapes;
   const bool found =
       ReadChildren(anchor, [&](XmlElement child) { return ReadShapes(child, shapes); });
-  for (auto* shape : shapes) PlaceShape(*shape, anchor, type, helper_.Metrics());
+  const auto place = ComputeFrameRect(anchor, type, helper_.Metrics());
+  for (auto* shape : shapes) shape->anchor = place;
   return found;
 }
 
@@ -84,8 +85,9 @@ bool KDrawingHandler::ReadShapes(XmlElement element, std::vector<AbstractShape*>
   }
   const auto mayRepeat = kShapeElements.Forward(element.Name());
   if (!mayRepeat || (!*mayRepeat && !shapes.empty())) return false;
-  if (auto* shape = drawing::readTransform(element, layer_, nullptr, helper_))
+  if (auto* shape = drawing::readTransform(element, layer_, nullptr, helper_)) {
     shapes.push_back(shape);
+  }
   return true;
 }
 

@@ -32,7 +32,6 @@ WStr RelateHyperlink(OpenXmlPart& part, const Hyperlink& link) {
 
 bool KYqDrawingWriteCallback::isShapeNeedExport(const Shape& shape) const {
   if (helper_.IsLegacyShape(shape)) return helper_.IsLegacyExportShape(shape, false);
-  if (shape.graphic.kind == GraphicKind::LegacyTwin) return false;
   switch (shape.kind) {
     case ShapeKind::Group:
       return std::ranges::any_of(shape.Children(),
@@ -55,6 +54,14 @@ bool KYqDrawingWriteCallback::IsGraphicSaved(const drawing::GraphicData& graphic
 
 WStr KYqDrawingWriteCallback::encodeVmlShapeId(const Shape& shape) const {
   return WStr(kVmlIdPrefix) + IntToText(helper_.GetVmlShapeIndex(shape));
+}
+
+bool KYqDrawingWriteCallback::hasTextFrame(const Shape& shape) const {
+  return !shape.IsGroup() && shape.textFrame;
+}
+
+void KYqDrawingWriteCallback::writeTextBox(XmlElement body, const Shape& shape) {
+  drawing::writeTextBody(body, shape, *this);
 }
 
 TextAnchoringType KYqDrawingWriteCallback::validateTxtAnchor(TextAnchoringType anchoring) const {
@@ -87,9 +94,12 @@ void KYqDrawingWriteCallback::writeHyperlink(IXmlWriter& writer, const Shape& sh
 
 void KYqDrawingWriteCallback::writeCameraInfo(IXmlWriter& writer, const Shape& shape) {
   WriteElement(writer, u"a:ext", {{u"uri", kCameraToolUri}}, [&] {
-    WriteElement(writer, u"a14:cameraTool",
-                 {{u"cellRange", helper_.TokensToFormulaText(*shape.cameraRange)},
-                  {u"spid", encodeVmlShapeId(shape)}});
+    WriteElement(writer, u"a14:cameraTool", {}, [&] {
+      if (writeCameraRange_) {
+        writer.WriteAttr(u"cellRange", helper_.TokensToFormulaText(*shape.cameraRange));
+      }
+      writer.WriteAttr(u"spid", encodeVmlShapeId(shape));
+    });
   });
 }
 

@@ -15,11 +15,15 @@ class KYqDrawingWriteCallback final : public drawing::DrawingWriteCallback {
 
   bool isShapeNeedExport(const Shape& shape) const override;
   WStr encodeVmlShapeId(const Shape& shape) const override;
+
+  bool hasTextFrame(const Shape& shape) const override;
+  void writeTextBox(XmlElement body, const Shape& shape) override;
   drawing::TextAnchoringType validateTxtAnchor(drawing::TextAnchoringType anchoring) const override;
 
   void writeMacroAtt(IXmlWriter& writer, const Shape& shape) override;
   void writeTextLinkAttr(IXmlWriter& writer, const Shape& shape) override;
   void writeHyperlink(IXmlWriter& writer, const Shape& shape) override;
+  void setWriteCameraInfo(bool withRange) override { writeCameraRange_ = withRange; }
   void writeCameraInfo(IXmlWriter& writer, const Shape& shape) override;
   void writeExtList(IXmlWriter& writer, const Shape& shape) override;
 
@@ -36,6 +40,7 @@ class KYqDrawingWriteCallback final : public drawing::DrawingWriteCallback {
                         const drawing::LinkedFormula& formula) const;
 
   KXlsbWriteDrawingHelper& helper_;
+  bool writeCameraRange_ = true;
 };
 
 }  // namespace xlsb

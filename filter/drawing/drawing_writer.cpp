@@ -18,10 +18,19 @@ using drawing::AbstractShape;
 using drawing::AnchorType;
 using drawing::Placement;
 
-class KAnchorWriter {
+class DrawingWriteContext {
  public:
-  KAnchorWriter(KXmlWriter& out, KXlsbWriteDrawingHelper& helper) : out_(out), helper_(helper) {}
+  DrawingWriteContext(KXmlWriter& out, KXlsbWriteDrawingHelper& helper)
+      : out_(out), helper_(helper) {}
 
+  void WriteDrawingAnchors() {
+    for (const auto& shape : helper_.Sheet().Get<ISheetDrawing>().Layer().Shapes()) {
+      helper_.Env().ThrowIfCancelled();
+      if (helper_.GetDrawingCallback().isShapeNeedExport(*shape)) WriteDrawingAnchor(*shape);
+    }
+  }
+
+ private:
   /// A reader that knows no VML twins skips the anchor, and finds the shape in the VML part.
   void WriteDrawingAnchor(AbstractShape& shape) {
     if (HasNoTwin(shape)) return helper_.RegisterLegacyShape(shape);
@@ -37,7 +46,6 @@ class KAnchorWriter {
     });
   }
 
- private:
   bool HoldsLegacyShape(const AbstractShape& shape) const {
     return helper_.IsLegacyExportShape(shape, false) ||
            std::ranges::any_of(shape.Children(),
@@ -101,14 +109,11 @@ class KAnchorWriter {
   KXlsbWriteDrawingHelper& helper_;
 };
 
-/// Whether there was anything to write.
-bool PersistParts(RetainedPartQueue& queue, KXlsbWriteDrawingHelper& helper) {
-  const auto parts = std::exchange(queue, {});
-  for (const auto& [part, content] : parts) {
+void PersistParts(RetainedPartQueue& queue, KXlsbWriteDrawingHelper& helper) {
+  for (const auto& [part, content] : std::exchange(queue, {})) {
     const drawing::PartScope scope(helper, *part);
     content->Persist(helper);
   }
-  return !parts.empty();
 }
 
 }  // namespace
@@ -121,24 +126,18 @@ void DeclareDrawingNamespaces(KXmlWriter& writer) {
 
 void WriteDrawingPart(KXlsbWriteDrawingHelper& helper) {
   KXmlWriter out(helper.TopPart());
-  KAnchorWriter anchors(out, helper);
   out.StartDocument();
   out.WriteElement(u"xdr:wsDr", [&] {
     DeclareDrawingNamespaces(out);
-    for (const auto& shape : helper.Sheet().Get<ISheetDrawing>().Layer().Shapes()) {
-      helper.Env().ThrowIfCancelled();
-      if (helper.GetDrawingCallback().isShapeNeedExport(*shape)) anchors.WriteDrawingAnchor(*shape);
-    }
+    DrawingWriteContext(out, helper).WriteDrawingAnchors();
   });
   out.EndDocument();
 }
 
 void PersistQueuedParts(KXlsbWriteDrawingHelper& helper) {
-  // A part that is written may queue another.
-  while (PersistParts(helper.GetInkQueue(), helper) ||
-         PersistParts(helper.GetSmartArtQueue(), helper) ||
-         PersistParts(helper.GetControlQueue(), helper)) {
-  }
+  PersistParts(helper.GetInkQueue(), helper);
+  PersistParts(helper.GetSmartArtQueue(), helper);
+  PersistParts(helper.GetControlQueue(), helper);
 }
 
 }  // namespace xlsb

@@ -8,13 +8,19 @@
 
 namespace xlsb {
 
+namespace {
+
+void LoadMediaPart(Media& item, OpenXmlPart& part, const KXlsbImportContext& context) {
+  context.ThrowIfCancelled();
+  item.data = ReadAll(*part.GetStream());
+  if (auto* progress = context.GetProgressCallback()) progress->Advance(item.data.size());
+}
+
+}  // namespace
+
 void ReadMediaParts(const MediaMap& items, const KXlsbImportContext& context) {
   for (const auto& [name, pending] : items) {
-    if (!pending.part) continue;
-    context.ThrowIfCancelled();
-    pending.item->data = ReadAll(*pending.part->GetStream());
-    if (auto* progress = context.GetProgressCallback())
-      progress->Advance(pending.item->data.size());
+    if (pending.part) LoadMediaPart(*pending.item, *pending.part, context);
   }
 }
 

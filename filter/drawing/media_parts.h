@@ -7,8 +7,7 @@ namespace xlsb {
 
 class KXlsbWriterEnv;
 
-/// Fills each item from its part. A link is not followed, and a part that is damaged leaves its
-/// item empty.
+/// Fills each item from its part, and throws for one that is damaged. A link is not followed.
 void ReadMediaParts(const MediaMap& items, const KXlsbImportContext& context);
 
 /// Fills the image parts that the save has related.

@@ -27,25 +27,26 @@ bool CollectLegacyOnlyShapes(ShapeList shapes, KXlsbWriteDrawingHelper& helper) 
   return true;
 }
 
-void ExportWebExtension(const drawing::IRetainedPart& extension, KXlsbWriteDrawingHelper& helper) {
-  auto& part = helper.TopPart().AddUnrelatedPart(PartTypeOf(PartKind::WebExtension));
-  helper.SetSavedPart(extension, part);
-  const drawing::PartScope scope(helper, part);
-  extension.Persist(helper);
+void ExportWebExtensions(ShapeList shapes, KXlsbWriteDrawingHelper& helper) {
+  drawing::ForEachShape(shapes, [&](const AbstractShape& shape) {
+    const auto& extension = shape.graphic.webExtension;
+    if (!extension || helper.GetSavedPart(*extension)) return;
+    auto& part = helper.TopPart().AddUnrelatedPart(PartTypeOf(PartKind::WebExtension));
+    helper.SetSavedPart(*extension, part);
+    const drawing::PartScope scope(helper, part);
+    extension->Persist(helper);
+  });
 }
 
-/// The charts and web extensions of some shapes, with those that lie on the charts in turn.
-void ExportGraphicParts(ShapeList shapes, KXlsbWriteDrawingHelper& helper) {
+void ExportCharts(ShapeList shapes, KXlsbWriteDrawingHelper& helper) {
   drawing::ForEachShape(shapes, [&](const AbstractShape& shape) {
-    const auto& graphic = shape.graphic;
-    if (graphic.chart && !helper.GetChartPart(*graphic.chart)) {
-      helper.Env().ThrowIfCancelled();
-      ExportGraphicParts(graphic.chart->UserShapes().Shapes(), helper);
-      ExportChart(*graphic.chart, helper);
-    }
-    if (graphic.webExtension && !helper.GetSavedPart(*graphic.webExtension)) {
-      ExportWebExtension(*graphic.webExtension, helper);
-    }
+    const auto& chart = shape.graphic.chart;
+    if (!chart || helper.GetChartPart(*chart)) return;
+    helper.Env().ThrowIfCancelled();
+    // The shapes on a chart are written with it, and relate parts of their own.
+    ExportCharts(chart->UserShapes().Shapes(), helper);
+    ExportWebExtensions(chart->UserShapes().Shapes(), helper);
+    ExportChart(*chart, helper);
   });
 }
 
@@ -60,7 +61,8 @@ void ExportDrawingPart(const SheetTarget& target) {
   KYqDrawingWriteCallback callback(helper);
   const auto installed = helper.UseDrawingCallback(callback);
   const drawing::PartScope scope(helper, target.part.AddDrawingPart());
-  ExportGraphicParts(shapes, helper);
+  ExportCharts(shapes, helper);
+  ExportWebExtensions(shapes, helper);
   WriteDrawingPart(helper);
   PersistQueuedParts(helper);
 }

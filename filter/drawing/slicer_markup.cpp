@@ -27,8 +27,8 @@ WStr FallbackText() {
       "TX_DAP_Fallback_Shape_Tip");
 }
 
-void WriteGeometry(IXmlWriter& writer, const drawing::AbstractShape& shape) {
-  drawing::writeTransform(writer, shape.transform.value_or(drawing::Transform2D()));
+void WriteGeometry(IXmlWriter& writer, const drawing::Transform2D& transform) {
+  drawing::writeTransform(writer, transform);
   writer.WriteRawBytes(kRectangle);
 }
 
@@ -55,7 +55,7 @@ void KYqDrawingWriteCallback::writeSlicerFallBack(IXmlWriter& writer, const Shap
   WriteElement(writer, u"xdr:sp", {{u"macro", u""}, {u"textlink", u""}}, [&] {
     writer.WriteRawBytes(kFallbackIdentity);
     WriteElement(writer, u"xdr:spPr", {}, [&] {
-      WriteGeometry(writer, shape);
+      WriteGeometry(writer, helper_.GetExportTransform(shape));
       writer.WriteRawBytes(kFallbackLook);
     });
     WriteElement(writer, u"xdr:txBody", {}, [&] { WriteFallbackText(writer); });
@@ -75,7 +75,8 @@ void KYqDrawingWriteCallback::writeSlicerAsPic(IXmlWriter& writer, const Shape& 
       });
       writer.WriteRawBytes("<a:stretch><a:fillRect/></a:stretch>");
     });
-    WriteElement(writer, u"xdr:spPr", {}, [&] { WriteGeometry(writer, shape); });
+    WriteElement(writer, u"xdr:spPr", {},
+                 [&] { WriteGeometry(writer, helper_.GetExportTransform(shape)); });
   });
 }
 

@@ -66,6 +66,13 @@ WStr KOoxmlWriteDrawingHelper::TokensToFormulaText(const drawing::LinkedFormula&
   return text.empty() ? formula.text : text;
 }
 
+drawing::Transform2D KOoxmlWriteDrawingHelper::GetExportTransform(
+    const AbstractShape& shape) const {
+  auto transform = shape.transform.value_or(drawing::Transform2D());
+  if (transform.rect == drawing::Rect()) transform.rect = AnchorBox(shape.anchor, Metrics());
+  return transform;
+}
+
 OpenXmlPart* KOoxmlWriteDrawingHelper::AddImagePart(const Media& media) {
   if (media.data.empty()) return nullptr;
   auto& part = imageParts_[&media];

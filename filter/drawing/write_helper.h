@@ -40,6 +40,9 @@ class KOoxmlWriteDrawingHelper
   /// linked books.
   WStr TokensToFormulaText(const drawing::LinkedFormula& formula) const;
 
+  /// The shape's transform. A frame mostly has one of zeros, and then gets its anchor's box.
+  drawing::Transform2D GetExportTransform(const drawing::AbstractShape& shape) const;
+
   // Media
 
   drawing::PictureRelationships AddPictureRelationships(const Media& media) final;

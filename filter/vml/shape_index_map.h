@@ -15,7 +15,7 @@ namespace xlsb {
 /// part finds the twins that the drawing part has made. No shape is owned.
 class KShapeIndexMap {
  public:
-  void SetEntry2(i32 id, drawing::AbstractShape& shape) { byVmlId_[id] = &shape; }
+  void SetEntry2(i32 id, drawing::AbstractShape& shape);
 
   /// Null when there is none.
   drawing::AbstractShape* GetEntry2(i32 id) const;
@@ -27,6 +27,8 @@ class KShapeIndexMap {
 
  private:
   std::unordered_map<i32, drawing::AbstractShape*> byVmlId_;
+  /// Every number that a shape was entered under, also one that another shape has taken since.
+  std::unordered_multimap<const drawing::AbstractShape*, i32> vmlIdsByShape_;
   std::unordered_set<i32> removedVmlIds_;
 };
 

@@ -6,7 +6,6 @@
 #include "platform/mapping.h"
 #include "sdk/drawing_callback.h"
 #include "sdk/package.h"
-#include "sdk/results.h"
 
 namespace host {
 namespace {
@@ -30,19 +29,62 @@ constexpr auto kRoles = MakeMapping<std::string_view, ReferenceRole>({
 
 bool HoldsReference(std::string_view local) { return local == "f" || local == "sqref"; }
 
-ChartReference ReadReference(pugi::xml_node element) {
-  ChartReference reference{.formula = {ElementOf(element).Text()}};
-  auto role = ReferenceRole::Other;
-  for (auto node = element.parent(); node; node = node.parent()) {
-    if (LocalName(node) == "ser") {
-      reference.role = role;
-      reference.series = ChildNamed(node, "order").attribute("val").as_uint();
-      break;
-    }
-    role = kRoles.Forward(LocalName(node)).value_or(role);
+/// The values that are cached beside a reference to texts.
+std::vector<WStr> CachedTexts(pugi::xml_node strRef) {
+  std::vector<WStr> texts;
+  for (const auto point : ChildNamed(strRef, "strCache")) {
+    if (LocalName(point) == "pt") texts.push_back(ElementOf(ChildNamed(point, "v")).Text());
   }
-  return reference;
+  return texts;
 }
+
+/// Finds the references of a chart, and counts what it shows, in one walk.
+class ChartIndexer {
+ public:
+  explicit ChartIndexer(drawing::DrawingReadCallback& callback) : callback_(callback) {}
+
+  void Index(pugi::xml_node root) {
+    Visit(root, {});
+    callback_.collectChartInfo(series_, points_, labels_);
+  }
+
+  std::vector<ChartReference> references;
+  std::vector<pugi::xml_node> elements;
+
+ private:
+  /// What the elements around one make of a reference in it.
+  struct Place {
+    std::optional<u32> series;
+    std::optional<ReferenceRole> role;
+  };
+
+  void Visit(pugi::xml_node element, Place place) {
+    const auto local = LocalName(element);
+    series_ += local == "ser";
+    points_ += local == "pt";
+    labels_ += local == "dLbl";
+    if (local == "ser") place = {ChildNamed(element, "order").attribute("val").as_uint()};
+    if (place.series && !place.role) place.role = kRoles.Forward(local);
+    if (HoldsReference(local)) AddReference(element, place);
+    for (const auto child : element) Visit(child, place);
+  }
+
+  void AddReference(pugi::xml_node element, const Place& place) {
+    elements.push_back(element);
+    auto& reference = references.emplace_back(ChartReference{
+        place.role.value_or(ReferenceRole::Other), place.series, {ElementOf(element).Text()}});
+    const auto source = element.parent();
+    const bool isText = LocalName(source.parent()) == "tx" && element == source.first_child();
+    if (isText && reference.role != ReferenceRole::SeriesName) {
+      callback_.readStrRefForChart(reference, CachedTexts(source));
+    }
+  }
+
+  drawing::DrawingReadCallback& callback_;
+  u32 series_ = 0;
+  u32 points_ = 0;
+  u32 labels_ = 0;
+};
 
 class Chart final : public chart::KCTChart {
  public:
@@ -52,19 +94,17 @@ class Chart final : public chart::KCTChart {
   drawing::ShapeTree& UserShapes() override { return userShapes_.Layer(); }
 
   void Read(drawing::IKDrawingHelper& helper) {
-    Index(helper.GetDrawingCallback());
+    ChartIndexer indexer(helper.GetDrawingCallback());
+    indexer.Index(Root());
+    references_ = std::move(indexer.references);
+    referenceElements_ = std::move(indexer.elements);
     pivotSource = ElementOf(ChildNamed(ChildNamed(Root(), "pivotSource"), "name")).Text();
 
-    const auto userShapesId =
-        TakeTextAttribute(ChildNamed(Root(), "userShapes"), RelationshipAttribute("id"));
-    auto& part = *helper.GetCurrentPart();
-    for (const auto& relationship : part.Relationships()) {
-      if (relationship.id != userShapesId) relations_.Resolve(relationship, helper);
-    }
-    auto* shapesPart = part.FindPart(PartKind::ChartUserShapes, userShapesId);
-    if (shapesPart && helper.CanEnter(*shapesPart)) {
-      const drawing::PartScope scope(helper, *shapesPart);
-      userShapes_.Read(helper);
+    const auto shapesId = TextAttribute(UserShapesOf(Root()), RelationshipAttribute("id"));
+    userShapesCarried_ = !ReadUserShapes(shapesId, helper);
+    for (const auto& relationship : helper.GetCurrentPart()->Relationships()) {
+      if (userShapesCarried_ || relationship.id != shapesId)
+        relations_.Resolve(relationship, helper);
     }
   }
 
@@ -76,28 +116,21 @@ class Chart final : public chart::KCTChart {
     const auto root = copy.append_copy(Root());
     Relations::Rewrite(root, relations_.Issue(helper));
     WritePivotSource(root);
-    WriteUserShapes(root, helper);
+    if (!userShapesCarried_) WriteUserShapes(root, helper);
     helper.GetCurrentPart()->Persist(ToXmlPart(root));
   }
 
  private:
   pugi::xml_node Root() const { return tree_.document_element(); }
 
-  void Index(drawing::DrawingReadCallback& callback) {
-    u32 series = 0;
-    u32 points = 0;
-    u32 labels = 0;
-    ForEachElement(Root(), [&](pugi::xml_node element) {
-      const auto local = LocalName(element);
-      series += local == "ser";
-      points += local == "pt";
-      labels += local == "dLbl";
-      if (HoldsReference(local)) {
-        references_.push_back(ReadReference(element));
-        referenceElements_.push_back(element);
-      }
-    });
-    callback.collectChartInfo(series, points, labels);
+  static pugi::xml_node UserShapesOf(pugi::xml_node root) { return ChildNamed(root, "userShapes"); }
+
+  /// False when their part is malformed.
+  bool ReadUserShapes(WStrView id, drawing::IKDrawingHelper& helper) {
+    auto* part = helper.GetCurrentPart()->FindPart(PartKind::ChartUserShapes, id);
+    if (!part || !helper.CanEnter(*part)) return true;
+    const drawing::PartScope scope(helper, *part);
+    return userShapes_.Read(helper);
   }
 
   void WritePivotSource(pugi::xml_node root) const {
@@ -110,13 +143,14 @@ class Chart final : public chart::KCTChart {
   }
 
   void WriteUserShapes(pugi::xml_node root, drawing::IKWriteDrawingHelper& helper) {
-    const auto element = ChildNamed(root, "userShapes");
+    auto element = UserShapesOf(root);
     if (!element || UserShapes().Shapes().empty()) {
       root.remove_child(element);
       return;
     }
     auto& chartPart = *helper.GetCurrentPart();
     auto& shapesPart = chartPart.AddPart(PartKind::ChartUserShapes);
+    element.remove_attribute(FindAttribute(element, RelationshipAttribute("id")));
     SetAttribute(element, "xmlns:r", xmlns::kRelationships);
     SetAttribute(element, "r:id", chartPart.IdOf(shapesPart));
     const drawing::PartScope scope(helper, shapesPart);
@@ -126,19 +160,12 @@ class Chart final : public chart::KCTChart {
   pugi::xml_document tree_;
   Relations relations_;
   host::UserShapes userShapes_;
+  /// Their part is malformed, and is among the relations.
+  bool userShapesCarried_ = false;
   std::vector<ChartReference> references_;
   /// The element of each reference.
   std::vector<pugi::xml_node> referenceElements_;
 };
-
-std::optional<pugi::xml_document> ParseUnlessMalformed(ByteView bytes) {
-  try {
-    return ParseXml(bytes);
-  } catch (const yx_exception& failure) {
-    if (failure.Code() != kDamagedPart) throw;
-    return std::nullopt;
-  }
-}
 
 }  // namespace
 }  // namespace host

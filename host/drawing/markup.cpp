@@ -1,8 +1,18 @@
 #include "host/drawing/markup.h"
 
 #include "platform/text.h"
+#include "sdk/results.h"
 
 namespace host {
+
+std::optional<pugi::xml_document> ParseUnlessMalformed(ByteView bytes) {
+  try {
+    return ParseXml(bytes);
+  } catch (const yx_exception& failure) {
+    if (failure.Code() != kDamagedPart) throw;
+    return std::nullopt;
+  }
+}
 
 pugi::xml_node ChildNamed(pugi::xml_node parent, std::string_view local) {
   return parent.find_child([&](pugi::xml_node child) { return LocalName(child) == local; });

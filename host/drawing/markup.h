@@ -14,6 +14,9 @@ constexpr XmlName RelationshipAttribute(std::string_view local) {
 
 inline std::string_view LocalName(pugi::xml_node node) { return ElementOf(node).LocalName(); }
 
+/// None for bytes that are not well formed, which their owner then carries as they are.
+std::optional<pugi::xml_document> ParseUnlessMalformed(ByteView bytes);
+
 /// The first such child, or descendant; null when there is none.
 pugi::xml_node ChildNamed(pugi::xml_node parent, std::string_view local);
 pugi::xml_node DescendantNamed(pugi::xml_node root, std::string_view local);

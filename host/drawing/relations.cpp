@@ -28,10 +28,12 @@ std::vector<pugi::xml_attribute> RelationshipAttributes(pugi::xml_node node) {
 
 WStr RelatePart(const RetainedPart& content, WStrView type, WStrView id,
                 IKWriteDrawingHelper& helper) {
-  if (id.empty() && content.Is(PartKind::Ink)) return helper.AddInkPart(content);
-  if (id.empty() && content.Is(PartKind::XovControl)) return helper.AddXovControlPart(content);
-
   auto& source = *helper.GetCurrentPart();
+  if (source.Kind() == PartKind::Drawing) {
+    if (content.Is(PartKind::Ink)) return helper.AddInkPart(content);
+    if (content.Is(PartKind::XovControl)) return helper.AddXovControlPart(content);
+  }
+
   auto* part = helper.GetSavedPart(content);
   if (!part) {
     part = &source.AddUnrelatedPart(content.Type());
@@ -73,10 +75,12 @@ bool Relations::Resolve(const Relationship& relationship, IKDrawingHelper& helpe
 }
 
 void Relations::ResolveKeepingId(const Relationship& relationship, IKDrawingHelper& helper) {
-  if (auto part = Retain(relationship.part, helper)) {
-    targets_[relationship.id] = {
-        .type = relationship.type, .part = part, .keptId = relationship.id};
-  }
+  Target target{.type = relationship.type,
+                .part = Retain(relationship.part, helper),
+                .text = relationship.target,
+                .external = relationship.external,
+                .keptId = relationship.id};
+  if (target.part || target.external) targets_.emplace(relationship.id, std::move(target));
 }
 
 WStr Relations::Issue(const Target& target, IKWriteDrawingHelper& helper) {
@@ -88,7 +92,7 @@ WStr Relations::Issue(const Target& target, IKWriteDrawingHelper& helper) {
     return RelatePart(RetainedPart::Of(*target.part), target.type, target.keptId, helper);
   }
   auto& source = *helper.GetCurrentPart();
-  return target.external ? source.AddExternalRelationship(target.type, target.text)
+  return target.external ? source.AddExternalRelationship(target.type, target.text, target.keptId)
                          : source.AddLocationRelationship(target.type, target.text);
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/xml/xml_tree.h"
+#include "host/drawing/markup.h"
 
 namespace host {
 namespace {
@@ -28,10 +28,8 @@ RetainedPart::RetainedPart(drawing::IKDrawingHelper& helper) {
   type_ = {.contentType = part.ContentType(), .name = NamePattern(part.GetPartUrl())};
   bytes_ = ReadAll(*part.GetStream());
 
-  const bool isXml = type_.contentType.ends_with(u"xml");
-  if (isXml && !part.Relationships().empty()) Root();
   for (const auto& relationship : part.Relationships()) {
-    if (isXml) {
+    if (type_.contentType.ends_with(u"xml") && Root()) {
       relations_.Resolve(relationship, helper);
     } else {
       relations_.ResolveKeepingId(relationship, helper);
@@ -40,8 +38,11 @@ RetainedPart::RetainedPart(drawing::IKDrawingHelper& helper) {
 }
 
 pugi::xml_node RetainedPart::Root() {
-  if (!tree_) tree_ = ParseXml(std::exchange(bytes_, {}));
-  return tree_->document_element();
+  if (!std::exchange(parsed_, true)) {
+    tree_ = ParseUnlessMalformed(bytes_);
+    if (tree_) bytes_ = Bytes();
+  }
+  return tree_ ? tree_->document_element() : pugi::xml_node();
 }
 
 void RetainedPart::Persist(drawing::IKWriteDrawingHelper& helper) const {

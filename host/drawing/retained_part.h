@@ -20,7 +20,7 @@ class RetainedPart final : public drawing::IRetainedPart {
   const PartType& Type() const { return type_; }
   bool Is(PartKind kind) const { return type_.contentType == PartTypeOf(kind).contentType; }
 
-  /// The root of the content as XML, which is then what is saved. Throws when it is malformed.
+  /// The root of the content as XML, which is then what is saved. Null when it is malformed.
   pugi::xml_node Root();
 
   void Persist(drawing::IKWriteDrawingHelper& helper) const override;
@@ -28,6 +28,7 @@ class RetainedPart final : public drawing::IRetainedPart {
  private:
   PartType type_;
   Bytes bytes_;
+  bool parsed_ = false;
   std::optional<pugi::xml_document> tree_;
   Relations relations_;
 };

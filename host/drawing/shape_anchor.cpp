@@ -9,13 +9,19 @@ i64 PositionOf(CellOffset place, const IAxisMetrics& axis) {
   return axis.Start(place.index) + std::min(place.offset, axis.Size(place.index));
 }
 
+i64 UncutPositionOf(CellOffset place, const IAxisMetrics& axis) {
+  return axis.Start(place.index) + place.offset;
+}
+
 }  // namespace
 
 Rect AnchorBox(const ShapeAnchor& anchor, const ISheetMetrics& metrics) {
   const auto x = PositionOf(anchor.from.column, metrics.Columns());
   const auto y = PositionOf(anchor.from.row, metrics.Rows());
-  return {x, y, std::max<i64>(PositionOf(anchor.to.column, metrics.Columns()) - x, 0),
-          std::max<i64>(PositionOf(anchor.to.row, metrics.Rows()) - y, 0)};
+  // A given size may reach beyond the last row or column that is not hidden.
+  const auto endOf = anchor.type == AnchorType::TwoCell ? PositionOf : UncutPositionOf;
+  return {x, y, std::max<i64>(endOf(anchor.to.column, metrics.Columns()) - x, 0),
+          std::max<i64>(endOf(anchor.to.row, metrics.Rows()) - y, 0)};
 }
 
 void SetAnchorBox(ShapeAnchor& anchor, const Rect& box, const ISheetMetrics& metrics) {

@@ -1,8 +1,8 @@
 #include "host/drawing/markup.h"
 #include "host/drawing/shape_markup.h"
 #include "host/drawing/shape_tree.h"
-#include "host/drawing/text_body.h"
 #include "platform/text.h"
+#include "sdk/drawing_callback.h"
 #include "sdk/package.h"
 
 namespace host {
@@ -56,7 +56,7 @@ class ShapeReader {
   void Read() {
     Retain();
     ReadIdentity();
-    shape_.transform = ReadTransformOf(element_);
+    ReadTransform();
     ReadFormulas();
     ReadText();
     ReadPicture();
@@ -80,13 +80,30 @@ class ShapeReader {
     shape_.name = TextAttribute(identity, "name");
     shape_.hidden = identity.attribute("hidden").as_bool();
 
-    const auto click = ChildNamed(identity, "hlinkClick");
-    if (click && callback_.readHyperlink(shape_, ElementOf(click))) identity.remove_child(click);
+    auto click = ChildNamed(identity, "hlinkClick");
+    if (click && callback_.readHyperlink(shape_, ElementOf(click))) {
+      click.remove_attribute(FindAttribute(click, RelationshipAttribute("id")));
+      click.remove_attribute("tooltip");
+    }
 
     if (const auto twin = DescendantNamed(identity, "compatExt")) {
       shape_.graphic.kind = GraphicKind::LegacyTwin;
       callback_.setShapeSpId(shape_, TextAttribute(twin, "spid"));
+      // The number is given anew on saving, and only when there is a VML form to go with it.
+      if (LocalName(twin.parent()) == "ext") RemoveExtension(twin.parent());
     }
+  }
+
+  void ReadTransform() {
+    const auto transform = ReadTransformOf(element_);
+    if (!transform) return;
+    callback_.setShapeOffset(shape_, transform->rect.x, transform->rect.y);
+    callback_.setShapeExtent(shape_, transform->rect.width, transform->rect.height);
+    callback_.setShapeRotation(shape_, transform->rotation);
+    if (!shape_.transform) return;
+    shape_.transform->flipHorizontal = transform->flipHorizontal;
+    shape_.transform->flipVertical = transform->flipVertical;
+    shape_.transform->childFrame = transform->childFrame;
   }
 
   void ReadFormulas() {
@@ -100,7 +117,8 @@ class ShapeReader {
 
   void ReadText() {
     if (const auto body = ChildNamed(element_, "txBody")) {
-      shape_.textFrame = shape_.markup->text = ReadTextBody(body, callback_);
+      callback_.readTextBox(shape_, ElementOf(body));
+      shape_.markup->text = shape_.textFrame;
     }
   }
 
@@ -122,16 +140,24 @@ class ShapeReader {
     const auto id = TextAttribute(content, RelationshipAttribute("id"));
     shape_.graphic.kind = GraphicKindOf(data.attribute("uri").value());
     switch (shape_.graphic.kind) {
-      case GraphicKind::Chart: callback_.readChart(shape_, id); break;
+      case GraphicKind::Chart: ReadChart(id); break;
       case GraphicKind::Slicer: callback_.readSlicer(shape_, TextAttribute(content, "name")); break;
       case GraphicKind::WebExtension: callback_.readWebExtension(shape_, id); break;
       case GraphicKind::SmartArt: shape_.graphic.smartArt = ReadSmartArt(content); break;
       case GraphicKind::LegacyTwin:
         callback_.setShapeSpId(shape_, TextAttribute(content, "spid"));
         break;
-      default: return;
+      default: break;
     }
-    data.remove_children();
+    if (shape_.graphic.kind != GraphicKind::Other) data.remove_children();
+  }
+
+  /// A part that yields no chart is carried as it is.
+  void ReadChart(WStrView id) {
+    callback_.readChart(shape_, id);
+    if (!shape_.graphic.chart && helper_.GetCurrentPart()->FindPart(PartKind::Chart, id)) {
+      shape_.graphic.kind = GraphicKind::Other;
+    }
   }
 
   std::shared_ptr<drawing::IRetainedPart> ReadDiagramPart(WStrView id) const {

@@ -4,7 +4,6 @@
 #include "host/drawing/shape.h"
 #include "host/drawing/shape_markup.h"
 #include "host/drawing/shape_templates.h"
-#include "host/drawing/text_body.h"
 
 namespace host {
 namespace {
@@ -29,7 +28,9 @@ class ShapeWriter {
     if (helper_.IsLegacyExportShape(shape_, false)) helper_.RegisterLegacyShape(shape_);
     AppendElement(parent);
     WriteIdentity();
-    if (shape_.transform) WriteTransformOf(element_, *shape_.transform);
+    if (shape_.transform && shape_.transform != ReadTransformOf(element_)) {
+      WriteTransformOf(element_, *shape_.transform);
+    }
     WriteFormulas();
     switch (kind_) {
       case ShapeKind::Shape: return WriteText();
@@ -64,8 +65,20 @@ class ShapeWriter {
     SetAttribute(identity, "id", shape_.Id());
     SetAttribute(identity, "name", shape_.name);
     SetOptionalAttribute(identity, "hidden", shape_.hidden);
+    WriteHyperlink(identity);
+  }
+
+  /// A link in the markup that has no id is what the model does not hold of the shape's.
+  void WriteHyperlink(pugi::xml_node identity) {
+    const auto rest = ChildNamed(identity, "hlinkClick");
     TreeWriter writer(identity, identity.first_child());
     callback_.writeHyperlink(writer, shape_);
+    if (!rest || FindAttribute(rest, RelationshipAttribute("id"))) return;
+    if (auto click = ChildNamed(identity, "hlinkClick"); click != rest) {
+      for (const auto attribute : rest.attributes()) click.append_copy(attribute);
+      for (const auto child : rest) click.append_copy(child);
+    }
+    identity.remove_child(rest);
   }
 
   void WriteFormulas() {
@@ -77,7 +90,7 @@ class ShapeWriter {
 
   void WriteText() {
     auto body = ChildNamed(element_, "txBody");
-    if (!shape_.textFrame) {
+    if (!callback_.hasTextFrame(shape_)) {
       element_.remove_child(body);
       return;
     }
@@ -85,8 +98,7 @@ class ShapeWriter {
       body = element_.append_child(QualifiedName(PrefixOf(element_), "txBody").c_str());
       body.append_child("a:bodyPr");
     }
-    WriteTextBody(body, *shape_.textFrame, markup_ && markup_->text ? &*markup_->text : nullptr,
-                  callback_);
+    callback_.writeTextBox(ElementOf(body), shape_);
   }
 
   void WritePicture() {
@@ -102,6 +114,7 @@ class ShapeWriter {
     const auto properties = PicturePropertiesOf(element_);
     const auto extensions = ChildNamed(properties, "extLst");
     SetAttribute(properties, "xmlns:a14", xmlns::kDrawing2010);
+    callback_.setWriteCameraInfo(!shape_.cameraRange->Empty());
     TreeWriter writer(extensions ? extensions : properties);
     if (extensions) {
       callback_.writeCameraInfo(writer, shape_);

@@ -1,8 +1,10 @@
-#include "host/drawing/text_body.h"
-
+// Between the text body of a shape's markup and its text frame.
 #include "host/drawing/markup.h"
+#include "host/drawing/shape.h"
+#include "host/drawing/shape_markup.h"
 #include "platform/mapping.h"
 #include "platform/text.h"
+#include "sdk/drawing_callback.h"
 
 namespace host {
 namespace {
@@ -26,6 +28,14 @@ TextAnchoringType AnchoringOf(pugi::xml_node body) {
       .value_or(TextAnchoringType::Top);
 }
 
+/// A colour that came from a book's palette names its place there beside its value.
+void ReadPaletteColor(pugi::xml_node properties, XlsbColor& color,
+                      drawing::DrawingReadCallback& callback) {
+  const auto index = TextAttribute(FirstElement(ChildNamed(properties, "solidFill")),
+                                   {xmlns::kDrawing2010, "legacySpreadsheetColorIndex"});
+  if (!index.empty()) callback.readPaletteColor(color, index);
+}
+
 void ReadFont(pugi::xml_node properties, XlsbFont& font) {
   if (const auto size = properties.attribute("sz")) {
     font.height = static_cast<u16>(size.as_uint() / kSizePerFontUnit);
@@ -38,6 +48,17 @@ void WriteFont(pugi::xml_node properties, const XlsbFont& font) {
   SetOptionalAttribute(properties, "sz", font.height * kSizePerFontUnit);
   SetOptionalAttribute(properties, "b", font.bold);
   SetOptionalAttribute(properties, "i", font.italic);
+}
+
+void WriteAnchoring(pugi::xml_node body, TextAnchoringType anchoring) {
+  if (anchoring == AnchoringOf(body)) return;
+  SetAttribute(ChildNamed(body, "bodyPr"), "anchor", kAnchorings.Backward(anchoring).value_or("t"));
+}
+
+bool HasTextAsRead(const Shape& shape) {
+  if (!shape.markup || !shape.markup->text) return false;
+  const auto& read = *shape.markup->text;
+  return shape.textFrame->text == read.text && shape.textFrame->font == read.font;
 }
 
 void ReadParagraph(pugi::xml_node paragraph, TextFrame& frame,
@@ -71,36 +92,35 @@ pugi::xml_node AppendModelParagraph(pugi::xml_node parent, pugi::xml_node body,
 void ReplaceParagraphs(pugi::xml_node body, const TextFrame& frame) {
   pugi::xml_document scratch;
   const auto model = AppendModelParagraph(scratch, body, frame);
-  while (const auto paragraph = ChildNamed(body, "p")) body.remove_child(paragraph);
+  for (const auto child : ElementOf(body).Children()) {
+    if (child.LocalName() == "p") body.remove_child(NodeOf(child));
+  }
   for (const auto line : Split(frame.text, u'\n')) {
     body.append_copy(model).last_child().last_child().text().set(ToXmlText(line).c_str());
   }
 }
 
 }  // namespace
+}  // namespace host
 
-TextFrame ReadTextBody(pugi::xml_node body, drawing::DrawingReadCallback& callback) {
-  TextFrame frame{.font = callback.getBaseStyle(), .anchoring = AnchoringOf(body)};
-  ReadFont(DescendantNamed(body, "rPr"), frame.font);
+drawing::TextFrame drawing::readTextBody(XmlElement element, DrawingReadCallback& callback) {
+  const auto body = host::NodeOf(element);
+  TextFrame frame{.font = callback.getBaseStyle(), .anchoring = host::AnchoringOf(body)};
+  const auto properties = host::DescendantNamed(body, "rPr");
+  host::ReadFont(properties, frame.font);
+  host::ReadPaletteColor(properties, frame.font.color, callback);
   bool isFirst = true;
   for (const auto paragraph : body) {
-    if (LocalName(paragraph) != "p") continue;
+    if (host::LocalName(paragraph) != "p") continue;
     if (!std::exchange(isFirst, false)) frame.text += u'\n';
-    ReadParagraph(paragraph, frame, callback);
+    host::ReadParagraph(paragraph, frame, callback);
   }
   return frame;
 }
 
-void WriteTextBody(pugi::xml_node body, const TextFrame& frame, const TextFrame* original,
-                   const drawing::DrawingWriteCallback& callback) {
-  const auto anchoring = callback.validateTxtAnchor(frame.anchoring);
-  if (anchoring != AnchoringOf(body)) {
-    SetAttribute(ChildNamed(body, "bodyPr"), "anchor",
-                 kAnchorings.Backward(anchoring).value_or("t"));
-  }
-  if (!original || frame.text != original->text || frame.font != original->font) {
-    ReplaceParagraphs(body, frame);
-  }
+void drawing::writeTextBody(XmlElement element, const AbstractShape& shape,
+                            const DrawingWriteCallback& callback) {
+  const auto body = host::NodeOf(element);
+  host::WriteAnchoring(body, callback.validateTxtAnchor(shape.textFrame->anchoring));
+  if (!host::HasTextAsRead(host::Shape::Of(shape))) host::ReplaceParagraphs(body, *shape.textFrame);
 }
-
-}  // namespace host

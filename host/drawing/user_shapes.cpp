@@ -18,9 +18,10 @@ pugi::xml_node ShapeHolderOf(pugi::xml_node anchor) {
 
 }  // namespace
 
-void UserShapes::Read(drawing::IKDrawingHelper& helper) {
-  const auto document = ParseXml(ReadAll(*helper.GetCurrentPart()->GetStream()));
-  for (const auto child : document.document_element()) {
+bool UserShapes::Read(drawing::IKDrawingHelper& helper) {
+  const auto document = ParseUnlessMalformed(ReadAll(*helper.GetCurrentPart()->GetStream()));
+  if (!document) return false;
+  for (const auto child : document->document_element()) {
     auto anchor = ChosenAnchor(child);
     const auto holder = ShapeHolderOf(anchor);
     if (!holder) continue;
@@ -30,6 +31,7 @@ void UserShapes::Read(drawing::IKDrawingHelper& helper) {
       anchors_[shape] = AppendCopy(layer_.MarkupStore(), anchor);
     }
   }
+  return true;
 }
 
 void UserShapes::Persist(drawing::IKWriteDrawingHelper& helper) const {

@@ -14,8 +14,8 @@ class UserShapes {
 
   ShapeTree& Layer() { return layer_; }
 
-  /// Each works on the helper's current part.
-  void Read(drawing::IKDrawingHelper& helper);
+  /// Each works on the helper's current part. Reading answers false when that is malformed.
+  bool Read(drawing::IKDrawingHelper& helper);
   void Persist(drawing::IKWriteDrawingHelper& helper) const;
 
  private:

@@ -96,8 +96,9 @@ WStr Part::Relate(OpenXmlPart& part, WStrView type, WStrView id) {
                           .part = &part});
 }
 
-WStr Part::AddExternalRelationship(WStrView type, WStrView target) {
-  return AddRelationship({.type = WStr(type), .target = WStr(target), .external = true});
+WStr Part::AddExternalRelationship(WStrView type, WStrView target, WStrView id) {
+  return AddRelationship(
+      {.id = WStr(id), .type = WStr(type), .target = WStr(target), .external = true});
 }
 
 WStr Part::AddLocationRelationship(WStrView type, WStrView target) {

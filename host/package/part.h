@@ -32,7 +32,7 @@ class Part final : public WorkbookPart, public WorksheetPart, public DrawingPart
   OpenXmlPart& AddPart(const PartType& type) override;
   OpenXmlPart& AddUnrelatedPart(const PartType& type) override;
   WStr Relate(OpenXmlPart& part, WStrView type, WStrView id) override;
-  WStr AddExternalRelationship(WStrView type, WStrView target) override;
+  WStr AddExternalRelationship(WStrView type, WStrView target, WStrView id) override;
   WStr AddLocationRelationship(WStrView type, WStrView target) override;
 
   SheetKind GetSheetType(WStrView id) const override;

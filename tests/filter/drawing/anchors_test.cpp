@@ -65,6 +65,20 @@ TEST(Anchors, KeepTheirPlaceOverTwoSavesAndAreMendedOnTheFirst) {
   }
 }
 
+TEST(Anchors, ASizeReachesBeyondTheLastColumnThatIsShown) {
+  constexpr u16 kHidden = 1;
+  WorkbookFixture workbook;
+  workbook.sheets[0].before = {{BrtBeginColInfos},
+                               Record{BrtColInfo}.U32(2).U32(16383).U32(0).U32(0).U16(kHidden),
+                               {BrtEndColInfos}};
+  for (const auto* column : {"1", "5"}) {
+    const auto anchor =
+        Anchor("oneCellAnchor", "",
+               Marker("from", column, "10", "1", "0") + R"(<xdr:ext cx="5000000" cy="10"/>)");
+    EXPECT_THAT(Resave(WithDrawing(anchor, workbook)).TextOf(kDrawingPart), HasSubstr(anchor));
+  }
+}
+
 TEST(Anchors, AChangeInTheHostIsSaved) {
   const auto book = Open(WithDrawing(Anchored(Sp("Star"))));
   auto& anchor = ShapesOf(*book)[0]->anchor;

@@ -20,8 +20,10 @@ std::string Root(const std::string& name, const std::string& content) {
 }
 
 Package WithChart(const std::string& content,
-                  const std::string& anchors = Anchored(ChartFrame("c"))) {
-  auto package = WithDrawing(anchors, {.sheets = {{u"Sheet1"}, {u"Data"}}});
+                  const std::string& anchors = Anchored(ChartFrame("c")),
+                  const Records& afterSheets = {}) {
+  auto package =
+      WithDrawing(anchors, {.sheets = {{u"Sheet1"}, {u"Data"}}, .afterSheets = afterSheets});
   AddPart(package, kDrawingPart, "c", "chart", kChartPart, kMlType + "chart+xml",
           Root("chartSpace", content));
   return package;
@@ -48,6 +50,43 @@ TEST(Charts, ReferencesFollowARenamedSheetAndCachesStay) {
   const auto saved = Save(*book);
   EXPECT_EQ(LinkBy(saved, kDrawingPart, "r:id").target, kChartPart);
   EXPECT_THAT(saved.TextOf(kChartPart), HasSubstr(Series("'Q1 data'")));
+}
+
+TEST(Charts, ALinkedTitleShowsItsOneCachedText) {
+  const auto title = [](const std::string& points) {
+    return "<c:title><c:tx><c:strRef><c:f>Data!$A$1</c:f><c:strCache>" + points +
+           "</c:strCache></c:strRef></c:tx></c:title>";
+  };
+  const std::string point = "<c:pt><c:v>Sales</c:v></c:pt>";
+  const auto book = Open(WithChart(title(point) + title(point + point)));
+  const auto references = ShapesOf(*book)[0]->graphic.chart->References();
+  EXPECT_EQ(references[0].shownText, u"Sales");
+  EXPECT_EQ(references[1].shownText, u"");
+}
+
+TEST(Charts, ALinkedBookHasItsNumberInTheSavedFile) {
+  const auto references = [](const std::string& number) {
+    return "<c:f>[" + number + "]Prices!$A$1</c:f><c:f>([0]!Own,[" + number + "]!Rate)</c:f>";
+  };
+  // This book's own link comes last here, and first in a saved file.
+  auto package = WithChart(
+      references("1"), Anchored(ChartFrame("c")) + Anchored(Sp("Run", R"( macro="[1]!Run")")),
+      {{BrtBeginExternals}, Record{BrtSupBookSrc}.Text(u"link"), {BrtSupSelf}, {BrtEndExternals}});
+  const std::string link = "xl/externalLinks/externalLink1.bin";
+  AddPart(package, kWorkbookPart, "link", "externalLink", link,
+          "application/vnd.ms-excel.externalLink", {});
+  package.Set(link, {Record{BrtBeginSupBook}.U16(0).Text(u"path").U32(0xFFFFFFFF),
+                     Record{BrtSupTabs}.U32(1).Text(u"Prices"),
+                     {BrtEndSupBook}});
+  package.Relate(link, {"path", kOfficeRelationships + "/externalLinkPath", "Other.xlsb", true});
+
+  const auto once = Resave(package);
+  for (const auto& saved : {once, Resave(once)}) {
+    const auto workbook = saved.RecordsOf(kWorkbookPart);
+    EXPECT_EQ((std::ranges::find(workbook, Record{BrtSupSelf}) + 1)->type, BrtSupBookSrc);
+    EXPECT_THAT(saved.TextOf(kChartPart), HasSubstr(references("2")));
+    EXPECT_THAT(saved.TextOf(kDrawingPart), HasSubstr(R"(macro="[2]!Run")"));
+  }
 }
 
 TEST(Charts, RelatedPartsAndUserShapesComeAlong) {
@@ -100,10 +139,18 @@ TEST(Charts, APivotSourceFollowsItsSheetAndIsDroppedWithoutItsTable) {
   EXPECT_THAT(Save(*book).TextOf(kChartPart), HasSubstr(PivotSource("Renamed")));
 }
 
-TEST(Charts, AMalformedOneIsLeftOutWithItsFrame) {
-  const auto saved = Resave(WithChart("<c:chart>"));
-  EXPECT_FALSE(saved.parts.contains(kDrawingPart));
-  EXPECT_FALSE(saved.parts.contains(kChartPart));
+TEST(Charts, MarkupThatDoesNotParseIsCarriedWithItsIds) {
+  auto package = WithChart(R"(<c:externalData r:id="far">)");
+  package.Relate(kChartPart, {"far", kOfficeRelationships + "/oleObject", "Data.xlsx", true});
+  auto saved = Resave(package);
+  EXPECT_EQ(saved.TextOf(LinkBy(saved, kDrawingPart, "r:id").target), package.TextOf(kChartPart));
+  EXPECT_EQ(saved.LinkOf(kChartPart, u"far").target, "Data.xlsx");
+
+  package = WithChart(R"(<c:userShapes r:id="shapes"/>)");
+  AddPart(package, kChartPart, "shapes", "chartUserShapes", "xl/drawings/drawing2.xml",
+          kMlType + "chartshapes+xml", "<cut");
+  saved = Resave(package);
+  EXPECT_EQ(saved.TextOf(LinkBy(saved, kChartPart, "r:id").target), "<cut");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "filter/drawing/media_types.h"
+#include "sdk/xml_namespaces.h"
 #include "tests/support/drawing_fixture.h"
 
 namespace test {
@@ -69,7 +70,9 @@ TEST(Pictures, CellImagesSurviveWithTheirData) {
           extData + "</yqc:cellImage></yqc:cellImages>");
   AddImage(package, part, "a");
 
-  const auto saved = Resave(package);
+  const auto book = Open(package);
+  EXPECT_EQ(book->Get<IBookDrawings>().Statistics().cellImagePartSize, package.parts[part].size());
+  const auto saved = Save(*book);
   const auto savedPart = saved.Related(kWorkbookPart, PartKind::CellImages).at(0);
   EXPECT_THAT(saved.TextOf(savedPart),
               HasSubstr("</xdr:pic>" + extData + "</yqc:cellImage></yqc:cellImages>"));
@@ -93,6 +96,19 @@ TEST(RetainedParts, InkKeepsItsPartAndItsFallbackPicture) {
   EXPECT_EQ(saved.TextOf(ink.target), "<ink/>");
   EXPECT_EQ(saved.contentTypes.at(ink.target), "application/inkml+xml");
   EXPECT_EQ(saved.TextOf(LinkBy(saved, kDrawingPart, "r:embed", "<mc:Fallback>").target), kPng);
+}
+
+TEST(RetainedParts, AControlOfTheSuiteKeepsItsPart) {
+  const std::string type = SUITE_URI("/officeDocument/2020/xovControlExtension");
+  const std::string contentType = "application/vnd.vyx-officedocument.xovControl+xml";
+  auto package = WithDrawing(Anchored(Pic("<a:blip/>", R"(<control r:id="x"/>)")));
+  AddPart(package, kDrawingPart, "x", type, "xl/other/control.xml", contentType, "<button/>");
+
+  const auto saved = Resave(package);
+  const auto control = LinkBy(saved, kDrawingPart, "r:id");
+  EXPECT_EQ(control.type, type);
+  EXPECT_EQ(saved.TextOf(control.target), "<button/>");
+  EXPECT_EQ(saved.contentTypes.at(control.target), contentType);
 }
 
 TEST(RetainedParts, AWebExtensionKeepsItsSnapshot) {

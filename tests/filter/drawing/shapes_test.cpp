@@ -3,6 +3,7 @@
 #include "sdk/hyperlinks.h"
 #include "sdk/pivot_caches.h"
 #include "sdk/slicers.h"
+#include "sdk/tables.h"
 #include "tests/support/drawing_fixture.h"
 
 namespace test {
@@ -49,6 +50,20 @@ TEST(Shapes, MarkupIsKeptAndTheModelIsWrittenOverIt) {
                              "One</a:t></a:r></a:p>" + run + "Two</a:t></a:r></a:p></xdr:txBody>"));
 }
 
+TEST(Shapes, TheModelHasTheTransformAndTheFontOfTheMarkup) {
+  const auto book = Open(WithDrawing(Anchored(
+      R"(<xdr:sp><xdr:spPr><a:xfrm rot="-5" flipH="1"><a:off x="1" y="2"/><a:ext cx="3" cy="4"/>)"
+      R"(</a:xfrm></xdr:spPr><xdr:txBody><a:p><a:r><a:rPr sz="900"><a:solidFill><a:srgbClr )" +
+      kA14 +
+      R"( a14:legacySpreadsheetColorIndex="10"/></a:solidFill></a:rPr></a:r></a:p></xdr:txBody>)"
+      "</xdr:sp>")));
+  const auto& shape = *ShapesOf(*book)[0];
+  EXPECT_EQ(shape.transform,
+            (drawing::Transform2D{.rect = {1, 2, 3, 4}, .rotation = -5, .flipHorizontal = true}));
+  EXPECT_EQ(shape.textFrame->font.height, 180);
+  EXPECT_EQ(shape.textFrame->font.color, XlsbColor::Indexed(10));
+}
+
 TEST(Shapes, OtherPrefixesAreDeclared) {
   auto package = WithDrawing("");
   package.parts[kDrawingPart] = BytesOf(
@@ -62,6 +77,17 @@ TEST(Shapes, OtherPrefixesAreDeclared) {
   const auto book = Open(saved);
   ASSERT_EQ(ShapesOf(*book).size(), 1u);
   EXPECT_EQ(ShapesOf(*book)[0]->Children()[0]->textFrame->text, u"Hi");
+}
+
+TEST(Shapes, GroupsNestedWithoutEndFailTheOpen) {
+  const auto nested = [](int depth) {
+    auto markup = Sp("Star");
+    while (depth-- > 0) markup = Group(markup);
+    return markup;
+  };
+  EXPECT_THAT(Resave(WithDrawing(Anchored(nested(200)))).TextOf(kDrawingPart),
+              HasSubstr(nested(200)));
+  EXPECT_TRUE(Failed(ResultOf([&] { Open(WithDrawing(Anchored(nested(300)))); })));
 }
 
 TEST(Shapes, ThoseMadeInTheHostAreSavedWithFreeIds) {
@@ -83,8 +109,9 @@ TEST(Shapes, ThoseMadeInTheHostAreSavedWithFreeIds) {
 
 TEST(Shapes, HyperlinksBelongToShapesWhoseIdsRepeat) {
   auto package = WithDrawing(
-      Anchored(
-          Sp("Web", {}, R"(<a:hlinkClick r:id="web" tooltip="Go"/><a:hlinkHover r:id="here"/>)")) +
+      Anchored(Sp(
+          "Web", {},
+          R"(<a:hlinkClick r:id="web" tgtFrame="_top" tooltip="Go"/><a:hlinkHover r:id="here"/>)")) +
       Anchored(Sp("Here", {}, R"(<a:hlinkClick r:id="here"/>)")) +
       Anchored(Sp("Nowhere", {}, R"(<a:hlinkClick r:id="gone"/>)")));
   const auto type = kOfficeRelationships + "/hyperlink";
@@ -97,7 +124,8 @@ TEST(Shapes, HyperlinksBelongToShapesWhoseIdsRepeat) {
   EXPECT_EQ(links.FindShapeLink(*ShapesOf(*book)[2]), nullptr);
 
   auto saved = Save(*book);
-  EXPECT_THAT(saved.TextOf(kDrawingPart), HasSubstr(R"(tooltip="Go"/><a:hlinkHover)"));
+  EXPECT_THAT(saved.TextOf(kDrawingPart),
+              HasSubstr(R"(tooltip="Go" tgtFrame="_top"/><a:hlinkHover)"));
   EXPECT_THAT(saved.TextOf(kDrawingPart), HasSubstr(Sp("Nowhere")));
   EXPECT_EQ(LinkBy(saved, kDrawingPart, "r:id").target, "https://example.com/a#b");
   EXPECT_FALSE(LinkBy(saved, kDrawingPart, "r:id", "\"Here\"").external);
@@ -134,6 +162,9 @@ TEST(Shapes, TextLinksAndCamerasFollowARenamedSheet) {
               HasSubstr(R"(><a:extLst><a:ext uri="{84589F7E-364E-4C9E-8A38-B11213B215E9}">)"
                         R"(<a14:cameraTool cellRange="'New data'!$A$1:$B$2" spid="_x0000_s1030"/>)"
                         "</a:ext></a:extLst></xdr:cNvPicPr>"));
+
+  ShapesOf(*book)[2]->cameraRange.emplace();
+  EXPECT_THAT(Save(*book).TextOf(kDrawingPart), HasSubstr("<a14:cameraTool spid="));
 }
 
 TEST(Shapes, AFallbackIsKeptButMakesNoSecondShape) {
@@ -162,6 +193,7 @@ TEST(Shapes, AFrameWhoseContentIsNotSavedIsLeftOut) {
       Frame(office + "2010/slicer", R"(<slicer name="Unknown"/>)"),
       Frame(office + "2014/chartex", R"(<chart r:id="gone"/>)"),
       Frame("http://schemas.openxmlformats.org/drawingml/2006/chart", R"(<chart r:id="gone"/>)"),
+      Frame("http://schemas.openxmlformats.org/drawingml/2006/chart", "<chart/>"),
       Group(Twin()),
   };
   for (const auto& frame : frames) {
@@ -169,6 +201,14 @@ TEST(Shapes, AFrameWhoseContentIsNotSavedIsLeftOut) {
         Resave(WithDrawing(Anchored(frame) + Anchored(Sp("Star")))).TextOf(kDrawingPart);
     EXPECT_THAT(xml, testing::EndsWith("/main\">" + Anchored(Sp("Star")) + "</xdr:wsDr>")) << frame;
   }
+}
+
+TEST(Shapes, OneWhoseVmlFormIsMissingStaysAsAPlainShape) {
+  const auto twin = Sp(
+      "Star", {},
+      "<a:extLst><a:ext><a14:compatExt " + kA14 + R"( spid="_x0000_s1025"/></a:ext></a:extLst>)");
+  EXPECT_THAT(Resave(WithDrawing(Anchored(twin))).TextOf(kDrawingPart),
+              HasSubstr(Anchored(Sp("Star"))));
 }
 
 TEST(Shapes, ASlicerHasANoteOrItsPictureAsFallback) {
@@ -197,6 +237,25 @@ TEST(Shapes, ASlicerHasANoteOrItsPictureAsFallback) {
   const auto saved = Save(*book);
   EXPECT_EQ(saved.TextOf(LinkBy(saved, kDrawingPart, "r:embed", "<mc:Fallback><xdr:pic>").target),
             kPng);
+}
+
+TEST(Shapes, ATableSlicerKeepsItsFrameWhileItsTableIsThere) {
+  const auto frame = Frame("http://schemas.microsoft.com/office/drawing/2010/slicer",
+                           R"(<slicer name="Region"/>)");
+  const auto book = Open(WithDrawing(Anchored(Group(frame + Sp("Star")))));
+  book->Get<ISlicerCaches>().Add(
+      {.name = u"Cache", .sourceName = u"Region", .source = TableSlicerSource{.tableId = 5}});
+  book->Sheet(0).Get<ISlicers>().Add({.name = u"Region", .cacheName = u"Cache"});
+  EXPECT_THAT(Save(*book).TextOf(kDrawingPart), HasSubstr(Group(Sp("Star"))));
+
+  book->Get<ITables>().Add({.id = 5,
+                            .displayName = u"Sales",
+                            .range = {0, 1, 0, 0},
+                            .columns = {{.id = 1, .name = u"Region"}}});
+  const auto reopened = Open(Save(*book));
+  EXPECT_EQ(ShapesOf(*reopened)[0]->Children()[0]->graphic.slicerName, u"Region");
+  EXPECT_THAT(Save(*reopened).TextOf(kDrawingPart),
+              HasSubstr(R"(name="Region"/></a:graphicData>)"));
 }
 
 TEST(Shapes, TheTwinOfAControlInAGroupPointsToItsVmlForm) {
