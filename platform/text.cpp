@@ -75,11 +75,21 @@ WStr FromUtf8(std::string_view text) {
   return ToWStr(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
 }
 
+bool IsUtf8(std::string_view text) {
+  QTextCodec::ConverterState state;
+  QTextCodec::codecForName("UTF-8")->toUnicode(text.data(), static_cast<int>(text.size()), &state);
+  return state.invalidChars == 0 && state.remainingChars == 0;
+}
+
+std::optional<WStr> FromEncoding(std::string_view text, std::string_view name) {
+  const auto* codec = QTextCodec::codecForName(std::string(name).c_str());
+  if (!codec) return std::nullopt;
+  return ToWStr(codec->toUnicode(text.data(), static_cast<int>(text.size())));
+}
+
 WStr FromCodePage(std::string_view text, u32 codePage) {
-  const auto size = static_cast<int>(text.size());
-  const auto* codec = QTextCodec::codecForName("windows-" + QByteArray::number(codePage));
-  return ToWStr(codec ? codec->toUnicode(text.data(), size)
-                      : QString::fromLatin1(text.data(), size));
+  const auto decoded = FromEncoding(text, "windows-" + std::to_string(codePage));
+  return decoded ? *decoded : FromEncoding(text, "ISO-8859-1").value();
 }
 
 WStr ToUpper(WStrView text) { return Mapped(text, Upper); }

@@ -12,6 +12,11 @@ std::string ToUtf8(WStrView text);
 /// A malformed sequence becomes U+FFFD.
 WStr FromUtf8(std::string_view text);
 
+bool IsUtf8(std::string_view text);
+
+/// Text in an encoding such as "Shift_JIS"; none when that name is not known.
+std::optional<WStr> FromEncoding(std::string_view text, std::string_view name);
+
 /// Text in a Windows code page, such as 936 or 1252. An unknown page is read as Latin-1.
 WStr FromCodePage(std::string_view text, u32 codePage);
 

@@ -10,8 +10,13 @@
 enum class OleObjectType : u32 { Embedded = 7, Linked = 10, Control = 12, MissingData = 13 };
 enum class DrawingAspect : u32 { Content = 1, Icon = 4 };
 
-/// The form in which a control, or a font of one, has saved its state.
+/// The form in which a control, or a font of one, has saved its state. A state that is
+/// Unknown is kept as it was found, which may be not at all.
 enum class Persistence { StreamInit, Stream, Storage, PropertyBag, Unknown };
+
+constexpr bool IsStream(Persistence persistence) {
+  return persistence == Persistence::StreamInit || persistence == Persistence::Stream;
+}
 
 struct CtrlPropData;
 using PropertyBag = std::map<WStr, CtrlPropData>;
@@ -71,6 +76,9 @@ struct EmbeddedObject {
   /// The class that a control's stream is marked with, which is not part of `data`.
   GUID classId;
   PropertyBag properties;
+
+  /// The key that a licensed control needs on a machine other than its developer's.
+  WStr license;
 
   /// The cell that takes a control's value, and those that hold the entries of its list.
   drawing::LinkedFormula linkedCell;

@@ -80,7 +80,8 @@ struct FormControl {
   /// The cell that takes the control's value.
   drawing::LinkedFormula cellLink;
 
-  /// The option button that begins its group, and holds the group's link.
+  /// The option button that begins its group. It holds the group's link, unless a file gave that to
+  /// another of them.
   bool firstButton = false;
 
   ButtonRoles button;

@@ -14,10 +14,13 @@
 namespace xlsb {
 namespace {
 
-WStr LinkItemOf(const ExternalBook& book, i32 nameIndex) {
-  if (nameIndex < 0 || nameIndex >= std::ssize(book.names)) return {};
-  const auto& name = book.names[nameIndex].text;
-  return name == ole_object::kWholeSource ? WStr() : name;
+/// A whole workbook may be the source too, by way of an ordinary link to it.
+std::optional<ObjectLink> ParseOleLinkSource(const ExternalBook& book, i32 nameIndex) {
+  const bool named = nameIndex >= 0 && nameIndex < std::ssize(book.names);
+  const auto item = named ? book.names[nameIndex].text : WStr();
+  if (item == ole_object::kWholeSource) return ObjectLink{book.className, book.path};
+  if (book.kind != ExternalBookKind::OleLink) return std::nullopt;
+  return ObjectLink{book.className, book.path, item};
 }
 
 }  // namespace
@@ -64,7 +67,10 @@ void KObjectReader::OnBrtOleObject(FieldCursor fields) {
   record.progId = fields.ReadXLWideString();
   if (kLinked.In(flags)) {
     record.link = GetOleLinkSource(fields);
-    if (record.link) record.link->updatesAlways = updateMode == UpdateMode::Always;
+    if (record.link) {
+      if (record.link->className.empty()) record.link->className = record.progId;
+      record.link->updatesAlways = updateMode == UpdateMode::Always;
+    }
   } else {
     record.relId = fields.ReadXLWideString();
   }
@@ -78,10 +84,8 @@ std::optional<ObjectLink> KObjectReader::GetOleLinkSource(FieldCursor& fields) c
       decoder.DecodeParsedFormula(fields, source_.sheet.Index(), FormulaSource::Cell).tokens;
   const auto* name = tokens.size() == 1 ? std::get_if<NameToken>(&tokens.front()) : nullptr;
   if (!name || name->book == kThisBook) return std::nullopt;
-
-  const auto& book = source_.context.Book().Get<IExternalBooks>().At(name->book);
-  if (book.kind != ExternalBookKind::OleLink) return std::nullopt;
-  return ObjectLink{book.className, book.path, LinkItemOf(book, name->index)};
+  return ParseOleLinkSource(source_.context.Book().Get<IExternalBooks>().At(name->book),
+                            name->index);
 }
 
 void KObjectReader::OnBrtActiveX(FieldCursor fields) {

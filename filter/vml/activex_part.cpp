@@ -39,6 +39,7 @@ class KActivePartHandler final : public XmlAttrDefaultHandler, XmlAttrCallback {
 
   bool SetAttributes(XmlElement root) override {
     record_.classId = root.Attr({kActiveX, "classid"}).value_or(u"");
+    record_.license = root.Attr({kActiveX, "license"}).value_or(u"");
     record_.persistence = PersistenceOf(root).value_or(Persistence::StreamInit);
     record_.binary = ReadBinaryPart(root);
     return true;
@@ -98,6 +99,7 @@ class KActiveXPartWriter {
       xml_.DeclareNamespace(u"ax", kActiveX);
       xml_.DeclareNamespace(u"r", xmlns::kRelationships);
       xml_.WriteAttrText(u"ax:classid", record.classId, u"");
+      xml_.WriteAttrText(u"ax:license", record.license, u"");
       WriteActiveXBinPart(record.binary);
       WritePersistence(record.persistence);
       if (record.persistence == Persistence::PropertyBag) WriteActiveXProperties(record.properties);

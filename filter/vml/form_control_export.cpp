@@ -33,7 +33,7 @@ class SettingsBuilder {
   KVmlControlData Build() && {
     switch (control_.kind) {
       case ControlKind::Button: AddButton(); break;
-      case ControlKind::CheckBox: AddChoice(control_.checkState, true); break;
+      case ControlKind::CheckBox: AddChoice(control_.checkState); break;
       case ControlKind::Drop: AddList(); break;
       case ControlKind::Edit: AddEditBox(); break;
       case ControlKind::GroupBox: AddFramedCaption(); break;
@@ -68,16 +68,16 @@ class SettingsBuilder {
     data_.accelerator = control_.accelerator;
   }
 
-  void AddChoice(CheckState state, bool withLink) {
+  void AddChoice(CheckState state) {
     AddFramedCaption();
     data_.checked = kCheckStates.Backward(state).value_or(u"");
-    if (withLink) data_.fmlaLink = helper_.TokensToFormulaText(control_.cellLink);
+    data_.fmlaLink = helper_.TokensToFormulaText(control_.cellLink);
   }
 
   void AddOptionButton() {
     const bool on = control_.checkState == CheckState::Checked;
     data_.firstButton = control_.firstButton;
-    AddChoice(on ? CheckState::Checked : CheckState::Unchecked, control_.firstButton);
+    AddChoice(on ? CheckState::Checked : CheckState::Unchecked);
   }
 
   void AddScrolling() {

@@ -17,7 +17,7 @@ constexpr size_t kMaxListEntries = 32767;
 constexpr i32 kLastSelectable = 0xFFFE;
 
 /// The cells that a reference, or a name of this book for one, stands for.
-std::optional<CellRange> RangeOf(IBook& book, const drawing::LinkedFormula& formula) {
+std::optional<CellRange> ParseRangeRef(IBook& book, const drawing::LinkedFormula& formula) {
   if (!formula.token) return std::nullopt;
   const Token* token = &*formula.token;
   if (const auto* name = std::get_if<NameToken>(token); name && name->book == kThisBook) {
@@ -31,7 +31,7 @@ std::optional<CellRange> RangeOf(IBook& book, const drawing::LinkedFormula& form
 /// None for a range that only a calculation could tell the size of.
 std::optional<size_t> CountEntries(IBook& book, const ListSettings& list) {
   if (list.inputRange.Empty()) return list.items.size();
-  const auto range = RangeOf(book, list.inputRange);
+  const auto range = ParseRangeRef(book, list.inputRange);
   if (!range) return std::nullopt;
   return std::min<size_t>(range->Height(), kMaxListEntries);
 }
@@ -48,6 +48,10 @@ std::vector<bool> MarkSelectedItems(WStrView numbers, std::optional<size_t> coun
   return selection;
 }
 
+ListSelectionType GetSelectionType(const KVmlControlData& data) {
+  return kSelectionTypes.Forward(data.seltype).value_or(ListSelectionType::Single);
+}
+
 ListSettings ImportList(const KXlsxDrawingHelper& helper, const KVmlControlData& data) {
   ListSettings list;
   list.inputRange = helper.ParseFormula(data.fmlaRange);
@@ -55,7 +59,7 @@ ListSettings ImportList(const KXlsxDrawingHelper& helper, const KVmlControlData&
     list.items = data.items;
     list.items.resize(std::min(list.items.size(), kMaxListEntries));
   }
-  list.selectionType = kSelectionTypes.Forward(data.seltype).value_or(ListSelectionType::Single);
+  list.selectionType = GetSelectionType(data);
   if (data.sel >= 1 && data.sel <= kLastSelectable) list.selectedIndex = data.sel - 1;
   list.dropLines = static_cast<u16>(data.dropLines);
   return list;

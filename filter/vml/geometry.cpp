@@ -77,12 +77,12 @@ void AnchorOnChart(const KXlsxDrawingHelper& helper, const vml::KVmlObjAnchor& s
       std::ranges::find_if(shapes, [](auto& shape) { return !!shape->graphic.chart; });
   if (chart == shapes.end()) return;
 
-  const auto& metrics = helper.Metrics();
-  const auto box = AnchorBox((*chart)->anchor, metrics);
-  target.from = PointAt(metrics, PositionOnChart(source.leftCol, source.leftOff, box.width),
-                        PositionOnChart(source.topRow, source.topOff, box.height));
-  target.to = PointAt(metrics, PositionOnChart(source.rightCol, source.rightOff, box.width),
-                      PositionOnChart(source.bottomRow, source.bottomOff, box.height));
+  const auto size = AnchorBox((*chart)->anchor, helper.Metrics());
+  const KVmlShapeGeometry box{PositionOnChart(source.leftCol, source.leftOff, size.width),
+                              PositionOnChart(source.topRow, source.topOff, size.height),
+                              PositionOnChart(source.rightCol, source.rightOff, size.width),
+                              PositionOnChart(source.bottomRow, source.bottomOff, size.height)};
+  box.ToClientAnchor(helper.Metrics(), target);
 }
 
 void ClampOffsetToCellExtentSigned(CellOffset& place, const IAxisMetrics& axis) {
@@ -117,9 +117,13 @@ KVmlShapeGeometry KVmlShapeGeometry::Compute(const vml::KVmlShape& shape) {
     return BoxAt(left, top, X(style.marginRight) - left, Y(style.marginBottom) - top);
   }
   if (!shape.points.empty()) return FromPoints(shape.points);
-  if (!shape.from || !shape.to) return BoxAt(left, top, 0, 0);
-  return BoxAt(std::max(0.0, X(shape.from->x)), std::max(0.0, Y(shape.from->y)),
-               X(shape.to->x) - X(shape.from->x), Y(shape.to->y) - Y(shape.from->y));
+  if (shape.from && shape.to) return FromPoints(std::array{*shape.from, *shape.to});
+  return BoxAt(left, top, 0, 0);
+}
+
+void KVmlShapeGeometry::ToClientAnchor(const ISheetMetrics& metrics, ShapeAnchor& target) const {
+  target.from = PointAt(metrics, left, top);
+  target.to = PointAt(metrics, right, bottom);
 }
 
 Placement PlacementOf(const vml::KVmlShape& shape) {
@@ -135,9 +139,7 @@ void ApplyVmlClientDataAnchor(const KXlsxDrawingHelper& helper, const vml::KVmlS
     AnchorInCells(source, helper.Context().Dpi(), target);
     if (helper.Sheet().Kind() == SheetKind::Chart) AnchorOnChart(helper, source, target);
   } else if (shape.style) {
-    const auto box = KVmlShapeGeometry::Compute(shape);
-    target.from = PointAt(metrics, box.left, box.top);
-    target.to = PointAt(metrics, box.right, box.bottom);
+    KVmlShapeGeometry::Compute(shape).ToClientAnchor(metrics, target);
   } else {
     return;
   }

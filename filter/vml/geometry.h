@@ -12,6 +12,9 @@ class KXlsxDrawingHelper;
 struct KVmlShapeGeometry {
   static KVmlShapeGeometry Compute(const vml::KVmlShape& shape);
 
+  /// Puts the corners of `target` on those of the box, as far as the grid allows.
+  void ToClientAnchor(const ISheetMetrics& metrics, drawing::ShapeAnchor& target) const;
+
   double left = 0;
   double top = 0;
   double right = 0;

@@ -59,7 +59,7 @@ class YqDomVmlHFPDgAdaptor final : public KDgAdaptorBase {
     const auto& style = source.MakeShapeStyle();
     shape.transform.emplace().rect = {.width = ExtentOf(style.width, Axis::Horizontal),
                                       .height = ExtentOf(style.height, Axis::Vertical)};
-    if (const auto place = PlaceOfId(source.id)) pictures_.SetPicture(*place, shape);
+    ImportHeaderFooterPicture(shape, source.id);
     AssignShapeId(helper_.GetBook(), shape, source.indexId);
     return &shape;
   }
@@ -67,6 +67,10 @@ class YqDomVmlHFPDgAdaptor final : public KDgAdaptorBase {
   void OnShapeCreated(AbstractShape& shape) override { shape.CheckName(shape.Id()); }
 
  private:
+  void ImportHeaderFooterPicture(const AbstractShape& shape, WStrView id) {
+    if (const auto place = PlaceOfId(id)) pictures_.SetPicture(*place, shape);
+  }
+
   IHeaderFooterPictures& pictures_;
 };
 
@@ -74,6 +78,22 @@ class DrawingClientInterpretHFP final : public DrawingClientInterpretBase {
  public:
   DrawingClientInterpretHFP(KOoxmlWriteDrawingHelper& helper, const IHeaderFooterPictures& pictures)
       : DrawingClientInterpretBase(helper) {
+    BuildPositionMap(pictures);
+  }
+
+  void FillClientAnchor(const AbstractShape& shape, KVmlShape& target) override {
+    const auto rect = shape.transform.value_or(drawing::Transform2D()).rect;
+    target.style = StyleOfBox({.width = rect.width, .height = rect.height});
+  }
+
+  void FillObjectType(const AbstractShape& shape, KVmlShape& target) override {
+    target.id = PositionName(shape);
+  }
+
+  void FillHyperlink(const AbstractShape& /*shape*/, KVmlShape& /*target*/) override {}
+
+ private:
+  void BuildPositionMap(const IHeaderFooterPictures& pictures) {
     for (const auto& [pagesWord, pages] : kPages.rows) {
       for (const auto& [sectionWord, section] : kSections.rows) {
         const auto* picture = pictures.Picture({pages, section});
@@ -82,20 +102,12 @@ class DrawingClientInterpretHFP final : public DrawingClientInterpretBase {
     }
   }
 
-  void FillClientAnchor(const AbstractShape& shape, KVmlShape& target) override {
-    const auto rect = shape.transform.value_or(drawing::Transform2D()).rect;
-    target.style = StyleOfBox({.width = rect.width, .height = rect.height});
-  }
-
-  /// A picture without a place is known by its number, so that it takes no other's.
-  void FillObjectType(const AbstractShape& shape, KVmlShape& target) override {
+  /// A picture without a place has none and is known by its number, so that it takes no other's.
+  WStr PositionName(const AbstractShape& shape) const {
     const auto position = positions_.find(&shape);
-    target.id = position == positions_.end() ? WStr() : position->second;
+    return position == positions_.end() ? WStr() : position->second;
   }
 
-  void FillHyperlink(const AbstractShape& /*shape*/, KVmlShape& /*target*/) override {}
-
- private:
   std::unordered_map<const AbstractShape*, WStr> positions_;
 };
 
@@ -109,8 +121,9 @@ OpenXmlPart* ExportHeaderFooterVml(WorksheetPart& sheetPart, KOoxmlWriteDrawingH
   auto& pictures = helper.Sheet().Get<IHeaderFooterPictures>();
   const auto& layer = pictures.Layer();
   if (layer.Shapes().empty()) return nullptr;
-  for (const auto& shape : layer.Shapes())
+  for (const auto& shape : layer.Shapes()) {
     AssignShapeId(helper.Sheet().Book(), *shape, shape->Id());
+  }
 
   auto& part = sheetPart.AddVmlDrawingHFPart();
   const drawing::PartScope scope(helper, part);

@@ -79,16 +79,20 @@ OleObjectRecord PersistOleObject(const EmbeddedObject& object) {
 }
 
 ActiveXRecord PersistActiveXControl(const EmbeddedObject& control) {
-  ActiveXRecord record{.persistence = control.persistence};
-  if (const auto classId = CLSIDFromProgID(control.progId)) record.classId = GuidToText(*classId);
+  ActiveXRecord record{.license = control.license, .persistence = control.persistence};
+  const auto classId = CLSIDFromProgID(control.progId);
+  if (classId) record.classId = GuidToText(*classId);
   if (control.persistence == Persistence::PropertyBag) {
     record.properties = control.properties;
-  } else if (control.persistence == Persistence::Storage) {
-    record.binary = control.data;
-  } else {
+  } else if (IsStream(control.persistence)) {
+    const auto mark = control.classId == GUID() ? classId.value_or(GUID()) : control.classId;
     FieldWriter stream;
-    const auto bytes = stream.Guid(control.classId).Write(control.data).Written();
+    const auto bytes = stream.Guid(mark).Write(control.data).Written();
     record.binary.emplace(bytes.begin(), bytes.end());
+  } else if (!control.data.empty()) {
+    record.binary = control.data;
+  } else if (control.persistence == Persistence::Storage) {
+    Throw(E_FAIL);
   }
   return record;
 }

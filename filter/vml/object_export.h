@@ -11,7 +11,7 @@ namespace xlsb {
 /// All but the shape's id and preview. Throws E_FAIL for an embedded object without data.
 OleObjectRecord PersistOleObject(const EmbeddedObject& object);
 
-/// All but the shape's id, name and preview.
+/// All but the shape's id, name and preview. Throws E_FAIL for a storage without data.
 ActiveXRecord PersistActiveXControl(const EmbeddedObject& control);
 
 /// Adds the part of an embedded object, and sets the record's relationship id.

@@ -10,27 +10,29 @@ namespace {
 
 WStr FileNameOf(WStrView partUrl) { return WStr(partUrl.substr(partUrl.rfind(u'/') + 1)); }
 
-/// A control's stream begins with a class id. One too short for that holds no state.
+/// A control's stream begins with a class id.
 void ReadActiveXPersistStream(ByteView stream, EmbeddedObject& control) {
-  if (stream.size() < sizeof(GUID)) return;
   FieldCursor fields(stream);
   control.classId = fields.Guid();
   const auto state = fields.Rest();
   control.data.assign(state.begin(), state.end());
 }
 
-/// A control whose state cannot be had starts afresh, as one with an empty stream.
 void LoadControl(const ActiveXRecord& record, EmbeddedObject& control) {
+  control.persistence = record.persistence;
   if (record.persistence == Persistence::PropertyBag) {
     control.properties = record.properties;
-  } else if (!record.binary || record.persistence == Persistence::Unknown) {
     return;
-  } else if (record.persistence == Persistence::Storage) {
-    control.data = *record.binary;
-  } else {
-    ReadActiveXPersistStream(*record.binary, control);
   }
-  control.persistence = record.persistence;
+  const auto state = record.binary ? ByteView(*record.binary) : ByteView();
+  if (state.empty() || (IsStream(record.persistence) && state.size() < sizeof(GUID))) {
+    control.persistence = Persistence::Unknown;
+  }
+  if (IsStream(control.persistence)) {
+    ReadActiveXPersistStream(state, control);
+  } else {
+    control.data.assign(state.begin(), state.end());
+  }
 }
 
 }  // namespace
@@ -55,7 +57,7 @@ EmbeddedObject ImportActiveXControl(const KXlsxDrawingHelper& helper,
                                     const vml::KVmlControlData& links) {
   if (!sheetPart.GetActiveXPart(record.relId)) return {.type = OleObjectType::MissingData};
 
-  EmbeddedObject control{.type = OleObjectType::Control};
+  EmbeddedObject control{.type = OleObjectType::Control, .license = record.license};
   if (const auto classId = ParseGuid(record.classId)) {
     control.progId = ProgIDFromCLSID(*classId);
     control.classId = *classId;

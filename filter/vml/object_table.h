@@ -35,6 +35,7 @@ struct ActiveXRecord {
 
   // What the control's part holds.
   WStr classId;
+  WStr license;
   Persistence persistence = Persistence::StreamInit;
   PropertyBag properties;
 
@@ -76,7 +77,7 @@ class KIOObjTable {
  public:
   void AddOleObject(OleObjectRecord record) { oleObjects_.Add(std::move(record)); }
   void AddActiveX(ActiveXRecord record) { activeXControls_.Add(std::move(record)); }
-  void AddFormControl(FormControlRecord record) { formControls_.push_back(std::move(record)); }
+  void SetFormControl(FormControlRecord record) { formControls_.push_back(std::move(record)); }
 
   const OleObjectRecord* FindOleObject(u32 shapeId) const { return oleObjects_.Find(shapeId); }
   const ActiveXRecord* FindActiveX(u32 shapeId) const { return activeXControls_.Find(shapeId); }

@@ -1,6 +1,7 @@
 #include "filter/vml/sheet_client.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "filter/drawing/shape_rect.h"
@@ -21,10 +22,12 @@ using drawing::AbstractShape;
 using drawing::Placement;
 using vml::KVmlShape;
 
+/// The nearest pixel, as in the files of other producers: a twin's corner often lies one EMU short.
 i32 ToPixels(CellOffset place, Axis axis) {
   using Limits = std::numeric_limits<i32>;
-  const i64 pixels = place.offset / kEmuPerTwip * LogicalDpi(axis) / kTwipsPerInch;
-  return static_cast<i32>(std::clamp<i64>(pixels, Limits::min(), Limits::max()));
+  const double inches = static_cast<double>(place.offset) / (kTwipsPerInch * kEmuPerTwip);
+  const double pixels = std::round(inches * static_cast<double>(LogicalDpi(axis)));
+  return static_cast<i32>(std::clamp<double>(pixels, Limits::min(), Limits::max()));
 }
 
 vml::KVmlObjAnchor ToClientAnchor(const drawing::ShapeAnchor& anchor) {
@@ -38,10 +41,11 @@ vml::KVmlObjAnchor ToClientAnchor(const drawing::ShapeAnchor& anchor) {
 drawing::ShapeAnchor AnchorOnSheet(const AbstractShape& shape, const ISheetMetrics& metrics) {
   auto anchor = shape.anchor;
   if (shape.IsChild()) {
-    const auto rect = GetShapeRectInGroupSpace(shape);
+    const auto rect = GetShapeRectTwips(shape);
+    const i64 left = rect.left * kEmuPerTwip;
+    const i64 top = rect.top * kEmuPerTwip;
     SetAnchorBox(anchor,
-                 {ToCoordinate(rect.left), ToCoordinate(rect.top), ToCoordinate(rect.width),
-                  ToCoordinate(rect.height)},
+                 {left, top, rect.right * kEmuPerTwip - left, rect.bottom * kEmuPerTwip - top},
                  metrics);
   }
   return anchor;
@@ -76,7 +80,7 @@ void DrawingClientInterpret::FillObjectType(const AbstractShape& shape, KVmlShap
     data.cell = shape.comment->cell;
     data.visible = !shape.hidden;
   } else if (shape.formControl) {
-    objects_.AddFormControl(FillControlData(helper_, *shape.formControl, data));
+    objects_.SetFormControl(FillControlData(helper_, *shape.formControl, data));
   } else if (shape.object && shape.object->type == OleObjectType::Control) {
     FillActiveXControl(shape, target);
   } else if (shape.object) {

@@ -18,8 +18,9 @@ using drawing::TextFrameRun;
 
 constexpr Flag kHasRuns{0};
 
-/// Whether two fonts look alike: a tint is stored coarsely, and a scheme decides the face.
-bool FontsEqual(const XlsbFont& first, XlsbFont second) {
+/// Whether two fonts are equal but for what does not show: a tint is stored coarsely, and a scheme
+/// decides the face.
+bool FontsEqualMasked(const XlsbFont& first, XlsbFont second) {
   constexpr double kTintTolerance = 0.001;
   if (std::abs(first.color.tint - second.color.tint) <= kTintTolerance) {
     second.color.tint = first.color.tint;
@@ -28,13 +29,15 @@ bool FontsEqual(const XlsbFont& first, XlsbFont second) {
   return first == second;
 }
 
-/// The first is at 0, each starts after the one before, and none repeats its font.
+/// The first is at 0, each starts after the one before and within the text, and none repeats its
+/// font.
 std::vector<TextFrameRun> MergedRuns(const drawing::TextFrame& frame) {
   std::vector<TextFrameRun> runs{{0, frame.font}};
   for (const auto& run : frame.runs) {
+    if (run.start >= frame.text.size()) continue;
     if (run.start <= runs.back().start) {
       runs.back().font = run.font;
-    } else if (!FontsEqual(runs.back().font, run.font)) {
+    } else if (!FontsEqualMasked(runs.back().font, run.font)) {
       runs.push_back(run);
     }
   }

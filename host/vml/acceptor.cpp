@@ -46,7 +46,7 @@ struct Group {
 Group MeasureGroup(pugi::xml_node element, const vml::KVmlShapeStyle& style) {
   constexpr double kDefaultRange = 1000;
   const auto pairOf = [element](const char* name) {
-    const auto points = ParsePoints(FromUtf8(element.attribute(name).value()));
+    const auto points = ParsePoints(TextOf(element, name));
     return points.empty() ? vml::KVmlPoint() : points.front();
   };
   const auto axisOf = [](const vml::Length& start, const vml::Length& size, vml::MUnit origin,
@@ -68,7 +68,7 @@ void PlaceOnSheet(vml::KVmlShapeStyle& style, const Group& group) {
 }
 
 bool TakeHidden(pugi::xml_node element) {
-  CssStyle css(FromUtf8(element.attribute("style").value()));
+  CssStyle css(TextOf(element, "style"));
   const bool hidden = css.Take(u"visibility") == u"hidden";
   SetAttribute(element, "style", css.Text());
   return hidden;
@@ -96,7 +96,7 @@ class Acceptor {
 
  private:
   void ReserveIdBlocks(pugi::xml_node idMap) {
-    const auto list = FromUtf8(idMap.attribute("data").value());
+    const auto list = TextOf(idMap, "data");
     std::vector<u32> blocks;
     for (const auto number : Split(list, u',')) {
       if (const auto block = ParseInt32(number); block > 0) blocks.push_back(*block);
@@ -137,7 +137,7 @@ class Acceptor {
     retained->element = element;
     if (shape.catalog != ShapeCatalog::ShapeType) {
       retained->hidden = TakeHidden(element);
-      shape.shapeType = adaptor_.FindShape(FromUtf8(element.attribute("type").value()));
+      shape.shapeType = adaptor_.FindShape(TextOf(element, "type"));
     }
     if (shape.shapeType) {
       shape.spt = shape.shapeType->spt;

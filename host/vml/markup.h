@@ -15,6 +15,13 @@ pugi::xml_document ParseVml(ByteView bytes);
 /// The root of a new part, with the customary prefixes declared.
 pugi::xml_node AppendVmlRoot(pugi::xml_document& document);
 
+/// A whole part, less the characters that XML cannot hold, which are dropped from the tree. Like
+/// those of other producers it has no declaration.
+std::string ToVmlPart(pugi::xml_node root);
+
+/// Empty for an attribute that is absent.
+WStr TextOf(pugi::xml_node node, const char* attribute);
+
 /// Removes an attribute and gives its value.
 std::optional<WStr> TakeAttribute(pugi::xml_node node, const char* name);
 

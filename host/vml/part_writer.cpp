@@ -53,18 +53,19 @@ class PartWriter {
     }
   }
 
-  /// Like the parts of other producers, it has no XML declaration.
   std::string Finish() {
     WStr list;
     for (const auto block : idBlocks_) list += (list.empty() ? u"" : u",") + IntToText(block);
     SetAttribute(idMap_, "data", list);
-    return ToMarkup(root_);
+    return ToVmlPart(root_);
   }
 
  private:
   /// The first definition of an id holds.
   void Define(pugi::xml_node type) {
-    if (type && typeIds_.insert(type.attribute("id").value()).second) AppendCopy(root_, type);
+    if (type && typeIds_.insert(type.attribute("id").value()).second) {
+      RenewRelationships(AppendCopy(root_, type), {});
+    }
   }
 
   void AddShape(const KVmlShape& shape, const vml::Retained& retained) {
@@ -73,12 +74,13 @@ class PartWriter {
 
     auto element = AppendCopy(root_, retained.element);
     if (shape.refersToType && type) {
-      SetAttribute(element, "type", u'#' + FromUtf8(type.attribute("id").value()));
+      SetAttribute(element, "type", u'#' + TextOf(type, "id"));
     }
     SetStacking(element, shape);
     if (retained.fillColor) SetAttribute(element, "fillcolor", ColorText(*retained.fillColor));
-    if (retained.strokeColor)
+    if (retained.strokeColor) {
       SetAttribute(element, "strokecolor", ColorText(*retained.strokeColor));
+    }
     RenewRelationships(element, retained.newIds);
     if (!retained.pictureId.empty()) SetPicture(element, retained.pictureId);
     WriteShape(shape, element);
@@ -87,7 +89,7 @@ class PartWriter {
 
   /// A shape that has no place in the stack of its own lies on those before it.
   void SetStacking(pugi::xml_node element, const KVmlShape& shape) {
-    CssStyle css(FromUtf8(element.attribute("style").value()));
+    CssStyle css(TextOf(element, "style"));
     css.AddMissing(CssStyle(u"z-index:" + IntToText(++shapeCount_)));
     if (shape.retained->hidden) {
       css.Add(u"visibility", u"hidden");

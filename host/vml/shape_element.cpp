@@ -3,6 +3,7 @@
 #include "host/vml/client_data.h"
 #include "host/vml/css.h"
 #include "host/vml/markup.h"
+#include "host/vml/outline.h"
 #include "host/vml/text_box.h"
 #include "platform/mapping.h"
 #include "platform/text.h"
@@ -106,10 +107,6 @@ std::optional<u32> NumberAfter(WStrView prefix, WStrView text) {
   return number >= 0 ? std::optional<u32>(*number) : std::nullopt;
 }
 
-WStr TextOf(pugi::xml_node element, const char* attribute) {
-  return FromUtf8(element.attribute(attribute).value());
-}
-
 std::optional<vml::KVmlPoint> PointOf(pugi::xml_node element, const char* attribute) {
   const auto points = ParsePoints(TextOf(element, attribute));
   return points.empty() ? std::nullopt : std::optional(points.front());
@@ -173,6 +170,7 @@ void WriteStyle(const KVmlShape& shape, pugi::xml_node element) {
   }
   css.AddMissing(CssStyle(TextOf(element, "style")));
   SetAttribute(element, "style", css.Text());
+  FitOutlineToBox(element, *shape.style);
 }
 
 /// A new child stands before the client data, which is always last.

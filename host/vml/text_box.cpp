@@ -45,9 +45,7 @@ constexpr WStrView kSpaceRun = u"mso-spacerun";
 constexpr char16_t kNoBreakSpace = u'\u00A0';
 constexpr WStrView kWhiteSpace = u" \t\r\n";
 
-CssStyle StyleOf(pugi::xml_node element) {
-  return CssStyle(FromUtf8(element.attribute("style").value()));
-}
+CssStyle StyleOf(pugi::xml_node element) { return CssStyle(TextOf(element, "style")); }
 
 template <class Number>
 std::optional<Number> NumberOf(pugi::xml_attribute attribute) {
@@ -118,10 +116,10 @@ class TextReader {
     } else if (name == "font") {
       ReadFont(element, scope.run);
     } else if (name == "u") {
-      const bool twice = FromUtf8(element.attribute("class").value()) == kDoubleUnderlineClass;
+      const bool twice = TextOf(element, "class") == kDoubleUnderlineClass;
       scope.run.underline = twice ? vml::RunUnderline::Double : vml::RunUnderline::Single;
     } else if (const auto emphasis = kEmphases.Forward(name)) {
-      scope.run.** emphasis = true;
+      scope.run.*emphasis.value() = true;
     } else if (StyleOf(element).Take(kSpaceRun)) {
       scope.inSpaceRun = true;
     }
@@ -151,6 +149,11 @@ std::array<vml::MUnit, 4> ParseInset(WStrView text) {
   return inset;
 }
 
+std::optional<bool> TakeBool(CssStyle& css, WStrView name) {
+  const auto text = css.Take(name);
+  return text ? std::optional(ParseVmlBool(*text)) : std::nullopt;
+}
+
 vml::KVmlTextBoxStyle TakeBoxStyle(CssStyle& css) {
   vml::KVmlTextBoxStyle style;
   style.flow = kFlows.Forward(css.Take(u"layout-flow").value_or(u"")).value_or(style.flow);
@@ -161,10 +164,8 @@ vml::KVmlTextBoxStyle TakeBoxStyle(CssStyle& css) {
   } else if (!byContext) {
     style.direction = vml::TextDir::LeftToRight;
   }
-  if (const auto fit = css.Take(u"mso-fit-shape-to-text"))
-    style.fitShapeToText = ParseVmlBool(*fit);
-  if (const auto fit = css.Take(u"mso-fit-text-to-shape"))
-    style.fitTextToShape = ParseVmlBool(*fit);
+  style.fitShapeToText = TakeBool(css, u"mso-fit-shape-to-text");
+  style.fitTextToShape = TakeBool(css, u"mso-fit-text-to-shape");
   return style;
 }
 

@@ -67,17 +67,22 @@ void KObjectWriter::WritePartRecord(RecordType type, const OpenXmlPart* part) co
 }
 
 void KObjectWriter::WriteObjectRecords() {
-  auto& out = target_.out;
-  if (const auto objects = objects_.OleObjects(); !objects.empty()) {
-    out.WriteEmptyRecord(BrtBeginOleObjects);
-    for (const auto& object : objects) WriteOleObject(object);
-    out.WriteEmptyRecord(BrtEndOleObjects);
-  }
-  if (const auto controls = objects_.ActiveXControls(); !controls.empty()) {
-    out.WriteEmptyRecord(BrtBeginActiveXControls);
-    for (const auto& control : controls) WriteActiveX(control);
-    out.WriteEmptyRecord(BrtEndActiveXControls);
-  }
+  WriteOleObjects();
+  WriteActiveXControls();
+}
+
+void KObjectWriter::WriteOleObjects() {
+  if (objects_.OleObjects().empty()) return;
+  target_.out.WriteEmptyRecord(BrtBeginOleObjects);
+  for (const auto& object : objects_.OleObjects()) WriteOleObject(object);
+  target_.out.WriteEmptyRecord(BrtEndOleObjects);
+}
+
+void KObjectWriter::WriteActiveXControls() {
+  if (objects_.ActiveXControls().empty()) return;
+  target_.out.WriteEmptyRecord(BrtBeginActiveXControls);
+  for (const auto& control : objects_.ActiveXControls()) WriteActiveX(control);
+  target_.out.WriteEmptyRecord(BrtEndActiveXControls);
 }
 
 void KObjectWriter::WriteOleObject(const OleObjectRecord& object) const {

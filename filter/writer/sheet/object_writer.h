@@ -26,6 +26,8 @@ class KObjectWriter {
   void WriteObjectImage(const Media* picture) const;
 
   void WritePartRecord(RecordType type, const OpenXmlPart* part) const;
+  void WriteOleObjects();
+  void WriteActiveXControls();
   void WriteOleObject(const OleObjectRecord& object) const;
   void WriteActiveX(const ActiveXRecord& control) const;
 

@@ -10,7 +10,6 @@ namespace test {
 namespace {
 
 using testing::ElementsAre;
-using testing::HasSubstr;
 
 const std::string kCommentsPart = "xl/comments1.bin";
 
@@ -74,8 +73,7 @@ TEST(Comments, TextAndBoxMeetInOneCommentAndComeBack) {
   EXPECT_EQ(vml("//v:textbox/@style"), "layout-flow:vertical;mso-fit-shape-to-text:t");
   EXPECT_EQ(vml("//v:textbox/@inset"), "1pt,3.6pt,3pt,3.6pt");
   EXPECT_EQ(vml("//v:textbox"), "");
-  EXPECT_EQ(saved.parts.at(saved.LinkOf(vml.name, FromUtf8(vml("//v:fill/@o:relid"))).target),
-            kPng);
+  EXPECT_EQ(saved.TextOf(saved.LinkOf(vml.name, FromUtf8(vml("//v:fill/@o:relid"))).target), kPng);
 }
 
 TEST(Comments, OddRecordsLoseNoText) {
@@ -110,7 +108,7 @@ TEST(Comments, RunsAreMergedAndNewFontsFollowTheBooks) {
   nearly.color.tint = 0.5009;
   auto& frame = *book->Sheet(0).Get<IComments>().FindOrCreate({0, 0}).textFrame;
   frame.text = u"abcd";
-  frame.runs = {{0, known}, {1, other}, {2, nearly}, {3, known}};
+  frame.runs = {{0, known}, {1, other}, {2, nearly}, {3, known}, {4, other}};
   const auto extra = static_cast<u16>(book->Get<IStyles>().FontCount());
 
   const auto saved = Save(*book);

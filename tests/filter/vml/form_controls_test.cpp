@@ -7,7 +7,6 @@ namespace {
 
 using testing::ElementsAre;
 using testing::EndsWith;
-using testing::HasSubstr;
 
 const std::string kAnchor = "<x:Anchor>1, 2, 3, 4, 5, 6, 7, 8</x:Anchor>";
 const std::string kSavedAnchor = "Anchor=1, 2, 3, 4, 5, 6, 7, 8";
@@ -41,6 +40,7 @@ TEST(FormControls, EachKindKeepsItsOwnSettingsAndRestatesThemInAPart) {
        R"(objectType="CheckBox" checked="Mixed" fmlaLink="$A$1" noThreeD="1" val="0"/>)"},
       {"Radio", "Checked=1 FmlaLink=Sheet1!$B$2 FirstButton",
        R"(checked="Checked" firstButton="1" fmlaLink="Sheet1!$B$2" val="0"/>)"},
+      {"Radio", "FmlaLink=$B$2", R"(objectType="Radio" fmlaLink="$B$2" val="0"/>)"},
       {"GBox", "Accel=71 NoThreeD FmlaGroup=$C$3", R"(objectType="GBox" noThreeD="1" val="0"/>)"},
       {"Scroll", "Val=9 Min=2 Max=30000 Inc=3 Page=10 Horiz Dx=22",
        R"(dx="22" horiz="1" inc="3" max="30000" min="2" page="10" val="9"/>)"},
@@ -142,7 +142,7 @@ TEST(FormControls, AControlAndItsTwinStayOneShapeWithOneId) {
   package.Add(kSheetPart, PartKind::Drawing, "xl/drawings/drawing1.xml", std::string_view(R"(
     <xdr:wsDr xmlns:xdr="http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing"
         xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><xdr:twoCellAnchor>
-      <xdr:from><xdr:col>2</xdr:col><xdr:colOff>19050</xdr:colOff>
+      <xdr:from><xdr:col>2</xdr:col><xdr:colOff>19049</xdr:colOff>
         <xdr:row>3</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>
       <xdr:to><xdr:col>4</xdr:col><xdr:colOff>0</xdr:colOff>
         <xdr:row>5</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:to>

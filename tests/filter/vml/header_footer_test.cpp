@@ -7,7 +7,6 @@ namespace test {
 namespace {
 
 using testing::ElementsAre;
-using testing::HasSubstr;
 
 TEST(HeaderFooterText, IsSplitAtItsSectionCodes) {
   const std::pair<WStrView, HeaderFooterSectionTexts> cases[] = {
@@ -29,7 +28,10 @@ TEST(HeaderFooterPictures, KeepTheirPlaceSizeAndImage) {
               "' type='#_x0000_t75' style='width:72pt;height:36.5pt'>"
               "<v:imagedata o:relid='rId1' o:title='logo' cropleft='.25'/></v:shape>";
   }
-  auto package = PackageWithSheetRecords({Record{BrtLegacyDrawingHF}.Text(u"rId1")});
+  auto texts = Record{BrtBeginHeaderFooter}.U16(3).NoText().Text(u"&C&G").Text(u"&LP&&L &G");
+  texts.NoText().NoText().Text(u"&R&G");
+  auto package = PackageWithSheetRecords(
+      {texts, {BrtEndHeaderFooter}, Record{BrtLegacyDrawingHF}.Text(u"rId1")});
   package.Add(kSheetPart, PartKind::VmlDrawing, kVmlPart, Vml(shapes));
   package.Add(kVmlPart, PartKind::Image, "xl/media/image1.png", kPng);
 
@@ -46,8 +48,9 @@ TEST(HeaderFooterPictures, KeepTheirPlaceSizeAndImage) {
   EXPECT_THAT(vml("//v:shape/@style"), HasSubstr("width:72pt;height:36.5pt"));
   EXPECT_EQ(vml("concat(//v:shapetype/@id, //v:imagedata/@cropleft, count(//x:ClientData))"),
             "_x0000_t75.250");
-  EXPECT_EQ(saved.parts.at(saved.LinkOf(vml.name, FromUtf8(vml("//v:imagedata/@o:relid"))).target),
+  EXPECT_EQ(saved.TextOf(saved.LinkOf(vml.name, FromUtf8(vml("//v:imagedata/@o:relid"))).target),
             kPng);
+  EXPECT_EQ(FirstOf(saved.RecordsOf(kSheetPart), BrtBeginHeaderFooter), texts);
   EXPECT_TRUE(AllOf(saved.RecordsOf(kSheetPart), BrtLegacyDrawing).empty());
 }
 

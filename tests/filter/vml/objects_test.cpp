@@ -9,7 +9,6 @@ namespace {
 
 using testing::ElementsAre;
 using testing::EndsWith;
-using testing::HasSubstr;
 
 const std::string kControlPart = "xl/activeX/activeX1.xml";
 const std::string kButtonClass = "{D7053240-CE69-11CD-A777-00DD01143C57}";
@@ -54,7 +53,9 @@ TEST(ActiveX, EveryPersistenceComesBackAsItWas) {
     Bytes binary;
   } cases[] = {
       {Ocx(R"(r:id="rId1" ax:persistence="persistStreamInit")"), Hex(kButtonClassHex + "0102")},
-      {Ocx(R"(r:id="rId1" ax:persistence="persistStream")"), Hex(std::string(32, '7') + "03")},
+      {Ocx(R"(ax:license="key" r:id="rId1" ax:persistence="persistStream")"),
+       Hex(std::string(32, '7') + "03")},
+      {Ocx(R"(r:id="rId1")"), BytesOf("too short")},
       {Ocx(R"(r:id="rId1" ax:persistence="persistStorage")"), BytesOf("a compound file")},
       {Ocx(R"(ax:persistence="persistPropertyBag")",
            R"(<ax:ocxPr ax:name="Caption" ax:value="A &amp; B"/><ax:ocxPr ax:name="Font">)"
@@ -76,13 +77,27 @@ TEST(ActiveX, EveryPersistenceComesBackAsItWas) {
   }
 }
 
+TEST(ActiveX, AStateThatIsNotUnderstoodIsKeptAndOneThatIsMissingIsNotMadeUp) {
+  const auto binariesOf = [](const std::string& attributes) {
+    const auto saved = Resave(PackageWithControl(Ocx(attributes), Hex("0102")));
+    std::vector<Bytes> binaries;
+    const auto control = saved.Related(kSheetPart, PartKind::ActiveX).at(0);
+    for (const auto& part : saved.Related(control, PartKind::ActiveXBinary)) {
+      binaries.push_back(saved.parts.at(part));
+    }
+    return binaries;
+  };
+  EXPECT_THAT(binariesOf(R"(r:id="rId1" ax:persistence="other")"), ElementsAre(Hex("0102")));
+  EXPECT_THAT(binariesOf(R"(r:id="lost" ax:persistence="persistStorage")"), ElementsAre());
+}
+
 TEST(ActiveX, TheShapeHasTheNameTheLinksAndThePreview) {
   const auto saved = Resave(PackageWithControl(Ocx(R"(r:id="rId1")"), Hex(kButtonClassHex)));
   const SavedVml vml(saved);
   EXPECT_EQ(vml("concat(//v:shape/@id, //v:shape/@o:spid)"), "cmdGo_x0000_s1025");
   EXPECT_THAT(vml.ClientData(1), HasSubstr("FmlaLink=A1 FmlaRange=B1:B4"));
   const auto preview = saved.LinkOf(vml.name, FromUtf8(vml("//v:imagedata/@o:relid"))).target;
-  EXPECT_EQ(saved.parts.at(preview), kPng);
+  EXPECT_EQ(saved.TextOf(preview), kPng);
   EXPECT_THAT(saved.Related(kSheetPart, PartKind::Image), ElementsAre(preview));
 }
 
@@ -135,7 +150,7 @@ TEST(OleObjects, ATargetOutsideThePackageIsNeverReadAndThePreviewStays) {
   EXPECT_TRUE(AllOf(saved.RecordsOf(kSheetPart), BrtOleObject).empty());
   EXPECT_TRUE(saved.Related(kSheetPart, PartKind::OleObject).empty());
   const auto drawing = saved.Related(kSheetPart, PartKind::Drawing).at(0);
-  EXPECT_EQ(saved.parts.at(saved.Related(drawing, PartKind::Image).at(0)), kPng);
+  EXPECT_EQ(saved.TextOf(saved.Related(drawing, PartKind::Image).at(0)), kPng);
 }
 
 class HostObject : public testing::Test {
@@ -174,6 +189,8 @@ TEST_F(HostObject, AWorkbookIsTakenOutOfItsCompoundFile) {
 
 TEST_F(HostObject, OneWithoutDataFailsTheSave) {
   EXPECT_EQ(ResultOf([&] { SaveWith({.progId = u"Package"}); }), E_FAIL);
+  const EmbeddedObject control{.type = OleObjectType::Control, .persistence = Persistence::Storage};
+  EXPECT_EQ(ResultOf([&] { SaveWith(control); }), E_FAIL);
 }
 
 TEST_F(HostObject, ALinkIsAFormulaInPlaceOfAPart) {
@@ -190,6 +207,34 @@ TEST_F(HostObject, ALinkIsAFormulaInPlaceOfAPart) {
   EXPECT_EQ(link.source, u"C:\\a.docx");
   EXPECT_EQ(link.item, u"Mark");
   EXPECT_TRUE(link.updatesAlways);
+  EXPECT_EQ(Save(*book).Related(kWorkbookPart, PartKind::ExternalLink).size(), 1u);
+}
+
+TEST(OleObjects, AWholeWorkbookIsLinkedThroughAnOrdinaryLinkToIt) {
+  auto package =
+      PackageWithObject(OleObject(1, 3, 1, u"Excel.Sheet.12").Formula("39 0000 01000000"));
+  package.Set(
+      kWorkbookPart,
+      MakePackage(
+          {.afterSheets = {{BrtBeginExternals},
+                           Record{BrtSupBookSrc}.Text(u"link"),
+                           Record{BrtExternSheet}.U32(1).U32(0).U32(0xFFFFFFFE).U32(0xFFFFFFFE),
+                           {BrtEndExternals}}})
+          .RecordsOf(kWorkbookPart));
+  const std::string linkPart = "xl/externalLinks/externalLink1.bin";
+  package.Add(kWorkbookPart, PartKind::ExternalLink, linkPart,
+              Records{Record{BrtBeginSupBook}.U16(0).Text(u"rId1").NoText(),
+                      Record{BrtSupNameStart}.Text(u"'"),
+                      {BrtSupNameEnd},
+                      {BrtEndSupBook}});
+  package.links[kWorkbookPart].back().id = "link";
+  package.Relate(linkPart,
+                 {"rId1", kOfficeRelationships + "/externalLinkPath", "file:///C:\\b.xlsx", true});
+
+  const auto book = Open(Resave(package));
+  const auto& link = ShapesOf(*book)[0]->object.value().link;
+  EXPECT_EQ(link.source, u"C:\\b.xlsx");
+  EXPECT_EQ(link.className, u"Excel.Sheet.12");
 }
 
 }  // namespace

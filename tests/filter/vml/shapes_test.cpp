@@ -1,4 +1,5 @@
 #include "host/drawing/sheet_metrics.h"
+#include "platform/text.h"
 #include "sdk/hyperlinks.h"
 #include "sdk/results.h"
 #include "tests/filter/vml/vml_fixture.h"
@@ -7,7 +8,6 @@ namespace test {
 namespace {
 
 using drawing::AnchorPoint;
-using testing::HasSubstr;
 
 drawing::Rect BoxOf(IBook& book, const drawing::AbstractShape& shape) {
   return AnchorBox(shape.anchor, *host::MeasureSheet(book.Sheet(0)));
@@ -23,13 +23,48 @@ TEST(VmlShapes, WithoutAnAnchorTheGeometryGivesThePlace) {
        InPoints(72, 72, 24, 30)},
       {"<v:rect style='margin-left:5pt;margin-right:50pt;margin-bottom:60pt'/>",
        InPoints(5, 0, 45, 60)},
-      {"<v:line style='' from='10pt,20pt' to='110pt,50pt'/>", InPoints(10, 20, 100, 30)},
+      {"<v:line style='' from='10pt,50pt' to='110pt,20pt'/>", InPoints(10, 20, 100, 30)},
       {"<v:polyline style='' points='30pt,9pt 10pt,40pt 70pt,20pt'/>", InPoints(10, 9, 60, 31)},
       {"<v:rect style='margin-left:-9pt;margin-top:1e999pt;width:50%;height:2em'/>", {}},
   };
   for (const auto& [markup, box] : cases) {
     const auto book = Open(PackageWithVml(markup));
     EXPECT_EQ(BoxOf(*book, *ShapesOf(*book)[0]), box) << markup;
+  }
+}
+
+TEST(VmlShapes, ThePointsOfALineFollowItsBox) {
+  const auto book = Open(PackageWithVml("<v:line style='' from='15pt,45pt' to='75pt,15pt'/>"));
+  SetAnchorBox(ShapesOf(*book)[0]->anchor, InPoints(30, 30, 120, 15),
+               *host::MeasureSheet(book->Sheet(0)));
+  const SavedVml vml(Resave(Save(*book)));
+  EXPECT_THAT(vml("//v:line/@style"), HasSubstr("margin-left:30pt;margin-top:30pt"));
+  EXPECT_EQ(vml("concat(//v:line/@from, ' ', //v:line/@to)"), "0,15pt 120pt,0");
+}
+
+TEST(VmlShapes, OnAChartSheetAnAnchorCountsFourThousandthsOfTheChart) {
+  const std::string chart = "http://schemas.openxmlformats.org/drawingml/2006/chart";
+  auto package = WithDrawing(
+      R"(<xdr:absoluteAnchor><xdr:pos x="0" y="0"/><xdr:ext cx="7620000" cy="3810000"/>)" +
+      Frame(chart, "<chart xmlns='" + chart + "' r:id='c'/>") +
+      "<xdr:clientData/></xdr:absoluteAnchor>");
+  AddPart(package, kDrawingPart, "c", "chart", "xl/charts/chart1.xml",
+          "application/vnd.openxmlformats-officedocument.drawingml.chart+xml",
+          "<chartSpace xmlns='" + chart + "'/>");
+  package.Add(
+      kSheetPart, PartKind::VmlDrawing, kVmlPart,
+      Vml(VmlShape(1025, "Button", "<x:Anchor>1000, 0, 2000, 0, 2000, 0, 3000, 0</x:Anchor>")));
+  package.Set(kSheetPart,
+              Records{{BrtBeginSheet},
+                      FirstOf(package.RecordsOf(kSheetPart), BrtDrawing),
+                      Record{BrtLegacyDrawing}.Text(FromUtf8(package.links[kSheetPart].back().id)),
+                      {BrtEndSheet}});
+  package.links[kWorkbookPart].front().type =
+      ToUtf8(PartTypeOf(PartKind::ChartSheet).relationshipType);
+
+  for (const auto& file : {package, Resave(package)}) {
+    const auto book = Open(file);
+    EXPECT_EQ(BoxOf(*book, *ShapesOf(*book)[1]), InPoints(150, 150, 150, 75));
   }
 }
 
@@ -122,6 +157,31 @@ TEST(VmlShapes, PrefixesMeanNothing) {
       "<xml xmlns:a='urn:schemas-microsoft-com:vml'><a:shape><ClientData ObjectType='Spin' "
       "xmlns='urn:schemas-microsoft-com:office:excel'><Val>4</Val></ClientData></a:shape></xml>");
   EXPECT_THAT(SavedVml(Resave(package)).ClientData(1), HasSubstr("Val=4"));
+}
+
+TEST(VmlShapes, TextInAnyEncodingIsSavedAsValidUtf8) {
+  const struct {
+    std::string declaration;
+    std::string read;
+    std::string saved;
+  } cases[] = {
+      {"", "Gr\xF6\xDF&nbsp;\x80", "Größ\u00A0€"},
+      {"<?xml version='1.0' encoding='Shift_JIS'?>", "\x95\x5C", "表"},
+      {"<?xml version='1.0' encoding='ISO-8859-1'?>", "\xE9", "é"},
+      {"\xEF\xBB\xBF<?xml version='1.0' encoding='utf-16'?>", "é", "é"},
+      {"", std::string("a\1&#2;&#0;\0&#xFFFF;b & c", 24), "ab & c"},
+  };
+  for (const auto& text : cases) {
+    SCOPED_TRACE(text.saved);
+    auto package = PackageWithVml("");
+    package.parts[kVmlPart] =
+        BytesOf(text.declaration +
+                Vml(VmlShape(1025, "Button", "", "<v:textbox>" + text.read + "</v:textbox>",
+                             "alt='" + text.read + "'")));
+    const SavedVml vml(Resave(package));
+    EXPECT_EQ(vml("//v:shape/@alt"), text.saved);
+    EXPECT_EQ(vml("//v:textbox"), text.saved);
+  }
 }
 
 TEST(VmlShapes, APartThatIsCutOrNestedWithoutEndFailsTheOpen) {

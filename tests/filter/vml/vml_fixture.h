@@ -6,14 +6,11 @@
 #include <gmock/gmock.h>
 #include <pugixml.hpp>
 
-#include "sdk/drawing.h"
-#include "tests/support/round_trip.h"
-#include "tests/support/workbook_fixture.h"
+#include "tests/support/drawing_fixture.h"
 
 namespace test {
 
 inline const std::string kVmlPart = "xl/drawings/vmlDrawing1.vml";
-inline const Bytes kPng = BytesOf("\x89PNG a picture");
 
 inline std::string Vml(const std::string& shapes) {
   return R"(<xml xmlns:v="urn:schemas-microsoft-com:vml"
@@ -36,10 +33,6 @@ inline Package PackageWithVml(const std::string& shapes, const Records& records 
   auto package = PackageWithSheetRecords(Records{Record{BrtLegacyDrawing}.Text(u"rId1")} + records);
   package.Add(kSheetPart, PartKind::VmlDrawing, kVmlPart, Vml(shapes));
   return package;
-}
-
-inline drawing::ShapeList ShapesOf(IBook& book) {
-  return book.Sheet(0).Get<ISheetDrawing>().Layer().Shapes();
 }
 
 /// The VML part that a record of a saved sheet names. It must be well-formed.
