@@ -139,7 +139,8 @@ HOST_API void write4Sml(IXmlWriter& writer, AbstractShape& shape, IKWriteDrawing
 HOST_API TextFrame readTextBody(XmlElement body, DrawingReadCallback& callback);
 
 /// Sets the shape's text frame in the element that writeTextBox was given. The paragraphs are made
-/// anew, in the style of the first, only when the text or the font is no longer what was read.
+/// anew, in the style of the first, only when the text or the font is no longer what was read. Of
+/// the font, the size, the weight and the slant are set.
 HOST_API void writeTextBody(XmlElement body, const AbstractShape& shape,
                             const DrawingWriteCallback& callback);
 

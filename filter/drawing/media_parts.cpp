@@ -7,7 +7,6 @@
 #include "sdk/progress.h"
 
 namespace xlsb {
-
 namespace {
 
 void LoadMediaPart(Media& item, OpenXmlPart& part, const KXlsbImportContext& context) {
