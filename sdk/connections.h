@@ -116,5 +116,7 @@ class IConnections : public Service<BookService::Connections> {
  public:
   /// Valid until one is added.
   virtual std::span<const Connection> All() const = 0;
+
+  /// Always appends, and returns the index.
   virtual i32 Add(Connection connection) = 0;
 };

@@ -97,5 +97,6 @@ class IExternalBooks : public Service<BookService::ExternalBooks> {
   /// without a value, when there is none.
   virtual i32 FindOrAddName(i32 number, i32 scope, WStrView text) = 0;
 
+  /// Says that the book lies on a cloud disk. Throws as At does.
   virtual void SetCloudFile(i32 number, const CloudFile& file) = 0;
 };

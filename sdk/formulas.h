@@ -6,6 +6,7 @@
 #include "sdk/service.h"
 #include "sdk/token.h"
 
+/// A function or macro command of the host's library.
 struct FUNCPROTOTYPE {
   FunctionId id{};
   WStrView name;
@@ -16,6 +17,8 @@ struct FUNCPROTOTYPE {
   bool worksheetOnly = false;
   /// The suite's own, stored with "_vyxfn.".
   bool suite = false;
+  /// Of a function that is stored as a name: its formula is calculated anew every time.
+  bool isVolatile = false;
 };
 
 /// How a text names another book.

@@ -28,6 +28,8 @@ struct DefinedName {
   u16 functionGroup = 0;
   /// It stands for a function or a parameter that older versions do not know.
   bool future = false;
+  /// Its formula calls a function that can yield an array, or it is a parameter that can be one.
+  bool mayYieldArray = false;
   bool slicerCache = false;
   WStr comment{};
   /// Empty for a name without a formula.
@@ -36,6 +38,7 @@ struct DefinedName {
 
 class INames : public Service<BookService::Names> {
  public:
+  /// Of every role; the indexes lie below it.
   virtual i32 Count() const = 0;
 
   /// Throws E_INVALIDARG for an index that is no name's. The reference lasts as long as the book.
@@ -50,6 +53,7 @@ class INames : public Service<BookService::Names> {
   /// The name of that role, scope and text, which is added when there is none.
   virtual i32 FindOrAdd(NameRole role, i32 scope, WStrView text) = 0;
 
+  /// Each replaces what the name had, and throws as At does.
   virtual void SetFormula(i32 index, TokenSpan formula) = 0;
   virtual void SetComment(i32 index, WStrView comment) = 0;
 };

@@ -43,6 +43,8 @@ class IQueryTables : public Service<SheetService::QueryTables> {
  public:
   /// Valid until one is added, as is the result of FindOfTable.
   virtual std::span<const QueryTable> All() const = 0;
+
+  /// Always appends. Of two queries of one table, the first fills it.
   virtual void Add(QueryTable query) = 0;
 
   /// Null for a table without a query.

@@ -58,8 +58,9 @@ WStr NormalizeExternalBookPath(WStrView path) {
 
   auto segments = Split(folder, u'\\');
   segments.pop_back();
-  for (const auto segment : segments)
+  for (const auto segment : segments) {
     encoded += segment == u".." ? WStr{kUp} : WStr(segment) + WStr{kDown};
+  }
   return encoded.append(fileName).substr(0, kLongestPath);
 }
 

@@ -17,6 +17,9 @@ const CetabEntry* CommandRow(BiffFunction function) {
   return function.isCommand && function.number < table.size() ? &table[function.number] : nullptr;
 }
 
+/// Indexed by the host's id.
+using HostIdToBiffNumberMap = std::vector<std::optional<BiffFunction>>;
+
 struct InverseMaps {
   InverseMaps() {
     for (const auto& row : FunctionTable()) Add({row.number, false}, row.name, row.hostId);
@@ -31,7 +34,7 @@ struct InverseMaps {
   }
 
   std::unordered_map<WStrView, BiffFunction> byName;
-  std::vector<std::optional<BiffFunction>> byHostId;
+  HostIdToBiffNumberMap byHostId;
 };
 
 const InverseMaps& Inverse() {

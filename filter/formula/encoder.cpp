@@ -10,9 +10,10 @@ namespace {
 
 /// An external name's reference has its sheets in place of an XTI, and rows of 16 bits.
 void WriteExternNameRef(FieldWriter& out, const RefToken& ref) {
-  const auto ptg = ref.isArea ? (ref.deleted ? Ptg::AreaErr3d : Ptg::Area3d)
-                              : (ref.deleted ? Ptg::RefErr3d : Ptg::Ref3d);
-  out.U8(ptg).U16(ref.sheets->first).U16(ref.sheets->last);
+  const auto& ptgs = ref.isArea ? kAreaPtgs : kCellPtgs;
+  out.U8(ref.deleted ? ptgs.deletedWithSheets : ptgs.withSheets)
+      .U16(ref.sheets->first)
+      .U16(ref.sheets->last);
 
   const auto& range = ref.range;
   const auto firstColumn = ColumnWord(range.firstColumn, ref.firstAbsolute);

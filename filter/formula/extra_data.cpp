@@ -87,10 +87,10 @@ std::optional<std::vector<WStr>> ReadTableNames(FieldCursor& extra) {
   return names;
 }
 
-void WriteTableNames(FieldWriter& extra, const ExternalTableRefToken& table) {
+void BuildTableRefData(FieldWriter& extra, const ExternalTableRefToken& table) {
   const auto columns = std::span(table.names).subspan(1);
   extra.U8(!columns.empty())
-      .U16(ptg_list::kRowTypes.Backward(table.rows).value_or(0))
+      .U16(TableRowTypeToListFlags(table.rows))
       .WriteU16WString(table.names.front());
   if (columns.empty()) return;
 

@@ -18,6 +18,6 @@ void WriteArrayConstant(FieldWriter& extra, const MatrixToken& matrix);
 
 /// PtgExtraList, as ExternalTableRefToken::names; none when it is malformed.
 std::optional<std::vector<WStr>> ReadTableNames(FieldCursor& extra);
-void WriteTableNames(FieldWriter& extra, const ExternalTableRefToken& table);
+void BuildTableRefData(FieldWriter& extra, const ExternalTableRefToken& table);
 
 }  // namespace xlsb

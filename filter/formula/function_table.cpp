@@ -253,7 +253,7 @@ constexpr FtabEntry kFunctions[] = {
     {241, u"FORMULA.CONVERT", 2, 5, Value, 125},
     {242, u"GET.LINK.INFO", 2, 4, Value, kNoHostId},
     {243, u"TEXT.BOX", 1, 4, Value, kNoHostId},
-    {244, u"INFO", 1, 1, Value, 157},
+    {244, u"INFO", 1, 1, Value, 157, kVolatile},
     {245, u"GROUP", 0, 0, Value, kNoHostId},
     {246, u"GET.OBJECT", 1, 5, Value, 142},
     {247, u"DB", 4, 5, Value, 76},

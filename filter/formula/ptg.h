@@ -46,6 +46,19 @@ enum class Ptg : u8 {
   AreaErr3d = 0x3D,
 };
 
+/// The forms that a reference can take.
+struct RefPtgs {
+  Ptg local;
+  Ptg offsets;
+  Ptg deleted;
+  Ptg withSheets;
+  Ptg deletedWithSheets;
+};
+
+inline constexpr RefPtgs kCellPtgs{Ptg::Ref, Ptg::RefN, Ptg::RefErr, Ptg::Ref3d, Ptg::RefErr3d};
+inline constexpr RefPtgs kAreaPtgs{Ptg::Area, Ptg::AreaN, Ptg::AreaErr, Ptg::Area3d,
+                                   Ptg::AreaErr3d};
+
 inline constexpr BitField kPtgClass{5, 2};
 
 constexpr OperandClass ClassOf(u8 id) { return kPtgClass.In<OperandClass>(id); }
@@ -165,6 +178,10 @@ inline constexpr auto kTypes = MakeMapping<u32, OperandClass>({
 });
 
 }  // namespace ptg_list
+
+constexpr u32 TableRowTypeToListFlags(TableRows rows) {
+  return ptg_list::kRowTypes.Backward(rows).value_or(0);
+}
 
 /// The type of an array constant's element.
 enum class SerAr : u8 { Number = 0x00, String = 0x01, Bool = 0x02, Error = 0x04 };

@@ -109,8 +109,8 @@ void KTokenPass::ReadClassedToken(Ptg ptg, OperandClass operandClass) {
     case Ptg::RefN: return PushLocalRef(ReadCell(), operandClass);
     case Ptg::Area: return PushLocalRef(ReadArea(RelativeParts::Places), operandClass);
     case Ptg::AreaN: return PushLocalRef(ReadArea(RelativeParts::Offsets), operandClass);
-    case Ptg::RefErr: return ReadDeletedRef(kRgceLocSize);
-    case Ptg::AreaErr: return ReadDeletedRef(kRgceAreaSize);
+    case Ptg::RefErr:
+    case Ptg::AreaErr: return ReadDeletedRef(ptg, operandClass);
     case Ptg::Ref3d:
     case Ptg::Area3d:
     case Ptg::RefErr3d:

@@ -51,7 +51,7 @@ class KTokenPass {
   RefToken ReadCell();
   RefToken ReadArea(RelativeParts relativeParts);
   void PushLocalRef(RefToken ref, OperandClass operandClass);
-  void ReadDeletedRef(size_t size);
+  void ReadDeletedRef(Ptg ptg, OperandClass operandClass);
   void ReadRef3d(Ptg ptg, OperandClass operandClass);
   bool ResolveSheets(u16 xtiIndex, RefToken& ref);
   bool AreSheetsValid(const RefToken& ref) const;

@@ -70,9 +70,11 @@ void KTokenPass::PushLocalRef(RefToken ref, OperandClass operandClass) {
   stack_.PushOperand(ref);
 }
 
-void KTokenPass::ReadDeletedRef(size_t size) {
-  rgce_.Skip(size);
-  stack_.PushOperand(ErrorToken{ErrorCode::Ref});
+// Not the constant #REF!, which may not stand where only a reference can: SUMIF(#REF!,1), A1:#REF!.
+void KTokenPass::ReadDeletedRef(Ptg ptg, OperandClass operandClass) {
+  const bool isArea = ptg == Ptg::AreaErr;
+  rgce_.Skip(isArea ? kRgceAreaSize : kRgceLocSize);
+  stack_.PushOperand(RefToken{.operandClass = operandClass, .isArea = isArea, .deleted = true});
 }
 
 void KTokenPass::ReadRef3d(Ptg ptg, OperandClass operandClass) {

@@ -2,9 +2,15 @@
 
 #include "filter/core/biff12/error_codes.h"
 #include "filter/formula/extra_data.h"
+#include "filter/writer/writer_env.h"
+#include "sdk/formulas.h"
 #include "sdk/results.h"
+#include "sdk/workbook.h"
 
 namespace xlsb {
+
+KTokenWriter::KTokenWriter(KXlsbWriterEnv& env, XlsbFormulaBuffer& buffer)
+    : env_(env), formulas_(env.Book().Get<IFormulas>()), buffer_(buffer) {}
 
 void KTokenWriter::Run(TokenSpan tokens, XlsbFormulaKind kind) {
   buffer_.Clear();
@@ -39,14 +45,6 @@ void KTokenWriter::Write(const StringToken& token) {
 
 void KTokenWriter::Write(const ErrorToken& token) {
   rgce_.Append(Ptg::Err).U8(ErrorToBErr(token.code));
-}
-
-void KTokenWriter::Write(const MatrixToken& token) {
-  // A constant cannot have the reference class.
-  const auto operandClass =
-      token.operandClass == OperandClass::Value ? OperandClass::Value : OperandClass::Array;
-  rgce_.Append(WithClass(Ptg::Array, operandClass)).Zeros(kPtgArrayDataSize);
-  WriteArrayConstant(buffer_.rgcb, token);
 }
 
 void KTokenWriter::Write(const PunctuationToken& token) {

@@ -5,6 +5,8 @@
 #include "filter/formula/revision_extra.h"
 #include "filter/formula/rgce_builder.h"
 
+class IFormulas;
+
 namespace xlsb {
 
 /// The column word of one corner of a reference.
@@ -14,7 +16,7 @@ u16 ColumnWord(i32 column, AbsoluteParts absolute);
 /// operators in token_writer_calls.cpp.
 class KTokenWriter {
  public:
-  KTokenWriter(KXlsbWriterEnv& env, XlsbFormulaBuffer& buffer) : env_(env), buffer_(buffer) {}
+  KTokenWriter(KXlsbWriterEnv& env, XlsbFormulaBuffer& buffer);
 
   /// Replaces the content of the buffer.
   void Run(TokenSpan tokens, XlsbFormulaKind kind);
@@ -25,23 +27,34 @@ class KTokenWriter {
   void Write(const BoolToken& token);
   void Write(const StringToken& token);
   void Write(const ErrorToken& token);
-  void Write(const MatrixToken& token);
   void Write(const PunctuationToken& token);
   void Write(const JumpToken& token);
-
+  void Write(const FunctionToken& token);
   void Write(const RefToken& token);
   void Write(const NameToken& token);
-  void Write(const UnionToken& token);
-  void Write(const TableRefToken& token);
-  void Write(const ExternalTableRefToken& token);
-  Ptg PtgFor(const RefToken& ref) const;
-  void EncodeRevisionNameRef(const NameToken& name, OperandClass operandClass);
-  void EncodeNameRef(const NameToken& name, OperandClass operandClass);
+  void Write(const MatrixToken& token) { EncodeMatrix(token); }
+  void Write(const UnionToken& token) { EncodeVector(token); }
+  void Write(const TableRefToken& token) { EncodeTableRef(token); }
+  void Write(const ExternalTableRefToken& token) { EncodeTableRef(token); }
+  void Write(const OperatorToken& token) { EncodeOperator(token); }
 
-  void Write(const OperatorToken& token);
-  void Write(const FunctionToken& token);
+  void EncodeCellRef(const RefToken& cell);
+  void EncodeAreaRef(const RefToken& area);
+
+  /// Each writes all of a reference but its rows and columns.
+  FieldWriter& BeginRef(const RefPtgs& ptgs, const RefToken& ref);
+  FieldWriter& EncodeRef3d(Ptg ptg, const RefToken& ref);
+
+  void EncodeNameRef(const NameToken& name, OperandClass operandClass);
+  void EncodeRevisionNameRef(const NameToken& name, OperandClass operandClass);
+  void EncodeMatrix(const MatrixToken& token);
+  void EncodeVector(const UnionToken& token);
+  void EncodeTableRef(const TableRefToken& token);
+  void EncodeTableRef(const ExternalTableRefToken& token);
+
+  void EncodeOperator(const OperatorToken& token);
   void EncodeFunction(BiffFunction function, u8 argumentCount, OperandClass operandClass);
-  void EncodeNamedFunction(const FunctionToken& call);
+  void EncodePrefixedFunction(const FunctionToken& call);
   void EncodeQualifiedNameRef(const NameToken& call);
 
   /// Ends a call whose name has just been written behind its arguments.
@@ -49,6 +62,7 @@ class KTokenWriter {
   void EncodeUserDefinedCall(size_t operandCount, OperandClass operandClass);
 
   KXlsbWriterEnv& env_;
+  const IFormulas& formulas_;
   XlsbFormulaBuffer& buffer_;
   KRgceBuilder rgce_{buffer_.rgce};
   XlsbFormulaKind kind_ = XlsbFormulaKind::Cell;

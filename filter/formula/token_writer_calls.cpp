@@ -1,12 +1,13 @@
 #include "filter/formula/token_writer.h"
 #include "filter/writer/name_table.h"
 #include "filter/writer/writer_env.h"
+#include "sdk/formulas.h"
 #include "sdk/names.h"
 #include "sdk/results.h"
 
 namespace xlsb {
 
-void KTokenWriter::Write(const OperatorToken& token) {
+void KTokenWriter::EncodeOperator(const OperatorToken& token) {
   if (const auto id = kOperatorPtgs.Backward(token.code)) {
     volatile_ |= token.code == Operator::Range;
     rgce_.Append(*id, token.IsBinary() ? 2 : 1);
@@ -19,7 +20,7 @@ void KTokenWriter::Write(const OperatorToken& token) {
   }
   const auto function = kOperatorFunctions.Backward(token.code);
   if (!function) Throw(kFormulaNotSaved);
-  EncodeNamedFunction({*function, 1, token.operandClass});
+  EncodePrefixedFunction({*function, 1, token.operandClass});
 }
 
 void KTokenWriter::Write(const FunctionToken& token) {
@@ -28,7 +29,7 @@ void KTokenWriter::Write(const FunctionToken& token) {
   } else if (const auto function = MapHostFunctionId(token.id)) {
     EncodeFunction(*function, token.argumentCount, token.operandClass);
   } else {
-    EncodeNamedFunction(token);
+    EncodePrefixedFunction(token);
   }
 }
 
@@ -50,7 +51,10 @@ void KTokenWriter::EncodeFunction(BiffFunction function, u8 argumentCount,
       .U16(func_var::kNumber.With(function.number) | func_var::kCommand.If(function.isCommand));
 }
 
-void KTokenWriter::EncodeNamedFunction(const FunctionToken& call) {
+void KTokenWriter::EncodePrefixedFunction(const FunctionToken& call) {
+  const auto* function = formulas_.FindFunction(call.id);
+  volatile_ |= function && function->isVolatile;
+
   const bool inCell = kind_ == XlsbFormulaKind::Cell || kind_ == XlsbFormulaKind::Array;
   rgce_.Append(Ptg::Name).U32(revision_ ? 0 : env_.Names().GetFunctionNameIndex(call.id, inCell));
   if (revision_) revision_->AddFunctionName(call.id);

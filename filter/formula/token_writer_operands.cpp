@@ -15,11 +15,7 @@ bool HoldsOffsets(XlsbFormulaKind kind) {
   return kind >= XlsbFormulaKind::Shared && kind <= XlsbFormulaKind::Sparkline;
 }
 
-void WriteRgceLoc(FieldWriter& out, const RefToken& ref) {
-  out.U32(ref.range.firstRow & kLastRow).U16(ColumnWord(ref.range.firstColumn, ref.firstAbsolute));
-}
-
-void WriteRgceArea(FieldWriter& out, const RefToken& ref) {
+void EncodeRefOperand(FieldWriter& out, const RefToken& ref) {
   out.U32(ref.range.firstRow & kLastRow)
       .U32(ref.range.lastRow & kLastRow)
       .U16(ColumnWord(ref.range.firstColumn, ref.firstAbsolute))
@@ -28,7 +24,7 @@ void WriteRgceArea(FieldWriter& out, const RefToken& ref) {
 
 u32 ListFlags(TableRows rows, OperandClass operandClass, size_t columnCount) {
   using namespace ptg_list;
-  return kColumns.With(columnCount) | kRowType.With(kRowTypes.Backward(rows).value_or(0)) |
+  return kColumns.With(columnCount) | kRowType.With(TableRowTypeToListFlags(rows)) |
          kType.With(*kTypes.Backward(operandClass));
 }
 
@@ -40,30 +36,40 @@ u16 ColumnWord(i32 column, AbsoluteParts absolute) {
                           kRowRelative.If(!absolute.row));
 }
 
-Ptg KTokenWriter::PtgFor(const RefToken& ref) const {
-  if (ref.sheets) {
-    if (ref.deleted) return ref.isArea ? Ptg::AreaErr3d : Ptg::RefErr3d;
-    return ref.isArea ? Ptg::Area3d : Ptg::Ref3d;
-  }
-  if (ref.deleted) return ref.isArea ? Ptg::AreaErr : Ptg::RefErr;
-  if (HoldsOffsets(kind_)) return ref.isArea ? Ptg::AreaN : Ptg::RefN;
-  return ref.isArea ? Ptg::Area : Ptg::Ref;
+void KTokenWriter::Write(const RefToken& token) {
+  if (token.isArea) return EncodeAreaRef(token);
+  EncodeCellRef(token);
 }
 
-void KTokenWriter::Write(const RefToken& token) {
-  auto& out = rgce_.Append(WithClass(PtgFor(token), token.operandClass));
-  if (token.sheets) {
-    out.U16(revision_ ? 0 : env_.ExternBooks().GetXti(token.book, *token.sheets));
-    if (revision_) revision_->AddExternSheetExtra(token);
-  }
-
-  if (token.deleted) {
-    out.Zeros(token.isArea ? kRgceAreaSize : kRgceLocSize);
-  } else if (token.isArea) {
-    WriteRgceArea(out, token);
+void KTokenWriter::EncodeCellRef(const RefToken& cell) {
+  auto& out = BeginRef(kCellPtgs, cell);
+  if (cell.deleted) {
+    out.Zeros(kRgceLocSize);
   } else {
-    WriteRgceLoc(out, token);
+    out.U32(cell.range.firstRow & kLastRow)
+        .U16(ColumnWord(cell.range.firstColumn, cell.firstAbsolute));
   }
+}
+
+void KTokenWriter::EncodeAreaRef(const RefToken& area) {
+  auto& out = BeginRef(kAreaPtgs, area);
+  if (area.deleted) {
+    out.Zeros(kRgceAreaSize);
+  } else {
+    EncodeRefOperand(out, area);
+  }
+}
+
+FieldWriter& KTokenWriter::BeginRef(const RefPtgs& ptgs, const RefToken& ref) {
+  if (ref.sheets) return EncodeRef3d(ref.deleted ? ptgs.deletedWithSheets : ptgs.withSheets, ref);
+  const auto live = HoldsOffsets(kind_) ? ptgs.offsets : ptgs.local;
+  return rgce_.Append(WithClass(ref.deleted ? ptgs.deleted : live, ref.operandClass));
+}
+
+FieldWriter& KTokenWriter::EncodeRef3d(Ptg ptg, const RefToken& ref) {
+  if (revision_) revision_->AddExternSheetExtra(ref);
+  const u16 xti = revision_ ? 0 : env_.ExternBooks().GetXti(ref.book, *ref.sheets);
+  return rgce_.Append(WithClass(ptg, ref.operandClass)).U16(xti);
 }
 
 void KTokenWriter::Write(const NameToken& token) {
@@ -101,7 +107,15 @@ void KTokenWriter::EncodeNameRef(const NameToken& name, OperandClass operandClas
   rgce_.Append(WithClass(Ptg::Name, operandClass)).U32(index);
 }
 
-void KTokenWriter::Write(const UnionToken& token) {
+void KTokenWriter::EncodeMatrix(const MatrixToken& token) {
+  // A constant cannot have the reference class.
+  const auto operandClass =
+      token.operandClass == OperandClass::Value ? OperandClass::Value : OperandClass::Array;
+  rgce_.Append(WithClass(Ptg::Array, operandClass)).Zeros(kPtgArrayDataSize);
+  WriteArrayConstant(buffer_.rgcb, token);
+}
+
+void KTokenWriter::EncodeVector(const UnionToken& token) {
   if (token.members.empty()) Throw(kFormulaNotSaved);
   for (const auto& member : token.members) {
     std::visit([this](const auto& value) { Write(value); }, member);
@@ -111,7 +125,7 @@ void KTokenWriter::Write(const UnionToken& token) {
   rgce_.Append(Ptg::Paren, 1);
 }
 
-void KTokenWriter::Write(const TableRefToken& token) {
+void KTokenWriter::EncodeTableRef(const TableRefToken& token) {
   const auto* table = env_.Book().Get<ITables>().Find(token.tableId);
   if (!table) return Write(ErrorToken{ErrorCode::Ref});
 
@@ -126,7 +140,7 @@ void KTokenWriter::Write(const TableRefToken& token) {
       .U16(token.lastColumn.value_or(firstColumn));
 }
 
-void KTokenWriter::Write(const ExternalTableRefToken& token) {
+void KTokenWriter::EncodeTableRef(const ExternalTableRefToken& token) {
   const size_t columnCount = token.names.size() - 1;
   if (token.names.empty() || columnCount > ptg_list::kMostColumns) Throw(kFormulaNotSaved);
 
@@ -137,7 +151,7 @@ void KTokenWriter::Write(const ExternalTableRefToken& token) {
       .U16(ListFlags(token.rows, token.operandClass, columnCount) | ptg_list::kOtherBook.Mask())
       .U32(ptg_list::kNoTableId)
       .Zeros(ptg_list::kMostColumns * sizeof(u16));
-  WriteTableNames(buffer_.rgcb, token);
+  BuildTableRefData(buffer_.rgcb, token);
 }
 
 }  // namespace xlsb

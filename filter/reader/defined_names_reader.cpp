@@ -21,6 +21,7 @@ i32 ScopeOf(i32 sheetIndex, const IBook& book) {
 void ApplyFlags(u32 flags, DefinedName& name) {
   name.hidden = kHidden.In(flags);
   name.future = kFuture.In(flags);
+  name.mayYieldArray = kMayYieldArray.In(flags);
   name.macro = kMacro.In(flags);
   if (!name.macro) return;
 

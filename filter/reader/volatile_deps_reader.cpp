@@ -2,6 +2,7 @@
 
 #include "filter/core/import_context.h"
 #include "sdk/real_time_data.h"
+#include "sdk/results.h"
 #include "sdk/workbook.h"
 
 namespace xlsb {
@@ -10,10 +11,14 @@ KVolatileDepsPartHandler::KVolatileDepsPartHandler(KXlsbImportContext& context)
     : context_(context), records_(context.GetProgressCallback()) {}
 
 void KVolatileDepsPartHandler::Read(IStream& stream) {
-  records_.Attach(stream);
-  while (records_.Next()) {
-    if (records_.Type() == BrtVolRef) OnBrtVolRef(records_.Fields());
-  }
+  const auto result = ResultOf([&] {
+    records_.Attach(stream);
+    while (records_.Next()) {
+      if (records_.Type() == BrtVolRef) OnBrtVolRef(records_.Fields());
+    }
+  });
+  // The part only repeats what the cells' formulas say, so nothing is lost with it.
+  if (result != kDamagedPart) ThrowIfFailed(result);
 }
 
 void KVolatileDepsPartHandler::OnBrtVolRef(FieldCursor fields) {

@@ -11,6 +11,7 @@ class KVolatileDepsPartHandler {
  public:
   explicit KVolatileDepsPartHandler(KXlsbImportContext& context);
 
+  /// Reads a damaged part as far as it goes.
   void Read(IStream& stream);
 
  private:

@@ -29,8 +29,9 @@ constexpr auto kKinds = MakeMapping<ExternalBookKind, Kind>({
 using ole_object::kWholeSource;
 
 WStr StoredOleItemName(WStrView text) {
-  if (text.empty() || text == kWholeSource || text.starts_with(ole_object::kItemMark))
+  if (text.empty() || text == kWholeSource || text.starts_with(ole_object::kItemMark)) {
     return WStr(text);
+  }
   return ole_object::kItemMark + WStr(text);
 }
 
@@ -62,12 +63,12 @@ KExternBookExporter::KExternBookExporter(KXlsbWriterEnv& env)
 void KExternBookExporter::Prepare() {
   BookNumbers numbers;
   for (i32 book = 1; book <= externalBooks_.Count(); ++book) {
-    if (!externalBooks_.At(book).onlyInHistory) numbers.emplace(SupBookOf(book) + 1, book);
+    if (!externalBooks_.At(book).onlyInHistory) numbers.emplace(MapHostSupBook(book) + 1, book);
   }
   env_.Book().Get<IFormulas>().SetBookNumbers(std::move(numbers));
 }
 
-u32 KExternBookExporter::SupBookOf(i32 book) {
+u32 KExternBookExporter::MapHostSupBook(i32 book) {
   if (book == kThisBook) return kSelfSupBook;
   const auto found = supBooksOfHostBooks_.find(book);
   return found != supBooksOfHostBooks_.end() ? found->second : AddSupBook(book);
@@ -80,12 +81,16 @@ u32 KExternBookExporter::AddSupBook(i32 book) {
   auto& link = supBooks_.emplace_back(KSupBook{kind, book, source.path, source.className});
   supBooksOfHostBooks_.emplace(book, index);
   supBooksByKey_.emplace(std::pair(kind, link.key), index);
-
-  for (const auto& name : source.names) {
-    link.names.push_back(MakeExternName(name, kind));
-    nameIndexes_.emplace(std::pair(index, ToUpper(link.names.back().text)), link.names.size());
-  }
+  CollectExternNames(source.names, index);
   return index;
+}
+
+void KExternBookExporter::CollectExternNames(std::span<const ExternalName> names, u32 supBook) {
+  auto& link = supBooks_[supBook];
+  for (const auto& name : names) {
+    link.names.push_back(MakeExternName(name, link.kind));
+    nameIndexes_.emplace(std::pair(supBook, ToUpper(link.names.back().text)), link.names.size());
+  }
 }
 
 KExternName KExternBookExporter::MakeExternName(const ExternalName& name, Kind kind) {
@@ -114,11 +119,12 @@ u16 KExternBookExporter::GetXti(i32 book, SheetSpan sheets) {
   }
   // The book's own entry precedes every external one.
   if (book != kThisBook) FindOrAddXti(kSelfSupBook, kWholeBook);
-  return FindOrAddXti(SupBookOf(book), sheets);
+  return FindOrAddXti(MapHostSupBook(book), sheets);
 }
 
 ExternNameRef KExternBookExporter::GetExternName(i32 book, i32 index) {
-  if (index < 0 || index >= std::ssize(supBooks_[SupBookOf(book)].names)) Throw(kFormulaNotSaved);
+  if (index < 0 || index >= std::ssize(supBooks_[MapHostSupBook(book)].names))
+    Throw(kFormulaNotSaved);
   return {GetXti(book, kWholeBook), static_cast<u32>(index) + 1};
 }
 

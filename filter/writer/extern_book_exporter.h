@@ -79,8 +79,10 @@ class KExternBookExporter {
   void WriteExternals(KXlsbRecordWriter& out) const;
 
  private:
-  u32 SupBookOf(i32 book);
+  /// The link of a host's book, which is made when it is first asked for.
+  u32 MapHostSupBook(i32 book);
   u32 AddSupBook(i32 book);
+  void CollectExternNames(std::span<const ExternalName> names, u32 supBook);
   KExternName MakeExternName(const ExternalName& name, KSupBook::Kind kind);
   u32 FindOrAddSupBook(KSupBook::Kind kind, WStrView key = {}, WStrView className = {});
   ExternNameRef FindOrAddName(u32 supBook, KExternName name);

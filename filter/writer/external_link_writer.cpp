@@ -67,9 +67,13 @@ WStr KExternalLinkPartWriter::Write() {
   return env_.GetWorkbookPart().IdOf(part_);
 }
 
+WStr KExternalLinkPartWriter::ResolveLinkPath() {
+  return AddExternalLinkPathRelationship(part_, {book_.path, book_.anchor},
+                                         env_.Paths().documentName);
+}
+
 void KExternalLinkPartWriter::WriteSupBook() {
-  const auto id =
-      AddExternalLinkPathRelationship(part_, {book_.path, book_.anchor}, env_.Paths().documentName);
+  const auto id = ResolveLinkPath();
   out_.BeginRecord(BrtBeginSupBook).U16(Type::Workbook);
   out_.WriteXLNullableWideString(id).WriteXLNullableWideString({}).EndRecord();
   if (!book_.cloudFile.id.empty()) {

@@ -20,6 +20,8 @@ class KExternalLinkPartWriter {
   WStr Write();
 
  private:
+  /// Adds the relationship to the workbook, and returns its id.
+  WStr ResolveLinkPath();
   void WriteSupBook();
   void WriteSheetNames();
   void WriteNames();

@@ -29,8 +29,8 @@ bool IsAlwaysSaved(const DefinedName& name) {
 }
 
 u32 FlagsOf(const DefinedName& name) {
-  u32 flags =
-      kHidden.If(name.hidden) | kBuiltin.If(IsBuiltinName(name.text)) | kFuture.If(name.future);
+  u32 flags = kHidden.If(name.hidden) | kBuiltin.If(IsBuiltinName(name.text)) |
+              kFuture.If(name.future) | kMayYieldArray.If(name.mayYieldArray);
   if (name.macro) {
     flags |= kMacro.Mask() | kFunction.If(name.function) | kVisualBasic.If(name.visualBasic) |
              kFunctionGroup.With(name.functionGroup);
@@ -67,7 +67,9 @@ void KNameTable::AddNamesOfFunctionsInNames() {
       const auto* call = std::get_if<FunctionToken>(&token);
       if (!call || call->callsFirstArgument || named.contains(call->id)) continue;
       const auto* function = formulas_.FindFunction(call->id);
-      if (function && (function->future || function->suite)) GetFunctionNameIndex(call->id, true);
+      if (function && (function->future || function->suite)) {
+        GetFunctionNameIndex(call->id, /*withFormula=*/true);
+      }
     }
   }
 }
@@ -94,7 +96,7 @@ u32 KNameTable::GetNameIndex(i32 hostIndex) {
 u32 KNameTable::AddDefinedName(i32 hostIndex) {
   const auto& name = HostName(hostIndex);
   if (name.role != NameRole::Defined && (HasXletaPrefix(name.text) || HasXlpmPrefix(name.text))) {
-    return FindOrAddDefinedName(name.text, kPrefixedNameFlags, true);
+    return FindOrAddDefinedName(name.text, kPrefixedNameFlags, /*withFormula=*/true);
   }
   return Append({.flags = FlagsOf(name),
                  .sheetIndex = name.scope < 0 ? kNoSheetIndex : name.scope,
@@ -103,10 +105,16 @@ u32 KNameTable::AddDefinedName(i32 hostIndex) {
 }
 
 u32 KNameTable::GetFunctionNameIndex(FunctionId id, bool withFormula) {
+  auto& index = indexesOfFunctions_[id];
+  if (index == 0) index = AddHiddenName(id, withFormula);
+  return index;
+}
+
+u32 KNameTable::AddHiddenName(FunctionId id, bool withFormula) {
   const auto* function = formulas_.FindFunction(id);
   if (!function) {
     const auto text = u"UDF" + IntToText(static_cast<u16>(id));
-    return FindOrAddDefinedName(text, kUserFunctionFlags, false);
+    return FindOrAddDefinedName(text, kUserFunctionFlags, /*withFormula=*/false);
   }
   return FindOrAddDefinedName(GetPrefixedFunctionName(*function),
                               kPrefixedNameFlags | kFunction.Mask(), withFormula);

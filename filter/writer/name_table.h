@@ -50,6 +50,7 @@ class KNameTable {
  private:
   void AddNamesOfFunctionsInNames();
   u32 AddDefinedName(i32 hostIndex);
+  u32 AddHiddenName(FunctionId id, bool withFormula);
   u32 FindOrAddDefinedName(const WStr& text, u32 flags, bool withFormula);
   u32 Append(KXlsbNameRecord record);
 
@@ -59,6 +60,7 @@ class KNameTable {
   std::deque<KXlsbNameRecord> records_;
   /// 0 while a name has no record.
   std::vector<u32> indexesOfHostNames_;
+  std::unordered_map<FunctionId, u32> indexesOfFunctions_;
   std::unordered_map<WStr, u32> bookLevelIndexes_;
 };
 

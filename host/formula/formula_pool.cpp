@@ -135,10 +135,12 @@ FormulaPool::Id FormulaPool::Add(TokenSpan tokens) {
 
 void FormulaPool::Pack(const Token& token, Bytes& out) {
   if (const auto* ref = std::get_if<RefToken>(&token)) {
-    if (const auto cell = LocalCell::Of(*ref); cell.Expanded() == *ref)
+    if (const auto cell = LocalCell::Of(*ref); cell.Expanded() == *ref) {
       return Put(out, kLocalCell, cell);
-    if (const auto near = ShortRef::Of(*ref); near.Expanded() == *ref)
+    }
+    if (const auto near = ShortRef::Of(*ref); near.Expanded() == *ref) {
       return Put(out, kShortRef, near);
+    }
   }
   const auto packOne = [&]<class T>(const T& value) {
     if constexpr (std::is_trivially_copyable_v<T>) {

@@ -17,7 +17,7 @@ constexpr std::pair<FunctionId, WStrView> kSpecialFunctions[] = {
     {FunctionId::TrimBoth, u"_TRO_ALL"},
 };
 
-/// The functions of the two lists below are numbered on from here.
+/// The functions of the lists below are numbered on from here.
 constexpr u16 kFirstListedId = 600;
 
 constexpr WStrView kFutureFunctions =
@@ -31,12 +31,13 @@ constexpr WStrView kFutureFunctions =
     u"HYPGEOM.DIST IFNA IFS ISFORMULA ISOMITTED ISOWEEKNUM LOGNORM.DIST LOGNORM.INV MAKEARRAY "
     u"MAP MAXIFS MINIFS MODE.MULT MODE.SNGL MUNIT NEGBINOM.DIST NORM.DIST NORM.INV NORM.S.DIST "
     u"NORM.S.INV NUMBERVALUE PDURATION PERCENTILE.EXC PERCENTILE.INC PERCENTRANK.EXC "
-    u"PERCENTRANK.INC PERMUTATIONA PHI POISSON.DIST QUARTILE.EXC QUARTILE.INC RANDARRAY RANK.AVG"
+    u"PERCENTRANK.INC PERMUTATIONA PHI POISSON.DIST QUARTILE.EXC QUARTILE.INC RANK.AVG"
     u" RANK.EQ REDUCE RRI SCAN SEC SECH SEQUENCE SHEET SHEETS SKEW.P SORTBY STDEV.P STDEV.S SWITCH "
     u"T.DIST T.DIST.2T T.DIST.RT T.INV T.INV.2T T.TEST TAKE TEXTAFTER TEXTBEFORE TEXTJOIN "
     u"TEXTSPLIT TOCOL TOROW UNICHAR UNICODE UNIQUE VALUETOTEXT VAR.P VAR.S VSTACK WEBSERVICE "
     u"WEIBULL.DIST WRAPCOLS WRAPROWS XLOOKUP XMATCH XOR Z.TEST";
 constexpr WStrView kWorksheetOnlyFunctions = u"FILTER SORT";
+constexpr WStrView kVolatileFunction = u"RANDARRAY";
 
 class Library {
  public:
@@ -53,6 +54,7 @@ class Library {
     for (const auto name : Split(kWorksheetOnlyFunctions, u' ')) {
       Add({.id = FunctionId{next++}, .name = name, .future = true, .worksheetOnly = true});
     }
+    Add({.id = FunctionId{next}, .name = kVolatileFunction, .future = true, .isVolatile = true});
   }
 
   const FUNCPROTOTYPE* Find(FunctionId id) const {

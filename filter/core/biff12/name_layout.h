@@ -9,6 +9,7 @@ inline constexpr Flag kHidden{0};
 inline constexpr Flag kFunction{1};
 inline constexpr Flag kVisualBasic{2};
 inline constexpr Flag kMacro{3};
+inline constexpr Flag kMayYieldArray{4};
 inline constexpr Flag kBuiltin{5};
 inline constexpr BitField kFunctionGroup{6, 9};
 inline constexpr Flag kFuture{17};

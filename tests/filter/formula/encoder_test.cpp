@@ -27,6 +27,8 @@ TEST_F(FormulaEncoder, WritesTheHostsOwnTokens) {
       {{Compile(u"[0]!Rate")}, "39 0000 01000000"},
       {{Compile(u"Undefined")}, "23 08000000"},
       {{kOne, FunctionToken{FunctionId{9999}, 1}}, "23 09000000  1e0100  22 02 ff00"},
+      {{FunctionToken{book.Get<IFormulas>().FindFunction(u"RANDARRAY")->id}},
+       "19 01 0000  23 0a000000  22 01 ff00"},
       {{kOne, FunctionToken{FunctionId::Sum, 1}}, "1e0100  42 01 0400"},
       {{Compile(u"A1"), implied}, "44 00000000 00c0"},
       {{TableRefToken{7, TableRows::All, OperandClass::Array}, implied},
@@ -42,8 +44,9 @@ TEST_F(FormulaEncoder, CutsALongString) {
 
 TEST_F(FormulaEncoder, FailsRatherThanWriteAMalformedFormula) {
   TokenVector longBranch{kOne, kOne};
-  for (int i = 0; i < 20000; ++i)
+  for (int i = 0; i < 20000; ++i) {
     longBranch.insert(longBranch.end(), {kOne, OperatorToken{Operator::Add}});
+  }
   longBranch.push_back(FunctionToken{FunctionId::If, 2});
 
   const TokenVector cases[] = {

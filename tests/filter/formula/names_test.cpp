@@ -46,6 +46,7 @@ TEST(Names, ComeBackWithTheirFlagsFormulasAndComments) {
       Name(0x00, 0, u"Both", "43 02000000  43 03000000  03  43 05000000  03").NoText(),
       PlainName(u"Later", "23 06000000  1e 0100  42 02 ff00"),
       FunctionName(u"_xlfn.CONCAT"),
+      Name(0x20019, -1, u"_xlpm.x", "1c 1d").NoText().NoText().NoText().NoText().NoText(),
       Name(0x0E, -1, u"MyFunction", "").NoText(),
       Name(0x14A, -1, u"Lookup", "1c 17").NoText().NoText().NoText().NoText().NoText(),
   };

@@ -211,9 +211,12 @@ Record VolatileCell(u32 row, u32 column, u32 sheet) {
 
 TEST(VolatileDependencies, TellTheHostTheCellsThatExist) {
   auto package = MakePackage();
-  package.Add(kWorkbookPart, PartKind::VolatileDependencies, kVolatilePart,
-              Records{VolatileCell(4, 2, 0), VolatileCell(0, 0, 1), VolatileCell(0x100000, 0, 0),
-                      VolatileCell(0, 0x4000, 0), Record{BrtVolRef}.U32(1).U32(1)});
+  package.Add(
+      kWorkbookPart, PartKind::VolatileDependencies, kVolatilePart,
+      Records{VolatileCell(4, 2, 0), VolatileCell(0, 0, 1), VolatileCell(0x100000, 0, 0),
+              VolatileCell(0, 0x4000, 0), Record{BrtVolRef}.U32(1).U32(1), VolatileCell(5, 5, 0)});
+  // A part that is cut inside its last record does not keep the book from opening.
+  package.parts.at(kVolatilePart).pop_back();
   const auto book = Open(package);
   EXPECT_THAT(book->Get<host::RealTimeData>().VolatileCells(),
               testing::ElementsAre(SheetCell{0, {4, 2}}));
