@@ -169,12 +169,13 @@ class Acceptor {
   }
 
   void ResolveImages(Shape& shape, pugi::xml_node element) {
+    const auto imageData = element.child("v:imagedata");
     for (const auto child : element.children()) {
       for (const auto* name : kRelationshipAttributes) {
         const auto id = child.attribute(name);
         auto* image = id ? adaptor_.GetImage(FromUtf8(id.value())) : nullptr;
         if (!image) continue;
-        if (!shape.media && child == element.child("v:imagedata")) shape.media = image;
+        if (!shape.media && child == imageData) shape.media = image;
         shape.vmlMarkup->images.emplace(id.value(), image);
       }
     }

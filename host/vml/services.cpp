@@ -78,17 +78,26 @@ void ShapeIds::ReserveBlock(const drawing::ShapeTree& layer, u32 block) {
   TakeBlock(PartOf(layer), block);
 }
 
+u32 ShapeIds::StartOfOpenBlock(Part& part) {
+  while (part.firstOpenBlock == part.blocks.size()) {
+    if (firstFreeBlock_ > kLastBlock) Throw(kLimitExceeded);
+    TakeBlock(part, firstFreeBlock_++);
+  }
+  return part.blocks[part.firstOpenBlock] * kBlockSize;
+}
+
 u32 ShapeIds::Assign(const AbstractShape& shape, std::optional<u32> wished) {
   auto& part = PartOf(shape.Layer());
-  if (wished && TakeBlock(part, *wished / kBlockSize) && TakeId(shape, *wished)) return *wished;
-
+  if (wished >= kBlockSize) {
+    // Macros know a control by its place in the block, so it keeps that in another block too.
+    const bool ownBlock = TakeBlock(part, *wished / kBlockSize);
+    const u32 id = ownBlock ? *wished : StartOfOpenBlock(part) + *wished % kBlockSize;
+    if (TakeId(shape, id)) return id;
+  }
   for (;; ++part.firstOpenBlock, part.nextInBlock = 0) {
-    while (part.firstOpenBlock == part.blocks.size()) {
-      if (firstFreeBlock_ > kLastBlock) Throw(kLimitExceeded);
-      TakeBlock(part, firstFreeBlock_++);
-    }
+    const u32 start = StartOfOpenBlock(part);
     while (part.nextInBlock < kBlockSize) {
-      const u32 id = part.blocks[part.firstOpenBlock] * kBlockSize + part.nextInBlock++;
+      const u32 id = start + part.nextInBlock++;
       if (TakeId(shape, id)) return id;
     }
   }

@@ -55,6 +55,7 @@ class ShapeIds final : public IShapeIds {
 
   Part& PartOf(const drawing::ShapeTree& layer);
   bool TakeBlock(Part& part, u32 block);
+  u32 StartOfOpenBlock(Part& part);
   bool TakeId(const drawing::AbstractShape& shape, u32 id);
 
   std::unordered_map<const drawing::ShapeTree*, Part> parts_;

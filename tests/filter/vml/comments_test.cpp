@@ -127,7 +127,7 @@ TEST(Comments, IdsAreUniqueInTheBookAndStayInTheBlocksOfTheirPart) {
   for (auto& sheet : workbook.sheets) sheet.after = {Record{BrtLegacyDrawing}.Text(u"rId1")};
   auto package = MakePackage(workbook);
   package.Add(kSheetPart, PartKind::VmlDrawing, kVmlPart, Vml(Note(1025, 0) + Note(1025, 1)));
-  package.Add(SheetPartName(2), PartKind::VmlDrawing, "xl/drawings/b.vml", Vml(Note(1025, 0)));
+  package.Add(SheetPartName(2), PartKind::VmlDrawing, "xl/drawings/b.vml", Vml(Note(1030, 0)));
   const auto book = Open(package);
   for (i32 row = 2; row < 1500; ++row) book->Sheet(0).Get<IComments>().FindOrCreate({row, 0});
 
@@ -138,7 +138,7 @@ TEST(Comments, IdsAreUniqueInTheBookAndStayInTheBlocksOfTheirPart) {
   EXPECT_EQ(std::set(ids.begin(), ids.end()).size(), 1500u);
   EXPECT_EQ(ids.front(), "_x0000_s1025");
   EXPECT_EQ(first("//o:idmap/@data"), "1,3");
-  EXPECT_EQ(second("concat(//o:idmap/@data, //v:shape/@id)"), "2_x0000_s2049");
+  EXPECT_EQ(second("concat(//o:idmap/@data, //v:shape/@id)"), "2_x0000_s2054");
   EXPECT_EQ(SavedVml(Save(*book)).All("//v:shape/@id"), ids);
 }
 

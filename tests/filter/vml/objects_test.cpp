@@ -110,8 +110,9 @@ TEST(ActiveX, ABlockedClassIsNotSaved) {
 
 TEST(ActiveX, FontsNestedWithoutEndAreRefused) {
   std::string bag;
-  for (int i = 0; i < 50; ++i)
+  for (int i = 0; i < 50; ++i) {
     bag = "<ax:ocxPr ax:name='F'><ax:font>" + bag + "</ax:font></ax:ocxPr>";
+  }
   EXPECT_EQ(ResultOf([&] { Open(PackageWithControl(Ocx("", bag), {})); }), kLimitExceeded);
 }
 
