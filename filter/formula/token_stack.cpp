@@ -1,5 +1,7 @@
 #include "filter/formula/token_stack.h"
 
+#include <utility>
+
 namespace xlsb {
 
 void KTokenStack::Clear() {
@@ -44,9 +46,13 @@ void KTokenStack::CloseJumps() {
 }
 
 void KTokenStack::RemoveOpenJumps() {
-  for (; HasOpenJumps(); jumps_.pop_back()) {
-    if (!jumps_.back().isSkipMarker) tokens_.erase(tokens_.begin() + jumps_.back().index);
+  if (!HasOpenJumps()) return;
+  // Marked first and removed together, since a damaged formula may have thousands.
+  const Token unwanted = JumpToken{.length = UINT16_MAX};
+  for (const auto& jump : std::exchange(jumps_, {})) {
+    if (!jump.isSkipMarker) tokens_[jump.index] = unwanted;
   }
+  std::erase(tokens_, unwanted);
 }
 
 }  // namespace xlsb
