@@ -1,5 +1,7 @@
 #include "filter/pivot/cache_lists.h"
 
+#include <unordered_map>
+
 #include "filter/core/biff12/frt_header.h"
 #include "filter/core/biff12/record_handler_map.h"
 #include "filter/pivot/pivot_cache_reader.h"
@@ -7,9 +9,13 @@
 #include "filter/pivot/slicer_reader.h"
 #include "filter/writer/writer_env.h"
 #include "sdk/package_parts.h"
+#include "sdk/results.h"
 
 namespace xlsb {
 namespace {
+
+// The host opens the file anew for each cache and keeps a copy of its records.
+constexpr size_t kMaxCachesOfRecordsPart = 4;
 
 struct ListedCache {
   u32 id;
@@ -52,8 +58,12 @@ void KCacheListReader::OnSlicerCacheID(FieldCursor fields) {
 }
 
 void KCacheListReader::ReadCaches(KXlsbImportContext& context, const WorkbookPart& workbook) const {
+  std::unordered_map<const OpenXmlPart*, size_t> cachesByRecordsPart;
   for (const auto& entry : pivotCaches_) {
     if (auto* part = workbook.GetPivotCacheDefPart(entry.relationshipId)) {
+      const auto* records = part->FindPart(PartKind::PivotCacheRecords);
+      if (records && ++cachesByRecordsPart[records] > kMaxCachesOfRecordsPart)
+        Throw(kLimitExceeded);
       KPivotCacheDefPartHandler(context, *part).Read(entry.cacheId, entry.relationshipId);
     }
   }

@@ -10,6 +10,12 @@
 #include "sdk/sheet_names.h"
 
 namespace xlsb {
+namespace {
+
+// Other records hold a sheet's tab id in 16 bits.
+constexpr size_t kMaxSheets = UINT16_MAX;
+
+}  // namespace
 
 KWorkbookPartHandler::KWorkbookPartHandler(KXlsbImportContext& context, WorkbookPart& part)
     : context_(context),
@@ -35,6 +41,7 @@ bool KWorkbookPartHandler::HandleRecord() {
 }
 
 void KWorkbookPartHandler::OnBrtBundleSh(FieldCursor fields) {
+  if (sheets_.size() == kMaxSheets) Throw(kLimitExceeded);
   sheets_.push_back({.visibility = EnumeratorUpTo(SheetVisibility::VeryHidden, fields.U32()),
                      .tabId = fields.U32(),
                      .relationshipId = fields.ReadXLWideString(),

@@ -1,6 +1,7 @@
 #include "host/drawing/drawings.h"
 
 #include "host/drawing/shape_markup.h"
+#include "sdk/results.h"
 
 namespace host {
 
@@ -9,6 +10,11 @@ using drawing::GraphicKind;
 
 Media& MediaPool::Create() {
   return items_.emplace_back(Media{.id = static_cast<i32>(items_.size()) + 1});
+}
+
+void BookDrawings::CountNewShape() {
+  constexpr size_t kMaxShapes = 250'000;
+  if (++shapeCount_ > kMaxShapes) Throw(kLimitExceeded);
 }
 
 bool BookDrawings::IsShapeFiltered(const AbstractShape& shape) const {

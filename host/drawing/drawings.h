@@ -41,7 +41,12 @@ class BookDrawings final : public IBookDrawings {
   drawing::DrawingStatistics& Statistics() override { return statistics_; }
   bool IsShapeFiltered(const drawing::AbstractShape& shape) const override;
 
+  /// A shape takes kilobytes of memory for a few bytes of markup, so this throws kLimitExceeded
+  /// when the book has had more of them than anyone could work with.
+  void CountNewShape();
+
  private:
+  size_t shapeCount_ = 0;
   host::MediaPool media_;
   drawing::DrawingStatistics statistics_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/drawing/drawings.h"
 #include "host/drawing/markup.h"
 #include "sdk/hyperlinks.h"
 #include "sdk/workbook.h"
@@ -15,6 +16,7 @@ std::vector<std::unique_ptr<AbstractShape>>& ShapeTree::ListOf(AbstractShape* pa
 }
 
 Shape& ShapeTree::CreateShape(drawing::ShapeKind kind, AbstractShape* parent) {
+  if (sheet_) sheet_->Book().Get<BookDrawings>().CountNewShape();
   do {
     ++lastId_;
   } while (takenIds_.contains(lastId_));

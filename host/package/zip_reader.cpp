@@ -15,6 +15,9 @@ constexpr u64 kBlockSize = 1 << 20;
 constexpr u64 kMaxExpansion = 300;
 constexpr u64 kHarmlessTotalSize = 64 << 20;
 
+// However small a part is, what is made of it takes some memory.
+constexpr u64 kLeastCostOfReading = 4096;
+
 }  // namespace
 
 class ZipReader::EntryStream : public Implements<IStream> {
@@ -76,7 +79,7 @@ class ZipReader::EntryStream : public Implements<IStream> {
     const std::lock_guard lock(zip_.archiveMutex_);
     if (!file_) file_ = zip_fopen_index(zip_.archive_.get(), entry_.index, 0);
     next_.resize(std::min(kBlockSize, entry_.size - inflated_));
-    zip_.SpendAllowance(next_.size());
+    zip_.SpendAllowance(std::max<u64>(next_.size(), kLeastCostOfReading));
     zip_.checked_.emplace(&entry_, false);
     Check(file_ && zip_fread(file_, next_.data(), next_.size()) == std::ssize(next_));
     inflated_ += next_.size();

@@ -143,5 +143,12 @@ TEST_F(PivotRecordsTest, CacheThatSavesNoDataNamesNoRecords) {
           u"Ann")));
 }
 
+TEST(PivotRecordsPart, CannotBeMultipliedByListingItsCacheOverAndOver) {
+  auto package = MakePivotPackage();
+  const auto entry = FirstOf(package.RecordsOf(kWorkbookPart), BrtBeginPivotCacheID);
+  AppendToWorkbook(package, Records(100, entry));
+  EXPECT_EQ(ResultOf([&] { Open(package); }), kLimitExceeded);
+}
+
 }  // namespace
 }  // namespace test

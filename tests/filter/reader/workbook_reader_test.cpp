@@ -120,5 +120,10 @@ TEST(WorkbookReader, NeedsNothingButTheWorkbookPartAndASheet) {
   EXPECT_EQ(Open(Resave(package))->Sheet(0).Name(), u"Sheet1");
 }
 
+TEST(WorkbookReader, RefusesMoreSheetsThanThereAreTabIds) {
+  const Records sheets(70'000, Record{BrtBundleSh}.U32(0).U32(1).Text(u"").Text(u"A"));
+  EXPECT_EQ(ResultOf([&] { Open(MakePackage({.beforeSheets = sheets})); }), kLimitExceeded);
+}
+
 }  // namespace
 }  // namespace test

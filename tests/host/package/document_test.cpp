@@ -64,14 +64,16 @@ TEST_F(Document, RefusesWhatIsNoPackageAndWhatIsABomb) {
 }
 
 TEST_F(Document, APartCannotBeReadOverAndOver) {
-  auto package = MakePackage();
-  package.parts[kStylesPart] = Bytes(4 << 20);
-  const auto document = Open(package.ToZip());
-  const auto read = [&](int times) {
-    while (times-- > 0) ReadAll(*document->GetWorkbookPart()->GetStylesPart()->GetStream());
-  };
-  EXPECT_EQ(ResultOf([&] { read(3); }), S_OK);
-  EXPECT_EQ(ResultOf([&] { read(100); }), kLimitExceeded);
+  for (const size_t size : {1, 4 << 20}) {
+    auto package = MakePackage();
+    package.parts[kStylesPart] = Bytes(size);
+    const auto document = Open(package.ToZip());
+    const auto read = [&](int times) {
+      while (times-- > 0) ReadAll(*document->GetWorkbookPart()->GetStylesPart()->GetStream());
+    };
+    EXPECT_EQ(ResultOf([&] { read(3); }), S_OK);
+    EXPECT_EQ(ResultOf([&] { read(20'000); }), kLimitExceeded);
+  }
 }
 
 TEST_F(Document, ADamagedEntryFailsItsReader) {
