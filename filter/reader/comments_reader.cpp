@@ -14,6 +14,9 @@ namespace {
 /// The author's index and the cell. The GUID that follows may be missing.
 constexpr size_t kBeginCommentSize = sizeof(u32) + FieldCursor::kRfxSize;
 
+// Far more than the format allows. Each comment keeps a copy of its author's name.
+constexpr size_t kMaxAuthorLength = 255;
+
 class KCommentsPartHandler {
  public:
   KCommentsPartHandler(KXlsbImportContext& context, IComments& comments)
@@ -30,7 +33,9 @@ class KCommentsPartHandler {
   }
 
  private:
-  void OnBrtCommentAuthor(FieldCursor fields) { authors_.push_back(fields.ReadXLWideString()); }
+  void OnBrtCommentAuthor(FieldCursor fields) {
+    authors_.push_back(fields.ReadXLWideString().substr(0, kMaxAuthorLength));
+  }
 
   void OnBrtBeginComment(FieldCursor fields) {
     current_ = nullptr;

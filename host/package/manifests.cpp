@@ -3,6 +3,7 @@
 #include "host/package/part_names.h"
 #include "host/xml/xml_tree.h"
 #include "platform/text.h"
+#include "sdk/results.h"
 
 namespace host {
 namespace {
@@ -12,6 +13,9 @@ constexpr const char* kTypesNamespace =
 constexpr const char* kRelationshipsNamespace =
     "http://schemas.openxmlformats.org/package/2006/relationships";
 constexpr WStrView kExternalMode = u"External";
+
+// Each shape that uses a relationship keeps a copy of it. No real address comes near this.
+constexpr size_t kMaxRelationshipLength = 16'384;
 
 pugi::xml_node AddRoot(pugi::xml_document& document, const char* name, const char* uri) {
   auto root = document.append_child(name);
@@ -84,6 +88,8 @@ std::vector<Relationship> ParseRelationships(ByteView xml) {
                              .type = AttributeOf(entry, "Type"),
                              .target = AttributeOf(entry, "Target"),
                              .external = entry.Attr("TargetMode") == kExternalMode});
+    const auto& added = relationships.back();
+    if (added.type.size() + added.target.size() > kMaxRelationshipLength) Throw(kLimitExceeded);
   }
   return relationships;
 }

@@ -1,5 +1,6 @@
 #include "host/xml/xml_tree.h"
 
+#include <cstring>
 #include <unordered_set>
 
 #include "platform/text.h"
@@ -26,6 +27,14 @@ bool HasTooManyNodes(std::string_view xml) {
     nodes += xml[i] == '=' || (xml[i - 1] == '<' && xml[i] != '/');
   }
   return nodes > kHarmlessNodeCount + xml.size() / kFewestBytesPerNode;
+}
+
+// Every copy of an element repeats what its ancestors declare, which is a few lines in real markup.
+constexpr size_t kMaxInheritedSize = 8192;
+constexpr size_t kAttributeNodeSize = 40;
+
+size_t SizeOf(pugi::xml_attribute attribute) {
+  return kAttributeNodeSize + std::strlen(attribute.name()) + std::strlen(attribute.value());
 }
 
 class LimitCheck final : public pugi::xml_tree_walker {
@@ -118,12 +127,14 @@ void SetAttribute(pugi::xml_node node, const char* name, i64 value) {
 pugi::xml_node AppendCopy(pugi::xml_node parent, pugi::xml_node source) {
   auto copy = parent.append_copy(source);
   std::unordered_set<std::string_view> seen;
+  size_t inheritedSize = 0;
   for (auto scope = source; scope; scope = scope.parent()) {
     for (const auto attribute : scope.attributes()) {
       const auto prefix = DeclaredPrefix(attribute.name());
       if (prefix && seen.insert(*prefix).second &&
           NamespaceOf(copy, *prefix) != attribute.value()) {
-        copy.append_copy(attribute);
+        inheritedSize += SizeOf(copy.append_copy(attribute));
+        if (inheritedSize > kMaxInheritedSize) Throw(kLimitExceeded);
       }
     }
   }

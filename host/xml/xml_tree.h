@@ -41,7 +41,8 @@ void SetAttribute(pugi::xml_node node, const char* name, WStrView value);
 void SetAttribute(pugi::xml_node node, const char* name, i64 value);
 
 /// Appends a copy of `source` to `parent`, declaring on it the namespaces that it inherited and
-/// that mean something else, or nothing, in its new place.
+/// that mean something else, or nothing, in its new place. Throws kLimitExceeded when they are
+/// absurdly many or long.
 pugi::xml_node AppendCopy(pugi::xml_node parent, pugi::xml_node source);
 
 /// The markup of a node, or of a document's content, in UTF-8 and without a declaration.

@@ -142,5 +142,13 @@ TEST(Comments, IdsAreUniqueInTheBookAndStayInTheBlocksOfTheirPart) {
   EXPECT_EQ(SavedVml(Save(*book)).All("//v:shape/@id"), ids);
 }
 
+TEST(Comments, DoNotMultiplyAHugeNameOfAnAuthor) {
+  auto package = MakePackage();
+  package.Add(kSheetPart, PartKind::Comments, kCommentsPart,
+              CommentsPart({WStr(100'000, u'a')}, {Begin(0, 1, 1), Text(u"Hi"), {BrtEndComment}}));
+  const auto book = Open(package);
+  EXPECT_EQ(book->Sheet(0).Get<IComments>().Find({1, 1})->comment->author.size(), 255u);
+}
+
 }  // namespace
 }  // namespace test

@@ -63,6 +63,14 @@ TEST_F(Document, RefusesWhatIsNoPackageAndWhatIsABomb) {
   EXPECT_EQ(ResultOf([&] { Open(bomb.ToZip()); }), kLimitExceeded);
 }
 
+TEST_F(Document, RefusesAnAbsurdlyLongRelationship) {
+  auto package = MakePackage();
+  package.Relate(kWorkbookPart,
+                 {.type = "link", .target = Repeated("a", 100'000), .external = true});
+  EXPECT_EQ(ResultOf([&] { Open(package.ToZip())->GetWorkbookPart()->Relationships(); }),
+            kLimitExceeded);
+}
+
 TEST_F(Document, APartCannotBeReadOverAndOver) {
   for (const size_t size : {1, 4 << 20}) {
     auto package = MakePackage();

@@ -36,5 +36,13 @@ TEST(XmlTree, RefusesMalformedDeepAndDenseDocuments) {
   EXPECT_EQ(ResultOf([&] { host::ParseXml(BytesOf("<a><b></a>")); }), kDamagedPart);
 }
 
+TEST(XmlTree, CopiesDoNotMultiplyAHugeDeclaration) {
+  const auto source =
+      host::ParseXml(BytesOf("<r xmlns:a='" + Repeated("u", 100'000) + "'><c/></r>"));
+  pugi::xml_document target;
+  EXPECT_EQ(ResultOf([&] { host::AppendCopy(target, source.first_child().first_child()); }),
+            kLimitExceeded);
+}
+
 }  // namespace
 }  // namespace test
