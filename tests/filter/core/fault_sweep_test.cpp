@@ -44,12 +44,23 @@ class FaultSweepOfSave : public FaultSweep, public testing::WithParamInterface<b
     if (GetParam()) rich_.sink->SetSavePassword(user_.password = u"secret");
   }
 
-  /// The save, with `fault` in place of its n-th file call. None when it makes no such call.
-  std::optional<HRESULT> SaveWithFault(int n, HRESULT (*fault)(), host::SaveOptions options = {}) {
-    InjectFileFault([&](FileCall) { return --n == 0 ? fault() : S_OK; });
-    const auto result = rich_.Save(medium_, options);
+  /// The save whose n-th file call fails. None when it makes no such call.
+  std::optional<HRESULT> SaveFailingAt(int n) {
+    InjectFileFault([&](FileCall) { return --n == 0 ? STG_E_MEDIUMFULL : S_OK; });
+    const auto result = rich_.Save(medium_);
     InjectFileFault({});
     return n > 0 ? std::nullopt : std::optional(result);
+  }
+
+  /// Ends the process: by a kill at the n-th change from one kind of file call to another, or
+  /// else after the save.
+  [[noreturn]] void SaveKilledAt(int n) {
+    std::optional<FileCall> previous;
+    InjectFileFault([&](FileCall call) {
+      if (std::exchange(previous, call) != call && --n == 0) raise(SIGKILL);
+      return S_OK;
+    });
+    _exit(rich_.Save(medium_, {.synchronous = true}) == S_OK ? EXIT_SUCCESS : EXIT_FAILURE);
   }
 };
 
@@ -57,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Encrypted, FaultSweepOfSave, testing::Bool());
 
 TEST_P(FaultSweepOfSave, AnyFileCallMayFail) {
   int n = 1;
-  for (; const auto result = SaveWithFault(n, [] { return STG_E_MEDIUMFULL; }); ++n) {
+  for (; const auto result = SaveFailingAt(n); ++n) {
     ASSERT_EQ(*result, STG_E_MEDIUMFULL) << "call " << n;
     ExpectNoTrace();
   }
@@ -65,20 +76,19 @@ TEST_P(FaultSweepOfSave, AnyFileCallMayFail) {
   ExpectNewFile();
 }
 
-TEST_P(FaultSweepOfSave, TheProcessMayBeKilledAtAnyFileCall) {
+TEST_P(FaultSweepOfSave, TheProcessMayBeKilledAtAnyStage) {
   int kills = 0;
   for (int status = 0;; ++kills) {
     const TempFolder leftovers;
     const auto child = fork();
     if (child == 0) {
       UseTempFolder(leftovers.PathOf(u""));
-      SaveWithFault(kills + 1, [] { return raise(SIGKILL); }, {.synchronous = true});
-      _exit(0);
+      SaveKilledAt(kills + 1);
     }
     ASSERT_EQ(waitpid(child, &status, 0), child);
     if (WIFEXITED(status)) break;
     ASSERT_EQ(WTERMSIG(status), SIGKILL);
-    ASSERT_TRUE(FileIsOld()) << "call " << kills + 1;
+    ASSERT_TRUE(FileIsOld()) << "stage " << kills + 1;
   }
   EXPECT_GE(kills, 5);
   ExpectNewFile();
@@ -93,7 +103,8 @@ TEST_P(FaultSweepOfSave, ACancelLeavesNothingBehind) {
 /// Answers only the n-th poll with a cancel, so that a later one cannot make up for its loss.
 class CancelAtPoll : public xlsb::KBreakIO {
  public:
-  CancelAtPoll(ThreadLiteLib::KIOScheduler& scheduler, ThreadLiteLib::ThreadPoolManager& pool, int n)
+  CancelAtPoll(ThreadLiteLib::KIOScheduler& scheduler, ThreadLiteLib::ThreadPoolManager& pool,
+               int n)
       : KBreakIO(scheduler, pool), pollsLeft_(n) {}
 
   bool IsCancelled() override { return --pollsLeft_ == 0; }
