@@ -43,7 +43,8 @@ std::string Printable(WStrView text) {
 }
 
 std::string RangeText(const IBook& book, const CellRange& range) {
-  return TokenText(book, RefToken{.range = range, .isArea = range.TopLeft() != range.BottomRight()});
+  return TokenText(book,
+                   RefToken{.range = range, .isArea = range.TopLeft() != range.BottomRight()});
 }
 
 std::string FormulaText(const IBook& book, TokenSpan formula) {

@@ -47,7 +47,8 @@ void MutateSectors(std::span<u8> file, Dice& dice) {
   constexpr size_t kSmallNumbers = 24;
   auto number = static_cast<i32>(dice.Below(kSmallNumbers)) - 4;
   if (dice.OneIn(4)) number = static_cast<i32>(dice.Below(UINT32_MAX));
-  std::memcpy(&file[dice.Below(file.size() / sizeof number) * sizeof number], &number, sizeof number);
+  std::memcpy(&file[dice.Below(file.size() / sizeof number) * sizeof number], &number,
+              sizeof number);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include "fuzz/support/formula_input.h"
 #include "host/crypto/agile_encryption.h"
 #include "sdk/crypto.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/rich_workbook.h"
+#include "tests/support/temp_folder.h"
 
 namespace fuzz {
 namespace {

@@ -53,10 +53,12 @@ size_t CountLinkedEntries(ByteView file) {
   for (size_t start = 0; start < file.size(); start += kSmallestSector) {
     ByteCursor entry(file.subspan(start));
     entry.Skip(kNameAndItsLength);
-    if (const auto type = entry.U8(); type != kStorage && type != kStream && type != kRoot) continue;
+    if (const auto type = entry.U8(); type != kStorage && type != kStream && type != kRoot)
+      continue;
     entry.Skip(kColour);
     for (int link = 0; link < kLinks; ++link) {
-      if (const auto target = entry.U32(); target < file.size() / kSmallestSector) linked.insert(target);
+      if (const auto target = entry.U32(); target < file.size() / kSmallestSector)
+        linked.insert(target);
     }
   }
   return linked.size();

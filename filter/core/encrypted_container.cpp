@@ -21,8 +21,8 @@ ComPtr<IStorage> OpenPackageStorage(FilterMedium& medium) {
 }
 
 bool WantsIncreasedSafety() {
-  return _zof_RegQueryValueI(RegistryRoot::Application, u"Security", u"IncreasedSafetyCrypto", -1) ==
-         1;
+  return _zof_RegQueryValueI(RegistryRoot::Application, u"Security", u"IncreasedSafetyCrypto",
+                             -1) == 1;
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ void RemoveEncryptedPackage(IStorage& storage);
 void DecryptPackageToStream(IStorage& container, IKFilterEventNotify* notify, IStream& target);
 
 /// Returns the path of the plain package, a new file of `files`.
-WStr DecryptPackageToTempFile(IStorage& container, IKFilterEventNotify* notify, TempFileList& files);
+WStr DecryptPackageToTempFile(IStorage& container, IKFilterEventNotify* notify,
+                              TempFileList& files);
 
 /// A new container with the package `plain`, encrypted with the sink's password.
 ComPtr<IStorage> EncryptPackage(IStream& plain, IKFilterEventNotify* notify);

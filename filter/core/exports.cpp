@@ -10,7 +10,8 @@ namespace {
 
 constexpr u32 kXlsbFileTypeId = 0xFFF0000C;
 constexpr u32 kOpenAndSave = 3;
-constexpr u32 kAllMedia = static_cast<u32>(MediumKind::Path) | static_cast<u32>(MediumKind::Stream) |
+constexpr u32 kAllMedia = static_cast<u32>(MediumKind::Path) |
+                          static_cast<u32>(MediumKind::Stream) |
                           static_cast<u32>(MediumKind::Storage);
 
 /// Keeps the host's package server running while the module is loaded.

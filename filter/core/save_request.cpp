@@ -54,7 +54,8 @@ HRESULT SaveOnWorker(IKFilterEventNotify* notify, const FilterMedium& target,
   const auto breakIO = MakeCom<KYqSaveBreakIO>(scheduler, BreakNotifyOf(notify)->GetThreadPool());
 
   const auto work = MakeCom<KSaveDataInner>(context, target, breakIO.Get());
-  const auto kindFlag = background ? request_flags::kBackgroundSave : request_flags::kForegroundSave;
+  const auto kindFlag =
+      background ? request_flags::kBackgroundSave : request_flags::kForegroundSave;
   const auto result = RunAnnouncedRequest(*notify, *breakIO, *work, kindFlag, mode);
   if (breakIO->GetResult() && !background) notify->FireEvent(FilterEvent::SaveCancelled);
   return result;

@@ -12,7 +12,8 @@ struct FrtHeader;
 /// outside a group.
 class KSparklineReader {
  public:
-  explicit KSparklineReader(const SheetSource& source) : source_(source), decoder_(source.context) {}
+  explicit KSparklineReader(const SheetSource& source)
+      : source_(source), decoder_(source.context) {}
 
   bool Offer();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "sdk/format.h"
 
 namespace xlsb {

@@ -16,8 +16,8 @@ KTableStyleWriter::KTableStyleWriter(KXlsbWriterEnv& env, KXlsbRecordWriter& out
   }
 }
 
-KTableStyleWriter::TableStyleDxfs KTableStyleWriter::CollectTableStyleDxfs(KXlsbWriterEnv& env,
-                                                                           const TableStyle& style) {
+KTableStyleWriter::TableStyleDxfs KTableStyleWriter::CollectTableStyleDxfs(
+    KXlsbWriterEnv& env, const TableStyle& style) {
   TableStyleDxfs entry{&style, {}, {}};
   // Excel numbers the formats from the last element to the first.
   for (auto next = style.elements.rbegin(); next != style.elements.rend(); ++next) {

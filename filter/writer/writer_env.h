@@ -63,10 +63,6 @@ class KXlsbWriterEnv {
   SpreadsheetDocument& Document() const { return *document_; }
   WorkbookPart& GetWorkbookPart() const;
 
-  /// The index of the sheet being written: -1 before the first, and the last one's after it.
-  i32 CurrentSheet() const { return currentSheet_; }
-  void SetCurrentSheet(i32 index) { currentSheet_ = index; }
-
   /// The tab id of a sheet: 0 for the index -1, and -1 for any other that is no sheet's.
   i32 GetSheetId(i32 sheetIndex) const;
 
@@ -97,7 +93,6 @@ class KXlsbWriterEnv {
   SavePaths paths_;
   IBreakIO* breakIo_;
   bool intoStorage_;
-  i32 currentSheet_ = -1;
   std::optional<u32> lastTableId_;
   bool hasDynamicArrays_ = false;
   std::unique_ptr<KSstTable> sharedStrings_;

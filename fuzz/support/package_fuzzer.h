@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size) {
 }
 
 extern "C" size_t LLVMFuzzerCustomMutator(u8* data, size_t size, size_t capacity, unsigned seed) {
-  const auto mutated = Deliver(MutatePackage({data, size}, WeightOfPart, Dice(seed)), data, capacity);
+  const auto mutated =
+      Deliver(MutatePackage({data, size}, WeightOfPart, Dice(seed)), data, capacity);
   return mutated > 0 ? mutated : size;
 }
 

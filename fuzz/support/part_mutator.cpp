@@ -91,7 +91,9 @@ Bytes SplicePackages(ByteView zip, ByteView donorZip, PartWeight weight, Dice di
   auto donors = EntriesOf(donorZip);
   auto* part = PickPart(entries, weight, dice);
   if (!part) return {};
-  const auto isSimilar = [&](const std::string& name) { return KindOf(name) == KindOf(part->first); };
+  const auto isSimilar = [&](const std::string& name) {
+    return KindOf(name) == KindOf(part->first);
+  };
   const auto* donor = PickPart(donors, isSimilar, dice);
   if (!donor) return {};
   SplicePart(part->second, donor->second, dice);

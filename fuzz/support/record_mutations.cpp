@@ -14,13 +14,20 @@ constexpr size_t kLongestRun = 24;
 constexpr size_t kRecordTypeCount = 1200;
 
 // The edges of the integer types and of the grid.
-constexpr u32 kEdgeIntegers[] = {
-    0,      1,      2,       3,       0x7F,     0x80,       0xFF,       0x100,      0x3FFF,    0x4000,
-    0x7FFF, 0xFFFF, 0x10000, 0xFFFFF, 0x100000, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFE, 0xFFFFFFFF};
+constexpr u32 kEdgeIntegers[] = {0,          1,          2,          3,         0x7F,
+                                 0x80,       0xFF,       0x100,      0x3FFF,    0x4000,
+                                 0x7FFF,     0xFFFF,     0x10000,    0xFFFFF,   0x100000,
+                                 0x7FFFFFFF, 0x80000000, 0xFFFFFFFE, 0xFFFFFFFF};
 
 using Real = std::numeric_limits<double>;
-constexpr double kEdgeReals[] = {Real::quiet_NaN(), Real::infinity(), Real::max(), Real::lowest(),
-                                 Real::denorm_min(), -1, 5e9, 1e19};
+constexpr double kEdgeReals[] = {Real::quiet_NaN(),
+                                 Real::infinity(),
+                                 Real::max(),
+                                 Real::lowest(),
+                                 Real::denorm_min(),
+                                 -1,
+                                 5e9,
+                                 1e19};
 
 /// Each type is as likely as any other, so that the cells do not hide the rare records.
 size_t PickRecord(const Records& records, Dice& dice) {
@@ -85,7 +92,9 @@ void MutateRecords(Records& records, Dice& dice) {
       [&] { record.body.resize(dice.Below(record.body.size() + 1)); },
       // Records of a kind have neighbouring numbers and similar fields.
       [&] { record.type += dice.Below(7) - std::min<size_t>(record.type, 3); },
-      [&] { Insert(records, place, {Record{u16(dice.Below(kRecordTypeCount)), record.body}}); },
+      [&] {
+        Insert(records, place, {Record{u16(dice.Below(kRecordTypeCount)), record.body}});
+      },
   });
 }
 

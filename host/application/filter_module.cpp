@@ -1,8 +1,8 @@
 #include "host/application/filter_module.h"
 
-#include <dlfcn.h>
-
 #include <stdexcept>
+
+#include <dlfcn.h>
 
 namespace host {
 namespace {

@@ -21,7 +21,8 @@ class FilterModule {
   /// The type of file that the filter has registered.
   const FileType& Type() const { return type_; }
 
-  [[nodiscard]] HRESULT Import(IKFilterEventNotify& notify, FilterMedium& medium, IBook& book) const;
+  [[nodiscard]] HRESULT Import(IKFilterEventNotify& notify, FilterMedium& medium,
+                               IBook& book) const;
   [[nodiscard]] HRESULT Export(IKFilterEventNotify& notify, FilterMedium& medium,
                                FilterSaveContext& context) const;
 

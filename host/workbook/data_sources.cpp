@@ -1,6 +1,7 @@
 #include "host/workbook/data_sources.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "host/formula/a1_notation.h"
 #include "sdk/names.h"

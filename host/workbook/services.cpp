@@ -15,6 +15,7 @@
 #include "host/workbook/book_settings.h"
 #include "host/workbook/book_status.h"
 #include "host/workbook/cells.h"
+#include "host/workbook/data_sources.h"
 #include "host/workbook/macros.h"
 #include "host/workbook/range_features.h"
 #include "host/workbook/sheet_layout.h"
@@ -30,7 +31,6 @@
 #include "host/xmlparts/document_properties.h"
 #include "host/xmlparts/xml_maps.h"
 #include "platform/result.h"
-#include "host/workbook/data_sources.h"
 #include "sdk/calendars.h"
 #include "sdk/validation_extensions.h"
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+
 #include <pugixml.hpp>
 
 #include "sdk/package.h"

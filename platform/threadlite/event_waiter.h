@@ -37,7 +37,8 @@ class InterruptibleEventWaiter {
  protected:
   /// Returns or throws only when all of `finished` are set: when the delegate or a window throws,
   /// the job is cancelled first.
-  void Wait(IThreadpoolSink& delegate, std::vector<const Event*> finished, const WaitOptions& options);
+  void Wait(IThreadpoolSink& delegate, std::vector<const Event*> finished,
+            const WaitOptions& options);
 
  private:
   using Clock = std::chrono::steady_clock;

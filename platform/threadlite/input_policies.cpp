@@ -69,8 +69,8 @@ void InterruptibleEventWaiter::PumpWithEscCancel() {
 }
 
 void InterruptibleEventWaiter::PumpByTable() {
-  while (const auto message = Take(
-             {WM_MOUSEMOVE, kWheelMessages, WM_NCMOUSEMOVE, WM_POINTERUPDATE, WM_NCPOINTERUPDATE})) {
+  while (const auto message = Take({WM_MOUSEMOVE, kWheelMessages, WM_NCMOUSEMOVE, WM_POINTERUPDATE,
+                                    WM_NCPOINTERUPDATE})) {
     if (kWheelMessages.Contains(message->id)) DispatchMessage(*message);
   }
   if (interrupted_) return;

@@ -1,8 +1,8 @@
 #include "platform/threadlite/thread_pool.h"
 
-#include <pthread.h>
-
 #include <algorithm>
+
+#include <pthread.h>
 
 #include "platform/result.h"
 #include "platform/scope_exit.h"

@@ -19,12 +19,9 @@ Record& NoTexts(Record& record, int count) {
 }
 
 Records Cells() {
-  return {RowHeader(0),
-          CellRecord(BrtCellIsst, 0).U32(0),
-          CellRecord(BrtCellReal, 1).F64(1.5),
-          RowHeader(1),
-          FormulaCell(0, 1, kOne),
-          CellRecord(BrtCellSt, 1).Text(u"inline")};
+  return {
+      RowHeader(0), CellRecord(BrtCellIsst, 0).U32(0), CellRecord(BrtCellReal, 1).F64(1.5),
+      RowHeader(1), FormulaCell(0, 1, kOne),           CellRecord(BrtCellSt, 1).Text(u"inline")};
 }
 
 Records Rules() {
@@ -92,9 +89,10 @@ void AddCommentAndControl(Package& package) {
                             {Record{BrtCommentText}.U8(0).Text(u"Note")}, BrtEndComment);
   const auto authors =
       Nest({BrtBeginCommentAuthors}, {Record{BrtCommentAuthor}.Text(u"Ann")}, BrtEndCommentAuthors);
-  package.Add(kSheetPart, PartKind::Comments, "xl/comments1.bin",
-              Nest({BrtBeginComments},
-                   authors + Nest({BrtBeginCommentList}, comment, BrtEndCommentList), BrtEndComments));
+  package.Add(
+      kSheetPart, PartKind::Comments, "xl/comments1.bin",
+      Nest({BrtBeginComments}, authors + Nest({BrtBeginCommentList}, comment, BrtEndCommentList),
+           BrtEndComments));
 }
 
 void AddMacros(Package& package) {
@@ -136,7 +134,8 @@ Package RichWorkbook() {
   auto package = MakePivotPackage({.workbook = Workbook()});
   package.Add(kWorkbookPart, PartKind::SharedStrings, kSharedStringsPart,
               Nest(Record{BrtBeginSst}.U32(1).U32(1), {StringItem(u"Rich", {{1, 0}})}, BrtEndSst));
-  for (const auto add : {AddTable, AddDrawing, AddCommentAndControl, AddMacros, AddHistory, AddXmlParts}) {
+  for (const auto add :
+       {AddTable, AddDrawing, AddCommentAndControl, AddMacros, AddHistory, AddXmlParts}) {
     add(package);
   }
   return package;

@@ -25,7 +25,8 @@ XlsbColor DecodeBrtColor(FieldCursor& fields, ColorKind automatic = ColorKind::A
 /// Whether an indexed colour also carries its red, green and blue. The other kinds always do.
 enum class WithRgb : bool { No, Yes };
 
-EncodedColor EncodeColor(const XlsbColor& color, const IStyles& styles, WithRgb withRgb = WithRgb::No);
+EncodedColor EncodeColor(const XlsbColor& color, const IStyles& styles,
+                         WithRgb withRgb = WithRgb::No);
 
 /// The one-number colour of a sheet view's grid lines.
 u32 ColorIndexToIcv(u32 index, bool automatic = false);

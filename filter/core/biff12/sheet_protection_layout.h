@@ -6,14 +6,22 @@ namespace xlsb {
 
 /// The switches of a worksheet's protection records, each of 32 bits.
 inline constexpr bool SheetProtection::*kProtectionFields[] = {
-    &SheetProtection::locked,           &SheetProtection::editObjects,
-    &SheetProtection::editScenarios,    &SheetProtection::formatCells,
-    &SheetProtection::formatColumns,    &SheetProtection::formatRows,
-    &SheetProtection::insertColumns,    &SheetProtection::insertRows,
-    &SheetProtection::insertHyperlinks, &SheetProtection::deleteColumns,
-    &SheetProtection::deleteRows,       &SheetProtection::selectLockedCells,
-    &SheetProtection::sort,             &SheetProtection::useAutoFilter,
-    &SheetProtection::usePivotTables,   &SheetProtection::selectUnlockedCells,
+    &SheetProtection::locked,
+    &SheetProtection::editObjects,
+    &SheetProtection::editScenarios,
+    &SheetProtection::formatCells,
+    &SheetProtection::formatColumns,
+    &SheetProtection::formatRows,
+    &SheetProtection::insertColumns,
+    &SheetProtection::insertRows,
+    &SheetProtection::insertHyperlinks,
+    &SheetProtection::deleteColumns,
+    &SheetProtection::deleteRows,
+    &SheetProtection::selectLockedCells,
+    &SheetProtection::sort,
+    &SheetProtection::useAutoFilter,
+    &SheetProtection::usePivotTables,
+    &SheetProtection::selectUnlockedCells,
 };
 
 /// Those of a chart sheet's.

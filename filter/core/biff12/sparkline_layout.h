@@ -48,9 +48,9 @@ inline constexpr auto kTypes = MakeMapping<u32, SparklineType>({
 
 /// The colours of a group, which may be const, in the order of the record.
 constexpr auto ColorsOf(auto& group) {
-  return std::array{&group.seriesColor, &group.negative.color, &group.axisColor,
-                    &group.markers.color, &group.first.color, &group.last.color,
-                    &group.high.color, &group.low.color};
+  return std::array{&group.seriesColor,   &group.negative.color, &group.axisColor,
+                    &group.markers.color, &group.first.color,    &group.last.color,
+                    &group.high.color,    &group.low.color};
 }
 
 }  // namespace xlsb::sparkline_group

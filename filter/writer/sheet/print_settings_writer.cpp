@@ -21,11 +21,10 @@ void WriteMargins(KXlsbRecordWriter& out, const PageMargins& margins) {
 
 void WritePageSetup(KXlsbRecordWriter& out, const PageSetupBlock& page) {
   using namespace page_setup;
-  const auto flags = EncodeFlags(page, kFlags) |
-                     kPrintComments.If(page.comments != PrintedComments::None) |
-                     kUseFirstPageNumber.If(page.firstPageNumber.has_value()) |
-                     kCommentsAtEnd.If(page.comments == PrintedComments::AtEnd) |
-                     kErrors.With(page.errors);
+  const auto flags =
+      EncodeFlags(page, kFlags) | kPrintComments.If(page.comments != PrintedComments::None) |
+      kUseFirstPageNumber.If(page.firstPageNumber.has_value()) |
+      kCommentsAtEnd.If(page.comments == PrintedComments::AtEnd) | kErrors.With(page.errors);
   out.BeginRecord(BrtPageSetup)
       .U32(page.paperSize <= kLastPaperSize ? page.paperSize : kPaperA4)
       .U32(page.scale)

@@ -50,7 +50,8 @@ void WriteGroupSettings(const SheetTarget& target, const SparklineGroup& group) 
 void WriteSparkline(const SheetTarget& target, const Sparkline& sparkline) {
   target.env.ThrowIfCancelled();
   const CellRange cell[] = {CellRange::Of(sparkline.cell)};
-  WriteFrtHeader(target.out.BeginRecord(BrtSparkline), cell, EncodeFormulas(target, sparkline.data));
+  WriteFrtHeader(target.out.BeginRecord(BrtSparkline), cell,
+                 EncodeFormulas(target, sparkline.data));
   target.out.EndRecord();
 }
 

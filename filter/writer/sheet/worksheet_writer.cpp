@@ -134,7 +134,6 @@ void KWorksheetPartWriter::WriteObjectRecords() {
 void WriteWorksheetParts(KXlsbWriterEnv& env) {
   env.Names().BuildNameTable();
   for (i32 index = 0; index < env.Book().SheetCount(); ++index) {
-    env.SetCurrentSheet(index);
     if (auto* part = env.GetWorkbookPart().GetWorksheetPart(index)) {
       KWorksheetPartWriter(env, env.Book().Sheet(index), *part).Write();
     }

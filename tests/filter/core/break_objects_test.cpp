@@ -75,7 +75,8 @@ TEST_F(BreakObject, FindsTheUsersCancelAmongTheThreadsKeys) {
 
 TEST(MainThreadProc, CallsWhatItIsSentAndIgnoresOtherMessages) {
   u32 seen = 0;
-  const xlsb::FunctionCall call{[](void* out, void*, u32 n) { *static_cast<u32*>(out) = n; }, &seen};
+  const xlsb::FunctionCall call{[](void* out, void*, u32 n) { *static_cast<u32*>(out) = n; },
+                                &seen};
   EXPECT_EQ(xlsb::KYqMainThreadProc::ProcessMainMessage(call, 0x8FF6), S_OK);
   EXPECT_EQ(seen, 0u);
   EXPECT_EQ(xlsb::KYqMainThreadProc::ProcessMainMessage(call, 0x8FF5), S_OK);

@@ -1,9 +1,9 @@
 // A host that records what a request tells it, and a private folder for temporary files.
 #pragma once
 
-#include <gmock/gmock.h>
-
 #include <functional>
+
+#include <gmock/gmock.h>
 
 #include "host/application/application.h"
 #include "host/application/book_file.h"

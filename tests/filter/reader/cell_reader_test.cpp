@@ -155,10 +155,17 @@ TEST(CellReader, OnlyTheNextCellIsMarkedAndOnlyByADynamicArrayBlock) {
                                             array(1) + mark(4) + array(2) + mark(2) +
                                             Records{One(3)} + array(4) + mark(2) + array(5)});
   package.Add(kWorkbookPart, PartKind::Metadata, kMetadataPart,
-              Records{type(u"xldapr"), type(u"XLDAPR"), Record{BrtBeginEsfmd}.U32(1).Text(u"XLDAPR"),
-                      {BrtBeginDynamicArrayPr}, {BrtEndEsfmd},
-                      Record{BrtBeginEsmdb}.U32(4'000'000'000).U32(1), block(1, 0), block(2, 0),
-                      block(2, 1), Record{BrtBeginEsmdb}.U32(1).U32(0), block(2, 0)});
+              Records{type(u"xldapr"),
+                      type(u"XLDAPR"),
+                      Record{BrtBeginEsfmd}.U32(1).Text(u"XLDAPR"),
+                      {BrtBeginDynamicArrayPr},
+                      {BrtEndEsfmd},
+                      Record{BrtBeginEsmdb}.U32(4'000'000'000).U32(1),
+                      block(1, 0),
+                      block(2, 0),
+                      block(2, 1),
+                      Record{BrtBeginEsmdb}.U32(1).U32(0),
+                      block(2, 0)});
 
   const Opened sheet(package);
   for (const i32 column : {0, 1, 2, 4, 5}) {

@@ -22,7 +22,8 @@ class DxfWriter : public testing::Test {
  protected:
   Dxf Decode(const std::vector<XfProp>& props) {
     const auto record = DxfRecord(props);
-    return xlsb::DecodeXfProps(xlsb::FieldCursor(record.body), xlsb::KImportedStyles(book_)).value();
+    return xlsb::DecodeXfProps(xlsb::FieldCursor(record.body), xlsb::KImportedStyles(book_))
+        .value();
   }
 
   Records Written() {
@@ -40,12 +41,40 @@ class DxfWriter : public testing::Test {
 
 TEST_F(DxfWriter, EachKindKeepsItsOwnPropertiesInAscendingOrder) {
   const std::vector<XfProp> all = {
-      {0, "05"}, {1, kRed}, {2, kBlue}, {5, kRed}, {6, kRed + "0100"}, {7, kRed + "0200"},
-      {8, kBlue + "0300"}, {9, kBlue + "0400"}, {10, kRed + "0500"}, {11, kRed + "0600"},
-      {12, kBlue + "0700"}, {13, "00"}, {14, "01"}, {15, "02"}, {16, "01"}, {17, "2d"},
-      {18, "0300"}, {19, "02"}, {20, "01"}, {22, "01"}, {24, "0200 4100 4200"}, {25, "bc02"},
-      {26, "2100"}, {27, "0200"}, {28, "01"}, {29, "00"}, {34, "cc"}, {35, "02"}, {36, "f0000000"},
-      {37, "00"}, {38, "0200 3000 7800"}, {41, "b000"}, {43, "00"}, {44, "01"},
+      {0, "05"},
+      {1, kRed},
+      {2, kBlue},
+      {5, kRed},
+      {6, kRed + "0100"},
+      {7, kRed + "0200"},
+      {8, kBlue + "0300"},
+      {9, kBlue + "0400"},
+      {10, kRed + "0500"},
+      {11, kRed + "0600"},
+      {12, kBlue + "0700"},
+      {13, "00"},
+      {14, "01"},
+      {15, "02"},
+      {16, "01"},
+      {17, "2d"},
+      {18, "0300"},
+      {19, "02"},
+      {20, "01"},
+      {22, "01"},
+      {24, "0200 4100 4200"},
+      {25, "bc02"},
+      {26, "2100"},
+      {27, "0200"},
+      {28, "01"},
+      {29, "00"},
+      {34, "cc"},
+      {35, "02"},
+      {36, "f0000000"},
+      {37, "00"},
+      {38, "0200 3000 7800"},
+      {41, "b000"},
+      {43, "00"},
+      {44, "01"},
   };
   const auto without = [&](std::vector<u32> types, std::string numberFormatId) {
     auto props = all;

@@ -1,9 +1,9 @@
 #include "platform/threadlite/thread_pool.h"
 
-#include <gmock/gmock.h>
-
 #include <atomic>
 #include <functional>
+
+#include <gmock/gmock.h>
 
 #include "platform/keyboard.h"
 #include "platform/result.h"
@@ -73,7 +73,8 @@ Message Key(u32 id, VirtualKey key) { return {id, static_cast<u64>(key)}; }
 
 std::vector<u32> TakeQueuedIds() {
   std::vector<u32> ids;
-  while (const auto message = MessageQueue::Current().Take(kAllMessages)) ids.push_back(message->id);
+  while (const auto message = MessageQueue::Current().Take(kAllMessages))
+    ids.push_back(message->id);
   return ids;
 }
 
