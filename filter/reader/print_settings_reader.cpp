@@ -58,8 +58,7 @@ void KPrintSettingsReader::OnBrtPageSetup(FieldCursor fields) {
   if (fields.Left() < kMinSize) return;
   auto& page = GetPageSetup();
   page.paperSize = PaperSizeOf(fields.U32());
-  const auto scale = fields.U32();
-  page.scale = scale != 0 ? scale : PageSetupBlock{}.scale;
+  page.scale = fields.U32();
   page.horizontalResolution = fields.U32();
   page.verticalResolution = fields.U32();
   fields.Skip(sizeof(u32));  // copies

@@ -66,7 +66,7 @@ TEST(PrintSettings, ComeBackAsTheyWere) {
 
 TEST(PrintSettings, RepairsAPageSetupAndReadsAChartSheets) {
   const std::pair<Record, Record> cases[] = {
-      {Page(0, 0, 7, 0x0100), Page(9, 100, 1, 0)},
+      {Page(0, 0, 7, 0x0100), Page(9, 0, 1, 0)},
       {Page(40000, 50, 0, 0x0020), Page(9, 50, 1, 0x0020)},
       {Record{BrtCsPageSetup}.U32(8).U32(600).U32(300).U32(1).U16(4).U16(0x35).Text(u"rId1"),
        Page(8, 100, 4, 0x009A)},
