@@ -1,4 +1,6 @@
 #include <set>
+#include <string_view>
+#include <vector>
 
 #include "host/vml/css.h"
 #include "host/vml/markup.h"
@@ -27,6 +29,19 @@ void RenewRelationships(pugi::xml_node element, const std::map<std::string, WStr
         SetAttribute(child, name, found->second);
       }
     }
+  }
+}
+
+/// Attributes that a save sets are appended, and would change places with the declarations that
+/// a shape takes from the part around it when the saved file is saved again.
+void PutDeclarationsLast(pugi::xml_node element) {
+  std::vector<pugi::xml_attribute> declarations;
+  for (const auto attribute : element.attributes()) {
+    if (std::string_view(attribute.name()).starts_with("xmlns")) declarations.push_back(attribute);
+  }
+  for (const auto declaration : declarations) {
+    element.append_copy(declaration);
+    element.remove_attribute(declaration);
   }
 }
 
@@ -84,6 +99,7 @@ class PartWriter {
     RenewRelationships(element, retained.newIds);
     if (!retained.pictureId.empty()) SetPicture(element, retained.pictureId);
     WriteShape(shape, element);
+    PutDeclarationsLast(element);
     idBlocks_.insert(shape.indexId.value_or(0) / IShapeIds::kBlockSize);
   }
 

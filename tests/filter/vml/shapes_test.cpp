@@ -184,6 +184,22 @@ TEST(VmlShapes, TextInAnyEncodingIsSavedAsValidUtf8) {
   }
 }
 
+TEST(VmlShapes, ASavedPartIsSavedAgainAsItIs) {
+  auto package = PackageWithVml("");
+  package.parts[kVmlPart] = BytesOf(
+      "<xml xmlns:v='urn:schemas-microsoft-com:vml' "
+      "xmlns:o='urn:schemas-microsoft-com:office:office' "
+      "xmlns:x='urn:schemas-microsoft-com:office:excel' xmlns:m='urn:m'>" +
+      VmlShape(1025, "Button", "", "",
+               "style='position:absolute;width:90pt;height:45pt' fillcolor='#ffffe1'") +
+      "</xml>");
+  const auto once = Resave(package);
+  const auto twice = Resave(once);
+  const auto vml = once.TextOf(SavedVml(once).name);
+  EXPECT_THAT(vml, HasSubstr("xmlns:m="));
+  EXPECT_EQ(twice.TextOf(SavedVml(twice).name), vml);
+}
+
 TEST(VmlShapes, APartThatIsCutOrNestedWithoutEndFailsTheOpen) {
   auto package = PackageWithVml(VmlShape(1025, "Button", ""));
   package.parts[kVmlPart].resize(package.parts[kVmlPart].size() - 20);
