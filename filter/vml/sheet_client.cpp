@@ -30,6 +30,20 @@ i32 ToPixels(CellOffset place, Axis axis) {
   return static_cast<i32>(std::clamp<double>(pixels, Limits::min(), Limits::max()));
 }
 
+/// Moves a place to the pixel that `ToPixels` gives it, where the next open finds it.
+void PutOnPixel(CellOffset& place, Axis axis) {
+  place.offset = i64{ToPixels(place, axis)} * kTwipsPerInch / LogicalDpi(axis) * kEmuPerTwip;
+}
+
+/// The style of a shape must give the box that its client anchor gives.
+drawing::ShapeAnchor OnPixels(drawing::ShapeAnchor anchor) {
+  for (auto* point : {&anchor.from, &anchor.to}) {
+    PutOnPixel(point->column, Axis::Horizontal);
+    PutOnPixel(point->row, Axis::Vertical);
+  }
+  return anchor;
+}
+
 vml::KVmlObjAnchor ToClientAnchor(const drawing::ShapeAnchor& anchor) {
   return {anchor.from.column.index, ToPixels(anchor.from.column, Axis::Horizontal),
           anchor.from.row.index,    ToPixels(anchor.from.row, Axis::Vertical),
@@ -63,7 +77,7 @@ void DrawingClientInterpret::FillClientAnchor(const AbstractShape& shape, KVmlSh
   data.lock = anchor.locksWithSheet;
   data.disabled = anchor.disabled;
   if (shape.script) data.script = ToVmlScript(*shape.script);
-  target.style = StyleOfBox(AnchorBox(anchor, helper_.Metrics()));
+  target.style = StyleOfBox(AnchorBox(OnPixels(anchor), helper_.Metrics()));
 }
 
 void DrawingClientInterpret::FillObjectType(const AbstractShape& shape, KVmlShape& target) {

@@ -191,7 +191,7 @@ TEST(VmlShapes, ASavedPartIsSavedAgainAsItIs) {
       "xmlns:o='urn:schemas-microsoft-com:office:office' "
       "xmlns:x='urn:schemas-microsoft-com:office:excel' xmlns:m='urn:m'>" +
       VmlShape(1025, "Button", "", "",
-               "style='position:absolute;width:90pt;height:45pt' fillcolor='#ffffe1'") +
+               "style='position:absolute;width:90pt;height:40pt' fillcolor='#ffffe1'") +
       "</xml>");
   const auto once = Resave(package);
   const auto twice = Resave(once);
