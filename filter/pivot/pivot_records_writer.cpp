@@ -31,10 +31,10 @@ class KPivotCacheRecPartWriter {
   }
 
   void Write(const std::vector<PivotRow>& rows) {
+    const auto inForm = [](const auto& value, auto form) { return RecordOf(value) == form; };
     out_.BeginRecord(BrtBeginPivotCacheRecords).U32(rows.size()).EndRecord();
     for (const auto& row : rows) {
       if (row.size() != forms_.size()) Throw(E_FAIL);
-      const auto inForm = [](const auto& value, auto form) { return RecordOf(value) == form; };
       if (std::ranges::equal(row, forms_, inForm)) {
         WriteInlineRecord(row);
       } else {
@@ -79,10 +79,10 @@ class KPivotCacheRecPartWriter {
 
 bool SavesRecords(const PivotCache& cache) {
   const auto& records = cache.records;
-  // Rows that are still only in the opened file fail the save when they are written.
-  const bool rowsAtHand =
+  // Rows that are still only in the opened file go on to fail the save.
+  const bool hasRows =
       records.pending || records.keptPart || !records.rows.empty() || cache.recordCount == 0;
-  return cache.saveData && rowsAtHand;
+  return cache.saveData && hasRows;
 }
 
 bool SavesKeptPart(const IBook& book, const PivotCache& cache) {
