@@ -50,9 +50,9 @@ void PrintPivotRecords(const Arguments& arguments) {
   const auto caches = session.Book().Get<IPivotCaches>().All();
   if (caches.empty()) std::cout << "No pivot caches\n";
   const bool withProgress = isatty(STDERR_FILENO);
+  session.Request(file, [&] { session.File().LoadPivotRows(withProgress); });
   for (u32 index = 0; index < caches.size(); ++index) {
     const auto& cache = caches[index];
-    session.Request(file, [&] { session.File().LoadPivotRows(index, withProgress); });
     std::cout << "Cache " << index + 1;
     if (const auto* source = std::get_if<PivotWorksheetSource>(&cache.source)) {
       std::cout << " of " << Printable(source->address);

@@ -28,8 +28,9 @@ class IPivotCacheRecordSink : public Interface {
   virtual PivotFieldKind GetNextFieldKind() const = 0;
 };
 
-/// The records of one cache of a file. Each call opens the package anew, and gives E_FAIL when it
-/// has no such records.
+/// The records of the caches of one file. The package is opened at the first call that needs it and
+/// stays open until Init or the last Release, so that every cache of a file costs one open. A call
+/// gives E_FAIL when the file has no such records.
 class IPivotCacheRecords : public IUnknown {
  public:
   static constexpr GUID kIid = "15390D93-FC56-4F94-9934-3F7055CAB62E"_guid;
@@ -41,6 +42,9 @@ class IPivotCacheRecords : public IUnknown {
   /// when the file cannot be opened.
   [[nodiscard]] virtual HRESULT Init(const FilterMedium& file, WStrView relationshipId,
                                      IKFilterEventNotify* notify) = 0;
+
+  /// Turns to another cache of the same file.
+  [[nodiscard]] virtual HRESULT SelectCache(WStrView relationshipId) = 0;
 
   /// A copy of the records part as it is.
   [[nodiscard]] virtual HRESULT GetRecordsStream(ComPtr<IStream>& stream) = 0;

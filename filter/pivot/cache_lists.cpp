@@ -14,7 +14,7 @@
 namespace xlsb {
 namespace {
 
-// The host opens the file anew for each cache and keeps a copy of its records.
+// The host keeps a copy of the records of each cache.
 constexpr size_t kMaxCachesOfRecordsPart = 4;
 
 struct ListedCache {

@@ -11,11 +11,12 @@ namespace xlsb {
 /// BrtBeginPivotCacheDef
 namespace cache_def {
 
+/// A save writes it only with a records part.
+inline constexpr Flag kSaveData{0};
 inline constexpr FlagMember<PivotCache> kFlags[] = {
-    {Flag{0}, &PivotCache::saveData},         {Flag{1}, &PivotCache::invalid},
-    {Flag{2}, &PivotCache::refreshOnLoad},    {Flag{3}, &PivotCache::optimizeMemory},
-    {Flag{4}, &PivotCache::enableRefresh},    {Flag{5}, &PivotCache::backgroundQuery},
-    {Flag{6}, &PivotCache::upgradeOnRefresh},
+    {Flag{1}, &PivotCache::invalid},         {Flag{2}, &PivotCache::refreshOnLoad},
+    {Flag{3}, &PivotCache::optimizeMemory},  {Flag{4}, &PivotCache::enableRefresh},
+    {Flag{5}, &PivotCache::backgroundQuery}, {Flag{6}, &PivotCache::upgradeOnRefresh},
 };
 
 inline constexpr u32 kNoLimit = 0xFFFFFFFF;

@@ -90,7 +90,9 @@ void KPivotCacheDefPartHandler::OnBrtBeginPivotCacheDef(FieldCursor fields) {
   cache_.versions.lastUpdated = fields.U8();
   cache_.versions.leastToUpdate = fields.U8();
   cache_.versions.created = fields.U8();
-  DecodeFlags(fields.U8(), kFlags, cache_);
+  const auto flags = fields.U8();
+  cache_.saveData = kSaveData.In(flags);
+  DecodeFlags(flags, kFlags, cache_);
   if (const auto limit = fields.U32(); limit != kNoLimit) cache_.missingItemsLimit = limit;
   cache_.refreshDate = fields.F64();
   const auto strings = fields.U8();

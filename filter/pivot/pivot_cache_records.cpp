@@ -66,6 +66,10 @@ HRESULT KXlsbPivotCacheRecords::Init(const FilterMedium& file, WStrView relation
   return Failed(result) ? E_FAIL : S_OK;
 }
 
+HRESULT KXlsbPivotCacheRecords::SelectCache(WStrView relationshipId) {
+  return ResultOf([&] { relationshipId_ = relationshipId; });
+}
+
 HRESULT KXlsbPivotCacheRecords::GetRecordsStream(ComPtr<IStream>& stream) {
   return ResultOf([&] {
     auto copy = CreateMemoryStream(ReadAll(*OpenRecordsPart().GetStream()));
@@ -86,7 +90,8 @@ HRESULT KXlsbPivotCacheRecords::Load(IPivotCacheRecordSink& sink, bool withProgr
 }
 
 OpenXmlPart& KXlsbPivotCacheRecords::OpenRecordsPart() {
-  document_ = file_.OpenDocument();
+  // An open reads the whole directory of the package; one for each cache would be quadratic.
+  if (!document_) document_ = file_.OpenDocument();
   const auto* workbook = document_ ? document_->GetWorkbookPart() : nullptr;
   const auto* definition = workbook ? workbook->GetPivotCacheDefPart(relationshipId_) : nullptr;
   auto* records = definition ? definition->FindPart(PartKind::PivotCacheRecords) : nullptr;

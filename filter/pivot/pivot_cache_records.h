@@ -11,11 +11,12 @@ class KXlsbPivotCacheRecords : public Implements<IPivotCacheRecords> {
  public:
   HRESULT Init(const FilterMedium& file, WStrView relationshipId,
                IKFilterEventNotify* notify) override;
+  HRESULT SelectCache(WStrView relationshipId) override;
   HRESULT GetRecordsStream(ComPtr<IStream>& stream) override;
   HRESULT Load(IPivotCacheRecordSink& sink, bool withProgress) override;
 
  private:
-  /// The part lasts until the next call. Throws E_FAIL when there is none.
+  /// The part lasts as long as the document. Throws E_FAIL when there is none.
   OpenXmlPart& OpenRecordsPart();
 
   ComPtr<IKFilterEventNotify> notify_;

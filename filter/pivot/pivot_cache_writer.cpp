@@ -72,13 +72,14 @@ void KPivotCacheDefPartWriter::Write(WStrView recordsId, u32 extensionId) {
 void KPivotCacheDefPartWriter::WriteBeginCacheDef(WStrView recordsId) {
   using namespace cache_def;
   const bool hasRefreshedBy = !cache_.refreshedBy.empty();
-  const bool namesRecords = !recordsId.empty() && !cache_.invalid;
-  const bool writesRows = cache_.saveData && !SavesKeptPart(env_.Book(), cache_);
+  const bool savesRecords = !recordsId.empty();
+  const bool namesRecords = savesRecords && !cache_.invalid;
+  const bool writesRows = savesRecords && !SavesKeptPart(env_.Book(), cache_);
   out_.BeginRecord(BrtBeginPivotCacheDef)
       .U8(cache_.versions.lastUpdated)
       .U8(cache_.versions.leastToUpdate)
       .U8(cache_.versions.created)
-      .U8(EncodeFlags(cache_, kFlags))
+      .U8(EncodeFlags(cache_, kFlags) | kSaveData.If(savesRecords))
       .U32(cache_.missingItemsLimit.value_or(kNoLimit))
       .F64(cache_.refreshDate)
       .U8(kHasRefreshedBy.If(hasRefreshedBy) | kHasRecordsId.If(namesRecords))
@@ -245,7 +246,7 @@ void WritePivotCacheParts(KXlsbWriterEnv& env) {
     env.ThrowIfCancelled();
     const auto& cache = env.Book().Get<IPivotCaches>().All()[index];
     auto& part = env.GetWorkbookPart().AddPivotCacheDefPart();
-    auto* recordsPart = cache.saveData ? &part.AddPart(PartKind::PivotCacheRecords) : nullptr;
+    auto* recordsPart = SavesRecords(cache) ? &part.AddPart(PartKind::PivotCacheRecords) : nullptr;
     KPivotCacheDefPartWriter(env, cache, part)
         .Write(recordsPart ? part.IdOf(*recordsPart) : WStr(), entry.extensionId);
     if (recordsPart) WritePivotCacheRecords(env.Book(), cache, *recordsPart);

@@ -10,6 +10,15 @@
 namespace xlsb {
 namespace {
 
+/// Readers differ on whether the compact values of a field of both dates and numbers are dates or
+/// numbers, so such a field has none.
+std::optional<RecordType> CompactRecordOf(const PivotCacheField& field) {
+  if (!field.sharedItems.empty()) return BrtPCDIIndex;
+  const auto& types = field.info.types;
+  if (types.hasDates && types.hasNumbers) return std::nullopt;
+  return CompactFormOf(types);
+}
+
 RecordType RecordOf(const PivotRecordValue& value) {
   const auto* direct = std::get_if<PivotValue>(&value);
   return direct ? ItemRecordOf(*direct) : BrtPCDIIndex;
@@ -18,17 +27,15 @@ RecordType RecordOf(const PivotRecordValue& value) {
 class KPivotCacheRecPartWriter {
  public:
   KPivotCacheRecPartWriter(const PivotCache& cache, OpenXmlPart& part) : out_(part) {
-    for (const auto* field : cache.SourceFields()) {
-      forms_.push_back(field->sharedItems.empty() ? CompactFormOf(field->info.types)
-                                                  : BrtPCDIIndex);
-    }
+    for (const auto* field : cache.SourceFields()) forms_.push_back(CompactRecordOf(*field));
   }
 
   void Write(const std::vector<PivotRow>& rows) {
+    const auto inForm = [](const auto& value, auto form) { return RecordOf(value) == form; };
     out_.BeginRecord(BrtBeginPivotCacheRecords).U32(rows.size()).EndRecord();
     for (const auto& row : rows) {
       if (row.size() != forms_.size()) Throw(E_FAIL);
-      if (std::ranges::equal(row, forms_, {}, RecordOf)) {
+      if (std::ranges::equal(row, forms_, inForm)) {
         WriteInlineRecord(row);
       } else {
         WriteValueRecords(row);
@@ -65,10 +72,18 @@ class KPivotCacheRecPartWriter {
   KXlsbRecordWriter out_;
 
   // For each field of the source, the record of the values that can do without a header.
-  std::vector<RecordType> forms_;
+  std::vector<std::optional<RecordType>> forms_;
 };
 
 }  // namespace
+
+bool SavesRecords(const PivotCache& cache) {
+  const auto& records = cache.records;
+  // Rows that are still only in the opened file go on to fail the save.
+  const bool hasRows =
+      records.pending || records.keptPart || !records.rows.empty() || cache.recordCount == 0;
+  return cache.saveData && hasRows;
+}
 
 bool SavesKeptPart(const IBook& book, const PivotCache& cache) {
   const bool fromSameFormat = book.Get<IBookStatus>().Format() == BookFormat::BinaryWorkbook;

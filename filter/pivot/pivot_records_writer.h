@@ -6,6 +6,10 @@ struct PivotCache;
 
 namespace xlsb {
 
+/// Whether the cache is saved with a records part. Without its rows at hand it is saved as a cache
+/// that keeps no data, since the count of its rows must not disagree with the rows written.
+bool SavesRecords(const PivotCache& cache);
+
 /// Whether the records part that the host has kept is saved as it is, instead of its rows.
 bool SavesKeptPart(const IBook& book, const PivotCache& cache);
 

@@ -1,5 +1,7 @@
 #include "host/application/book_file.h"
 
+#include <numeric>
+
 #include "host/application/application.h"
 #include "host/pivot/pivot_caches.h"
 #include "host/revision/change_history.h"
@@ -23,6 +25,12 @@ bool IsFile(const FilterMedium& medium, WStrView path) {
   std::error_code noSuchFile;
   return medium.kind == MediumKind::Path &&
          std::filesystem::equivalent(ToUtf8(medium.path), ToUtf8(path), noSuchFile);
+}
+
+std::vector<u32> AllIndexes(const PivotCaches& caches) {
+  std::vector<u32> indexes(caches.All().size());
+  std::iota(indexes.begin(), indexes.end(), 0);
+  return indexes;
 }
 
 /// The filter's lesser successes mean that it has not done the job.
@@ -53,20 +61,36 @@ void BookFile::Save(FilterMedium medium, const SaveOptions& options) {
 }
 
 void BookFile::LoadPivotRows(u32 cacheIndex, bool withProgress) {
-  if (const auto records = OpenPivotRecords(cacheIndex)) {
-    book_.Get<PivotCaches>().LoadRows(cacheIndex, *records, withProgress);
-  }
+  auto& caches = book_.Get<PivotCaches>();
+  ReadPivotRecords({&cacheIndex, 1}, [&](u32 index, IPivotCacheRecords& records) {
+    caches.LoadRows(index, records, withProgress);
+  });
 }
 
-ComPtr<IPivotCacheRecords> BookFile::OpenPivotRecords(u32 cacheIndex) const {
+void BookFile::LoadPivotRows(bool withProgress) {
+  auto& caches = book_.Get<PivotCaches>();
+  ReadPivotRecords(AllIndexes(caches), [&](u32 index, IPivotCacheRecords& records) {
+    caches.LoadRows(index, records, withProgress);
+  });
+}
+
+void BookFile::ReadPivotRecords(std::span<const u32> cacheIndexes,
+                                const std::function<void(u32, IPivotCacheRecords&)>& use) const {
   const auto caches = book_.Get<IPivotCaches>().All();
-  if (cacheIndex >= caches.size()) Throw(E_INVALIDARG);
-  const auto& relationshipId = caches[cacheIndex].records.relationshipId;
-  if (relationshipId.empty()) return nullptr;
-  auto records =
-      application_.Filter().CreateObject<IPivotCacheRecords>(IPivotCacheRecords::kClassId);
-  ThrowIfFailed(records->Init(opened_, relationshipId, sink_.Get()));
-  return records;
+  ComPtr<IPivotCacheRecords> records;
+  for (const auto index : cacheIndexes) {
+    if (index >= caches.size()) Throw(E_INVALIDARG);
+    const auto& relationshipId = caches[index].records.relationshipId;
+    if (relationshipId.empty()) continue;
+    if (records) {
+      ThrowIfFailed(records->SelectCache(relationshipId));
+    } else {
+      records =
+          application_.Filter().CreateObject<IPivotCacheRecords>(IPivotCacheRecords::kClassId);
+      ThrowIfFailed(records->Init(opened_, relationshipId, sink_.Get()));
+    }
+    use(index, *records);
+  }
 }
 
 void BookFile::ReloadHistory() { ReadHistory(ImportMode::Merge); }
@@ -109,9 +133,9 @@ void BookFile::FollowOpen(const FilterMedium& medium) {
   if (book_.Get<IBookStatus>().Has(BookFlag::HasRevisionHeaders)) ReadHistory(ImportMode::Replace);
   // Now, because the file may be temporary, or be replaced, before the book is saved.
   auto& caches = book_.Get<PivotCaches>();
-  for (u32 index = 0; index < caches.All().size(); ++index) {
-    if (const auto records = OpenPivotRecords(index)) caches.KeepRecordsPart(index, *records);
-  }
+  ReadPivotRecords(AllIndexes(caches), [&](u32 index, IPivotCacheRecords& records) {
+    caches.KeepRecordsPart(index, records);
+  });
 }
 
 void BookFile::FollowSave(const FilterMedium& medium) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <span>
+
 #include "host/application/event_sink.h"
 #include "host/application/save_context.h"
 #include "sdk/filter_medium.h"
@@ -25,9 +28,10 @@ class BookFile {
   /// whose write reservation the user has not lifted is not replaced.
   void Save(FilterMedium medium, const SaveOptions& options = {});
 
-  /// Gives a pivot cache its rows, from the file that the book has been opened from. That file must
-  /// be as it was then.
+  /// Gives a pivot cache, or all of them, their rows, from the file that the book has been opened
+  /// from, which is opened once for all. That file must be as it was then.
   void LoadPivotRows(u32 cacheIndex, bool withProgress);
+  void LoadPivotRows(bool withProgress);
 
   /// Of a shared workbook: these take in the logs, or the users, that others have written to the
   /// book's file since it was read. A log of the book's own must have been saved before.
@@ -49,8 +53,9 @@ class BookFile {
   /// Where the book was last saved as a file, or else opened from.
   FilterMedium OwnMedium() const;
 
-  /// Null when the file has no records for the cache.
-  ComPtr<IPivotCacheRecords> OpenPivotRecords(u32 cacheIndex) const;
+  /// Calls `use` for each of the caches that the file has records for.
+  void ReadPivotRecords(std::span<const u32> cacheIndexes,
+                        const std::function<void(u32, IPivotCacheRecords&)>& use) const;
 
   Application& application_;
   Book& book_;

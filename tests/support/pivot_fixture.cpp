@@ -54,17 +54,23 @@ Record TableView(WStrView name, u32 cacheId) {
 
 Package MakePivotPackage(const PivotFixture& fixture) {
   auto package = MakePackage(fixture.workbook);
-  const auto id = package.Add(kWorkbookPart, PartKind::PivotCacheDefinition, kCachePart,
-                              CacheDefinition(fixture));
-  package.Add(kCachePart, PartKind::PivotCacheRecords, kCacheRecordsPart,
-              Nest(Record{BrtBeginPivotCacheRecords}.U32(fixture.rowCount), fixture.rows,
-                   BrtEndPivotCacheRecords));
+  const auto definition = CacheDefinition(fixture);
+  const auto rows = Nest(Record{BrtBeginPivotCacheRecords}.U32(fixture.rowCount), fixture.rows,
+                         BrtEndPivotCacheRecords);
+  Records cacheIds;
+  for (u32 cache = 0; cache < fixture.cacheCount; ++cache) {
+    const auto number = std::to_string(cache + 1);
+    const auto definitionPart = "xl/pivotCache/pivotCacheDefinition" + number + ".bin";
+    const auto id =
+        package.Add(kWorkbookPart, PartKind::PivotCacheDefinition, definitionPart, definition);
+    package.Add(definitionPart, PartKind::PivotCacheRecords,
+                "xl/pivotCache/pivotCacheRecords" + number + ".bin", rows);
+    cacheIds =
+        cacheIds + Nest(Record{BrtBeginPivotCacheID}.U32(cache).Text(id), {}, BrtEndPivotCacheID);
+  }
   package.Add(kSheetPart, PartKind::PivotTable, kPivotTablePart,
               Nest(fixture.view, fixture.table, BrtEndSXView));
-  AppendToWorkbook(package,
-                   Nest({BrtBeginPivotCacheIDs},
-                        Nest(Record{BrtBeginPivotCacheID}.U32(0).Text(id), {}, BrtEndPivotCacheID),
-                        BrtEndPivotCacheIDs));
+  AppendToWorkbook(package, Nest({BrtBeginPivotCacheIDs}, cacheIds, BrtEndPivotCacheIDs));
   return package;
 }
 

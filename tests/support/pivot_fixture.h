@@ -39,6 +39,9 @@ struct PivotFixture {
 
   /// The cache has the id 0, and the table's relationship the id "rId1".
   WorkbookFixture workbook;
+
+  /// Copies of the cache follow it, with the next ids and numbers in their parts' names.
+  u32 cacheCount = 1;
 };
 
 inline const std::string kCachePart = "xl/pivotCache/pivotCacheDefinition1.bin";

@@ -61,8 +61,8 @@ class PivotRecordsTest : public testing::Test {
     return book;
   }
 
-  static PivotCache SalesCache(PivotRecords records) {
-    auto cache = Open(MakePivotPackage(kSales))->Get<IPivotCaches>().All()[0];
+  static PivotCache SalesCache(PivotRecords records, const PivotFixture& fixture = kSales) {
+    auto cache = Open(MakePivotPackage(fixture))->Get<IPivotCaches>().All()[0];
     cache.records = std::move(records);
     return cache;
   }
@@ -77,6 +77,25 @@ TEST_F(PivotRecordsTest, LoadsBothFormsOfRowWithAndWithoutProgress) {
   EXPECT_EQ(user_.reports, 0);
   EXPECT_EQ(RowsIn(file, /*withProgress=*/true), kSalesRows);
   EXPECT_GT(user_.reports, 0);
+}
+
+TEST_F(PivotRecordsTest, EachCacheOfAFileGetsItsOwnRows) {
+  auto package = MakePivotPackage({.rowCount = 2, .cacheCount = 3});
+  package.Set(
+      "xl/pivotCache/pivotCacheRecords2.bin",
+      Nest(Record{BrtBeginPivotCacheRecords}.U32(2),
+           {Record{BrtPCRRecord}.U32(0), Record{BrtPCRRecord}.U32(1)}, BrtEndPivotCacheRecords));
+  host::Book book;
+  host::BookFile file(application_, book);
+  file.Open(FilterMedium::OfPath(FileOf(package)));
+  file.LoadPivotRows(/*withProgress=*/false);
+  const auto caches = book.Get<IPivotCaches>().All();
+  ASSERT_EQ(caches.size(), 3);
+  const std::vector<PivotRow> kOne = {{PivotItemIndex{1}}};
+  const std::vector<PivotRow> kTwo = {{PivotItemIndex{0}}, {PivotItemIndex{1}}};
+  EXPECT_EQ(caches[0].records.rows, kOne);
+  EXPECT_EQ(caches[1].records.rows, kTwo);
+  EXPECT_EQ(caches[2].records.rows, kOne);
 }
 
 TEST_F(PivotRecordsTest, LoadsFromAStream) {
@@ -132,15 +151,50 @@ TEST_F(PivotRecordsTest, RowsThatTheHostCannotGiveFailTheSave) {
   }
 }
 
-TEST_F(PivotRecordsTest, CacheThatSavesNoDataNamesNoRecords) {
-  auto cache = SalesCache({.rows = kSalesRows});
-  cache.saveData = false;
+TEST_F(PivotRecordsTest, CacheWithoutDataToSaveNamesNoRecords) {
+  auto withoutData = SalesCache({.rows = kSalesRows});
+  withoutData.saveData = false;
+  // Neither kept from a file nor given by the host, the two rows cannot be saved.
+  const auto withoutRows = SalesCache({});
+  for (const auto& cache : {withoutData, withoutRows}) {
+    const auto saved = Save(*BookWith(cache));
+    EXPECT_THAT(saved.Related(kCachePart, PartKind::PivotCacheRecords), testing::IsEmpty());
+    EXPECT_EQ(
+        saved.RecordsOf(kCachePart)[0],
+        (Record{BrtBeginPivotCacheDef, Hex("050304 10 ffffffff")}.F64(45000.5).U8(1).U32(2).Text(
+            u"Ann")));
+  }
+}
+
+TEST_F(PivotRecordsTest, CacheOfNoRowsSavesAnEmptyRecordsPart) {
+  auto cache = SalesCache({});
+  cache.recordCount = 0;
   const auto saved = Save(*BookWith(cache));
-  EXPECT_THAT(saved.Related(kCachePart, PartKind::PivotCacheRecords), testing::IsEmpty());
-  EXPECT_EQ(
-      saved.RecordsOf(kCachePart)[0],
-      (Record{BrtBeginPivotCacheDef, Hex("050304 10 ffffffff")}.F64(45000.5).U8(1).U32(2).Text(
-          u"Ann")));
+  EXPECT_EQ(saved.RecordsOf(kCachePart)[0],
+            (Record{BrtBeginPivotCacheDef, Hex("050304 11 ffffffff")}
+                 .F64(45000.5)
+                 .U8(3)
+                 .U32(0)
+                 .Text(u"Ann")
+                 .Text(u"rId1")));
+  EXPECT_EQ(saved.RecordsOf(kCacheRecordsPart),
+            (Records{Record{BrtBeginPivotCacheRecords}.U32(0), {BrtEndPivotCacheRecords}}));
+}
+
+TEST_F(PivotRecordsTest, FieldOfDatesAndNumbersHasNoCompactValues) {
+  // Whether eight bytes in a compact row are a date or a number would be left to the reader.
+  auto fixture = kSales;
+  fixture.fields[1] = PlainField(u"Price", 0x46);
+  fixture.rows = {{BrtPCRRecordDt},
+                  Record{BrtPCDIIndex}.U32(1),
+                  Record{BrtPCDINumber}.F64(2.5),
+                  {BrtPCDIDatetime, Hex("e807 0200 1d 00 00 00")},
+                  Record{BrtPCDIString}.Text(u"ok")};
+  fixture.rowCount = 1;
+  const std::vector<PivotRow> rows = {kSalesRows[0]};
+  EXPECT_EQ(RowsIn(FilterMedium::OfPath(FileOf(MakePivotPackage(fixture)))), rows);
+  EXPECT_EQ(Save(*BookWith(SalesCache({.rows = rows}, fixture))).RecordsOf(kCacheRecordsPart),
+            MakePivotPackage(fixture).RecordsOf(kCacheRecordsPart));
 }
 
 TEST(PivotRecordsPart, CannotBeMultipliedByListingItsCacheOverAndOver) {
