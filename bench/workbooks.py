@@ -14,9 +14,14 @@ OFFICE_TYPE = "application/vnd.openxmlformats-officedocument."
 WORKBOOK = "xl/workbook.bin"
 SHEET = "xl/worksheets/sheet1.bin"
 PTG_NAME, PTG_REF_3D = 0x43, 0x5A
+PTG_MUL, PTG_FUNC_VAR, PTG_REF, PTG_AREA, PTG_AREA_3D = 0x05, 0x42, 0x44, 0x25, 0x3B
+SUM, AVERAGE, MAX, SUMIF = 4, 5, 7, 345
+RELATIVE = 0xC000  # of a column: the row and the column are relative
 
 Brt = IntEnum("Brt", dict(
-    RowHdr=0, CellBlank=1, FmlaNum=9, Name=39, Font=43, Fmt=44, Fill=45, Border=46, XF=47, BeginSheet=129, EndSheet=130,
+    RowHdr=0, CellBlank=1, CellRk=2, CellReal=5, CellIsst=7, FmlaNum=9, SSTItem=19, Name=39, Style=48, ColInfo=60,
+    WsDim=148, BeginSst=159, EndSst=160, BeginMergeCells=177, MergeCell=176, EndMergeCells=178,
+    BeginColInfos=390, EndColInfos=391, BeginStyles=619, EndStyles=620, BeginDXFs=505, EndDXFs=506, Font=43, Fmt=44, Fill=45, Border=46, XF=47, BeginSheet=129, EndSheet=130,
     BeginBook=131, EndBook=132, BeginBundleShs=143, EndBundleShs=144, BeginSheetData=145,
     EndSheetData=146, BundleSh=156, BeginStyleSheet=278, EndStyleSheet=279, BeginExternals=353,
     EndExternals=354, SupSelf=357, ExternSheet=362, HLink=494, Drawing=550, LegacyDrawing=551,
@@ -60,8 +65,12 @@ def row(number, cell):
     return record(Brt.RowHdr, pack("2IH3xI", number, 0, 300, 0)) + cell
 
 
+def formula_cell(column, style, value, tokens):
+    return record(Brt.FmlaNum, pack("2IdH", column, style, value, 0), formula(tokens))
+
+
 def formula_row(number, tokens):
-    return row(number, record(Brt.FmlaNum, pack("2IdH", 0, 0, 0, 0), formula(tokens)))
+    return row(number, formula_cell(0, 0, 0, tokens))
 
 
 class Workbook:
@@ -69,8 +78,10 @@ class Workbook:
 
     def __init__(self, sheet_count=1):
         self.sheet_count = sheet_count
-        self.rows, self.after_rows, self.after_sheets = [], [], []
+        self.before_rows, self.rows, self.after_rows, self.after_sheets = [], [], [], []
         self.parts, self.relationships = {}, defaultdict(list)
+        self.sheet_names = {}  # by sheet number, where not "SheetN"
+        self.later_sheets = {}  # by sheet number from 2: the records before the rows, the rows, those after
 
     def relate(self, source, kind, target, mode="Internal"):
         identifier = f"rId{len(self.relationships[source]) + 1}"
@@ -83,10 +94,12 @@ class Workbook:
         return self.relate(source, kind, "/" + name)
 
     def add_sheet(self, number):
-        rows, after = (self.rows, self.after_rows) if number == 1 else ([], [])
+        first = self.before_rows, self.rows, self.after_rows
+        before, rows, after = first if number == 1 else self.later_sheets.get(number, ([], [], []))
         identifier = self.add(WORKBOOK, "worksheet", f"xl/worksheets/sheet{number}.bin", EXCEL_TYPE + "worksheet",
-                              block("Sheet", [block("SheetData", rows), *after]))
-        return record(Brt.BundleSh, pack("2I", 0, number), text(identifier), text(f"Sheet{number}"))
+                              block("Sheet", [*before, block("SheetData", rows), *after]))
+        name = self.sheet_names.get(number, f"Sheet{number}")
+        return record(Brt.BundleSh, pack("2I", 0, number), text(identifier), text(name))
 
     def save(self, path):
         sheets = [self.add_sheet(number + 1) for number in range(self.sheet_count)]
@@ -113,13 +126,18 @@ def names(count):
     return book
 
 
-def formats(count):
-    def xf(parent, number_format, font):
-        return record(Brt.XF, pack("3H6x2H", parent, number_format, font, 0x1010, 0))
+def xf(parent, number_format, font, fill=0, border=0):
+    return record(Brt.XF, pack("5H2x2H", parent, number_format, font, fill, border, 0x1010, 0))
 
+
+def font(name, bold=False, size=11):
+    return record(Brt.Font, pack("3H15x", size * 20, 0, 700 if bold else 400), text(name))
+
+
+def formats(count):
     book = Workbook()
     first_custom = 164
-    fonts = [record(Brt.Font, pack("3H15x", 220, 0, 400), text(f"Font {n}")) for n in range(count)]
+    fonts = [font(f"Font {n}") for n in range(count)]
     codes = [record(Brt.Fmt, pack("H", first_custom + n), text(f'0" unit {n}"')) for n in range(count)]
     book.add(WORKBOOK, "styles", "xl/styles.bin", EXCEL_TYPE + "styles", block("StyleSheet", [
         counted("Fmts", codes), counted("Fonts", fonts), counted("Fills", [record(Brt.Fill, bytes(68))]),
@@ -174,6 +192,125 @@ def comments(count):
         SHEET, "vmlDrawing", "xl/drawings/vmlDrawing1.vml", OFFICE_TYPE + "vmlDrawing",
         f'<xml xmlns:v="urn:schemas-microsoft-com:vml" xmlns:x="urn:schemas-microsoft-com:office:excel">{boxes}</xml>')
     book.after_rows.append(record(Brt.LegacyDrawing, text(identifier)))
+    return book
+
+
+def colour(red, green, blue):
+    valid, rgb_kind, no_index, opaque = 0x01, 0x02 << 1, 0xFF, 0xFF
+    return pack("2BH4B", valid | rgb_kind, no_index, 0, red, green, blue, opaque)
+
+
+def columns(*widths):
+    set_by_user = 0x02
+    return block("ColInfos", [record(Brt.ColInfo, pack("4IH", n, n, 256 * width, 0, set_by_user))
+                              for n, width in enumerate(widths)])
+
+
+def used_range(rows, columns):
+    return record(Brt.WsDim, pack("4I", 0, rows - 1, 0, columns - 1))
+
+
+class Strings:
+    def __init__(self):
+        self.indexes = {}
+        self.uses = 0
+
+    def cell(self, column, value, style=0):
+        self.uses += 1
+        index = self.indexes.setdefault(value, len(self.indexes))
+        return record(Brt.CellIsst, pack("3I", column, style, index))
+
+    def part(self):
+        items = [record(Brt.SSTItem, pack("B", 0), text(value)) for value in self.indexes]
+        return block("Sst", items, pack("2I", self.uses, len(items)))
+
+
+def number(column, value, style=0):
+    if value == int(value) and abs(value) < 1 << 29:
+        integer = 0x02
+        return record(Brt.CellRk, pack("2Ii", column, style, int(value) << 2 | integer))
+    return record(Brt.CellReal, pack("2Id", column, style, value))
+
+
+def cell_ref(line, column):
+    return pack("BIH", PTG_REF, line, column | RELATIVE)
+
+
+def area(first, last, column, sheet=None):
+    if sheet is None:
+        return pack("B2I2H", PTG_AREA, first, last, column | RELATIVE, column | RELATIVE)
+    return pack("BH2I2H", PTG_AREA_3D, sheet, first, last, column, column)
+
+
+def call(function, *arguments):
+    return b"".join(arguments) + pack("BBH", PTG_FUNC_VAR, len(arguments), function)
+
+
+def orders(count):
+    """A small workbook as people keep one: orders, a price list and a summary, with styles and formulas."""
+    book = Workbook(sheet_count=3)
+    book.sheet_names = {1: "Orders", 2: "Prices", 3: "Summary"}
+    strings = Strings()
+    _, heading, date, money, total, title = range(6)
+    first_custom = 164
+    codes = [record(Brt.Fmt, pack("H", first_custom), text('#,##0.00 "EUR"'))]
+    fonts = [font("Calibri"), font("Calibri", bold=True), font("Calibri", bold=True, size=14)]
+    fills = [record(Brt.Fill, bytes(68)), record(Brt.Fill, bytes(68)),
+             record(Brt.Fill, pack("I", 1), colour(0xDD, 0xEB, 0xF7), colour(0, 0, 0), bytes(52))]
+    thin = 1
+    borders = [record(Brt.Border, bytes(51)),
+               record(Brt.Border, bytes(11), pack("2B", thin, 0), colour(0, 0, 0), bytes(30))]
+    book.add(WORKBOOK, "styles", "xl/styles.bin", EXCEL_TYPE + "styles", block("StyleSheet", [
+        counted("Fmts", codes), counted("Fonts", fonts), counted("Fills", fills), counted("Borders", borders),
+        counted("CellStyleXFs", [xf(0xFFFF, 0, 0)]),
+        counted("CellXFs", [xf(0, 0, 0), xf(0, 0, 1, fill=2, border=1), xf(0, 14, 0), xf(0, first_custom, 0),
+                            xf(0, first_custom, 1, border=1), xf(0, 0, 2)]),
+        counted("Styles", [record(Brt.Style, pack("IHBB", 0, 1, 0, 0xFF), text("Normal"))]), counted("DXFs", [])]))
+
+    items = [("Coffee beans", "Food", 14.5), ("Green tea", "Food", 6.25), ("Paper cups", "Supplies", 3.1),
+             ("Napkins", "Supplies", 1.85), ("Espresso machine", "Equipment", 389.0), ("Milk jug", "Equipment", 12.4),
+             ("Sugar sticks", "Food", 2.2), ("Oat milk", "Food", 2.95), ("Grinder", "Equipment", 145.0),
+             ("Lids", "Supplies", 1.4), ("Cocoa", "Food", 7.8), ("Tampers", "Equipment", 24.99)]
+    regions = ["North", "South", "East", "West"]
+    first_day = 46023  # the first of January 2026
+    lines, amounts, by_region = [], [], defaultdict(float)
+    headings = ["Date", "Item", "Region", "Quantity", "Price", "Amount"]
+    lines.append(row(0, b"".join(strings.cell(n, value, heading) for n, value in enumerate(headings))))
+    for n in range(1, count + 1):
+        item, _, price = items[n * 7 % len(items)]
+        region, quantity = regions[n * 5 // 3 % len(regions)], 1 + n * 5 % 23
+        amounts.append(quantity * price)
+        by_region[region] += quantity * price
+        lines.append(row(n, number(0, first_day + n // 3, date) + strings.cell(1, item) + strings.cell(2, region) +
+                         number(3, quantity) + number(4, price, money) +
+                         formula_cell(5, money, quantity * price, cell_ref(n, 3) + cell_ref(n, 4) + pack("B", PTG_MUL))))
+    lines.append(row(count + 1, strings.cell(0, "Total", heading) +
+                     formula_cell(5, total, sum(amounts), call(SUM, area(1, count, 5)))))
+    book.before_rows = [used_range(count + 2, 6), columns(11, 18, 9, 9, 11, 12)]
+    book.rows = lines
+
+    prices = [row(0, b"".join(strings.cell(n, value, heading) for n, value in enumerate(["Item", "Category", "Price"])))]
+    prices += [row(n + 1, strings.cell(0, item) + strings.cell(1, kind) + number(2, price, money))
+               for n, (item, kind, price) in enumerate(items)]
+    book.later_sheets[2] = [used_range(len(prices), 3), columns(18, 12, 11)], prices, []
+
+    orders_sheet = 0
+    summary = [row(0, strings.cell(0, "Sales by region", title)),
+               row(1, strings.cell(0, "Region", heading) + strings.cell(1, "Amount", heading))]
+    for n, region in enumerate(regions, start=2):
+        matching = call(SUMIF, area(1, count, 2, orders_sheet), cell_ref(n, 0), area(1, count, 5, orders_sheet))
+        summary.append(row(n, strings.cell(0, region) + formula_cell(1, money, by_region[region], matching)))
+    figures = [("Average order", AVERAGE, sum(amounts) / count), ("Largest order", MAX, max(amounts))]
+    after_gap = len(summary) + 1
+    for n, (label, function, value) in enumerate(figures, start=after_gap):
+        summary.append(row(n, strings.cell(0, label, heading) +
+                           formula_cell(1, total, value, call(function, area(1, count, 5, orders_sheet)))))
+    merged = block("MergeCells", [record(Brt.MergeCell, pack("4I", 0, 0, 0, 1))], pack("I", 1))
+    book.later_sheets[3] = [used_range(after_gap + len(figures), 2), columns(16, 14)], summary, [merged]
+
+    book.after_sheets.append(block("Externals", [record(Brt.SupSelf),
+                                                 record(Brt.ExternSheet, pack("4I", 1, 0, orders_sheet, orders_sheet))]))
+    book.add(WORKBOOK, "sharedStrings", "xl/sharedStrings.bin", EXCEL_TYPE + "sharedStrings", strings.part())
     return book
 
 
