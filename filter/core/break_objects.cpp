@@ -1,7 +1,6 @@
 #include "filter/core/break_objects.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/keyboard.h"
 
@@ -58,33 +57,6 @@ u64 KBreakIO::SetPercent(u32 percent) {
   const auto target = static_cast<u64>(percent / 100.0 * static_cast<double>(scheduler_.Total()));
   if (target > scheduler_.Position()) scheduler_.SetPosition(target);
   return target;
-}
-
-u64 KBreakIO::StepReadStage(size_t stage, std::optional<u64> limit, u64 step) {
-  readStage_ = stage;
-  return Step(readStages_, stage, limit, step);
-}
-
-u64 KBreakIO::StepStage(size_t stage, std::optional<u64> limit, u64 step) {
-  return Step(writeStages_, stage, limit, step);
-}
-
-u64 KBreakIO::Step(std::span<ProgressStage> stages, size_t index, std::optional<u64> limit,
-                   u64 step) {
-  if (index + 1 >= stages.size()) return scheduler_.SetPosition(scheduler_.Total());
-  const auto total = static_cast<double>(scheduler_.Total());
-  auto& stage = stages[index];
-  if (limit) stage.limit = *limit;
-  if (index > 0 && stage.start == 0) {
-    const auto& previous = stages[index - 1];
-    stage.start = previous.start + std::llround(total * previous.weight);
-  }
-  if (stage.limit == 0) {
-    return scheduler_.SetPosition(scheduler_.Position() + static_cast<u64>(total * stage.weight));
-  }
-  stage.done = std::min(stage.done + std::max<u64>(step, 1), stage.limit);
-  const auto share = static_cast<double>(stage.done) / static_cast<double>(stage.limit);
-  return scheduler_.SetPosition(stage.start + std::llround(total * share * stage.weight));
 }
 
 bool KBreakIO::NextFixedStep(std::span<const u32> percentages) {

@@ -49,17 +49,6 @@ TEST_F(BreakObject, ASaveHasFiveStepsAndASubRangeThatNeverMovesBack) {
   EXPECT_EQ(scheduler_.Position(), 190u);
 }
 
-TEST_F(BreakObject, WeightedStagesFollowOneAnother) {
-  const auto breakIO = Make<xlsb::KBreakIO>();
-  EXPECT_EQ(breakIO->StepStage(0, std::nullopt, 0), 30u);
-  breakIO->SetStageLimit(1, 4);
-  for (const u64 position : {235, 440, 645, 850, 850}) {
-    EXPECT_EQ(breakIO->StepStage(1, std::nullopt, 0), position);
-  }
-  EXPECT_EQ(breakIO->StepStage(2, 10, 5), 910u);
-  EXPECT_EQ(breakIO->StepReadStage(9, 10, 1), 1000u);
-}
-
 TEST_F(BreakObject, FindsTheUsersCancelAmongTheThreadsKeys) {
   const auto breakIO = Make<xlsb::KBreakIO>();
   auto& queue = MessageQueue::Current();
