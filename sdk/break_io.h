@@ -37,9 +37,6 @@ class IBreakIO : public IUnknown {
   /// Whether IsCancelled has ever answered true.
   virtual bool GetResult() const = 0;
 
-  /// Looks for the user's cancel among the calling thread's own key messages.
-  virtual bool CheckUserCancel() = 0;
-
   /// Has the main thread handle the message, and waits until it has.
   virtual void SendToMainThread(std::any payload, MainMessage message) = 0;
   virtual void PostToMainThread(std::any payload, MainMessage message) = 0;

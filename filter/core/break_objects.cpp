@@ -2,25 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/keyboard.h"
-
 namespace xlsb {
 namespace {
-
-using ThreadLiteLib::WaitMode;
 
 constexpr u32 kOpenPercentages[] = {2, 5, 8, 95};
 constexpr u32 kSavePercentages[] = {1, 5, 8, 95, 99};
 constexpr double kSubRangeShare = 0.95;
-
-/// Removes key messages up to the first press or release of Escape.
-bool TakeEscape(MessageQueue& queue) {
-  while (const auto message = queue.Take(kKeyMessages)) {
-    const bool moved = message->id == WM_KEYDOWN || message->id == WM_KEYUP;
-    if (moved && message->wParam == static_cast<u64>(VirtualKey::Escape)) return true;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -28,17 +15,6 @@ bool KBreakIO::IsCancelled() {
   if (!scheduler_.IsCancelled()) return false;
   cancelSeen_ = true;
   return true;
-}
-
-bool KBreakIO::CheckUserCancel() {
-  if (!scheduler_.CanCancel()) return false;
-  auto& queue = MessageQueue::Current();
-  const auto mode = scheduler_.GetWaitMode();
-  const bool asked = (mode == WaitMode::AnyInputCancels && queue.Peek(WM_KEYDOWN)) ||
-                     (mode == WaitMode::EscapeCancels && TakeEscape(queue));
-  if (!asked) return false;
-  scheduler_.Cancel();
-  return IsCancelled();
 }
 
 void KBreakIO::SendToMainThread(std::any payload, MainMessage message) {

@@ -19,7 +19,6 @@ class KBreakIO : public Implements<IBreakIO> {
   ThreadLiteLib::IThreadpoolSink& GetSink() override { return scheduler_; }
   bool IsCancelled() override;
   bool GetResult() const override { return cancelSeen_; }
-  bool CheckUserCancel() override;
 
   void SendToMainThread(std::any payload, MainMessage message) override;
   void PostToMainThread(std::any payload, MainMessage message) override;

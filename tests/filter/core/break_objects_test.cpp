@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 
 #include "filter/core/main_thread_proc.h"
-#include "platform/keyboard.h"
 
 namespace test {
 namespace {
@@ -47,19 +46,6 @@ TEST_F(BreakObject, ASaveHasFiveStepsAndASubRangeThatNeverMovesBack) {
   EXPECT_EQ(scheduler_.Position(), 100u);
   breakIO->AdvanceFromBase(101);
   EXPECT_EQ(scheduler_.Position(), 190u);
-}
-
-TEST_F(BreakObject, FindsTheUsersCancelAmongTheThreadsKeys) {
-  const auto breakIO = Make<xlsb::KBreakIO>();
-  auto& queue = MessageQueue::Current();
-  scheduler_.SetWaitMode(WaitMode::EscapeCancels);
-  queue.Post({WM_KEYDOWN, static_cast<u64>(VirtualKey::Space)});
-  EXPECT_FALSE(breakIO->CheckUserCancel());
-  EXPECT_FALSE(breakIO->GetResult());
-  queue.Post({WM_KEYUP, static_cast<u64>(VirtualKey::Escape)});
-  EXPECT_TRUE(breakIO->CheckUserCancel());
-  EXPECT_TRUE(breakIO->GetResult());
-  EXPECT_FALSE(queue.Peek(kKeyMessages));
 }
 
 TEST(MainThreadProc, CallsWhatItIsSentAndIgnoresOtherMessages) {
