@@ -10,6 +10,7 @@ namespace {
 
 constexpr i32 kLetterCount = 26;
 constexpr char16_t kIdeographicSpace = 0x3000;
+constexpr char16_t kLastAscii = 0x7F;
 
 constexpr auto kErrorTexts = MakeMapping<ErrorCode, WStrView>({
     {ErrorCode::Null, u"#NULL!"},
@@ -134,7 +135,8 @@ WStr Quoted(WStrView text, char16_t quote) {
 }
 
 bool IsNameCharacter(char16_t character) {
-  if (character > 0x7F) return character != kIdeographicSpace;
+  // Beyond ASCII, only the wide space ends a name.
+  if (character > kLastAscii) return character != kIdeographicSpace;
   return IsDigit(character) || IsCapital(character) || (character >= u'a' && character <= u'z') ||
          character == u'_' || character == u'.';
 }

@@ -10,11 +10,6 @@ struct XlsbFormulaBuffer {
   FieldWriter rgce;
   FieldWriter rgcb;
 
-  /// The size in a record, with both counts.
-  size_t StoredSize() const {
-    return 2 * sizeof(u32) + rgce.Written().size() + rgcb.Written().size();
-  }
-
   void Clear() {
     rgce.Clear();
     rgcb.Clear();
