@@ -3,6 +3,7 @@
 #pragma once
 
 #include <any>
+#include <optional>
 
 #include "platform/com.h"
 
@@ -37,6 +38,9 @@ class IBreakIO : public IUnknown {
   /// Whether IsCancelled has ever answered true.
   virtual bool GetResult() const = 0;
 
+  /// Looks for the user's cancel among the calling thread's own key messages.
+  virtual bool CheckUserCancel() = 0;
+
   /// Has the main thread handle the message, and waits until it has.
   virtual void SendToMainThread(std::any payload, MainMessage message) = 0;
   virtual void PostToMainThread(std::any payload, MainMessage message) = 0;
@@ -60,4 +64,13 @@ class IBreakIO : public IUnknown {
   /// In a save: remembers the position, and later moves to 95 % of that plus `units`.
   virtual void SaveStartPosition() = 0;
   virtual void AdvanceFromBase(u32 units) = 0;
+
+  /// A read has the weighted stages 0 to 9 and a write 0 to 3. A stage with a limit is crossed in
+  /// that many steps, any other at once. A step returns the new position.
+  virtual void SetReadStageLimit(size_t stage, u64 limit) = 0;
+  virtual u64 StepReadStage(size_t stage, std::optional<u64> limit, u64 step) = 0;
+  virtual bool IsReadStage3() const = 0;
+  virtual void SetStageLimit(size_t stage, u64 limit) = 0;
+  virtual u64 StepStage(size_t stage, std::optional<u64> limit, u64 step) = 0;
+  virtual double GetMainWriteWeight() const = 0;
 };

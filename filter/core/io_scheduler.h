@@ -27,7 +27,7 @@ enum class RequestKind : u32 {
   Other = 5,
 };
 
-/// Lets the user go on working while a request runs.
+/// Lets the user go on working while a request runs. CanCancel is also asked on the worker.
 class IInputGate : public Interface {
  public:
   virtual bool IsInputAllowed() const = 0;

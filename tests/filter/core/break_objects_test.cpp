@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "filter/core/main_thread_proc.h"
+#include "platform/keyboard.h"
 
 namespace test {
 namespace {
@@ -46,6 +47,30 @@ TEST_F(BreakObject, ASaveHasFiveStepsAndASubRangeThatNeverMovesBack) {
   EXPECT_EQ(scheduler_.Position(), 100u);
   breakIO->AdvanceFromBase(101);
   EXPECT_EQ(scheduler_.Position(), 190u);
+}
+
+TEST_F(BreakObject, WeightedStagesFollowOneAnother) {
+  const auto breakIO = Make<xlsb::KBreakIO>();
+  EXPECT_EQ(breakIO->StepStage(0, std::nullopt, 0), 30u);
+  breakIO->SetStageLimit(1, 4);
+  for (const u64 position : {235, 440, 645, 850, 850}) {
+    EXPECT_EQ(breakIO->StepStage(1, std::nullopt, 0), position);
+  }
+  EXPECT_EQ(breakIO->StepStage(2, 10, 5), 910u);
+  EXPECT_EQ(breakIO->StepReadStage(9, 10, 1), 1000u);
+}
+
+TEST_F(BreakObject, FindsTheUsersCancelAmongTheThreadsKeys) {
+  const auto breakIO = Make<xlsb::KBreakIO>();
+  auto& queue = MessageQueue::Current();
+  scheduler_.SetWaitMode(WaitMode::EscapeCancels);
+  queue.Post({WM_KEYDOWN, static_cast<u64>(VirtualKey::Space)});
+  EXPECT_FALSE(breakIO->CheckUserCancel());
+  EXPECT_FALSE(breakIO->GetResult());
+  queue.Post({WM_KEYUP, static_cast<u64>(VirtualKey::Escape)});
+  EXPECT_TRUE(breakIO->CheckUserCancel());
+  EXPECT_TRUE(breakIO->GetResult());
+  EXPECT_FALSE(queue.Peek(kKeyMessages));
 }
 
 TEST(MainThreadProc, CallsWhatItIsSentAndIgnoresOtherMessages) {
