@@ -79,6 +79,9 @@ class KRevisionHeadersPartHandler : public KXlsbPartBaseHandler<KRevisionHeaders
   IRevisionImporter& importer_;
 };
 
+/// The author, the cell and the GUID.
+constexpr size_t kBeginCommentSize = sizeof(u32) + FieldCursor::kRfxSize + sizeof(GUID);
+
 class KRevisionCommentsHandler : public KXlsbPartBaseHandler<KRevisionCommentsHandler> {
  public:
   KRevisionCommentsHandler(const KImportedStyles& styles, IRevisionImporter& importer)
@@ -95,24 +98,28 @@ class KRevisionCommentsHandler : public KXlsbPartBaseHandler<KRevisionCommentsHa
 
  private:
   void OnBrtBeginComment(FieldCursor fields) {
+    text_ = {};
+    guid_.reset();
+    if (fields.Left() < kBeginCommentSize) return;
     fields.Skip(sizeof(u32) + FieldCursor::kRfxSize);  // The author and the cell.
     guid_ = fields.Guid();
-    text_ = {};
   }
 
+  // Without its GUID, no note of the history can refer to the comment.
   void OnBrtCommentText(FieldCursor fields) {
+    if (!guid_) return;
     auto string = ReadRichStr(fields, styles_);
     text_ = {std::move(string.text)};
     for (const auto& run : string.runs) text_.runs.push_back({run.start, run.font.value_or(0)});
   }
 
   void OnBrtEndComment(FieldCursor) {
-    if (!text_.text.empty()) importer_.AddCommentText(guid_, std::exchange(text_, {}));
+    if (guid_ && !text_.text.empty()) importer_.AddCommentText(*guid_, std::exchange(text_, {}));
   }
 
   const KImportedStyles& styles_;
   IRevisionImporter& importer_;
-  GUID guid_;
+  std::optional<GUID> guid_;
   RichText text_;
 };
 

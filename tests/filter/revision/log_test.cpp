@@ -4,6 +4,7 @@
 #include "host/application/book_file.h"
 #include "host/revision/change_history.h"
 #include "host/workbook/book.h"
+#include "sdk/external_books.h"
 #include "sdk/formulas.h"
 #include "sdk/results.h"
 #include "tests/support/history_fixture.h"
@@ -105,7 +106,7 @@ TEST(RevisionLog, EveryOtherKindOfChangeIsReadAndReplayed) {
   auto name = Revision(BrtRRDefName, 5, 10, 0, 0xFFFF).U16(2).U8(0);
   name.U16(0).U32(0x0005'610F).U16(0).U32(0).U32(3).U32(0).Text(u"Rate");
   name.Formula("1e 0200").NoText().Text(u"per year").NoText().NoText().NoText();
-  name.Formula("").NoText().NoText().NoText().NoText().NoText();
+  name.Formula("1e 0100").NoText().NoText().NoText().NoText().NoText();
   const Records changes = Records{
       Revision(BrtRRInsDel, 1, 2).U8(0).Rfx(4, 5, 0, 0x3FFF),
       Record{BrtUCR}.U16(1).U8(0x25).U8(2).U32(0).Rfx(4, 4, 1, 1).U32(8).U32(9).U16(3).Text(u""),
@@ -118,6 +119,9 @@ TEST(RevisionLog, EveryOtherKindOfChangeIsReadAndReplayed) {
       {BrtRREndInsDel},
       Revision(BrtRRMove, 2, 4).Rfx(0, 1, 0, 1).Rfx(5, 6, 5, 6).U16(2),
       Record{BrtUCR}.U16(0).U8(0x3A).U8(1).U32(0).Rfx(5, 5, 5, 5).Zeros(10).Text(u"Rate"),
+      CellChangeRecord(7, 0x0000'0004),
+      CellRecord(BrtCellBool, 7).U8(1),
+      kEndCell,
       {BrtRREndMove},
       Revision(BrtRRInsertSh, 3, 5, 0, 3).U16(2).Text(u"Sheet3"),
       Revision(BrtRRRenSheet, 4, 9, 0, 3).Text(u"Sheet3").Text(u"Mar"),
@@ -136,6 +140,10 @@ TEST(RevisionLog, EveryOtherKindOfChangeIsReadAndReplayed) {
       Revision(BrtRRConflict, 2, 37),
       Revision(BrtRRAutoFmt, 0, 12).U32(4).U32(0x25).Rfx(0, 9, 0, 3),
       Revision(BrtRRInsDel, 6, 1).U8(0).Rfx(0, 0xFFFFF, 2, 2),
+      {BrtRREndInsDel},
+      Revision(BrtRRInsDel, 8, 0).U8(0).Rfx(3, 3, 0, 0x3FFF),
+      {BrtRREndInsDel},
+      Revision(BrtRRInsDel, 9, 3).U8(0).Rfx(0, 0xFFFFF, 4, 5),
       {BrtRREndInsDel}};
   StreamedBook opened(changes);
 
@@ -143,10 +151,14 @@ TEST(RevisionLog, EveryOtherKindOfChangeIsReadAndReplayed) {
   ASSERT_EQ(opened.Group(0).members.size(), 3);
   EXPECT_EQ(std::get<UndoInfo>(opened.Group(0).members[0]).cell, (CellAddress{8, 9}));
   EXPECT_EQ(std::get<CellMove>(opened.Group(1).head).destination, (CellRange{5, 6, 5, 6}));
+  EXPECT_EQ(opened.Group(1).members.size(), 2);
   EXPECT_EQ(opened.Single<SheetRename>(3).newName, u"Mar");
   const auto& rate = opened.Single<NameChange>(4);
   EXPECT_EQ(std::tuple(opened.Text(rate.after.formula), rate.after.description, rate.after.hidden),
             std::tuple(u"2", u"per year", true));
+  EXPECT_EQ(opened.Text(rate.before.formula), u"1");
+  EXPECT_TRUE(std::get<InsertDelete>(opened.Group(11).head).inserts);
+  EXPECT_FALSE(std::get<InsertDelete>(opened.Group(12).head).inserts);
   EXPECT_EQ(opened.Single<NoteChange>(5).action, NoteAction::Added);
   EXPECT_EQ(opened.LastSavedLog(), changes + kEnd);
 }
@@ -189,6 +201,23 @@ TEST(RevisionLog, WritesWhatOnlyAHostCanMake) {
 
   opened.history.AddLog(u"Cy", 0, {FormatChange{.ranges = {{0, kRowCount, 0, 0}}}});
   EXPECT_EQ(ResultOf([&] { Save(opened.book); }), E_INVALIDARG);
+}
+
+TEST(RevisionLog, ACommentWithoutItsGuidLendsNoTextToAnother) {
+  auto package = MakeSharedPackage({{}});
+  package.Add(kSheetPart, PartKind::Comments, "xl/comments1.bin",
+              Records{Record{BrtBeginComment}.U32(0).Rfx(1, 1, 2, 2).U32(9).Zeros(12),
+                      Record{BrtCommentText}.U8(0).Text(u"Why?"),
+                      {BrtEndComment},
+                      Record{BrtBeginComment}.U32(0).Rfx(1, 1, 3, 3),
+                      Record{BrtCommentText}.U8(0).Text(u"No"),
+                      {BrtEndComment}});
+  const StreamedBook opened(package);
+
+  const auto* text = opened.history.FindCommentText(GUID{9});
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->text, u"Why?");
+  EXPECT_FALSE(opened.history.FindCommentText(GUID{}));
 }
 
 TEST(RevisionFormat, EveryGroupOfAttributesComesBack) {
@@ -256,6 +285,24 @@ TEST(RevisionFormula, SpellsOutItsSheetsAndNames) {
     EXPECT_TRUE(saved.Related(kWorkbookPart, PartKind::ExternalLink).empty());
     EXPECT_TRUE(AllOf(saved.RecordsOf(kWorkbookPart), BrtName).empty());
   }
+}
+
+TEST(RevisionFormula, AnotherBooksSheetWithoutANameIsWrittenAsLost) {
+  StreamedBook opened(Records{});
+  const auto book = opened.book.Get<IExternalBooks>().Add(
+      {.path = u"C:\\D\\P.xlsb", .sheets = {{u""}}, .onlyInHistory = true});
+  const RefToken ref{.operandClass = OperandClass::Value, .book = book, .sheets = SheetSpan{0, 0}};
+  opened.history.AddLog(u"Cy", 0, {CellChange{{.sheetId = 1}, {17, 7}, {}, {TokenVector{ref}}}});
+
+  EXPECT_EQ(
+      opened.LastSavedLog(),
+      (Records{CellChangeRecord(1, 0x0000'0005),
+               CellRecord(BrtFmlaNum, 7)
+                   .F64(0)
+                   .U16(0)
+                   .Formula("5a 0000 00000000 00c0", "0b00 00 01 01 43 44 03 50 2e786c7362 03 02"),
+               kEndCell,
+               {BrtEOF}}));
 }
 
 TEST(RevisionFormula, ReadsFormsThatAreNeverWritten) {
