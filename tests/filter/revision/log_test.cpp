@@ -235,6 +235,19 @@ TEST(RevisionFormat, EveryGroupOfAttributesComesBack) {
   EXPECT_EQ(std::tuple(format.font.name, format.numberFormat, format.borders.diagonalDown.style),
             std::tuple(u"Ab", u"0", LineStyle::Medium));
   EXPECT_EQ(opened.LastSavedLog(), changes + kEnd);
+
+  const auto others = FormatGroup(
+      14,
+      "1800 0a00 0200 4100 6200  1b00 0600 0100  2200 0500 cc  2300 0500 02  2500 0500 02"
+      "1000 0500 01  1100 0500 2d  1400 0500 01  1600 0500 01"
+      "0700 0e00 05000000 000000ff 0100  0800 0e00 05000000 000000ff 0300"
+      "0900 0e00 05000000 000000ff 0400  0a00 0e00 05000000 000000ff 0200  0d00 0500 01");
+  StreamedBook reopened(others);
+  const auto& other = *reopened.Single<FormatChange>().format;
+  EXPECT_EQ(other.font.charset, 204);
+  EXPECT_EQ(other.alignment.rotation, 45);
+  EXPECT_EQ(other.borders.diagonalUp.style, LineStyle::Medium);
+  EXPECT_EQ(reopened.LastSavedLog(), others + kEnd);
 }
 
 TEST(RevisionFormat, KeepsWhatComesBeforeADamagedProperty) {
