@@ -61,10 +61,14 @@ class KRevisionHeadersPartHandler : public KXlsbPartBaseHandler<KRevisionHeaders
     auto entry = ReadHeaderEntry(fields);
     if (!entry || entry->header.sheetIds.empty()) return;
     const auto& summary = entry->summary;
-    import_.reviewedIds.insert(summary.reviewedIds.begin(), summary.reviewedIds.end());
+    for (const auto id : summary.reviewedIds) {
+      if (import_.reviewedIds.insert(id).second) unreportedIds_.push_back(id);
+    }
     if (importer_.BeginLog(std::move(entry->header))) return ReadLog(entry->relationshipId);
     importer_.SkipLog(summary.highestId);
-    for (const auto id : import_.reviewedIds) importer_.MarkReviewed(id);
+    // The importer keeps what it has been told, so each id is told once, lest many headers that
+    // are not wanted take a time that grows with the square of their number.
+    for (const auto id : std::exchange(unreportedIds_, {})) importer_.MarkReviewed(id);
   }
 
   void ReadLog(WStrView relationshipId) {
@@ -77,6 +81,8 @@ class KRevisionHeadersPartHandler : public KXlsbPartBaseHandler<KRevisionHeaders
   const OpenXmlPart& headers_;
   RevisionImport& import_;
   IRevisionImporter& importer_;
+  /// Reviewed ids that no header has been skipped with since they were read.
+  std::vector<u32> unreportedIds_;
 };
 
 /// The author, the cell and the GUID.
