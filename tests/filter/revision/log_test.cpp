@@ -326,6 +326,10 @@ TEST(RevisionFormula, ReadsFormsThatAreNeverWritten) {
   EXPECT_EQ(textOf("5a 0000 00000000 00c0", "0102 00 0900 02"), u"#REF!A1");
   EXPECT_EQ(textOf("5a 0000 00000000 00c0", "0102 01 0300 00 4d6172 02"), u"Mar!A1");
   EXPECT_EQ(textOf("5a 0000 00000000 00c0", "0102 09 02"), u"#VALUE!");
+  const StreamedBook renamed(FormulaChange("5a 0000 00000000 00c0", "0102 01 0300 00 4f4c44 02") +
+                             Records{Revision(BrtRRRenSheet, 2, 9).Text(u"old").Text(u"Jan")});
+  EXPECT_EQ(renamed.Text(std::get<TokenVector>(renamed.Single<CellChange>().after.value)),
+            u"Jan!A1");
   EXPECT_EQ(textOf("43 00000000", "ffff 07 0000 00"), u"Print_Area");
   const auto toolPak = "1800 00 01 01 43" + ToHex(BytesOf("Analysis\3ATPVBAEN.XLA"));
   EXPECT_EQ(textOf("39 0000 00000000 42 01 ff00", toolPak + "01 0000 00 00 0200 00 466e"), u"Fn()");
