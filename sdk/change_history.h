@@ -41,7 +41,8 @@ class IRevisionImporter : public Interface {
   virtual bool BeginLog(RevisionHeader header) = 0;
   virtual void EndLog(bool found) = 0;
 
-  /// In place of a log that is not wanted: its highest id, then every id reviewed so far.
+  /// In place of a log that is not wanted: its highest id, then each id reviewed so far that it
+  /// has not been given before.
   virtual void SkipLog(u32 highestRevisionId) = 0;
   virtual void MarkReviewed(u32 revisionId) = 0;
 

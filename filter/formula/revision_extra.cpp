@@ -169,6 +169,12 @@ void KRevisionExtraWriter::AddSheet(i32 book, i32 sheet) {
   AppendXLUnicodeString(rgcb_.U8(kByName), known ? WStrView(sheets[sheet].name) : WStrView());
 }
 
+bool KRevisionExtraWriter::HasSheetName(i32 book, i32 sheet) const {
+  if (book == kThisBook) return true;
+  const auto& sheets = env_.Book().Get<IExternalBooks>().At(book).sheets;
+  return sheet < std::ssize(sheets) && !sheets[sheet].name.empty();
+}
+
 void KRevisionExtraWriter::AddNameItem(WStrView text) {
   AppendXLUnicodeString(rgcb_.U8(kNotBuiltIn), text);
 }
@@ -181,7 +187,7 @@ void KRevisionExtraWriter::AddExternSheetExtra(const RefToken& ref) {
     return;
   }
   AddBook(ref.book);
-  if (first < 0 || last < 0) {
+  if (first < 0 || last < 0 || !HasSheetName(ref.book, first) || !HasSheetName(ref.book, last)) {
     rgcb_.U8(kLostSheet).U8(kSameSheet);
     return;
   }

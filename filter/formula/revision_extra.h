@@ -63,6 +63,8 @@ class KRevisionExtraWriter {
  private:
   void AddBook(i32 book);
   void AddSheet(i32 book, i32 sheet);
+  /// Another book's sheet without a name is written as a lost one.
+  bool HasSheetName(i32 book, i32 sheet) const;
   void AddNameItem(WStrView text);
 
   KXlsbWriterEnv& env_;

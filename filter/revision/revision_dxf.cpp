@@ -47,7 +47,11 @@ class KRevisionDxfEncoder {
 
   void AddFont() {
     const auto& font = format_.font;
-    if (Has(Attribute::FontName)) props_.AddText(Prop::FontName, SavedFontName(font, styles_));
+    // A change names the font that it gave, whatever the theme's is now.
+    if (Has(Attribute::FontName)) {
+      props_.AddText(Prop::FontName,
+                     font.name.empty() ? styles_.SchemeFontName(font.scheme) : font.name);
+    }
     if (Has(Attribute::FontColor)) props_.AddColor(Prop::FontColor, font.color);
     AddWord(Attribute::Bold, Prop::FontWeight, font_layout::WeightOf(font.bold));
     AddWord(Attribute::Underline, Prop::Underline, font_layout::UnderlineToXlsb(font.underline));

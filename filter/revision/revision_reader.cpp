@@ -61,10 +61,14 @@ class KRevisionHeadersPartHandler : public KXlsbPartBaseHandler<KRevisionHeaders
     auto entry = ReadHeaderEntry(fields);
     if (!entry || entry->header.sheetIds.empty()) return;
     const auto& summary = entry->summary;
-    import_.reviewedIds.insert(summary.reviewedIds.begin(), summary.reviewedIds.end());
+    for (const auto id : summary.reviewedIds) {
+      if (import_.reviewedIds.insert(id).second) unreportedIds_.push_back(id);
+    }
     if (importer_.BeginLog(std::move(entry->header))) return ReadLog(entry->relationshipId);
     importer_.SkipLog(summary.highestId);
-    for (const auto id : import_.reviewedIds) importer_.MarkReviewed(id);
+    // The importer keeps what it has been told, so each id is told once, lest many headers that
+    // are not wanted take a time that grows with the square of their number.
+    for (const auto id : std::exchange(unreportedIds_, {})) importer_.MarkReviewed(id);
   }
 
   void ReadLog(WStrView relationshipId) {
@@ -77,7 +81,12 @@ class KRevisionHeadersPartHandler : public KXlsbPartBaseHandler<KRevisionHeaders
   const OpenXmlPart& headers_;
   RevisionImport& import_;
   IRevisionImporter& importer_;
+  /// Reviewed ids that no header has been skipped with since they were read.
+  std::vector<u32> unreportedIds_;
 };
+
+/// The author, the cell and the GUID.
+constexpr size_t kBeginCommentSize = sizeof(u32) + FieldCursor::kRfxSize + sizeof(GUID);
 
 class KRevisionCommentsHandler : public KXlsbPartBaseHandler<KRevisionCommentsHandler> {
  public:
@@ -95,24 +104,28 @@ class KRevisionCommentsHandler : public KXlsbPartBaseHandler<KRevisionCommentsHa
 
  private:
   void OnBrtBeginComment(FieldCursor fields) {
+    text_ = {};
+    guid_.reset();
+    if (fields.Left() < kBeginCommentSize) return;
     fields.Skip(sizeof(u32) + FieldCursor::kRfxSize);  // The author and the cell.
     guid_ = fields.Guid();
-    text_ = {};
   }
 
+  // Without its GUID, no note of the history can refer to the comment.
   void OnBrtCommentText(FieldCursor fields) {
+    if (!guid_) return;
     auto string = ReadRichStr(fields, styles_);
     text_ = {std::move(string.text)};
     for (const auto& run : string.runs) text_.runs.push_back({run.start, run.font.value_or(0)});
   }
 
   void OnBrtEndComment(FieldCursor) {
-    if (!text_.text.empty()) importer_.AddCommentText(guid_, std::exchange(text_, {}));
+    if (guid_ && !text_.text.empty()) importer_.AddCommentText(*guid_, std::exchange(text_, {}));
   }
 
   const KImportedStyles& styles_;
   IRevisionImporter& importer_;
-  GUID guid_;
+  std::optional<GUID> guid_;
   RichText text_;
 };
 

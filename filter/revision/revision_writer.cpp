@@ -113,14 +113,12 @@ class KXlsbRevisionWriterAdaptor : public Implements<IChangesExporter> {
   const HeaderEntry* toCopy_ = nullptr;
 };
 
-/// The file being replaced, or else the book's own.
+/// The file being replaced, which must be readable: it holds the logs that are carried over.
 std::unique_ptr<SpreadsheetDocument> OpenSource(const KXlsbWriterEnv& env) {
   std::unique_ptr<SpreadsheetDocument> source;
-  for (const auto& path : {env.Paths().source, env.Book().FileName()}) {
-    const auto result = ResultOf([&] { source = SpreadsheetDocument::Open(path); });
-    if (Succeeded(result) && source) return source;
-  }
-  Throw(E_FAIL);
+  const auto result = ResultOf([&] { source = SpreadsheetDocument::Open(env.Paths().source); });
+  if (Failed(result) || !source) Throw(E_FAIL);
+  return source;
 }
 
 }  // namespace

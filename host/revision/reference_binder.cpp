@@ -1,5 +1,6 @@
 #include "host/revision/reference_binder.h"
 
+#include "platform/text.h"
 #include "sdk/names.h"
 #include "sdk/workbook.h"
 
@@ -16,8 +17,8 @@ void ReferenceBinder::BindReference(RefToken& ref, const ReferenceNames& place) 
     ref.sheets = {0, place.lastSheet == place.firstSheet ? 0 : 1};
     return;
   }
-  const auto* first = book_.FindSheet(place.firstSheet);
-  const auto* last = book_.FindSheet(place.lastSheet);
+  const auto* first = FindSheet(place.firstSheet);
+  const auto* last = FindSheet(place.lastSheet);
   ref.sheets = first && last ? SheetSpan{first->Index(), last->Index()} : SheetSpan();
 }
 
@@ -28,10 +29,20 @@ NameToken ReferenceBinder::BindName(const ReferenceNames& scope, WStrView text) 
     return {book_.Get<IExternalBooks>().FindOrAddName(book, sheet, text), book};
   }
   auto& names = book_.Get<INames>();
-  const auto* sheet = book_.FindSheet(scope.firstSheet);
+  const auto* sheet = FindSheet(scope.firstSheet);
   const auto nameScope = sheet ? sheet->Index() : kBookScope;
   const auto defined = names.Find(nameScope, text);
   return {defined ? *defined : names.FindOrAdd(NameRole::Placeholder, nameScope, text)};
+}
+
+void ReferenceBinder::NoteRename(u16 tabId, WStrView oldName) {
+  formerNames_.insert_or_assign(ToUpper(oldName), tabId);
+}
+
+ISheet* ReferenceBinder::FindSheet(WStrView name) const {
+  if (auto* sheet = book_.FindSheet(name)) return sheet;
+  const auto former = formerNames_.find(ToUpper(name));
+  return former == formerNames_.end() ? nullptr : book_.FindSheetByTabId(former->second);
 }
 
 i32 ReferenceBinder::ExternalBookOf(const ReferenceNames& place) {

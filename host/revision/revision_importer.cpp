@@ -42,7 +42,11 @@ bool RevisionImporter::IsAnnouncement(const SingleChange& change) {
   if (!rename) return false;
   const auto [entry, isFirst] = announcedRenames_.emplace(rename->prefix.id, rename->prefix.sheetId,
                                                           rename->oldName, rename->newName);
-  if (!isFirst) announcedRenames_.erase(entry);
+  if (!isFirst) {
+    announcedRenames_.erase(entry);
+  } else {
+    history_.binder_.NoteRename(rename->prefix.sheetId, rename->oldName);
+  }
   return isFirst;
 }
 

@@ -4,6 +4,7 @@
 #include "host/application/book_file.h"
 #include "host/revision/change_history.h"
 #include "host/workbook/book.h"
+#include "sdk/external_books.h"
 #include "sdk/formulas.h"
 #include "sdk/results.h"
 #include "tests/support/history_fixture.h"
@@ -105,7 +106,7 @@ TEST(RevisionLog, EveryOtherKindOfChangeIsReadAndReplayed) {
   auto name = Revision(BrtRRDefName, 5, 10, 0, 0xFFFF).U16(2).U8(0);
   name.U16(0).U32(0x0005'610F).U16(0).U32(0).U32(3).U32(0).Text(u"Rate");
   name.Formula("1e 0200").NoText().Text(u"per year").NoText().NoText().NoText();
-  name.Formula("").NoText().NoText().NoText().NoText().NoText();
+  name.Formula("1e 0100").NoText().NoText().NoText().NoText().NoText();
   const Records changes = Records{
       Revision(BrtRRInsDel, 1, 2).U8(0).Rfx(4, 5, 0, 0x3FFF),
       Record{BrtUCR}.U16(1).U8(0x25).U8(2).U32(0).Rfx(4, 4, 1, 1).U32(8).U32(9).U16(3).Text(u""),
@@ -118,6 +119,9 @@ TEST(RevisionLog, EveryOtherKindOfChangeIsReadAndReplayed) {
       {BrtRREndInsDel},
       Revision(BrtRRMove, 2, 4).Rfx(0, 1, 0, 1).Rfx(5, 6, 5, 6).U16(2),
       Record{BrtUCR}.U16(0).U8(0x3A).U8(1).U32(0).Rfx(5, 5, 5, 5).Zeros(10).Text(u"Rate"),
+      CellChangeRecord(7, 0x0000'0004),
+      CellRecord(BrtCellBool, 7).U8(1),
+      kEndCell,
       {BrtRREndMove},
       Revision(BrtRRInsertSh, 3, 5, 0, 3).U16(2).Text(u"Sheet3"),
       Revision(BrtRRRenSheet, 4, 9, 0, 3).Text(u"Sheet3").Text(u"Mar"),
@@ -136,6 +140,10 @@ TEST(RevisionLog, EveryOtherKindOfChangeIsReadAndReplayed) {
       Revision(BrtRRConflict, 2, 37),
       Revision(BrtRRAutoFmt, 0, 12).U32(4).U32(0x25).Rfx(0, 9, 0, 3),
       Revision(BrtRRInsDel, 6, 1).U8(0).Rfx(0, 0xFFFFF, 2, 2),
+      {BrtRREndInsDel},
+      Revision(BrtRRInsDel, 8, 0).U8(0).Rfx(3, 3, 0, 0x3FFF),
+      {BrtRREndInsDel},
+      Revision(BrtRRInsDel, 9, 3).U8(0).Rfx(0, 0xFFFFF, 4, 5),
       {BrtRREndInsDel}};
   StreamedBook opened(changes);
 
@@ -143,10 +151,14 @@ TEST(RevisionLog, EveryOtherKindOfChangeIsReadAndReplayed) {
   ASSERT_EQ(opened.Group(0).members.size(), 3);
   EXPECT_EQ(std::get<UndoInfo>(opened.Group(0).members[0]).cell, (CellAddress{8, 9}));
   EXPECT_EQ(std::get<CellMove>(opened.Group(1).head).destination, (CellRange{5, 6, 5, 6}));
+  EXPECT_EQ(opened.Group(1).members.size(), 2);
   EXPECT_EQ(opened.Single<SheetRename>(3).newName, u"Mar");
   const auto& rate = opened.Single<NameChange>(4);
   EXPECT_EQ(std::tuple(opened.Text(rate.after.formula), rate.after.description, rate.after.hidden),
             std::tuple(u"2", u"per year", true));
+  EXPECT_EQ(opened.Text(rate.before.formula), u"1");
+  EXPECT_TRUE(std::get<InsertDelete>(opened.Group(11).head).inserts);
+  EXPECT_FALSE(std::get<InsertDelete>(opened.Group(12).head).inserts);
   EXPECT_EQ(opened.Single<NoteChange>(5).action, NoteAction::Added);
   EXPECT_EQ(opened.LastSavedLog(), changes + kEnd);
 }
@@ -191,6 +203,23 @@ TEST(RevisionLog, WritesWhatOnlyAHostCanMake) {
   EXPECT_EQ(ResultOf([&] { Save(opened.book); }), E_INVALIDARG);
 }
 
+TEST(RevisionLog, ACommentWithoutItsGuidLendsNoTextToAnother) {
+  auto package = MakeSharedPackage({{}});
+  package.Add(kSheetPart, PartKind::Comments, "xl/comments1.bin",
+              Records{Record{BrtBeginComment}.U32(0).Rfx(1, 1, 2, 2).U32(9).Zeros(12),
+                      Record{BrtCommentText}.U8(0).Text(u"Why?"),
+                      {BrtEndComment},
+                      Record{BrtBeginComment}.U32(0).Rfx(1, 1, 3, 3),
+                      Record{BrtCommentText}.U8(0).Text(u"No"),
+                      {BrtEndComment}});
+  const StreamedBook opened(package);
+
+  const auto* text = opened.history.FindCommentText(GUID{9});
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->text, u"Why?");
+  EXPECT_FALSE(opened.history.FindCommentText(GUID{}));
+}
+
 TEST(RevisionFormat, EveryGroupOfAttributesComesBack) {
   const auto changes = FormatGroup(
       19,
@@ -206,6 +235,19 @@ TEST(RevisionFormat, EveryGroupOfAttributesComesBack) {
   EXPECT_EQ(std::tuple(format.font.name, format.numberFormat, format.borders.diagonalDown.style),
             std::tuple(u"Ab", u"0", LineStyle::Medium));
   EXPECT_EQ(opened.LastSavedLog(), changes + kEnd);
+
+  const auto others = FormatGroup(
+      14,
+      "1800 0a00 0200 4100 6200  1b00 0600 0100  2200 0500 cc  2300 0500 02  2500 0500 02"
+      "1000 0500 01  1100 0500 2d  1400 0500 01  1600 0500 01"
+      "0700 0e00 05000000 000000ff 0100  0800 0e00 05000000 000000ff 0300"
+      "0900 0e00 05000000 000000ff 0400  0a00 0e00 05000000 000000ff 0200  0d00 0500 01");
+  StreamedBook reopened(others);
+  const auto& other = *reopened.Single<FormatChange>().format;
+  EXPECT_EQ(other.font.charset, 204);
+  EXPECT_EQ(other.alignment.rotation, 45);
+  EXPECT_EQ(other.borders.diagonalUp.style, LineStyle::Medium);
+  EXPECT_EQ(reopened.LastSavedLog(), others + kEnd);
 }
 
 TEST(RevisionFormat, KeepsWhatComesBeforeADamagedProperty) {
@@ -258,6 +300,24 @@ TEST(RevisionFormula, SpellsOutItsSheetsAndNames) {
   }
 }
 
+TEST(RevisionFormula, AnotherBooksSheetWithoutANameIsWrittenAsLost) {
+  StreamedBook opened(Records{});
+  const auto book = opened.book.Get<IExternalBooks>().Add(
+      {.path = u"C:\\D\\P.xlsb", .sheets = {{u""}}, .onlyInHistory = true});
+  const RefToken ref{.operandClass = OperandClass::Value, .book = book, .sheets = SheetSpan{0, 0}};
+  opened.history.AddLog(u"Cy", 0, {CellChange{{.sheetId = 1}, {17, 7}, {}, {TokenVector{ref}}}});
+
+  EXPECT_EQ(
+      opened.LastSavedLog(),
+      (Records{CellChangeRecord(1, 0x0000'0005),
+               CellRecord(BrtFmlaNum, 7)
+                   .F64(0)
+                   .U16(0)
+                   .Formula("5a 0000 00000000 00c0", "0b00 00 01 01 43 44 03 50 2e786c7362 03 02"),
+               kEndCell,
+               {BrtEOF}}));
+}
+
 TEST(RevisionFormula, ReadsFormsThatAreNeverWritten) {
   const auto textOf = [](const std::string& tokens, const std::string& extra) {
     const StreamedBook opened(FormulaChange(tokens, extra));
@@ -266,6 +326,10 @@ TEST(RevisionFormula, ReadsFormsThatAreNeverWritten) {
   EXPECT_EQ(textOf("5a 0000 00000000 00c0", "0102 00 0900 02"), u"#REF!A1");
   EXPECT_EQ(textOf("5a 0000 00000000 00c0", "0102 01 0300 00 4d6172 02"), u"Mar!A1");
   EXPECT_EQ(textOf("5a 0000 00000000 00c0", "0102 09 02"), u"#VALUE!");
+  const StreamedBook renamed(FormulaChange("5a 0000 00000000 00c0", "0102 01 0300 00 4f4c44 02") +
+                             Records{Revision(BrtRRRenSheet, 2, 9).Text(u"old").Text(u"Jan")});
+  EXPECT_EQ(renamed.Text(std::get<TokenVector>(renamed.Single<CellChange>().after.value)),
+            u"Jan!A1");
   EXPECT_EQ(textOf("43 00000000", "ffff 07 0000 00"), u"Print_Area");
   const auto toolPak = "1800 00 01 01 43" + ToHex(BytesOf("Analysis\3ATPVBAEN.XLA"));
   EXPECT_EQ(textOf("39 0000 00000000 42 01 ff00", toolPak + "01 0000 00 00 0200 00 466e"), u"Fn()");
