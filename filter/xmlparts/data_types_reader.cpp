@@ -54,9 +54,10 @@ class KDataTypesPartHandler final : public KChildCollector {
   KDataTypesPartHandler(KXlsbImportContext& context, AcceptedTypes& types)
       : KChildCollector({kDataTypes, "dataType"}), context_(context), types_(types) {}
 
-  bool SetAttributes(XmlElement /*root*/) override {
+  bool SetAttributes(XmlElement root) override {
     // An announcement, whose answer changes nothing.
     if (auto* notify = context_.Notify()) notify->FireEvent(FilterEvent::DataTypesFound);
+    ReserveAnnounced(types_, root);
     return true;
   }
 
@@ -97,6 +98,11 @@ class KDataTypeEntitysPartHandler final : public KChildCollector {
         types_(types),
         entities_(entities) {}
 
+  bool SetAttributes(XmlElement root) override {
+    ReserveAnnounced(entities_, root);
+    return true;
+  }
+
  private:
   void AddElementAttr(XmlElement element) override {
     const auto entity = ReadEntity(element);
@@ -132,11 +138,11 @@ std::vector<std::optional<u32>> ReadDataTypes(const WorkbookPart& workbook,
   std::vector<std::optional<u32>> entities;
   if (auto* part = workbook.GetDataTypesPart()) {
     KDataTypesPartHandler handler(context, types);
-    part->Read(handler, context.GetProgressCallback());
+    ReadUnlessDamaged([&] { part->Read(handler, context.GetProgressCallback()); });
   }
   if (auto* part = workbook.GetDataTypeEntitysPart()) {
     KDataTypeEntitysPartHandler handler(context.Book(), types, entities);
-    part->Read(handler, context.GetProgressCallback());
+    ReadUnlessDamaged([&] { part->Read(handler, context.GetProgressCallback()); });
   }
   return entities;
 }

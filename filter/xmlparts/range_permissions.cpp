@@ -40,7 +40,8 @@ bool ReadProtectionFileCompatibleSetting() {
 
 SheetRights ReadSheetRights(XmlElement rangeList) {
   SheetRights rights{.master = rangeList.TextAttr("master"),
-                     .passwordUuid = rangeList.Attr("pwdUUID")};
+                     .passwordUuid = rangeList.Attr("pwdUUID"),
+                     .listed = true};
   const auto others = rangeList.Attr("otherUserPermission");
   if (others && rangeList.Attr("master")) rights.others = ParseAccessPermission(*others);
   return rights;
@@ -110,9 +111,16 @@ std::vector<const ISheet*> UserSheetsOf(const IBook& book) {
   return sheets;
 }
 
-bool HasAllowEditUserData(const ISheet* sheet) {
-  const auto& protection = sheet->Get<ISheetProtection>();
-  return !protection.Rights().master.empty() || !protection.ProtectedRanges().empty();
+/// An entry of the list counts even on the host's own sheet, which the item leaves out.
+bool HasAllowEditUserData(const IBook& book) {
+  for (i32 index = 0; index < book.SheetCount(); ++index) {
+    const auto& sheet = book.Sheet(index);
+    const auto& protection = sheet.Get<ISheetProtection>();
+    if (protection.Rights().listed) return true;
+    if (index == book.SheetCount() - 1 && IsCellImageListSheet(sheet)) break;
+    if (!protection.Rights().master.empty() || !protection.ProtectedRanges().empty()) return true;
+  }
+  return false;
 }
 
 bool HasInvisibleProtectedRange(const ISheet* sheet) {
@@ -157,8 +165,8 @@ void ReadAllowEditUser(OpenXmlPart& item, IBook& book) {
 }
 
 void WriteAllowEditUser(const KXlsbWriterEnv& env) {
+  if (!HasAllowEditUserData(env.Book())) return;
   const auto sheets = UserSheetsOf(env.Book());
-  if (std::ranges::none_of(sheets, HasAllowEditUserData)) return;
   auto& part = env.GetWorkbookPart().AddCustomXmlPart();
   WriteXmlPart(part, u"allowEditUser", [&](KXmlWriter& out) {
     out.DeclareNamespace({}, kUri);

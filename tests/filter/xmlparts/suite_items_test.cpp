@@ -41,6 +41,14 @@ TEST(RangePermissions, SurviveASaveAndOnlyTheFirstItemCounts) {
   EXPECT_THAT(saved.TextOf(kFirstItemProperties), HasSubstr(kPermissionsId));
 }
 
+TEST(RangePermissions, ASheetOnTheListStaysThereWithNothingInIt) {
+  const auto item =
+      Permissions("0", R"(<rangeList sheetStid="1" master="" otherUserPermission="visible"/>)");
+  auto package = MakePackage();
+  AddItem(package, item, kPermissionsId);
+  EXPECT_EQ(MarkupOf(Resave(package), kFirstItem), item);
+}
+
 TEST(RangePermissions, AreCompletedWhereTheOthersAreNotMentioned) {
   const auto saved = Resave(WithPermissions(
       Permissions("0", R"(<rangeList sheetStid="1" master="boss"><arrUserId title="A"/>
