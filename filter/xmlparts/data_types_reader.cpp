@@ -1,5 +1,7 @@
 #include "filter/xmlparts/data_types_reader.h"
 
+#include <utility>
+
 #include "filter/core/import_context.h"
 #include "filter/xmlparts/field_values.h"
 #include "filter/xmlparts/rich_value.h"
@@ -34,10 +36,14 @@ DataTypeKey ReadKey(XmlElement key) {
   };
 }
 
-DataType ReadDataType(XmlElement element) {
+/// None when its id or version is out of range.
+std::optional<DataType> ReadDataType(XmlElement element) {
+  const auto id = element.IntAttr("dataTypeId").value_or(0);
+  const auto version = element.IntAttr("version").value_or(0);
+  if (!std::in_range<i32>(id) || !std::in_range<u32>(version)) return std::nullopt;
   DataType type{
-      .id = static_cast<i32>(element.IntAttr("dataTypeId").value_or(0)),
-      .version = static_cast<u32>(element.IntAttr("version").value_or(0)),
+      .id = static_cast<i32>(id),
+      .version = static_cast<u32>(version),
       .name = element.TextAttr("dataTypeName"),
       .providerId = element.TextAttr("providerId"),
       .providerName = element.TextAttr("providerName"),
@@ -65,7 +71,8 @@ class KDataTypesPartHandler final : public KChildCollector {
   void AddElementAttr(XmlElement element) override {
     auto& registry = context_.Book().Get<IDataTypes>();
     auto& accepted = types_.emplace_back();
-    const auto place = registry.IdentifyDataType(ReadDataType(element));
+    auto type = ReadDataType(element);
+    const auto place = type ? registry.IdentifyDataType(std::move(*type)) : std::nullopt;
     if (!place) return;
     accepted = {*place};
     for (const auto& group : registry.DataTypeAt(*place).groups) {

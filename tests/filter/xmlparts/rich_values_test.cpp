@@ -177,8 +177,10 @@ TEST(DataTypes, CellsKeepTheirEntitiesAndEqualOnesBecomeOne) {
 
 TEST(DataTypes, AnEntityThatCannotBeTakenLeavesAnErrorAndKeepsItsPlace) {
   const Elements sound = {"N", "1", "-2.9", "true"};
+  auto beyond = DataTypeOf("Atlas");
+  beyond.replace(beyond.find("\"7\""), 3, "\"4294967303\"");
   const auto book =
-      Open(WithEntities({DataTypeOf("Atlas"), DataTypeOf("Rival")},
+      Open(WithEntities({DataTypeOf("Atlas"), DataTypeOf("Rival"), beyond},
                         {Entity(1, "rival", sound), Entity(2, "stray", sound), Entity(0, "", sound),
                          Entity(0, "short", {"N"}), Entity(0, "huge", {"N", "1", "1e30", "1"}),
                          Entity(0, "k", sound)}));

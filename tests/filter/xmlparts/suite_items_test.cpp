@@ -92,6 +92,7 @@ TEST(ValidationExtensions, SurviveASaveWithTheirColors) {
       {R"( s:indexed="78")", R"( s:indexed="65")"},
       {R"( s:indexed="32767")", R"( s:auto="1")"},
       {R"( s:theme="12")", R"( s:indexed="65")"},
+      {R"( s:rgb="1FF0000FF")", R"( s:indexed="65")"},
   };
   for (const auto& [stored, expected] : cases) {
     auto package = MakePackage();
