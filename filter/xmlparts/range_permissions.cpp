@@ -32,10 +32,14 @@ WStrView WordOf(AccessPermission permission) {
   return kPermissionWords.Backward(permission).value_or(u"edit");
 }
 
+/// Read once, when first needed, as the suite does: a change holds from the next process on.
 bool ReadProtectionFileCompatibleSetting() {
-  const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Zendral", "Office");
-  return settings.value("6.0/yq/Application Settings/ENABLE_PROTECTION_FILE_COMPATIBLE").toInt() !=
-         0;
+  static const bool isOn = [] {
+    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Zendral", "Office");
+    return settings.value("6.0/yq/Application Settings/ENABLE_PROTECTION_FILE_COMPATIBLE")
+               .toInt() != 0;
+  }();
+  return isOn;
 }
 
 SheetRights ReadSheetRights(XmlElement rangeList) {
@@ -69,8 +73,7 @@ class KAllowEditUserReader final : public KChildCollector {
   explicit KAllowEditUserReader(IBook& book) : KChildCollector({kUri, "rangeList"}), book_(book) {}
 
   bool SetAttributes(XmlElement root) override {
-    refusesStrayRights_ =
-        root.IntAttr("hasInvisiblePropRange") == 1 && ReadProtectionFileCompatibleSetting();
+    hasInvisibleRanges_ = root.IntAttr("hasInvisiblePropRange") == 1;
     return true;
   }
 
@@ -78,7 +81,7 @@ class KAllowEditUserReader final : public KChildCollector {
   void AddElementAttr(XmlElement rangeList) override {
     auto* sheet = FindSheet(rangeList.IntAttr("sheetStid").value_or(0));
     if (!sheet) {
-      if (refusesStrayRights_) Throw(kInvisibleRanges);
+      if (hasInvisibleRanges_ && ReadProtectionFileCompatibleSetting()) Throw(kInvisibleRanges);
       return;
     }
     auto& protection = sheet->Get<ISheetProtection>();
@@ -96,7 +99,7 @@ class KAllowEditUserReader final : public KChildCollector {
   }
 
   IBook& book_;
-  bool refusesStrayRights_ = false;
+  bool hasInvisibleRanges_ = false;
 };
 
 bool IsCellImageListSheet(const ISheet& sheet) {
