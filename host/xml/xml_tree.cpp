@@ -132,9 +132,12 @@ class NestingScan {
   MarkupUnits units_;
 };
 
-class AttributeCheck final : public pugi::xml_tree_walker {
+/// The depth once more, for markup that the scan of tags may have misread, such as a document
+/// type with brackets in quotes.
+class LimitCheck final : public pugi::xml_tree_walker {
   bool for_each(pugi::xml_node& node) override {
-    return std::distance(node.attributes_begin(), node.attributes_end()) <= kMaxAttributes;
+    return depth() < kMaxXmlDepth &&
+           std::distance(node.attributes_begin(), node.attributes_end()) <= kMaxAttributes;
   }
 };
 
@@ -166,7 +169,7 @@ pugi::xml_document ParseXml(ByteView bytes, XmlDetail detail) {
       document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | extras);
   if (result.status == pugi::status_out_of_memory) Throw(E_OUTOFMEMORY);
   if (!result) Throw(kDamagedPart);
-  if (AttributeCheck check; !document.traverse(check)) Throw(kLimitExceeded);
+  if (LimitCheck check; !document.traverse(check)) Throw(kLimitExceeded);
   return document;
 }
 

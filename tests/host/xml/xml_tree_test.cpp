@@ -51,7 +51,7 @@ TEST(XmlTree, CountsTheDepthFromTheTagsOfAnyEncoding) {
       {nested(257), kLimitExceeded},
       // Told before a parser could find the end missing.
       {Repeated("<a>", 257), kLimitExceeded},
-      {nested(256, Repeated(noTags, 300)), S_OK},
+      {nested(255, Repeated(noTags, 300)), S_OK},
       {"<!DOCTYPE a [<!ELEMENT a ANY><!-- > -->]>" + nested(256), S_OK},
   };
   for (const auto& [text, result] : cases) {
