@@ -27,6 +27,8 @@ struct ExtensionObject {
   WStr name;
   WStr type;
   WStr data;
+  /// The place in Items() of the document that holds it.
+  size_t item = 0;
 };
 
 class ICustomXmlStore : public Service<BookService::CustomXml> {

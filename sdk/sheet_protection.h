@@ -57,6 +57,8 @@ struct SheetRights {
   WStr master;
   std::optional<WStr> passwordUuid;
   AccessPermission others = AccessPermission::Visible;
+  /// The sheet has an entry in the book's list of rights, which it keeps with nothing in it.
+  bool listed = false;
 };
 
 /// Cells of a locked sheet that may be edited with a password of their own, or by certain users.

@@ -4,6 +4,7 @@
 
 #include "filter/core/import_context.h"
 #include "filter/core/virtual_path.h"
+#include "filter/core/windows_path.h"
 #include "filter/drawing/xml_element.h"
 #include "filter/reader/imported_links.h"
 #include "filter/writer/saved_links.h"
@@ -59,7 +60,9 @@ class KNetdiskSupbooksHandler final : public KChildCollector {
 
   /// The item and the link may spell one target in different ways.
   std::optional<i32> FindBook(const WStr& target) const {
-    const bool isAbsolute = target.starts_with(u"\\\\") || target.find(u":\\") == 1;
+    const auto drive = SplitPath(target).drive;
+    const bool isAbsolute = target.starts_with(kNetworkPrefix) ||
+                            (!drive.empty() && target.substr(drive.size(), 1) == u"\\");
     const WStr spellings[] = {
         target,
         isAbsolute ? u"file:///" + target : target,

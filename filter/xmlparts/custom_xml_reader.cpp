@@ -10,6 +10,7 @@
 #include "filter/xmlparts/range_permissions.h"
 #include "filter/xmlparts/related_images.h"
 #include "filter/xmlparts/validation_extensions.h"
+#include "filter/xmlparts/xml_part.h"
 #include "sdk/custom_xml.h"
 #include "sdk/package_parts.h"
 
@@ -65,11 +66,11 @@ void ReadCustomXmlParts(const WorkbookPart& workbook, KXlsbImportContext& contex
   for (auto* part : ItemsOf(workbook)) {
     const auto id = ReadItemId(*part);
     if (id == item_id::kCloudDiskBooks) {
-      ReadNetdiskSupbooks(*part, context);
+      ReadUnlessDamaged([&] { ReadNetdiskSupbooks(*part, context); });
     } else if (id == item_id::kValidationExtensions) {
-      ReadDataValidationExt(*part, context.Book());
+      ReadUnlessDamaged([&] { ReadDataValidationExt(*part, context.Book()); });
     } else if (id == item_id::kRangePermissions && !std::exchange(hasPermissions, true)) {
-      ReadAllowEditUser(*part, context.Book());
+      ReadUnlessDamaged([&] { ReadAllowEditUser(*part, context.Book()); });
     }
   }
 }

@@ -25,7 +25,9 @@ WStr NewItemId() { return ToLower(GuidToText(NewGuid())); }
 
 WStr ReadItemId(const OpenXmlPart& item) {
   KCustomXmlPropsHandler handler;
-  if (auto* properties = item.FindPart(PartKind::CustomXmlProps)) properties->Read(handler);
+  if (auto* properties = item.FindPart(PartKind::CustomXmlProps)) {
+    ReadUnlessDamaged([&] { properties->Read(handler); });
+  }
   const auto guid = ParseGuid(handler.itemId);
   return guid && EqualsNoCase(GuidToText(*guid), handler.itemId) ? handler.itemId : NewItemId();
 }

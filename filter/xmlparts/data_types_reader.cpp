@@ -1,5 +1,7 @@
 #include "filter/xmlparts/data_types_reader.h"
 
+#include <utility>
+
 #include "filter/core/import_context.h"
 #include "filter/xmlparts/field_values.h"
 #include "filter/xmlparts/rich_value.h"
@@ -34,10 +36,14 @@ DataTypeKey ReadKey(XmlElement key) {
   };
 }
 
-DataType ReadDataType(XmlElement element) {
+/// None when its id or version is out of range.
+std::optional<DataType> ReadDataType(XmlElement element) {
+  const auto id = element.IntAttr("dataTypeId").value_or(0);
+  const auto version = element.IntAttr("version").value_or(0);
+  if (!std::in_range<i32>(id) || !std::in_range<u32>(version)) return std::nullopt;
   DataType type{
-      .id = static_cast<i32>(element.IntAttr("dataTypeId").value_or(0)),
-      .version = static_cast<u32>(element.IntAttr("version").value_or(0)),
+      .id = static_cast<i32>(id),
+      .version = static_cast<u32>(version),
       .name = element.TextAttr("dataTypeName"),
       .providerId = element.TextAttr("providerId"),
       .providerName = element.TextAttr("providerName"),
@@ -54,9 +60,10 @@ class KDataTypesPartHandler final : public KChildCollector {
   KDataTypesPartHandler(KXlsbImportContext& context, AcceptedTypes& types)
       : KChildCollector({kDataTypes, "dataType"}), context_(context), types_(types) {}
 
-  bool SetAttributes(XmlElement /*root*/) override {
+  bool SetAttributes(XmlElement root) override {
     // An announcement, whose answer changes nothing.
     if (auto* notify = context_.Notify()) notify->FireEvent(FilterEvent::DataTypesFound);
+    ReserveAnnounced(types_, root);
     return true;
   }
 
@@ -64,7 +71,8 @@ class KDataTypesPartHandler final : public KChildCollector {
   void AddElementAttr(XmlElement element) override {
     auto& registry = context_.Book().Get<IDataTypes>();
     auto& accepted = types_.emplace_back();
-    const auto place = registry.IdentifyDataType(ReadDataType(element));
+    auto type = ReadDataType(element);
+    const auto place = type ? registry.IdentifyDataType(std::move(*type)) : std::nullopt;
     if (!place) return;
     accepted = {*place};
     for (const auto& group : registry.DataTypeAt(*place).groups) {
@@ -96,6 +104,11 @@ class KDataTypeEntitysPartHandler final : public KChildCollector {
         registry_(book.Get<IDataTypes>()),
         types_(types),
         entities_(entities) {}
+
+  bool SetAttributes(XmlElement root) override {
+    ReserveAnnounced(entities_, root);
+    return true;
+  }
 
  private:
   void AddElementAttr(XmlElement element) override {
@@ -132,11 +145,11 @@ std::vector<std::optional<u32>> ReadDataTypes(const WorkbookPart& workbook,
   std::vector<std::optional<u32>> entities;
   if (auto* part = workbook.GetDataTypesPart()) {
     KDataTypesPartHandler handler(context, types);
-    part->Read(handler, context.GetProgressCallback());
+    ReadUnlessDamaged([&] { part->Read(handler, context.GetProgressCallback()); });
   }
   if (auto* part = workbook.GetDataTypeEntitysPart()) {
     KDataTypeEntitysPartHandler handler(context.Book(), types, entities);
-    part->Read(handler, context.GetProgressCallback());
+    ReadUnlessDamaged([&] { part->Read(handler, context.GetProgressCallback()); });
   }
   return entities;
 }

@@ -19,7 +19,7 @@ namespace {
 using drawing::AbstractShape;
 
 /// Finds shapes by name. A search starts after the last top-level shape found, wraps around within
-/// that sheet, and only then turns to the other sheets.
+/// that sheet, and only then turns to the other sheets. Each document starts at the beginning.
 class KShapeFinder {
  public:
   explicit KShapeFinder(IBook& book) {
@@ -32,6 +32,8 @@ class KShapeFinder {
       }
     }
   }
+
+  void Restart() { next_ = {}; }
 
   AbstractShape* Find(const WStr& name) {
     const auto named = byName_.find(name);
@@ -94,7 +96,9 @@ void ApplyCustomXmlExtDataToShapes(IBook& book) {
   const auto objects = book.Get<ICustomXmlStore>().ExtensionObjects();
   if (objects.empty()) return;
   KShapeFinder finder(book);
-  for (const auto& object : objects) {
+  for (size_t i = 0; i < objects.size(); ++i) {
+    const auto& object = objects[i];
+    if (i > 0 && object.item != objects[i - 1].item) finder.Restart();
     if (auto* shape = finder.Find(object.name)) shape->extData = {object.type, object.data};
   }
 }

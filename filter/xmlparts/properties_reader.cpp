@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "filter/xmlparts/xml_part.h"
 #include "platform/date_time.h"
 #include "platform/text.h"
 #include "sdk/document_properties.h"
@@ -64,13 +65,13 @@ void ReadDocumentProperties(SpreadsheetDocument& document, IBook& book) {
   auto& properties = book.Get<IDocumentProperties>();
   const auto& root = document.Root();
   if (auto* part = root.FindPart(PartKind::AppProperties)) {
-    properties.LoadBuiltinProperties(GetAppPr(*part));
+    ReadUnlessDamaged([&] { properties.LoadBuiltinProperties(GetAppPr(*part)); });
   }
   if (auto* part = root.FindPart(PartKind::CoreProperties)) {
-    LoadCoreProperties(properties, GetCorePr(*part));
+    ReadUnlessDamaged([&] { LoadCoreProperties(properties, GetCorePr(*part)); });
   }
   if (auto* part = root.FindPart(PartKind::CustomProperties)) {
-    LoadCustomDocumentProperties(properties, GetCustomPrs(*part));
+    ReadUnlessDamaged([&] { LoadCustomDocumentProperties(properties, GetCustomPrs(*part)); });
   }
 }
 

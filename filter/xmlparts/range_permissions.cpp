@@ -32,15 +32,20 @@ WStrView WordOf(AccessPermission permission) {
   return kPermissionWords.Backward(permission).value_or(u"edit");
 }
 
+/// Read once, when first needed, as the suite does: a change holds from the next process on.
 bool ReadProtectionFileCompatibleSetting() {
-  const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Zendral", "Office");
-  return settings.value("6.0/yq/Application Settings/ENABLE_PROTECTION_FILE_COMPATIBLE").toInt() !=
-         0;
+  static const bool isOn = [] {
+    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Zendral", "Office");
+    return settings.value("6.0/yq/Application Settings/ENABLE_PROTECTION_FILE_COMPATIBLE")
+               .toInt() != 0;
+  }();
+  return isOn;
 }
 
 SheetRights ReadSheetRights(XmlElement rangeList) {
   SheetRights rights{.master = rangeList.TextAttr("master"),
-                     .passwordUuid = rangeList.Attr("pwdUUID")};
+                     .passwordUuid = rangeList.Attr("pwdUUID"),
+                     .listed = true};
   const auto others = rangeList.Attr("otherUserPermission");
   if (others && rangeList.Attr("master")) rights.others = ParseAccessPermission(*others);
   return rights;
@@ -68,8 +73,7 @@ class KAllowEditUserReader final : public KChildCollector {
   explicit KAllowEditUserReader(IBook& book) : KChildCollector({kUri, "rangeList"}), book_(book) {}
 
   bool SetAttributes(XmlElement root) override {
-    refusesStrayRights_ =
-        root.IntAttr("hasInvisiblePropRange") == 1 && ReadProtectionFileCompatibleSetting();
+    hasInvisibleRanges_ = root.IntAttr("hasInvisiblePropRange") == 1;
     return true;
   }
 
@@ -77,7 +81,7 @@ class KAllowEditUserReader final : public KChildCollector {
   void AddElementAttr(XmlElement rangeList) override {
     auto* sheet = FindSheet(rangeList.IntAttr("sheetStid").value_or(0));
     if (!sheet) {
-      if (refusesStrayRights_) Throw(kInvisibleRanges);
+      if (hasInvisibleRanges_ && ReadProtectionFileCompatibleSetting()) Throw(kInvisibleRanges);
       return;
     }
     auto& protection = sheet->Get<ISheetProtection>();
@@ -95,7 +99,7 @@ class KAllowEditUserReader final : public KChildCollector {
   }
 
   IBook& book_;
-  bool refusesStrayRights_ = false;
+  bool hasInvisibleRanges_ = false;
 };
 
 bool IsCellImageListSheet(const ISheet& sheet) {
@@ -110,9 +114,16 @@ std::vector<const ISheet*> UserSheetsOf(const IBook& book) {
   return sheets;
 }
 
-bool HasAllowEditUserData(const ISheet* sheet) {
-  const auto& protection = sheet->Get<ISheetProtection>();
-  return !protection.Rights().master.empty() || !protection.ProtectedRanges().empty();
+/// An entry of the list counts even on the host's own sheet, which the item leaves out.
+bool HasAllowEditUserData(const IBook& book) {
+  for (i32 index = 0; index < book.SheetCount(); ++index) {
+    const auto& sheet = book.Sheet(index);
+    const auto& protection = sheet.Get<ISheetProtection>();
+    if (protection.Rights().listed) return true;
+    if (index == book.SheetCount() - 1 && IsCellImageListSheet(sheet)) break;
+    if (!protection.Rights().master.empty() || !protection.ProtectedRanges().empty()) return true;
+  }
+  return false;
 }
 
 bool HasInvisibleProtectedRange(const ISheet* sheet) {
@@ -157,8 +168,8 @@ void ReadAllowEditUser(OpenXmlPart& item, IBook& book) {
 }
 
 void WriteAllowEditUser(const KXlsbWriterEnv& env) {
+  if (!HasAllowEditUserData(env.Book())) return;
   const auto sheets = UserSheetsOf(env.Book());
-  if (std::ranges::none_of(sheets, HasAllowEditUserData)) return;
   auto& part = env.GetWorkbookPart().AddCustomXmlPart();
   WriteXmlPart(part, u"allowEditUser", [&](KXmlWriter& out) {
     out.DeclareNamespace({}, kUri);

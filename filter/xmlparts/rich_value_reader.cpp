@@ -61,6 +61,11 @@ class KRvStructurePartHandler final : public KChildCollector {
   explicit KRvStructurePartHandler(Structures& structures)
       : KChildCollector({kUri, "s"}), structures_(structures) {}
 
+  bool SetAttributes(XmlElement root) override {
+    ReserveAnnounced(structures_, root);
+    return true;
+  }
+
  private:
   void AddElementAttr(XmlElement element) override {
     structures_.push_back(ReadStructure(element));
@@ -91,6 +96,11 @@ class KRichValueTable::KRichValuePartHandler final : public KChildCollector {
  public:
   KRichValuePartHandler(const Structures& structures, KRichValueTable& table)
       : KChildCollector({kUri, "rv"}), structures_(structures), table_(table) {}
+
+  bool SetAttributes(XmlElement root) override {
+    ReserveAnnounced(table_.values_, root);
+    return true;
+  }
 
  private:
   void AddElementAttr(XmlElement element) override { table_.values_.push_back(ReadValue(element)); }
@@ -133,11 +143,11 @@ void KRichValueTable::Read(const WorkbookPart& workbook, KXlsbImportContext& con
   Structures structures;
   if (auto* part = workbook.FindPart(PartKind::RichValueStructure)) {
     KRvStructurePartHandler handler(structures);
-    part->Read(handler, context.GetProgressCallback());
+    ReadUnlessDamaged([&] { part->Read(handler, context.GetProgressCallback()); });
   }
   if (auto* part = workbook.FindPart(PartKind::RichValue)) {
     KRichValuePartHandler handler(structures, *this);
-    part->Read(handler, context.GetProgressCallback());
+    ReadUnlessDamaged([&] { part->Read(handler, context.GetProgressCallback()); });
   }
 }
 

@@ -48,7 +48,9 @@ XlsbColor ReadColorAttributes(XmlElement element) {
   auto color = kBackground;
   if (attribute("auto")) color = XlsbColor::Automatic();
   if (const auto index = number("indexed")) color = IndexedColorToColorRef(*index);
-  if (const auto rgb = number("rgb", 16)) color = XlsbColor::Rgb(static_cast<u32>(*rgb));
+  if (const auto rgb = number("rgb", 16); rgb && std::in_range<u32>(*rgb)) {
+    color = XlsbColor::Rgb(static_cast<u32>(*rgb));
+  }
   if (const auto theme = number("theme"); theme && *theme >= 0 && *theme < kThemeColorCount) {
     color = XlsbColor::Theme(static_cast<u32>(*theme));
   }

@@ -7,7 +7,7 @@
 #include "filter/reader/imported_links.h"
 #include "filter/writer/saved_links.h"
 #include "filter/writer/writer_env.h"
-#include "filter/xmlparts/xml_writer.h"
+#include "filter/xmlparts/xml_part.h"
 #include "sdk/package_parts.h"
 #include "sdk/xml_maps.h"
 #include "sdk/xml_namespaces.h"
@@ -84,7 +84,10 @@ class KXmlMapsWriter {
 
 void ImportXmlMaps(const WorkbookPart& workbook, KXlsbImportContext& context) {
   if (auto* part = workbook.GetXmlMapsPart()) {
-    context.Book().Get<IXmlMaps>().Import(*part->GetStream(), context.Links().connections);
+    // The host parses the whole part before it takes a map, so a damaged one leaves none.
+    ReadUnlessDamaged([&] {
+      context.Book().Get<IXmlMaps>().Import(*part->GetStream(), context.Links().connections);
+    });
   }
 }
 

@@ -1,7 +1,10 @@
 // The frames that the readers and the writers of the XML side parts share.
 #pragma once
 
+#include <algorithm>
+
 #include "filter/xmlparts/xml_writer.h"
+#include "sdk/results.h"
 #include "sdk/xml.h"
 
 namespace xlsb {
@@ -19,6 +22,22 @@ class KChildCollector : public XmlAttrDefaultHandler, private XmlAttrCallback {
   XmlName child_;
   XmlAttrBuilder builder_{*this};
 };
+
+/// Runs `read` on a side part, of which nothing is kept when its markup is damaged: the cells and
+/// the sheets still open, which matters more. A part too large or deep still fails the open.
+template <class Read>
+void ReadUnlessDamaged(const Read& read) {
+  const auto result = ResultOf(read);
+  if (result != kDamagedPart) ThrowIfFailed(result);
+}
+
+/// Room for as many items as a root's count announces, which a file may exaggerate.
+template <class Items>
+void ReserveAnnounced(Items& items, XmlElement root) {
+  constexpr i64 kMostReserved = 10'000;
+  const auto count = root.IntAttr("count").value_or(0);
+  items.reserve(static_cast<size_t>(std::clamp<i64>(count, 0, kMostReserved)));
+}
 
 /// Any of the spellings that the suite's vocabularies have for true.
 inline bool IsTrueWord(WStrView text) {

@@ -37,6 +37,103 @@ size_t SizeOf(pugi::xml_attribute attribute) {
   return kAttributeNodeSize + std::strlen(attribute.name()) + std::strlen(attribute.value());
 }
 
+/// The code units of a text in any of the encodings that the parser detects. Units above ASCII
+/// read as a letter, and the zeros of a wide unit are passed over, which leaves the markup's
+/// punctuation where it is.
+class MarkupUnits {
+ public:
+  explicit MarkupUnits(ByteView bytes) : bytes_(bytes) {
+    constexpr u8 kBigEndianMark = 0xFE;
+    constexpr u8 kLittleEndianMark = 0xFF;
+    if (bytes.size() < 2) return;
+    if (bytes[0] == 0 || (bytes[0] == kBigEndianMark && bytes[1] == kLittleEndianMark)) {
+      width_ = 2;
+    } else if (bytes[1] == 0 || (bytes[0] == kLittleEndianMark && bytes[1] == kBigEndianMark)) {
+      width_ = 2;
+      littleEndian_ = true;
+    }
+  }
+
+  static constexpr u32 kFirstBeyondAscii = 0x80;
+
+  bool AtEnd() const { return next_ + width_ > bytes_.size(); }
+
+  /// 0 at the end.
+  char Next() {
+    while (!AtEnd()) {
+      const u32 first = bytes_[next_];
+      const u32 unit = width_ == 1     ? first
+                       : littleEndian_ ? first | u32{bytes_[next_ + 1]} << 8
+                                       : first << 8 | bytes_[next_ + 1];
+      next_ += width_;
+      if (unit != 0) return unit < kFirstBeyondAscii ? static_cast<char>(unit) : 'x';
+    }
+    return 0;
+  }
+
+ private:
+  ByteView bytes_;
+  size_t next_ = 0;
+  size_t width_ = 1;
+  bool littleEndian_ = false;
+};
+
+/// Told from the tags in the text, so that no parser ever holds a tree that is too deep.
+class NestingScan {
+ public:
+  explicit NestingScan(ByteView bytes) : units_(bytes) {}
+
+  bool IsTooDeep() {
+    int depth = 0;
+    for (char c = units_.Next(); c != 0; c = units_.Next()) {
+      if (c != '<') continue;
+      depth += Tag();
+      if (depth > kMaxXmlDepth) return true;
+    }
+    return false;
+  }
+
+ private:
+  /// After a '<': how the tag changes the depth.
+  int Tag() {
+    const char first = units_.Next();
+    if (first == '/') return SkipPast(">"), -1;
+    if (first == '?') return SkipPast("?>"), 0;
+    if (first == '!') return Declaration(), 0;
+    // A start tag, which may close itself. Its quoted values may hold any character.
+    char last = first;
+    for (char c = first; c != 0 && c != '>'; c = units_.Next()) {
+      if (c == '"' || c == '\'') SkipPast(std::string_view(&c, 1));
+      last = c;
+    }
+    return last == '/' ? 0 : 1;
+  }
+
+  /// A comment, a CDATA section or a document type, whose brackets may nest.
+  void Declaration() {
+    const char first = units_.Next();
+    if (first == '-') return SkipPast("-->");
+    if (first == '[') return SkipPast("]]>");
+    int brackets = 0;
+    for (char c = first; c != 0 && (c != '>' || brackets > 0); c = units_.Next()) {
+      brackets += c == '[' ? 1 : c == ']' ? -1 : 0;
+    }
+  }
+
+  void SkipPast(std::string_view end) {
+    size_t matched = 0;
+    while (matched < end.size()) {
+      const char c = units_.Next();
+      if (c == 0) return;
+      matched = c == end[matched] ? matched + 1 : c == end[0] ? 1 : 0;
+    }
+  }
+
+  MarkupUnits units_;
+};
+
+/// The depth once more, for markup that the scan of tags may have misread, such as a document
+/// type with brackets in quotes.
 class LimitCheck final : public pugi::xml_tree_walker {
   bool for_each(pugi::xml_node& node) override {
     return depth() < kMaxXmlDepth &&
@@ -63,7 +160,7 @@ std::optional<std::string_view> DeclaredPrefix(std::string_view name) {
 }  // namespace
 
 pugi::xml_document ParseXml(ByteView bytes, XmlDetail detail) {
-  if (HasTooManyNodes(AsChars(bytes))) Throw(kLimitExceeded);
+  if (HasTooManyNodes(AsChars(bytes)) || NestingScan(bytes).IsTooDeep()) Throw(kLimitExceeded);
   const auto extras = detail == XmlDetail::Verbatim
                           ? pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi
                           : pugi::parse_ws_pcdata_single;

@@ -54,11 +54,11 @@ bool IsCustomDataRoot(pugi::xml_node root) {
 
 CustomXmlItem& CustomXmlStore::AddPart(IStream& content, WStrView itemId) {
   auto& item = items_.emplace_back(CustomXmlItem{WStr(itemId), DecodeDocument(ReadAll(content))});
-  AddExtensionObjects(item.text);
+  AddExtensionObjects(item.text, items_.size() - 1);
   return item;
 }
 
-void CustomXmlStore::AddExtensionObjects(WStrView text) {
+void CustomXmlStore::AddExtensionObjects(WStrView text, size_t item) {
   if (text.find(FromUtf8(kCustomDataUri)) == WStrView::npos) return;
   // An item that is not well-formed is just a text.
   pugi::xml_document document;
@@ -68,7 +68,8 @@ void CustomXmlStore::AddExtensionObjects(WStrView text) {
   const auto list = ElementOf(document.document_element()).Child({kCustomDataUri, "extobjs"});
   for (const auto object : list.Children({kCustomDataUri, "extobj"})) {
     const auto info = object.Child({kCustomDataUri, "extobjdata"});
-    objects_.push_back({object.TextAttr("name"), info.TextAttr("type"), info.TextAttr("data")});
+    objects_.push_back(
+        {object.TextAttr("name"), info.TextAttr("type"), info.TextAttr("data"), item});
   }
 }
 

@@ -11,7 +11,7 @@ class CustomXmlStore final : public ICustomXmlStore {
   std::span<const ExtensionObject> ExtensionObjects() const override { return objects_; }
 
  private:
-  void AddExtensionObjects(WStrView text);
+  void AddExtensionObjects(WStrView text, size_t item);
 
   std::vector<CustomXmlItem> items_;
   std::vector<ExtensionObject> objects_;

@@ -1,5 +1,7 @@
 #include "host/xmlparts/xml_maps.h"
 
+#include <utility>
+
 #include "host/xml/xml_tree.h"
 #include "platform/text.h"
 #include "sdk/xml_namespaces.h"
@@ -18,15 +20,19 @@ XmlSchema ReadSchema(XmlElement element) {
 }
 
 XmlDataBinding ReadDataBinding(XmlElement element, const std::map<u32, i32>& connections) {
-  const auto id = element.IntAttr("ConnectionID");
-  const auto found = id ? connections.find(static_cast<u32>(*id)) : connections.end();
+  const auto id = element.IntAttr("ConnectionID").value_or(-1);
+  const auto found =
+      std::in_range<u32>(id) ? connections.find(static_cast<u32>(id)) : connections.end();
   return found == connections.end() ? XmlDataBinding{} : XmlDataBinding{found->second};
 }
 
-XmlMap ReadMap(XmlElement element, const std::map<u32, i32>& connections) {
+/// None for a map without an id that tables could name it by.
+std::optional<XmlMap> ReadMap(XmlElement element, const std::map<u32, i32>& connections) {
+  const auto id = element.IntAttr("ID");
+  if (!id || !std::in_range<u32>(*id)) return std::nullopt;
   const auto flag = [element](XmlName name) { return element.BoolAttr(name).value_or(false); };
   XmlMap map{
-      .id = static_cast<u32>(element.IntAttr("ID").value_or(0)),
+      .id = static_cast<u32>(*id),
       .name = element.TextAttr("Name"),
       .rootElement = element.TextAttr("RootElement"),
       .schemaId = element.TextAttr("SchemaID"),
@@ -53,7 +59,7 @@ void XmlMaps::Import(IStream& part, const std::map<u32, i32>& connections) {
   }
   for (const auto element : root.Children({xmlns::kSpreadsheet, "Map"})) {
     auto map = ReadMap(element, connections);
-    if (mapsById_.emplace(map.id, maps_.size()).second) maps_.push_back(std::move(map));
+    if (map && mapsById_.emplace(map->id, maps_.size()).second) maps_.push_back(std::move(*map));
   }
 }
 

@@ -82,6 +82,13 @@ TEST(CustomXml, GivesExtensionObjectsToTheirShapesAndWritesThemOnce) {
   const auto saved = Save(*book);
   EXPECT_EQ(ItemCount(saved), 1u);
   EXPECT_EQ(MarkupOf(saved, kFirstItem), item);
+
+  // The search of another item begins again with the first shape.
+  AddItem(package, kDataRoot + "<extobjs>" + object("Twin", "4") + "</extobjs></s:customData>",
+          "{15A2E3C5-4B4B-4E57-9AA1-7F3E6D29C0B1}");
+  const auto twice = Open(package);
+  EXPECT_EQ(ShapesOf(*twice)[1]->extData.value().data, u"4");
+  EXPECT_EQ(ShapesOf(*twice)[2]->extData.value().data, u"2");
 }
 
 TEST(CustomXml, CopiesWhatOnlyLooksLikeExtensionData) {

@@ -1,4 +1,5 @@
 #include "platform/date_time.h"
+#include "sdk/results.h"
 #include "tests/filter/xmlparts/xml_parts_fixture.h"
 
 namespace test {
@@ -87,6 +88,26 @@ TEST(DocumentProperties, NumbersTheCustomOnesThatHaveAValue) {
               HasSubstr(start + R"(pid="2" name="A"><vt:i4>1</vt:i4></property>)" + start +
                         R"(pid="3" name="C" linkTarget="N"><vt:i4>2</vt:i4></property></Prop)"));
   EXPECT_FALSE(Resave(WithCustomValue("<r8>NaN</r8>")).parts.contains(kCustom));
+}
+
+TEST(SideParts, AreLeftOutWhenDamagedButStillRefusedWhenTooDeep) {
+  const std::string itemProperties = "customXml/itemProps1.xml";
+  auto damaged = WithProperties(PartKind::CoreProperties, kCore, "<title>T</title><title>");
+  damaged.Add(kWorkbookPart, PartKind::CustomXml, kFirstItem, "<a/>");
+  damaged.Add(kFirstItem, PartKind::CustomXmlProps, itemProperties,
+              "<d:datastoreItem d:itemID='{7BE20D2B-BE1E-4F85-98E9-7FDA81A22B9C}'>");
+  damaged.Add(kWorkbookPart, PartKind::XmlMaps, "xl/xmlMaps.xml", "<MapInfo><Map ID='1'>");
+
+  const auto saved = Resave(damaged);
+  EXPECT_THAT(saved.TextOf(kCore), Not(HasSubstr("title")));
+  EXPECT_EQ(ItemCount(saved), 1u);
+  EXPECT_THAT(saved.TextOf(kFirstItemProperties),
+              testing::ContainsRegex(R"(ds:itemID="\{[-0-9a-f]{36}\}")"));
+  EXPECT_TRUE(saved.Related(kWorkbookPart, PartKind::XmlMaps).empty());
+
+  const auto deep =
+      WithProperties(PartKind::CoreProperties, kCore, Repeated("<a>", 300) + Repeated("</a>", 300));
+  EXPECT_EQ(ResultOf([&] { Open(deep); }), kLimitExceeded);
 }
 
 TEST(DocumentProperties, OnlyAMetafileStaysAsTheThumbnail) {

@@ -1,3 +1,5 @@
+#include "host/application/application.h"
+#include "host/application/book_file.h"
 #include "sdk/cells.h"
 #include "sdk/data_types.h"
 #include "tests/filter/xmlparts/xml_parts_fixture.h"
@@ -127,6 +129,10 @@ TEST(RichValues, WhatIsMalformedKeepsItsPlaceAndLeavesTheClassicError) {
   for (i32 column = 0; column < 8; ++column)
     EXPECT_EQ(ValueAt(*book, column), kClassicError) << column;
   EXPECT_EQ(ValueAt(*book, 8), CellValue(ErrorValue{ErrorCode::Calc}));
+
+  const auto damaged =
+      Open(WithRichValues({kCalc + "<s>"}, {Value(0, {"13", "1"})}, ErrorCells(1)));
+  EXPECT_EQ(ValueAt(*damaged, 0), kClassicError);
 }
 
 std::string DataTypeOf(const std::string& provider) {
@@ -171,8 +177,10 @@ TEST(DataTypes, CellsKeepTheirEntitiesAndEqualOnesBecomeOne) {
 
 TEST(DataTypes, AnEntityThatCannotBeTakenLeavesAnErrorAndKeepsItsPlace) {
   const Elements sound = {"N", "1", "-2.9", "true"};
+  auto beyond = DataTypeOf("Atlas");
+  beyond.replace(beyond.find("\"7\""), 3, "\"4294967303\"");
   const auto book =
-      Open(WithEntities({DataTypeOf("Atlas"), DataTypeOf("Rival")},
+      Open(WithEntities({DataTypeOf("Atlas"), DataTypeOf("Rival"), beyond},
                         {Entity(1, "rival", sound), Entity(2, "stray", sound), Entity(0, "", sound),
                          Entity(0, "short", {"N"}), Entity(0, "huge", {"N", "1", "1e30", "1"}),
                          Entity(0, "k", sound)}));
@@ -181,6 +189,29 @@ TEST(DataTypes, AnEntityThatCannotBeTakenLeavesAnErrorAndKeepsItsPlace) {
   const auto entity = std::get<DataTypeValue>(ValueAt(*book, 5)).entity;
   EXPECT_EQ(book->Get<IDataTypes>().EntityAt(entity).values,
             (std::vector<FieldValue>{WStr(u"N"), 1.0, i64{-2}, false}));
+}
+
+/// Notes the events of an open.
+class NotingSink : public host::EventSink {
+ public:
+  explicit NotingSink(const IBook& book) : EventSink(SharedApplication(), book) {}
+
+  HRESULT FireEvent(FilterEvent event, i64 parameter, VARIANT* value) override {
+    events.push_back(event);
+    return EventSink::FireEvent(event, parameter, value);
+  }
+
+  std::vector<FilterEvent> events;
+};
+
+TEST(DataTypes, AnOpenAnnouncesThemOnce) {
+  for (const bool hasTypes : {false, true}) {
+    host::Book book;
+    const auto sink = MakeCom<NotingSink>(book);
+    const auto package = hasTypes ? WithEntities({DataTypeOf("Atlas")}, {}) : MakePackage();
+    host::BookFile(SharedApplication(), book, sink).Open(FilterMedium::OfPath(FileOf(package)));
+    EXPECT_EQ(std::ranges::count(sink->events, FilterEvent::DataTypesFound), hasTypes ? 1 : 0);
+  }
 }
 
 }  // namespace

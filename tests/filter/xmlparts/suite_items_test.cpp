@@ -41,6 +41,14 @@ TEST(RangePermissions, SurviveASaveAndOnlyTheFirstItemCounts) {
   EXPECT_THAT(saved.TextOf(kFirstItemProperties), HasSubstr(kPermissionsId));
 }
 
+TEST(RangePermissions, ASheetOnTheListStaysThereWithNothingInIt) {
+  const auto item =
+      Permissions("0", R"(<rangeList sheetStid="1" master="" otherUserPermission="visible"/>)");
+  auto package = MakePackage();
+  AddItem(package, item, kPermissionsId);
+  EXPECT_EQ(MarkupOf(Resave(package), kFirstItem), item);
+}
+
 TEST(RangePermissions, AreCompletedWhereTheOthersAreNotMentioned) {
   const auto saved = Resave(WithPermissions(
       Permissions("0", R"(<rangeList sheetStid="1" master="boss"><arrUserId title="A"/>
@@ -58,16 +66,30 @@ TEST(RangePermissions, InvisibleRangesOfAnUnknownSheetFailTheOpenOnlyWithTheSett
     const auto item = Permissions(invisible, R"(<rangeList sheetStid=")" + sheet + R"("/>)");
     return ResultOf([&] { Open(WithPermissions(item)); });
   };
-  const TempFolder folder;
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ToQString(folder.PathOf(u"c")));
-  EXPECT_EQ(open("1", "0"), S_OK);
+  const auto set = [](const TempFolder& folder, int value) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       ToQString(folder.PathOf(u"c")));
+    QSettings("Zendral", "Office")
+        .setValue("6.0/yq/Application Settings/ENABLE_PROTECTION_FILE_COMPATIBLE", value);
+  };
+  // A process reads the setting once, so the case without it needs a process of its own.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const TempFolder folder;
+        set(folder, 0);
+        std::_Exit(open("1", "0") == S_OK ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 
-  QSettings("Zendral", "Office")
-      .setValue("6.0/yq/Application Settings/ENABLE_PROTECTION_FILE_COMPATIBLE", 1);
+  const TempFolder folder;
+  set(folder, 1);
   EXPECT_EQ(open("1", "0"), kInvisibleRanges);
   EXPECT_EQ(open("1", "2"), kInvisibleRanges);
   EXPECT_EQ(open("1", "1"), S_OK);
   EXPECT_EQ(open("0", "0"), S_OK);
+  set(folder, 0);
+  EXPECT_EQ(open("1", "0"), kInvisibleRanges);
 }
 
 std::string Extensions(const std::string& color) {
@@ -84,6 +106,7 @@ TEST(ValidationExtensions, SurviveASaveWithTheirColors) {
       {R"( s:indexed="78")", R"( s:indexed="65")"},
       {R"( s:indexed="32767")", R"( s:auto="1")"},
       {R"( s:theme="12")", R"( s:indexed="65")"},
+      {R"( s:rgb="1FF0000FF")", R"( s:indexed="65")"},
   };
   for (const auto& [stored, expected] : cases) {
     auto package = MakePackage();

@@ -30,6 +30,9 @@ const std::string kSchemas =
 TEST(XmlMaps, ComeBackAsTheyWereWithASharedSchemaOnce) {
   const auto part = MapInfo(kSchemas + Map("7") + Map("2"));
   EXPECT_EQ(Resave(WithMaps(part)).TextOf(kMapsPart), part);
+  EXPECT_EQ(Resave(WithMaps(MapInfo(kSchemas + Map("7") + Map("4294967305") + Map("2"))))
+                .TextOf(kMapsPart),
+            part);
 }
 
 TEST(XmlMaps, ABindingFollowsItsConnectionToItsNewId) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/text.h"
 #include "sdk/results.h"
 #include "tests/support/package.h"
 
@@ -34,6 +35,30 @@ TEST(XmlTree, RefusesMalformedDeepAndDenseDocuments) {
   const auto dense = "<r>" + Repeated("<a/>", 300'000) + "</r>";
   EXPECT_EQ(ResultOf([&] { host::ParseXml(BytesOf(dense)); }), kLimitExceeded);
   EXPECT_EQ(ResultOf([&] { host::ParseXml(BytesOf("<a><b></a>")); }), kDamagedPart);
+}
+
+TEST(XmlTree, CountsTheDepthFromTheTagsOfAnyEncoding) {
+  const auto nested = [](int depth, const std::string& inside = "") {
+    return Repeated("<a>", depth) + inside + Repeated("</a>", depth);
+  };
+  const auto parse = [](ByteView bytes) { return ResultOf([&] { host::ParseXml(bytes); }); };
+  const std::string noTags = "<b x='>' y=\"<c>\"/><!-- <c> --><![CDATA[<c>]]><?p <c>?>";
+  const struct {
+    std::string text;
+    HRESULT result;
+  } cases[] = {
+      {nested(256), S_OK},
+      {nested(257), kLimitExceeded},
+      // Told before a parser could find the end missing.
+      {Repeated("<a>", 257), kLimitExceeded},
+      {nested(255, Repeated(noTags, 300)), S_OK},
+      {"<!DOCTYPE a [<!ELEMENT a ANY><!-- > -->]>" + nested(256), S_OK},
+  };
+  for (const auto& [text, result] : cases) {
+    EXPECT_EQ(parse(BytesOf(text)), result) << text.substr(0, 60);
+    const auto wide = u'\uFEFF' + FromUtf8(text);
+    EXPECT_EQ(parse(AsBytes(wide)), result) << text.substr(0, 60);
+  }
 }
 
 TEST(XmlTree, CopiesDoNotMultiplyAHugeDeclaration) {
