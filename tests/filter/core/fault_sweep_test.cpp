@@ -6,18 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "host/crypto/agile_encryption.h"
-#include "host/crypto/data_spaces.h"
 #include "platform/injected_cancel.h"
 #include "platform/storage.h"
-#include "sdk/crypto.h"
 #include "tests/filter/core/request_fixture.h"
 #include "tests/support/rich_workbook.h"
 
 namespace test {
 namespace {
-
-constexpr auto kAgileVersionAndFlags = "0400 0400 40000000";
 
 class FaultSweep : public RequestTest {
  protected:
@@ -41,23 +36,9 @@ class FaultSweepOfSave : public FaultSweep, public testing::WithParamInterface<S
   FaultSweepOfSave() {
     if (!GetParam().encrypted) return;
     user_.password = u"secret";
-    old_ = Encrypted(old_, *user_.password);
+    // A low spin count keeps each of hundreds of saves quick, which begin by decrypting it.
+    old_ = Encrypted(old_, *user_.password, 10);
     encrypted_.file.Open(FileWith(old_));
-  }
-
-  /// With a spin count that keeps each of hundreds of saves quick, which begin by decrypting it.
-  static Bytes Encrypted(ByteView plain, WStrView password) {
-    const auto encrypted =
-        host::AgileEncrypt(*CreateMemoryStream(Bytes(plain.begin(), plain.end())), password, 10);
-    const auto container = StgCreateDocfile();
-    host::WriteDataSpaces(*container);
-    const auto info = container->CreateStream(kEncryptionInfoName);
-    WriteAll(*info, Hex(kAgileVersionAndFlags));
-    WriteAll(*info, encrypted.info);
-    WriteAll(*container->CreateStream(kEncryptedPackageName), encrypted.package);
-    const auto file = CreateMemoryStream();
-    WriteCompoundFile(*container, *file);
-    return ReadAll(*file);
   }
 
   RecordedBook& Book() { return GetParam().encrypted ? encrypted_ : rich_; }
