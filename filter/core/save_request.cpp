@@ -126,10 +126,10 @@ void SaveXlsbToStorage(IKFilterEventNotify* notify, IStorage& target, FilterSave
     plain = SavePlainCopy(notify, context, files);
   } else {
     plain = files.MakeTempFile();
-    const SavePaths paths{.documentName = plain, .source = context.ReplacedFilePath()};
-    const auto stream = OpenFileStream(plain, FileMode::Update);
-    ThrowIfFailed(
-        KXlsbStreamWriter(paths, context.Book(), nullptr, *stream, /*intoStorage=*/true).Save());
+    const auto copy = PlainTarget::StandingFor(*OpenFileStream(plain, FileMode::Update), context);
+    ThrowIfFailed(KXlsbStreamWriter(copy.paths, context.Book(), nullptr, *copy.stream,
+                                    /*intoStorage=*/true)
+                      .Save());
   }
   const auto staged = WrapPackage(notify, *OpenFileStream(plain, FileMode::Read));
   staged->SetClass(target.Class());
