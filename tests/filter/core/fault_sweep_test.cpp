@@ -71,8 +71,8 @@ class FaultSweepOfSave : public FaultSweep, public testing::WithParamInterface<S
     return n > 0 ? std::nullopt : std::optional(result);
   }
 
-  /// The save whose n-th poll for a cancel, and only that, finds one. None when it polls fewer
-  /// times, so that a later poll cannot make up for the loss of one.
+  /// The save whose n-th poll for a cancel finds one, and no other poll does, so that a later poll
+  /// cannot make up for a cancel that was missed. None when it polls fewer times.
   std::optional<HRESULT> SaveCancelledAt(int n) {
     std::atomic<int> polls = 0;
     InjectCancel([&] { return ++polls == n; });
