@@ -159,6 +159,27 @@ ComPtr<IStream> OpenFileStream(WStrView path, FileMode mode) {
 
 bool FileExists(WStrView path) { return access(ToUtf8(path).c_str(), F_OK) == 0; }
 
+AnonymousFile CreateAnonymousFile(WStrView folder) {
+  const auto folderName = ToUtf8(folder);
+  const auto fallback =
+      std::filesystem::path(folderName) / (".~xlsb" + ToUtf8(GuidToText(NewGuid())));
+  int descriptor = -1;
+  const auto result = Change(FileCall::Create, [&] {
+    descriptor = open(folderName.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, kPrivate);
+    if (descriptor >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) return descriptor;
+    // A file system that cannot make a file without a name: there it loses its name at once.
+    descriptor = open(fallback.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kPrivate);
+    if (descriptor >= 0) unlink(fallback.c_str());
+    return descriptor;
+  });
+  ThrowIfFailed(result == STG_E_FILENOTFOUND ? STG_E_PATHNOTFOUND : result);
+  AnonymousFile file{MakeCom<FileStream>(descriptor),
+                     FromUtf8("/proc/self/fd/" + std::to_string(descriptor))};
+  // The path is the only way that readers of a name have to it.
+  if (!FileExists(file.path)) Throw(E_FAIL);
+  return file;
+}
+
 StagedFile::StagedFile(WStrView target) : target_(FollowLinks(ToUtf8(target))) {
   struct stat existing {};
   const bool replaces = stat(target_.c_str(), &existing) == 0;

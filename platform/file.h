@@ -21,6 +21,16 @@ ComPtr<IStream> OpenFileStream(WStrView path, FileMode mode);
 
 bool FileExists(WStrView path);
 
+/// A file without a name, private to the process, so that nothing is left of it when the process
+/// ends, however it ends. Every stream that opens `path` reaches it while `keeper` is held.
+struct AnonymousFile {
+  ComPtr<IStream> keeper;
+  WStr path;
+};
+
+/// On the file system of `folder`. Throws the cause when it cannot be made.
+AnonymousFile CreateAnonymousFile(WStrView folder);
+
 /// The next content of a file. It is written beside the file, which is untouched until Replace
 /// succeeds; without that, the destructor leaves no trace.
 class StagedFile {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/injected_cancel.h"
 #include "platform/keyboard.h"
 
 namespace xlsb {
@@ -26,7 +27,7 @@ bool TakeEscape(MessageQueue& queue) {
 }  // namespace
 
 bool KBreakIO::IsCancelled() {
-  if (!scheduler_.IsCancelled()) return false;
+  if (!InjectedCancel() && !scheduler_.IsCancelled()) return false;
   cancelSeen_ = true;
   return true;
 }

@@ -33,7 +33,7 @@ class ReadFileHlp {
   void Decrypt(IStorage& container, IKFilterEventNotify* notify);
   WStr ExtractPackage(WStrView path, const IStorage* storage);
 
-  xlsb::TempFileList files_{u"xlsx"};
+  xlsb::TempFileList files_;
   WStr path_;
   ComPtr<IStream> memory_;
 };

@@ -18,29 +18,41 @@ namespace {
 
 using ThreadLiteLib::RequestKind;
 
-/// Writes the plain package to a stream, or else to the target path.
+/// Where the writer puts the plain package: at a path, or into a stream. The plain form of a
+/// file's save is written into a stream that stands for the file.
+struct PlainTarget {
+  static PlainTarget Of(const FilterMedium& medium, FilterSaveContext& context) {
+    if (medium.stream) return {{.documentName = context.DocumentName()}, medium.stream};
+    return {{medium.path, context.DocumentName(), context.ReplacedFilePath()}, nullptr};
+  }
+
+  static PlainTarget StandingFor(IStream& file, FilterSaveContext& context) {
+    return {{.documentName = context.DocumentName(), .source = context.ReplacedFilePath()}, &file};
+  }
+
+  SavePaths paths;
+  ComPtr<IStream> stream;
+};
+
 class KSaveDataInner : public KDataInner {
  public:
-  KSaveDataInner(FilterSaveContext& context, const FilterMedium& target, IBreakIO* breakIO)
-      : book_(context.Book()),
-        paths_{target.path, context.DocumentName(), context.ReplacedFilePath()},
-        stream_(target.stream),
-        breakIO_(breakIO) {}
+  KSaveDataInner(FilterSaveContext& context, PlainTarget target, IBreakIO* breakIO)
+      : book_(context.Book()), target_(std::move(target)), breakIO_(breakIO) {}
 
  private:
   HRESULT Work() override {
-    return stream_ ? KXlsbStreamWriter(paths_.documentName, book_, breakIO_, *stream_).Save()
-                   : KXlsbWriter(paths_, book_, breakIO_).Save();
+    return target_.stream
+               ? KXlsbStreamWriter(target_.paths, book_, breakIO_, *target_.stream).Save()
+               : KXlsbWriter(target_.paths, book_, breakIO_).Save();
   }
 
   IBook& book_;
-  SavePaths paths_;
-  ComPtr<IStream> stream_;
+  PlainTarget target_;
   IBreakIO* breakIO_;
 };
 
-HRESULT SaveOnWorker(IKFilterEventNotify* notify, const FilterMedium& target,
-                     FilterSaveContext& context, const IBackgroundJob& job) {
+HRESULT SaveOnWorker(IKFilterEventNotify* notify, PlainTarget target, FilterSaveContext& context,
+                     const IBackgroundJob& job) {
   const bool background = context.IsBackgroundSave();
   const auto mode = context.GetRunMode();
   ThreadLiteLib::KIOScheduler scheduler(
@@ -53,7 +65,7 @@ HRESULT SaveOnWorker(IKFilterEventNotify* notify, const FilterMedium& target,
   scheduler.SetTotalUnits(job.IsRunning() ? job.AdjustWorkUnits(units) : units);
   const auto breakIO = MakeCom<KYqSaveBreakIO>(scheduler, BreakNotifyOf(notify)->GetThreadPool());
 
-  const auto work = MakeCom<KSaveDataInner>(context, target, breakIO.Get());
+  const auto work = MakeCom<KSaveDataInner>(context, std::move(target), breakIO.Get());
   const auto kindFlag =
       background ? request_flags::kBackgroundSave : request_flags::kForegroundSave;
   const auto result = RunAnnouncedRequest(*notify, *breakIO, *work, kindFlag, mode);
@@ -61,18 +73,30 @@ HRESULT SaveOnWorker(IKFilterEventNotify* notify, const FilterMedium& target,
   return result;
 }
 
-void SaveXlsb(IKFilterEventNotify* notify, const FilterMedium& target, FilterSaveContext& context) {
+void SaveXlsb(IKFilterEventNotify* notify, PlainTarget target, FilterSaveContext& context) {
   auto& job = context.Book().Get<IBackgroundJob>();
   if (job.IsRunning()) job.SetDrivenByWorker(!context.IsSynchronous());
-  ThrowIfFailed(context.IsSynchronous() ? MakeCom<KSaveDataInner>(context, target, nullptr)->Run()
-                                        : SaveOnWorker(notify, target, context, job));
+  ThrowIfFailed(context.IsSynchronous()
+                    ? MakeCom<KSaveDataInner>(context, std::move(target), nullptr)->Run()
+                    : SaveOnWorker(notify, std::move(target), context, job));
+}
+
+void SaveXlsb(IKFilterEventNotify* notify, const FilterMedium& target, FilterSaveContext& context) {
+  SaveXlsb(notify, PlainTarget::Of(target, context), context);
+}
+
+/// Returns the path of a new file of `files` that holds the plain package.
+WStr SavePlainCopy(IKFilterEventNotify* notify, FilterSaveContext& context, TempFileList& files) {
+  auto plain = files.MakeTempFile();
+  SaveXlsb(notify, PlainTarget::StandingFor(*OpenFileStream(plain, FileMode::Update), context),
+           context);
+  return plain;
 }
 
 void SaveXlsbToPath(IKFilterEventNotify* notify, WStrView path, FilterSaveContext& context) {
   if (!ExistEncryptionInfo(notify)) return SaveXlsb(notify, FilterMedium::OfPath(path), context);
   TempFileList files;
-  const auto plain = files.MakeTempFile();
-  SaveXlsb(notify, FilterMedium::OfPath(plain), context);
+  const auto plain = SavePlainCopy(notify, context, files);
   EncryptPackageToFile(*OpenFileStream(plain, FileMode::Read), notify, path);
 }
 
@@ -97,12 +121,15 @@ ComPtr<IStorage> WrapPackage(IKFilterEventNotify* notify, IStream& package) {
 
 void SaveXlsbToStorage(IKFilterEventNotify* notify, IStorage& target, FilterSaveContext& context) {
   TempFileList files;
-  const auto plain = files.MakeTempFile();
+  WStr plain;
   if (context.HasExtraProgress()) {
-    SaveXlsb(notify, FilterMedium::OfPath(plain), context);
+    plain = SavePlainCopy(notify, context, files);
   } else {
-    const SavePaths paths{plain, plain, context.ReplacedFilePath()};
-    ThrowIfFailed(KXlsbWriter(paths, context.Book(), nullptr, /*intoStorage=*/true).Save());
+    plain = files.MakeTempFile();
+    const auto copy = PlainTarget::StandingFor(*OpenFileStream(plain, FileMode::Update), context);
+    ThrowIfFailed(KXlsbStreamWriter(copy.paths, context.Book(), nullptr, *copy.stream,
+                                    /*intoStorage=*/true)
+                      .Save());
   }
   const auto staged = WrapPackage(notify, *OpenFileStream(plain, FileMode::Read));
   staged->SetClass(target.Class());
@@ -119,13 +146,18 @@ void PrepareOriginalForSave(FilterSaveContext& context, IKFilterEventNotify* not
                             TempFileList& files) {
   auto original = FilterMedium::OfPath(context.ReplacedFilePath());
   if (original.path.empty()) return;
-  WStr copy;
-  // The book is whole without that file, so one that is lost or damaged must not stop its save.
-  const auto result = ResultOf([&] {
+  // The book is whole without that file, so one that is lost or damaged must not stop its save;
+  // a copy that cannot be written must, as would any other write.
+  ComPtr<IStream> plain;
+  const auto read = ResultOf([&] {
     const auto container = FindEncryptedContainer(original);
-    if (container) copy = DecryptPackageToTempFile(*container, notify, files);
+    if (!container) return;
+    plain = CreateMemoryStream();
+    DecryptPackageToStream(*container, notify, *plain);
   });
-  if (Succeeded(result) && !copy.empty()) context.SetReadableCopy(copy);
+  if (Failed(read) || !plain) return;
+  ThrowIfFailed(plain->Seek(0));
+  context.SetReadableCopy(files.MakeTempCopy(*plain));
 }
 
 }  // namespace

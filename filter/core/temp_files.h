@@ -1,49 +1,29 @@
 #pragma once
 
-#include <mutex>
-#include <set>
-
-#include "platform/stream.h"
+#include "platform/file.h"
 
 namespace xlsb {
 
-/// Deletes temporary files, and tries again at unload for those that resist.
-class TempFileRegistry {
- public:
-  /// True when the file is gone.
-  static bool Remove(const WStr& path);
-
- private:
-  ~TempFileRegistry() { RemoveAll(); }
-
-  void RemoveAll();
-
-  static TempFileRegistry instance_;
-
-  std::mutex mutex_;
-  std::set<WStr> leftOver_;
-};
-
-/// Temporary files that are deleted with the list.
+/// Temporary files for the plain form of a package. They have no names, so that a killed process
+/// leaves no plain copy of an encrypted workbook behind: each is reached by its path while the list
+/// holds it, and is gone with the list.
 class TempFileList {
  public:
-  /// The names of the files begin with `prefix`.
-  explicit TempFileList(WStrView prefix = u"xlsb") : prefix_(prefix) {}
+  TempFileList() = default;
   TempFileList(const TempFileList&) = delete;
   TempFileList& operator=(const TempFileList&) = delete;
-  ~TempFileList() { Clear(); }
 
-  /// A new, empty file that only the user can read. Throws E_FAIL when none can be made.
+  /// A new, empty file in the folder for temporary files. Throws the cause when none can be made,
+  /// and E_FAIL without that folder.
   WStr MakeTempFile();
 
   /// A new file with the content of `source`.
   WStr MakeTempCopy(IStream& source);
 
-  void Clear();
+  void Clear() { files_.clear(); }
 
  private:
-  WStr prefix_;
-  std::vector<WStr> paths_;
+  std::vector<AnonymousFile> files_;
 };
 
 }  // namespace xlsb

@@ -131,9 +131,9 @@ void KXlsbWriter::NextStage() {
   if (auto* breakIo = env_.BreakIO()) breakIo->NextStage();
 }
 
-KXlsbStreamWriter::KXlsbStreamWriter(WStrView documentName, IBook& book, IBreakIO* breakIo,
-                                     IStream& target)
-    : KXlsbWriter({.documentName = WStr(documentName)}, book, breakIo), target_(&target) {}
+KXlsbStreamWriter::KXlsbStreamWriter(SavePaths paths, IBook& book, IBreakIO* breakIo,
+                                     IStream& target, bool intoStorage)
+    : KXlsbWriter(std::move(paths), book, breakIo, intoStorage), target_(&target) {}
 
 std::unique_ptr<SpreadsheetDocument> KXlsbStreamWriter::CreateDocument() {
   return SpreadsheetDocument::Create(*target_);

@@ -30,10 +30,11 @@ class KXlsbWriter {
   KXlsbWriterEnv env_;
 };
 
-/// Writes the package to a stream.
+/// Writes the package to a stream; the target of `paths` is not used.
 class KXlsbStreamWriter final : public KXlsbWriter {
  public:
-  KXlsbStreamWriter(WStrView documentName, IBook& book, IBreakIO* breakIo, IStream& target);
+  KXlsbStreamWriter(SavePaths paths, IBook& book, IBreakIO* breakIo, IStream& target,
+                    bool intoStorage = false);
 
  private:
   std::unique_ptr<SpreadsheetDocument> CreateDocument() override;

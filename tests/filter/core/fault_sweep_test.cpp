@@ -6,8 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "filter/core/break_objects.h"
-#include "filter/writer/xlsb_writer.h"
+#include "platform/injected_cancel.h"
+#include "platform/storage.h"
 #include "tests/filter/core/request_fixture.h"
 #include "tests/support/rich_workbook.h"
 
@@ -18,38 +18,67 @@ class FaultSweep : public RequestTest {
  protected:
   FaultSweep() { rich_.file.Open(medium_); }
 
-  bool FileIsOld() const { return ReadFile(path_) == old_; }
+  Bytes old_ = RichWorkbook().ToZip();
+  const FilterMedium medium_ = FileWith(old_);
+  RecordedBook rich_{application_};
+};
 
+struct SaveCase {
+  const char* name;
+  /// The old file, and so the new one, has a password.
+  bool encrypted;
+  /// Saved as a new file beside the old one, which it must not touch.
+  bool toNewFile;
+};
+
+class FaultSweepOfSave : public FaultSweep, public testing::WithParamInterface<SaveCase> {
+ protected:
+  FaultSweepOfSave() {
+    if (!GetParam().encrypted) return;
+    user_.password = u"secret";
+    // A low spin count keeps each of hundreds of saves quick, which begin by decrypting it.
+    old_ = Encrypted(old_, *user_.password, 10);
+    encrypted_.file.Open(FileWith(old_));
+  }
+
+  RecordedBook& Book() { return GetParam().encrypted ? encrypted_ : rich_; }
+  WStr Target() const { return GetParam().toNewFile ? folder_.PathOf(u"Neu 新.xlsb") : path_; }
+
+  HRESULT Save(const host::SaveOptions& options = {}) {
+    return Book().Save(FilterMedium::OfPath(Target()), options);
+  }
+
+  /// The old file is as it was, and nothing else is left: no new file, no temporary one.
   void ExpectNoTrace() const {
-    EXPECT_TRUE(FileIsOld());
+    EXPECT_EQ(ReadFile(path_), old_);
     EXPECT_EQ(folder_.Names().size(), 1u);
     EXPECT_THAT(temp_.Names(), testing::IsEmpty());
   }
 
   void ExpectNewFile() {
-    EXPECT_FALSE(FileIsOld());
+    EXPECT_EQ(ReadFile(path_) == old_, GetParam().toNewFile);
+    const auto target = FilterMedium::OfPath(Target());
     RecordedBook saved(application_);
-    EXPECT_EQ(saved.Open(medium_), S_OK);
-  }
-
-  const Bytes old_ = RichWorkbook().ToZip();
-  const FilterMedium medium_ = FileWith(old_);
-  RecordedBook rich_{application_};
-};
-
-/// Saves with the password of the parameter, or without one.
-class FaultSweepOfSave : public FaultSweep, public testing::WithParamInterface<bool> {
- protected:
-  FaultSweepOfSave() {
-    if (GetParam()) rich_.sink->SetSavePassword(user_.password = u"secret");
+    EXPECT_EQ(saved.Open(target), S_OK);
+    EXPECT_EQ(StgIsStorage(*OpenFileStream(target.path, FileMode::Read)), GetParam().encrypted);
   }
 
   /// The save whose n-th file call fails. None when it makes no such call.
   std::optional<HRESULT> SaveFailingAt(int n) {
     InjectFileFault([&](FileCall) { return --n == 0 ? STG_E_MEDIUMFULL : S_OK; });
-    const auto result = rich_.Save(medium_);
+    const auto result = Save();
     InjectFileFault({});
     return n > 0 ? std::nullopt : std::optional(result);
+  }
+
+  /// The save whose n-th poll for a cancel finds one, and no other poll does, so that a later poll
+  /// cannot make up for a cancel that was missed. None when it polls fewer times.
+  std::optional<HRESULT> SaveCancelledAt(int n) {
+    std::atomic<int> polls = 0;
+    InjectCancel([&] { return ++polls == n; });
+    const auto result = Save();
+    InjectCancel({});
+    return polls < n ? std::nullopt : std::optional(result);
   }
 
   /// Ends the process: by a kill at the n-th change from one kind of file call to another, or
@@ -60,11 +89,18 @@ class FaultSweepOfSave : public FaultSweep, public testing::WithParamInterface<b
       if (std::exchange(previous, call) != call && --n == 0) raise(SIGKILL);
       return S_OK;
     });
-    _exit(rich_.Save(medium_, {.synchronous = true}) == S_OK ? EXIT_SUCCESS : EXIT_FAILURE);
+    _exit(Save({.synchronous = true}) == S_OK ? EXIT_SUCCESS : EXIT_FAILURE);
   }
+
+  RecordedBook encrypted_{application_};
 };
 
-INSTANTIATE_TEST_SUITE_P(Encrypted, FaultSweepOfSave, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(, FaultSweepOfSave,
+                         testing::Values(SaveCase{"Replaced", false, false},
+                                         SaveCase{"SavedAs", false, true},
+                                         SaveCase{"EncryptedReplaced", true, false},
+                                         SaveCase{"EncryptedSavedAs", true, true}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_P(FaultSweepOfSave, AnyFileCallMayFail) {
   int n = 1;
@@ -72,10 +108,27 @@ TEST_P(FaultSweepOfSave, AnyFileCallMayFail) {
     ASSERT_EQ(*result, STG_E_MEDIUMFULL) << "call " << n;
     ExpectNoTrace();
   }
-  EXPECT_GT(n, 5);
+  EXPECT_GT(n, 100);
   ExpectNewFile();
 }
 
+TEST_P(FaultSweepOfSave, ASaveMayBeCancelledAtAnyPoll) {
+  int n = 1;
+  for (; const auto result = SaveCancelledAt(n); ++n) {
+    ASSERT_EQ(*result, kCancelled) << "poll " << n;
+    ExpectNoTrace();
+  }
+  EXPECT_GT(n, 20);
+  ExpectNewFile();
+}
+
+TEST_P(FaultSweepOfSave, ACancelLeavesNothingBehind) {
+  Book().sink->CancelOn(FilterEvent::RequestBegin);
+  EXPECT_EQ(Save(), kCancelled);
+  ExpectNoTrace();
+}
+
+// A killed save leaves the old file, or none, and no plain copy of an encrypted one.
 TEST_P(FaultSweepOfSave, TheProcessMayBeKilledAtAnyStage) {
   int kills = 0;
   for (int status = 0;; ++kills) {
@@ -88,44 +141,11 @@ TEST_P(FaultSweepOfSave, TheProcessMayBeKilledAtAnyStage) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     if (WIFEXITED(status)) break;
     ASSERT_EQ(WTERMSIG(status), SIGKILL);
-    ASSERT_TRUE(FileIsOld()) << "stage " << kills + 1;
+    ASSERT_EQ(ReadFile(path_), old_) << "stage " << kills + 1;
+    ASSERT_EQ(FileExists(Target()), !GetParam().toNewFile) << "stage " << kills + 1;
+    EXPECT_THAT(leftovers.Names(), testing::IsEmpty()) << "stage " << kills + 1;
   }
   EXPECT_GE(kills, 5);
-  ExpectNewFile();
-}
-
-TEST_P(FaultSweepOfSave, ACancelLeavesNothingBehind) {
-  rich_.sink->CancelOn(FilterEvent::RequestBegin);
-  EXPECT_EQ(rich_.Save(medium_), kCancelled);
-  ExpectNoTrace();
-}
-
-/// Answers only the n-th poll with a cancel, so that a later one cannot make up for its loss.
-class CancelAtPoll : public xlsb::KBreakIO {
- public:
-  CancelAtPoll(ThreadLiteLib::KIOScheduler& scheduler, ThreadLiteLib::ThreadPoolManager& pool,
-               int n)
-      : KBreakIO(scheduler, pool), pollsLeft_(n) {}
-
-  bool IsCancelled() override { return --pollsLeft_ == 0; }
-  bool GetResult() const override { return pollsLeft_ <= 0; }
-  bool MayRunOnWorker() const override { return true; }
-
- private:
-  int pollsLeft_;
-};
-
-TEST_F(FaultSweep, ASaveMayBeCancelledAtAnyPoll) {
-  ThreadLiteLib::KIOScheduler scheduler({});
-  int n = 1;
-  for (;; ++n) {
-    const auto breakIO = MakeCom<CancelAtPoll>(scheduler, application_.ThreadPool(), n);
-    const auto result = xlsb::KXlsbWriter({path_, path_, path_}, rich_.book, breakIO.Get()).Save();
-    if (!breakIO->GetResult()) break;
-    ASSERT_EQ(result, kCancelled) << "poll " << n;
-    ExpectNoTrace();
-  }
-  EXPECT_GT(n, 20);
   ExpectNewFile();
 }
 

@@ -97,7 +97,7 @@ TEST_F(OpenRequest, FailsBeforeItBeginsWithoutAPackageAProgressObjectOrATemporar
   expectEarly(FilterMedium::OfStorage(*StorageWith(u"package", PlainPackage())), E_FAIL);
 }
 
-TEST_F(OpenRequest, DecryptsIntoAPrivateFileOnlyWithTheRightPassword) {
+TEST_F(OpenRequest, DecryptsIntoAFileWithoutANameOnlyWithTheRightPassword) {
   const auto medium = EncryptedFile(u"secret");
   EXPECT_EQ(RecordedBook(application_).Open(medium), kPasswordRequired);
   user_.password = u"guess";
@@ -106,9 +106,7 @@ TEST_F(OpenRequest, DecryptsIntoAPrivateFileOnlyWithTheRightPassword) {
   user_.password = u"secret";
   RecordedBook opened(application_);
   opened.sink->answers[FilterEvent::RequestBegin] = [&](VARIANT*) {
-    using std::filesystem::perms;
-    const auto copy = ToUtf8(temp_.PathOf(FromUtf8(temp_.Names().at(0))));
-    EXPECT_EQ(std::filesystem::status(copy).permissions(), perms::owner_read | perms::owner_write);
+    EXPECT_THAT(temp_.Names(), testing::IsEmpty());
     return S_OK;
   };
   EXPECT_EQ(opened.Open(medium), S_OK);

@@ -17,14 +17,15 @@ TEST_F(PackageOpener, DeletesItsCopyButNeverTheSource) {
   FileWith(PlainPackage());
   xlsx_tools::ReadFileHlp opener;
   opener.OpenFile(path_, StorageWith(u"package", PlainPackage()).Get(), nullptr);
-  EXPECT_EQ(temp_.Names().size(), 1u);
+  const auto copy = opener.GetTempPath();
+  EXPECT_NE(copy, path_);
   EXPECT_TRUE(HasWorkbook(opener));
 
   opener.OpenFile(path_, StgCreateDocfile().Get(), nullptr);
+  EXPECT_FALSE(FileExists(copy));
   EXPECT_EQ(opener.GetTempPath(), path_);
   opener.Close();
   EXPECT_TRUE(FileExists(path_));
-  EXPECT_TRUE(temp_.Names().empty());
 }
 
 TEST_F(PackageOpener, LeavesThePositionOfAStreamAlone) {
@@ -42,7 +43,7 @@ TEST_F(PackageOpener, DecryptsToAFileOrInMemoryAsTheHostWishes) {
   const auto sink = MakeCom<RecordingSink>(application_, book);
   xlsx_tools::ReadFileHlp opener;
   EXPECT_EQ(ResultOf([&] { opener.OpenFile(path_, nullptr, sink.Get()); }), kPasswordRequired);
-  EXPECT_TRUE(temp_.Names().empty());
+  EXPECT_TRUE(opener.GetTempPath().empty());
 
   user_.password = u"secret";
   for (const bool inMemory : {false, true}) {
@@ -52,7 +53,7 @@ TEST_F(PackageOpener, DecryptsToAFileOrInMemoryAsTheHostWishes) {
     };
     opener.OpenFile(path_, nullptr, sink.Get());
     EXPECT_TRUE(HasWorkbook(opener));
-    EXPECT_EQ(temp_.Names().empty(), inMemory);
+    EXPECT_EQ(opener.GetTempPath().empty(), inMemory);
   }
 }
 

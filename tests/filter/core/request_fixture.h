@@ -7,9 +7,12 @@
 
 #include "host/application/application.h"
 #include "host/application/book_file.h"
+#include "host/crypto/agile_encryption.h"
+#include "host/crypto/data_spaces.h"
 #include "host/workbook/book.h"
 #include "platform/file.h"
 #include "platform/text.h"
+#include "sdk/crypto.h"
 #include "sdk/results.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/workbook_fixture.h"
@@ -113,6 +116,22 @@ class RequestTest : public testing::Test {
   FilterMedium FileWith(ByteView content) const {
     WriteFile(path_, content);
     return FilterMedium::OfPath(path_);
+  }
+
+  /// The package in an encrypted container, as a file.
+  static Bytes Encrypted(ByteView package, WStrView password, u32 spinCount) {
+    constexpr auto kAgileVersionAndFlags = "0400 0400 40000000";
+    const auto encrypted = host::AgileEncrypt(
+        *CreateMemoryStream(Bytes(package.begin(), package.end())), password, spinCount);
+    const auto container = StgCreateDocfile();
+    host::WriteDataSpaces(*container);
+    const auto info = container->CreateStream(kEncryptionInfoName);
+    WriteAll(*info, Hex(kAgileVersionAndFlags));
+    WriteAll(*info, encrypted.info);
+    WriteAll(*container->CreateStream(kEncryptedPackageName), encrypted.package);
+    const auto file = CreateMemoryStream();
+    WriteCompoundFile(*container, *file);
+    return ReadAll(*file);
   }
 
   FilterMedium EncryptedFile(WStrView password) {

@@ -82,11 +82,10 @@ TEST_F(SaveRequest, EveryFailingFileCallSparesTheFile) {
     for (const auto failing :
          {FileCall::Create, FileCall::Write, FileCall::Flush, FileCall::Close, FileCall::Rename}) {
       SCOPED_TRACE(static_cast<int>(failing));
-      // With a password the first file to be renamed is the plain one, in the temporary folder.
-      InjectFileFault([&, renamesToGo = password ? 1 : 0](FileCall call) mutable {
-        if (renamesToGo == 0) return call == failing ? STG_E_MEDIUMFULL : S_OK;
-        if (call == FileCall::Rename) --renamesToGo;
-        return S_OK;
+      // With a password the first file to be made is the plain one, in the temporary folder.
+      InjectFileFault([&, createsToGo = password ? 2 : 1](FileCall call) mutable {
+        if (call == FileCall::Create) --createsToGo;
+        return createsToGo == 0 && call == failing ? STG_E_MEDIUMFULL : S_OK;
       });
       ExpectFailure(*saved, STG_E_MEDIUMFULL);
       EXPECT_EQ(saved->sink->events.back(), SeenEvent(100, 0));
