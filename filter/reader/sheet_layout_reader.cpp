@@ -13,6 +13,9 @@ namespace {
 /// For a sheet that neither gives a default height nor has a reason for a height of 0.
 constexpr u32 kFallbackRowHeight = 285;
 
+/// Cell format 0 of the book, which XF 0 of the file becomes.
+constexpr FormatId kDefaultFormat = 0;
+
 }  // namespace
 
 KSheetLayoutReader::KSheetLayoutReader(const SheetSource& source)
@@ -61,9 +64,11 @@ void KSheetLayoutReader::OnBrtColInfo(FieldCursor fields) {
   const auto flags = fields.U16();
   if (first > last) return;
 
+  // A column without a format of its own is saved in XF 0, so one in an XF equal to it has none.
+  const auto format = source_.context.Styles().CellXf(xf).format;
   const LineInfo column{
       .size = width,
-      .format = xf == 0 ? kNoFormat : source_.context.Styles().CellXf(xf).format,
+      .format = format == kDefaultFormat ? kNoFormat : format,
       .outlineLevel = kOutlineLevel.In<u8>(flags),
       .hidden = kHidden.In(flags),
       .collapsed = kCollapsed.In(flags),

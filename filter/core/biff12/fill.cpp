@@ -21,12 +21,19 @@ struct PatternColors {
   XlsbColor background;
 };
 
+/// A solid fill names both colours even when the application chooses them: each as the system
+/// colour that is read back as the same choice, so that fills which differ stay apart.
+XlsbColor SolidFillColor(const XlsbColor& color) {
+  if (color.IsExplicit()) return color;
+  return XlsbColor::Indexed(color.kind == ColorKind::None ? kSystemForeground : kSystemBackground);
+}
+
 PatternColors ColorsToWrite(const XlsbFill& fill) {
   if (fill.kind == FillKind::None || fill.IsGradient()) return {};
-  PatternColors colors;
   if (fill.kind == FillKind::Solid) {
-    colors = {XlsbColor::Indexed(kSystemBackground), XlsbColor::Indexed(kSystemForeground)};
+    return {SolidFillColor(fill.foreground), SolidFillColor(fill.background)};
   }
+  PatternColors colors;
   if (fill.foreground.IsExplicit()) colors.foreground = fill.foreground;
   if (fill.background.IsExplicit()) colors.background = fill.background;
   return colors;

@@ -3,6 +3,7 @@
 #include "sdk/sheet_layout.h"
 #include "tests/support/cell_fixture.h"
 #include "tests/support/round_trip.h"
+#include "tests/support/styles_fixture.h"
 
 namespace test {
 namespace {
@@ -10,6 +11,7 @@ namespace {
 using testing::ElementsAre;
 
 constexpr u16 kRowHasFormat = 0x4000;
+constexpr u16 kColumnUserSet = 0x0002;
 
 Record Row(u32 row, u32 xf, u16 height, u16 flags) {
   return Record{BrtRowHdr}.U32(row).U32(xf).U16(height).U16(flags).U8(0).U32(0);
@@ -62,6 +64,18 @@ TEST_F(SheetLayoutReader, KeepsWhatIsOnTheGrid) {
 
   EXPECT_THAT(layout.ColumnRuns(), ElementsAre(LineRun{5, kLastColumn, {3000, kBoldXf}}));
   EXPECT_THAT(layout.MergedRanges(), ElementsAre(CellRange{0, kLastRow, 1, kLastColumn}));
+}
+
+TEST_F(SheetLayoutReader, AColumnInACopyOfTheFirstXfHasNoFormatOfItsOwn) {
+  auto package = MakePackage({.sheets = {{.before = {Columns(1, 1, 1, kColumnUserSet),
+                                                     Columns(2, 9, 0, kColumnUserSet)}}}});
+  package.Set(kStylesPart, Records{{BrtBeginStyleSheet}, FontRecord(u"Arial")} + CellXfs({{}, {}}) +
+                               Records{{BrtEndStyleSheet}});
+
+  EXPECT_THAT(Open(package)->Sheet(0).Get<ISheetLayout>().ColumnRuns(),
+              ElementsAre(LineRun{1, 9, {.size = 3000, .customSize = true}}));
+  EXPECT_THAT(AllOf(Resave(package).RecordsOf(SheetPartName(1)), BrtColInfo),
+              ElementsAre(Columns(1, 9, 0, kColumnUserSet)));
 }
 
 TEST_F(SheetLayoutReader, TellsOfARowThatOnlyRepeatsTheColumnFormats) {

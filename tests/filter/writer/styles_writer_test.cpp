@@ -108,8 +108,14 @@ TEST(StylesWriter, SolidAndGradientFillsComeBack) {
       PatternFill(1, "03410000ffffffff 03400000000000ff"),
       gradient(0, {45, 0, 0, 0, 0}),
       gradient(1, {0, 0.1, 0.2, 0.3, 0.4}),
+      // A solid fill shows neither system colour, but they tell the fills apart.
+      PatternFill(1, "03400000000000ff 03410000ffffffff"),
+      PatternFill(1, "03160000c0c0c0ff 03410000ffffffff"),
+      PatternFill(1, "03160000c0c0c0ff 03400000000000ff"),
   };
-  const auto saved = SavedStyles(fills + CellXfs({{}, {.fill = 2}, {.fill = 3}, {.fill = 4}}));
+  std::vector<XfFields> xfs(1);
+  for (u32 fill = 2; fill < fills.size(); ++fill) xfs.push_back({.fill = fill});
+  const auto saved = SavedStyles(fills + CellXfs(xfs));
   EXPECT_EQ(AllOf(saved, BrtFill), fills);
 }
 
