@@ -91,18 +91,14 @@ i32 ModuleLockInc();
 i32 ModuleLockDec();
 i32 ModuleLockCount();
 
-namespace fundus {
-
-struct KMultiThreadModel {
-  using Count = std::atomic<u32>;
-};
+namespace com_detail {
 
 /// Completes a counted class with its count. The last reference may go on any thread.
-template <class T, class ThreadModel = KMultiThreadModel>
-class KComObject final : public T {
+template <class T>
+class Counted final : public T {
  public:
   template <class... Arguments>
-  explicit KComObject(Arguments&&... arguments) : T(std::forward<Arguments>(arguments)...) {
+  explicit Counted(Arguments&&... arguments) : T(std::forward<Arguments>(arguments)...) {
     ModuleLockInc();
   }
 
@@ -122,12 +118,12 @@ class KComObject final : public T {
   // So that references taken and dropped while the object dies cannot destroy it again.
   static constexpr u32 kDying = 0x7FFFFFFF;
 
-  typename ThreadModel::Count count_{1};
+  std::atomic<u32> count_{1};
 };
 
-}  // namespace fundus
+}  // namespace com_detail
 
 template <class T, class... Arguments>
 ComPtr<T> MakeCom(Arguments&&... arguments) {
-  return ComPtr<T>::Adopt(new fundus::KComObject<T>(std::forward<Arguments>(arguments)...));
+  return ComPtr<T>::Adopt(new com_detail::Counted<T>(std::forward<Arguments>(arguments)...));
 }

@@ -27,12 +27,10 @@ bool HoldsAcl(ByteCursor acl) {
   return size >= kHeaderSize && size <= available;
 }
 
-}  // namespace
-
 bool IsValidSecurityDescriptor(ByteView descriptor) {
   ByteCursor header(descriptor);
   const auto revision = header.U8();
-  header.Skip(sizeof(u8));
+  header.Skip(sizeof(u8));  // reserved
   if (revision != kRevision || !kSelfRelative.In(header.U16())) return false;
 
   // The owner, the group, the audit list and the access list; an offset of 0 leaves one out.
@@ -44,6 +42,8 @@ bool IsValidSecurityDescriptor(ByteView descriptor) {
   }
   return !header.Overran();
 }
+
+}  // namespace
 
 WStr SecurityDescriptorToText(ByteView descriptor) {
   if (!IsValidSecurityDescriptor(descriptor)) return {};

@@ -4,9 +4,7 @@
 
 #include "platform/types.h"
 
-/// Whether the header is sound, and the owner, the group and both lists lie within the bytes.
-bool IsValidSecurityDescriptor(ByteView descriptor);
-
-/// Each gives an empty result for what is not a valid descriptor.
+/// Each gives an empty result for what is not a valid descriptor: one whose header is unsound, or
+/// whose owner, group or lists lie beyond its bytes.
 WStr SecurityDescriptorToText(ByteView descriptor);
 Bytes SecurityDescriptorFromText(WStrView text);

@@ -23,11 +23,18 @@ WStr Mapped(WStrView text, char16_t (*map)(char16_t)) {
   return result;
 }
 
+// In UTF-8 a lead byte says how many continuation bytes follow, and each of those carries six bits.
 void AppendCodePoint(std::string& out, u32 point) {
   constexpr std::array<u8, 4> kLeads{0x00, 0xC0, 0xE0, 0xF0};
+  constexpr int kContinuationBits = 6;
+  constexpr u32 kContinuationMask = (1u << kContinuationBits) - 1;
+  constexpr u8 kContinuation = 0x80;
   const int trailing = point < 0x80 ? 0 : point < 0x800 ? 1 : point < 0x10000 ? 2 : 3;
-  out += static_cast<char>(kLeads[trailing] | point >> (6 * trailing));
-  for (int i = trailing - 1; i >= 0; --i) out += static_cast<char>(0x80 | (point >> 6 * i & 0x3F));
+  out += static_cast<char>(kLeads[trailing] | point >> (kContinuationBits * trailing));
+  for (int i = trailing - 1; i >= 0; --i) {
+    out +=
+        static_cast<char>(kContinuation | (point >> (kContinuationBits * i) & kContinuationMask));
+  }
 }
 
 template <class... Arguments>

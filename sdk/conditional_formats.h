@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/guid.h"
+#include "sdk/comparison.h"
 #include "sdk/format.h"
 #include "sdk/icons.h"
 #include "sdk/service.h"
@@ -93,17 +94,7 @@ struct KCondFmtIconSet {
   std::vector<KCondFmtIconThreshold> thresholds;
 };
 
-enum class CondOperator : u8 {
-  None = 0,
-  Between = 1,
-  NotBetween = 2,
-  Equal = 3,
-  NotEqual = 4,
-  Greater = 5,
-  Less = 6,
-  GreaterOrEqual = 7,
-  LessOrEqual = 8,
-};
+using CondOperator = Comparison;
 
 struct CellValueCondition {
   CondOperator comparison = CondOperator::None;
@@ -112,9 +103,7 @@ struct CellValueCondition {
   /// Counts only when there are two bounds.
   TokenVector formula2{};
 
-  bool HasTwoBounds() const {
-    return comparison == CondOperator::Between || comparison == CondOperator::NotBetween;
-  }
+  bool HasTwoBounds() const { return ::HasTwoBounds(comparison); }
 };
 
 enum class TextTest : u8 { Contains = 1, DoesNotContain = 2, BeginsWith = 3, EndsWith = 4 };

@@ -1,4 +1,4 @@
-// Encrypted packages ([MS-OFFCRYPTO]). All cryptography is the host's.
+// Encrypted packages. All cryptography is the host's.
 #pragma once
 
 #include "platform/storage.h"

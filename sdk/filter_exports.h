@@ -13,11 +13,17 @@ struct FilterMedium;
 
 #define FILTER_API __attribute__((visibility("default")))
 
+/// The values of FileType::directions, or-ed.
+namespace file_direction {
+inline constexpr u32 kOpen = 1;
+inline constexpr u32 kSave = 2;
+}  // namespace file_direction
+
 struct FileType {
   u32 id = 0;
   WStr name;
 
-  /// Bit 0: it can be opened; bit 1: it can be saved.
+  /// Made of file_direction values.
   u32 directions = 0;
 
   /// The MediumKind values that it takes, or-ed.

@@ -4,19 +4,6 @@
 #include "sdk/package.h"
 #include "sdk/workbook.h"
 
-class HOST_API DrawingPart : public virtual OpenXmlPart {
- public:
-  OpenXmlPart* GetChartPart(WStrView id) const { return FindPart(PartKind::Chart, id); }
-  OpenXmlPart* GetWebExtensionPart(WStrView id) const {
-    return FindPart(PartKind::WebExtension, id);
-  }
-
-  OpenXmlPart& AddChartPart() { return AddPart(PartKind::Chart); }
-  OpenXmlPart& AddInkPart() { return AddPart(PartKind::Ink); }
-  OpenXmlPart& AddWebExtensionPart() { return AddPart(PartKind::WebExtension); }
-  OpenXmlPart& AddXovCtrlPart() { return AddPart(PartKind::XovControl); }
-};
-
 /// The part of a sheet of any kind.
 class HOST_API WorksheetPart : public virtual OpenXmlPart {
  public:
@@ -25,9 +12,7 @@ class HOST_API WorksheetPart : public virtual OpenXmlPart {
   OpenXmlPart* GetCustomPropertiePart(WStrView id) const {
     return FindPart(PartKind::CustomProperty, id);
   }
-  DrawingPart* GetDrawingPart(WStrView id) const {
-    return dynamic_cast<DrawingPart*>(FindPart(PartKind::Drawing, id));
-  }
+  OpenXmlPart* GetDrawingPart(WStrView id) const { return FindPart(PartKind::Drawing, id); }
   OpenXmlPart* GetPivotTablePart(WStrView id) const { return FindPart(PartKind::PivotTable, id); }
   std::vector<OpenXmlPart*> GetPivotTableParts() const { return FindParts(PartKind::PivotTable); }
   std::vector<OpenXmlPart*> GetQueryTableParts() const { return FindParts(PartKind::QueryTable); }
@@ -45,11 +30,10 @@ class HOST_API WorksheetPart : public virtual OpenXmlPart {
   OpenXmlPart& AddActiveXPart() { return AddPart(PartKind::ActiveX); }
   OpenXmlPart& AddCommentsPart() { return AddPart(PartKind::Comments); }
   OpenXmlPart& AddCustomPropertiePart() { return AddPart(PartKind::CustomProperty); }
-  DrawingPart& AddDrawingPart() { return dynamic_cast<DrawingPart&>(AddPart(PartKind::Drawing)); }
+  OpenXmlPart& AddDrawingPart() { return AddPart(PartKind::Drawing); }
   OpenXmlPart& AddFormCtrolPropPart() { return AddPart(PartKind::FormControlProperties); }
   OpenXmlPart& AddOleBinPart() { return AddPart(PartKind::OleObject); }
   OpenXmlPart& AddPivotTablePart() { return AddPart(PartKind::PivotTable); }
-  OpenXmlPart& AddQueryTablePart() { return AddPart(PartKind::QueryTable); }
   OpenXmlPart& AddSlicerPart() { return AddPart(PartKind::Slicer); }
   OpenXmlPart& AddTablePart() { return AddPart(PartKind::Table); }
   OpenXmlPart& AddTableSingleCellsPart() { return AddPart(PartKind::TableSingleCells); }
@@ -82,7 +66,6 @@ class HOST_API WorkbookPart : public virtual OpenXmlPart {
   OpenXmlPart* GetShareStringsPart() const { return FindPart(PartKind::SharedStrings); }
   OpenXmlPart* GetSlicerCachePart(WStrView id) const { return FindPart(PartKind::SlicerCache, id); }
   OpenXmlPart* GetStylesPart() const { return FindPart(PartKind::Styles); }
-  OpenXmlPart* GetUsernamesPart() const { return FindPart(PartKind::Usernames); }
   OpenXmlPart* GetXmlMapsPart() const { return FindPart(PartKind::XmlMaps); }
 
   OpenXmlPart& AddCellImagePart() { return AddPart(PartKind::CellImages); }

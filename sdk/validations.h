@@ -1,6 +1,7 @@
 // The rules for what may be typed into cells.
 #pragma once
 
+#include "sdk/comparison.h"
 #include "sdk/service.h"
 #include "sdk/token.h"
 
@@ -15,17 +16,7 @@ enum class ValidationType : u8 {
   Custom = 7,
 };
 
-enum class ValidationOperator : u8 {
-  None = 0,
-  Between = 1,
-  NotBetween = 2,
-  Equal = 3,
-  NotEqual = 4,
-  Greater = 5,
-  Less = 6,
-  GreaterOrEqual = 7,
-  LessOrEqual = 8,
-};
+using ValidationOperator = Comparison;
 
 enum class ValidationErrorStyle : u8 { Stop = 1, Warning = 2, Information = 3 };
 

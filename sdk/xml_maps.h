@@ -42,7 +42,7 @@ struct XmlMap {
 struct XmlNode {
   u32 mapId = 0;
   WStr xpath;
-  /// An XmlDataType of [MS-XLSB]; 1 is a string.
+  /// The code of the node's XML schema data type, as the file stores it; 1 is a string.
   u32 dataType = 1;
   /// What its table calls it, which sets it apart from the nodes of the other columns.
   WStr name{};

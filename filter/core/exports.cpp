@@ -9,7 +9,7 @@
 namespace {
 
 constexpr u32 kXlsbFileTypeId = 0xFFF0000C;
-constexpr u32 kOpenAndSave = 3;
+constexpr u32 kOpenAndSave = file_direction::kOpen | file_direction::kSave;
 constexpr u32 kAllMedia = static_cast<u32>(MediumKind::Path) |
                           static_cast<u32>(MediumKind::Stream) |
                           static_cast<u32>(MediumKind::Storage);

@@ -20,7 +20,6 @@ class EventSink : public Implements<IKFilterEventNotify, IKBreakIONotify> {
   EventSink(Application& application, const IBook& book) : application_(application), book_(book) {}
 
   /// The password that saves encrypt with: that of the book's file until another, or none, is set.
-  const std::optional<WStr>& SavePassword() const { return savePassword_; }
   void SetSavePassword(std::optional<WStr> password) { savePassword_ = std::move(password); }
 
   /// Whether writing to the book's file takes a password that the user has not given.

@@ -1,5 +1,7 @@
 #include "host/crypto/protection_password.h"
 
+#include <climits>
+
 #include "host/crypto/primitives.h"
 
 namespace host {
@@ -7,12 +9,18 @@ namespace {
 
 constexpr u16 kVerifierKey = 0xCE4B;
 
-u16 RotateLeft15Bits(u16 value) { return ((value >> 14) & 1) | ((value << 1) & 0x7FFF); }
+// The verifier turns in 15 bits; the 16th stays clear.
+constexpr int kVerifierBits = 15;
+constexpr u16 kVerifierMask = (1u << kVerifierBits) - 1;
+
+u16 RotateLeft15Bits(u16 value) {
+  return ((value >> (kVerifierBits - 1)) & 1) | ((value << 1) & kVerifierMask);
+}
 
 // The verifier is made of single bytes: a character's low one, or its high one when that is 0.
 u8 ByteOf(char16_t unit) {
   const auto low = static_cast<u8>(unit);
-  return low != 0 ? low : static_cast<u8>(unit >> 8);
+  return low != 0 ? low : static_cast<u8>(unit >> CHAR_BIT);
 }
 
 }  // namespace

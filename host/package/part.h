@@ -10,7 +10,7 @@ namespace host {
 class Document;
 
 /// A part of any kind, opened or added. Its document has its content.
-class Part final : public WorkbookPart, public WorksheetPart, public DrawingPart {
+class Part final : public WorkbookPart, public WorksheetPart {
  public:
   Part(Document& document, PartType type);
 

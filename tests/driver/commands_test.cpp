@@ -2,7 +2,7 @@
 
 #include "host/application/book_file.h"
 #include "platform/text.h"
-#include "tests/driver/command_line.h"
+#include "tests/support/command_line.h"
 #include "tests/support/drawing_fixture.h"
 #include "tests/support/round_trip.h"
 #include "tests/support/temp_folder.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/driver/command_line.h"
+#include "tests/support/command_line.h"
 #include "tests/support/pivot_fixture.h"
 #include "tests/support/round_trip.h"
 

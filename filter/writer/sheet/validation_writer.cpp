@@ -30,9 +30,8 @@ struct Rule {
 
 Rule RuleOf(const DataValidationDesc& validation) {
   if (validation.type == ValidationType::AnyValue) return {validation, {}, {}};
-  const bool hasTwoBounds = validation.comparison == ValidationOperator::Between ||
-                            validation.comparison == ValidationOperator::NotBetween;
-  return {validation, validation.formula1, hasTwoBounds ? validation.formula2 : TokenSpan()};
+  const auto second = HasTwoBounds(validation.comparison) ? validation.formula2 : TokenSpan();
+  return {validation, validation.formula1, second};
 }
 
 std::vector<Rule> CollectRules(const SheetTarget& target, bool extended) {

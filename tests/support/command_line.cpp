@@ -1,5 +1,4 @@
-// Runs the built program as a user would.
-#pragma once
+#include "tests/support/command_line.h"
 
 #include <QProcess>
 
@@ -8,14 +7,7 @@
 
 namespace test {
 
-struct CommandResult {
-  int status = 0;
-  std::string output;
-  std::string errors;
-};
-
-inline CommandResult RunCommand(std::initializer_list<WStrView> arguments,
-                                const char* password = nullptr) {
+CommandResult RunCommand(std::initializer_list<WStrView> arguments, const char* password) {
   auto environment = QProcessEnvironment::systemEnvironment();
   environment.remove("XLSB_PASSWORD");
   if (password) environment.insert("XLSB_PASSWORD", password);
