@@ -110,6 +110,27 @@ TEST(Slicer, KeepsItsSortOrder) {
   }
 }
 
+TEST(Slicer, TakesNoMoreItemsThanArePresent) {
+  const Records items = Nest(Record{BrtBeginSlicerCacheNative}.U32(0).U32(kExtensionId).U8(0x36),
+                             {{BrtSlicerCacheNativeItem, Hex("09000000 01000000 01 00000000 02")}},
+                             BrtEndSlicerCacheNative);
+  const auto tables =
+      Record{BrtSlicerCachePivotTables}.U32(7).I32(-1).Text(u"Pivot").U32(1).Text(u"").U32(1).Text(
+          u"Pivot");
+  const auto package =
+      WithSlicer(Nest({BrtBeginSlicerCache},
+                      Nest(Record{BrtBeginSlicerCacheDef}.Text(u"Slicer_Region").Text(u"Region"),
+                           Records{tables} + items, BrtEndSlicerCacheDef),
+                      BrtEndSlicerCache));
+  const auto book = Open(package);
+  const auto& cache = book->Get<ISlicerCaches>().All()[0];
+  EXPECT_THAT(cache.pivotTables, testing::SizeIs(1));
+  EXPECT_THAT(std::get<PivotSlicerSource>(cache.source).items, testing::SizeIs(2));
+  const auto saved = Save(*book);
+  EXPECT_EQ(saved.RecordsOf(TargetOf(saved, kWorkbookPart, BrtBeginSlicerCacheID)),
+            Cache({u"Pivot"}, PivotItems(1)));
+}
+
 TEST(Slicer, KeepsAPivotCacheThatNoTableUses) {
   const auto once = Resave(
       WithSlicer(Cache({}, PivotItems(kExtensionId)), BrtBeginSlicerCacheID, TableView(u"")));
