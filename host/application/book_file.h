@@ -30,7 +30,7 @@ class BookFile {
 
   /// Gives a pivot cache, or all of them, their rows, from the file that the book has been opened
   /// from, which is opened once for all. That file must be as it was then. A cancel of the sink
-  /// ends it before the next cache, as it ends an open before the records parts are kept.
+  /// ends it, as it ends the keeping of the records parts after an open, before the next cache.
   void LoadPivotRows(u32 cacheIndex, bool withProgress);
   void LoadPivotRows(bool withProgress);
 
