@@ -18,7 +18,7 @@ inline constexpr Flag kShowMissingItems{5};
 inline constexpr auto kSortOrders = MakeMapping<u32, SlicerSortOrder>({
     {1, SlicerSortOrder::Ascending},
     {2, SlicerSortOrder::Descending},
-    {2, SlicerSortOrder::Natural},
+    {0, SlicerSortOrder::Natural},
 });
 
 /// Hiding takes a record of its own besides.

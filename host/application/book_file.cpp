@@ -79,6 +79,8 @@ void BookFile::ReadPivotRecords(std::span<const u32> cacheIndexes,
   const auto caches = book_.Get<IPivotCaches>().All();
   ComPtr<IPivotCacheRecords> records;
   for (const auto index : cacheIndexes) {
+    // The filter does not poll while it copies or reads a part, so a cancel counts between caches.
+    if (sink_->IsCancelled()) Throw(kCancelled);
     if (index >= caches.size()) Throw(E_INVALIDARG);
     const auto& relationshipId = caches[index].records.relationshipId;
     if (relationshipId.empty()) continue;

@@ -29,7 +29,8 @@ class BookFile {
   void Save(FilterMedium medium, const SaveOptions& options = {});
 
   /// Gives a pivot cache, or all of them, their rows, from the file that the book has been opened
-  /// from, which is opened once for all. That file must be as it was then.
+  /// from, which is opened once for all. That file must be as it was then. A cancel of the sink
+  /// ends it, as it ends the keeping of the records parts after an open, before the next cache.
   void LoadPivotRows(u32 cacheIndex, bool withProgress);
   void LoadPivotRows(bool withProgress);
 

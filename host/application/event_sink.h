@@ -35,6 +35,7 @@ class EventSink : public Implements<IKFilterEventNotify, IKBreakIONotify> {
   /// Cancels the running request at once, and every later one until Resume. Any thread may call it.
   void Cancel();
   void Resume() { cancelled_ = false; }
+  bool IsCancelled() const { return cancelled_; }
 
   HRESULT FireEvent(FilterEvent event, i64 parameter, VARIANT* value) override;
 

@@ -98,6 +98,20 @@ TEST_F(PivotRecordsTest, EachCacheOfAFileGetsItsOwnRows) {
   EXPECT_EQ(caches[2].records.rows, kOne);
 }
 
+TEST_F(PivotRecordsTest, ACancelStopsTheRowsBeforeTheNextCache) {
+  host::Book book;
+  host::BookFile file(application_, book);
+  file.Open(FilterMedium::OfPath(FileOf(MakePivotPackage({.rowCount = 1, .cacheCount = 2}))));
+  file.Sink().Cancel();
+  EXPECT_EQ(ResultOf([&] { file.LoadPivotRows(/*withProgress=*/false); }), kCancelled);
+  for (const auto& cache : book.Get<IPivotCaches>().All()) {
+    EXPECT_TRUE(cache.records.rows.empty());
+  }
+  file.Sink().Resume();
+  file.LoadPivotRows(/*withProgress=*/false);
+  EXPECT_THAT(book.Get<IPivotCaches>().All()[1].records.rows, testing::SizeIs(1));
+}
+
 TEST_F(PivotRecordsTest, LoadsFromAStream) {
   const auto stream = CreateMemoryStream(MakePivotPackage(kSales).ToZip());
   EXPECT_EQ(RowsIn(FilterMedium::OfStream(*stream)), kSalesRows);

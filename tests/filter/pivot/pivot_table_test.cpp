@@ -135,6 +135,35 @@ TEST(PivotTable, KeepsAFieldWithItemsSubtotalsAndSorting) {
   EXPECT_EQ(field.sortScope->references.at(0).field, kPivotDataField);
 }
 
+TEST(PivotTable, AreaIsSavedInTheFormsThatTheFormatAllows) {
+  const auto sortedBy = [](const Record& rule) {
+    return Nest({BrtBeginAutoSortScope}, Nest(rule, {}, BrtEndPRule), BrtEndAutoSortScope);
+  };
+  const struct {
+    Record read;
+    Record saved;
+  } kCases[] = {
+      // The data rule is a normal one.
+      {{BrtBeginPRule, Hex("ffffffff 02 01 0000")}, {BrtBeginPRule, Hex("ffffffff 01 01 0000")}},
+      // Labels only, when the rule says labels and data.
+      {{BrtBeginPRule, Hex("ffffffff 01 03 0000")}, {BrtBeginPRule, Hex("ffffffff 01 02 0000")}},
+      // An offset that starts past column 255 cannot be stored.
+      {Record{BrtBeginPRule, Hex("ffffffff 01 41 0000")}.Rfx(0, 1, 300, 301),
+       {BrtBeginPRule, Hex("ffffffff 01 01 0000")}},
+      // Rows in reverse are put in order.
+      {Record{BrtBeginPRule, Hex("ffffffff 01 41 0000")}.Rfx(3, 1, 255, 255),
+       Record{BrtBeginPRule, Hex("ffffffff 01 41 0000")}.Rfx(1, 3, 255, 255)},
+  };
+  for (const auto& [read, saved] : kCases) {
+    const auto field = [&](const Record& rule) {
+      return Fields({Records{TableField(0x20080200, 0x001818BF).Text(u"Area")} + sortedBy(rule)});
+    };
+    EXPECT_EQ(Block(SavedTable({.table = field(read)}), BrtBeginAutoSortScope, BrtEndAutoSortScope),
+              sortedBy(saved))
+        << ToHex(read.body);
+  }
+}
+
 TEST(PivotTable, FieldsLearnTheirAxesAndFiltersFromTheRestOfTheTable) {
   const auto topFilter =
       Nest({BrtBeginSXFILTER,

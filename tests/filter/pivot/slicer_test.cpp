@@ -48,8 +48,8 @@ Records Cache(const std::vector<WStr>& tables, const Records& source) {
               BrtEndSlicerCache);
 }
 
-Records PivotItems(u32 extensionId) {
-  return Nest(Record{BrtBeginSlicerCacheNative}.U32(0).U32(extensionId).U8(0x36),
+Records PivotItems(u32 extensionId, u8 flags = 0x36) {
+  return Nest(Record{BrtBeginSlicerCacheNative}.U32(0).U32(extensionId).U8(flags),
               {{BrtSlicerCacheNativeItem, Hex("02000000 01000000 01 00000000 02")}},
               BrtEndSlicerCacheNative);
 }
@@ -88,6 +88,47 @@ TEST(Slicer, OfAPivotTableStaysBoundToItsCache) {
   EXPECT_EQ(saved.RecordsOf(TargetOf(saved, kWorkbookPart, BrtBeginSlicerCacheID)),
             Cache({u"Pivot"}, PivotItems(1) + hide));
   EXPECT_EQ(saved.RecordsOf(TargetOf(saved, kSheetPart, BrtBeginSlicerEx)), kSlicers);
+}
+
+TEST(Slicer, KeepsItsSortOrder) {
+  using enum SlicerSortOrder;
+  const struct {
+    u8 flags;
+    SlicerSortOrder order;
+    u8 written;
+  } kCases[] = {{0x34, Natural, 0x34},
+                {0x35, Ascending, 0x35},
+                {0x36, Descending, 0x36},
+                {0x37, Natural, 0x34}};
+  for (const auto& [flags, order, written] : kCases) {
+    const auto book = Open(WithSlicer(Cache({u"Pivot"}, PivotItems(kExtensionId, flags))));
+    EXPECT_EQ(book->Get<ISlicerCaches>().All()[0].sortOrder, order) << int{flags};
+    const auto saved = Save(*book);
+    EXPECT_EQ(saved.RecordsOf(TargetOf(saved, kWorkbookPart, BrtBeginSlicerCacheID)),
+              Cache({u"Pivot"}, PivotItems(1, written)))
+        << int{flags};
+  }
+}
+
+TEST(Slicer, TakesNoMoreItemsThanArePresent) {
+  const Records items = Nest(Record{BrtBeginSlicerCacheNative}.U32(0).U32(kExtensionId).U8(0x36),
+                             {{BrtSlicerCacheNativeItem, Hex("09000000 01000000 01 00000000 02")}},
+                             BrtEndSlicerCacheNative);
+  const auto tables =
+      Record{BrtSlicerCachePivotTables}.U32(7).I32(-1).Text(u"Pivot").U32(1).Text(u"").U32(1).Text(
+          u"Pivot");
+  const auto package =
+      WithSlicer(Nest({BrtBeginSlicerCache},
+                      Nest(Record{BrtBeginSlicerCacheDef}.Text(u"Slicer_Region").Text(u"Region"),
+                           Records{tables} + items, BrtEndSlicerCacheDef),
+                      BrtEndSlicerCache));
+  const auto book = Open(package);
+  const auto& cache = book->Get<ISlicerCaches>().All()[0];
+  EXPECT_THAT(cache.pivotTables, testing::SizeIs(1));
+  EXPECT_THAT(std::get<PivotSlicerSource>(cache.source).items, testing::SizeIs(2));
+  const auto saved = Save(*book);
+  EXPECT_EQ(saved.RecordsOf(TargetOf(saved, kWorkbookPart, BrtBeginSlicerCacheID)),
+            Cache({u"Pivot"}, PivotItems(1)));
 }
 
 TEST(Slicer, KeepsAPivotCacheThatNoTableUses) {
