@@ -94,10 +94,8 @@ struct KCondFmtIconSet {
   std::vector<KCondFmtIconThreshold> thresholds;
 };
 
-using CondOperator = Comparison;
-
 struct CellValueCondition {
-  CondOperator comparison = CondOperator::None;
+  Comparison comparison = Comparison::None;
   TokenVector formula1{};
 
   /// Counts only when there are two bounds.

@@ -28,9 +28,14 @@ constexpr u32 Opaque(u32 red, u32 green, u32 blue) {
 
 }  // namespace argb
 
-/// The indexes after the palette's that stand for the system's colours.
+/// The indexes after the palette's that stand for the system's colours: the text and the
+/// background of windows, of dialogs and of charts.
 inline constexpr u32 kSystemForeground = 64;
 inline constexpr u32 kSystemBackground = 65;
+inline constexpr u32 kDialogForeground = 72;
+inline constexpr u32 kDialogBackground = 75;
+inline constexpr u32 kChartForeground = 77;
+inline constexpr u32 kChartBackground = 78;
 
 enum class ColorKind : u32 { Indexed = 0, Theme = 1, Rgb = 2, Automatic = 254, None = 255 };
 

@@ -16,14 +16,12 @@ enum class ValidationType : u8 {
   Custom = 7,
 };
 
-using ValidationOperator = Comparison;
-
 enum class ValidationErrorStyle : u8 { Stop = 1, Warning = 2, Information = 3 };
 
 struct DataValidationDesc {
   RangeList ranges;
   ValidationType type = ValidationType::AnyValue;
-  ValidationOperator comparison = ValidationOperator::Between;
+  Comparison comparison = Comparison::Between;
 
   /// Either may be empty. The second is the upper bound of Between and NotBetween.
   TokenVector formula1;

@@ -1,4 +1,4 @@
-// The VirtualPath of [MS-XLS], in which the formulas of a revision log name other workbooks.
+// The encoded file path by which the formulas of a revision log name other workbooks.
 // Control characters stand for the volume, the separators and the special folders.
 #pragma once
 

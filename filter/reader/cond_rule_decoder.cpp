@@ -7,8 +7,8 @@ using namespace cond_layout;
 
 CellValueCondition MakeCellValueCondition(CfRuleRecord& record) {
   CellValueCondition condition;
-  if (record.parameter <= static_cast<u32>(CondOperator::LessOrEqual)) {
-    condition.comparison = static_cast<CondOperator>(record.parameter);
+  if (record.parameter <= static_cast<u32>(Comparison::LessOrEqual)) {
+    condition.comparison = static_cast<Comparison>(record.parameter);
   }
   auto& [first, second] = record.formulas;
   if (!condition.HasTwoBounds()) {

@@ -37,10 +37,10 @@ u8 DecodeGridColor(u8 icv) {
   constexpr auto kSystemColors = MakeMapping<u8, u8>({
       {kSystemForeground, SheetView::kAutomaticColor},
       {kSystemBackground, SheetView::kBackgroundColor},
-      {72, SheetView::kAutomaticColor},
-      {75, SheetView::kBackgroundColor},
-      {77, SheetView::kAutomaticColor},
-      {78, SheetView::kBackgroundColor},
+      {kDialogForeground, SheetView::kAutomaticColor},
+      {kDialogBackground, SheetView::kBackgroundColor},
+      {kChartForeground, SheetView::kAutomaticColor},
+      {kChartBackground, SheetView::kBackgroundColor},
   });
   if (icv >= kSystemColorsEnd) return SheetView::kAutomaticColor;
   return kSystemColors.Forward(icv).value_or(icv);

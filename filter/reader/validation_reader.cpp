@@ -15,8 +15,7 @@ DataValidationDesc ReadDValFlags(u32 flags) {
   DataValidationDesc validation;
   DecodeFlags(flags, kFlags, validation);
   validation.type = EnumeratorUpTo(ValidationType::Custom, kType.In(flags));
-  validation.comparison =
-      kOperators.Forward(kOperator.In(flags)).value_or(ValidationOperator::None);
+  validation.comparison = kOperators.Forward(kOperator.In(flags)).value_or(Comparison::None);
   validation.errorStyle =
       kErrorStyles.Forward(kErrorStyle.In(flags)).value_or(ValidationErrorStyle::Stop);
   validation.imeMode = EnumeratorUpTo(kLastImeMode, kImeMode.In(flags));

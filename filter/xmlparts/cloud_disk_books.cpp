@@ -22,13 +22,18 @@ namespace {
 constexpr std::string_view kUri = SUITE_URI("/yq/2019/netdiskSupbooks");
 
 constexpr WStrView kEscapeForm = u"_xHHHH_";
+constexpr size_t kFirstDigit = kEscapeForm.find(u'H');
+constexpr size_t kDigitCount = kEscapeForm.rfind(u'H') + 1 - kFirstDigit;
 
 /// The code unit of the escape that `text` begins with, if it does.
 std::optional<char16_t> EscapedUnit(WStrView text) {
   constexpr WStrView kHexDigits = u"0123456789abcdefABCDEF";
-  if (text.size() < kEscapeForm.size() || !text.starts_with(u"_x")) return std::nullopt;
-  const auto digits = text.substr(2, 4);
-  if (text[kEscapeForm.size() - 1] != u'_' || digits.find_first_not_of(kHexDigits) != WStr::npos) {
+  if (text.size() < kEscapeForm.size() || !text.starts_with(kEscapeForm.substr(0, kFirstDigit))) {
+    return std::nullopt;
+  }
+  const auto digits = text.substr(kFirstDigit, kDigitCount);
+  if (text[kEscapeForm.size() - 1] != kEscapeForm.back() ||
+      digits.find_first_not_of(kHexDigits) != WStr::npos) {
     return std::nullopt;
   }
   return static_cast<char16_t>(*ParseInt(digits, 16));

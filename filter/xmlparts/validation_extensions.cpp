@@ -25,10 +25,10 @@ constexpr auto kBackground = XlsbColor::Indexed(kSystemBackground);
 /// The indexes that stand for the text and the background of windows, dialogs and charts.
 constexpr auto kSystemColors = MakeMapping<i64, XlsbColor>({
     {kSystemForeground, XlsbColor::Automatic()},
-    {72, XlsbColor::Automatic()},
-    {77, XlsbColor::Automatic()},
-    {75, kBackground},
-    {78, kBackground},
+    {kDialogForeground, XlsbColor::Automatic()},
+    {kChartForeground, XlsbColor::Automatic()},
+    {kDialogBackground, kBackground},
+    {kChartBackground, kBackground},
 });
 
 XlsbColor IndexedColorToColorRef(i64 index) {

@@ -10,6 +10,12 @@ namespace test {
 
 using enum xlsb::RecordType;
 
+/// What a u32 index holds when it points nowhere: no format, no sheet, no icon.
+inline constexpr u32 kNone = 0xFFFFFFFF;
+
+/// The tokens of the formula `1`, for Record::Formula.
+inline constexpr std::string_view kFormulaOne = "1e 0100";
+
 /// Bytes from text such as "01 00 ff"; white space is ignored.
 Bytes Hex(std::string_view text);
 std::string ToHex(ByteView bytes);

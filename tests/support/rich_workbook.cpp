@@ -9,8 +9,6 @@
 namespace test {
 namespace {
 
-constexpr u32 kNone = 0xFFFFFFFF;
-constexpr auto kOne = "1e 0100";
 constexpr auto kFirstRowOfSheet = "3b 0000 00000000 00000000 00c0 03c0";
 
 Record& NoTexts(Record& record, int count) {
@@ -21,16 +19,17 @@ Record& NoTexts(Record& record, int count) {
 Records Cells() {
   return {
       RowHeader(0), CellRecord(BrtCellIsst, 0).U32(0), CellRecord(BrtCellReal, 1).F64(1.5),
-      RowHeader(1), FormulaCell(0, 1, kOne),           CellRecord(BrtCellSt, 1).Text(u"inline")};
+      RowHeader(1), FormulaCell(0, 1, kFormulaOne),    CellRecord(BrtCellSt, 1).Text(u"inline")};
 }
 
 Records Rules() {
   auto format = Record{BrtBeginCFRule}.U32(2).U32(1).U32(kNone).U32(1).Zeros(14).U32(3).Zeros(8);
   auto validation = Record{BrtDVal}.U32(0x21).U32(1).Rfx(0, 9, 1, 1).Text(u"Stop");
   return Nest(Record{BrtBeginConditionalFormatting}.U32(1).U32(0).U32(1).Rfx(0, 9, 0, 0),
-              Nest(format.NoText().Formula(kOne), {}, BrtEndCFRule), BrtEndConditionalFormatting) +
+              Nest(format.NoText().Formula(kFormulaOne), {}, BrtEndCFRule),
+              BrtEndConditionalFormatting) +
          Nest(Record{BrtBeginDVals}.Zeros(14).U32(1),
-              {NoTexts(validation, 3).Formula(kOne).Formula({})}, BrtEndDVals);
+              {NoTexts(validation, 3).Formula(kFormulaOne).Formula({})}, BrtEndDVals);
 }
 
 Records Sparklines() {
@@ -105,7 +104,7 @@ void AddMacros(Package& package) {
 }
 
 void AddHistory(Package& package) {
-  const auto shared = MakeSharedPackage({{FormulaChange(kOne), 1, 1}});
+  const auto shared = MakeSharedPackage({{FormulaChange(kFormulaOne), 1, 1}});
   const auto isHistory = [](std::string_view name) { return name.starts_with("xl/revisions/"); };
   for (const auto& [source, links] : shared.links) {
     for (auto link : links) {

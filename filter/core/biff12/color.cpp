@@ -1,5 +1,8 @@
 #include "filter/core/biff12/color.h"
 
+#include <algorithm>
+
+#include "filter/core/biff12/field_writer.h"
 #include "platform/bits.h"
 #include "platform/mapping.h"
 #include "sdk/styles.h"
@@ -19,11 +22,11 @@ constexpr u32 kLastIndexedColor = 79;
 /// The system's colours for a window, a chart and the like: text counts as no colour at all.
 constexpr auto kSystemColors = MakeMapping<u32, ColorKind>({
     {kSystemForeground, ColorKind::None},
-    {72, ColorKind::None},
-    {77, ColorKind::None},
+    {kDialogForeground, ColorKind::None},
+    {kChartForeground, ColorKind::None},
     {kSystemBackground, ColorKind::Automatic},
-    {75, ColorKind::Automatic},
-    {78, ColorKind::Automatic},
+    {kDialogBackground, ColorKind::Automatic},
+    {kChartBackground, ColorKind::Automatic},
 });
 
 XlsbColor IndexedColor(u32 index) {
@@ -32,16 +35,14 @@ XlsbColor IndexedColor(u32 index) {
 }
 
 EncodedColor Pack(ColorType type, u32 index, double tint, std::optional<u32> argb) {
-  const auto shade = static_cast<u16>(static_cast<i32>(std::clamp(tint, -1.0, 1.0) * kFullTint));
-  const auto channels = ArgbToChannels(argb.value_or(0));
-  return {static_cast<u8>(kValidRgb.If(argb.has_value()) | kColorType.With(type)),
-          static_cast<u8>(index),
-          static_cast<u8>(shade),
-          static_cast<u8>(shade >> 8),
-          channels[0],
-          channels[1],
-          channels[2],
-          channels[3]};
+  FieldWriter out;
+  out.U8(kValidRgb.If(argb.has_value()) | kColorType.With(type))
+      .U8(index)
+      .I16(std::clamp(tint, -1.0, 1.0) * kFullTint)
+      .Write(ArgbToChannels(argb.value_or(0)));
+  EncodedColor color;
+  std::ranges::copy(out.Written(), color.begin());
+  return color;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The record types of BIFF12, under the names of [MS-XLSB].
+// The type number of each record of a binary workbook, under the record's own name.
 #pragma once
 
 #include "platform/types.h"

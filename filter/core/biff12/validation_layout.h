@@ -31,15 +31,15 @@ inline constexpr auto kErrorStyles = MakeMapping<u32, ValidationErrorStyle>({
     {2, ValidationErrorStyle::Information},
 });
 
-inline constexpr auto kOperators = MakeMapping<u32, ValidationOperator>({
-    {0, ValidationOperator::Between},
-    {1, ValidationOperator::NotBetween},
-    {2, ValidationOperator::Equal},
-    {3, ValidationOperator::NotEqual},
-    {4, ValidationOperator::Greater},
-    {5, ValidationOperator::Less},
-    {6, ValidationOperator::GreaterOrEqual},
-    {7, ValidationOperator::LessOrEqual},
+inline constexpr auto kOperators = MakeMapping<u32, Comparison>({
+    {0, Comparison::Between},
+    {1, Comparison::NotBetween},
+    {2, Comparison::Equal},
+    {3, Comparison::NotEqual},
+    {4, Comparison::Greater},
+    {5, Comparison::Less},
+    {6, Comparison::GreaterOrEqual},
+    {7, Comparison::LessOrEqual},
 });
 
 inline constexpr WStr DataValidationDesc::*kTexts[] = {

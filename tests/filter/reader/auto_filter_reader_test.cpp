@@ -9,7 +9,6 @@ namespace test {
 namespace {
 
 constexpr u32 kEqual = 2;
-constexpr u32 kNone = 0xFFFFFFFF;
 const WStr kLong(256, u'x');
 
 Records FilterOf(const Records& content) {

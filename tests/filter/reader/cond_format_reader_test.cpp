@@ -10,8 +10,6 @@
 namespace test {
 namespace {
 
-constexpr u32 kNone = 0xFFFFFFFF;
-constexpr auto kOne = "1e 0100";
 constexpr auto kCellAbove = "4c ffff0f00 00c0";
 constexpr auto kOtherSheet = "5a 0000 01000000 0100";
 constexpr auto kDeleted = "5c 0000 00000000 0000";
@@ -131,7 +129,7 @@ const KCondFmtRule& FirstRule(const host::Book& book, size_t block = 0) {
 
 TEST(ConditionalFormats, StandardRulesComeBackAsTheyWere) {
   const Records cases[] = {
-      Standard({1, 0, 2, 0x02, {kOne, kCellAbove}}),
+      Standard({1, 0, 2, 0x02, {kFormulaOne, kCellAbove}}),
       Standard({1, 0, 3, 0, {kDeleted}}),
       Standard({2, 1, 0, 0, {kCellAbove}}),
       Standard({2, 8, 3, 0, {kCellAbove}, u"end"}),
@@ -144,7 +142,7 @@ TEST(ConditionalFormats, StandardRulesComeBackAsTheyWere) {
       Standard({5, 5, 10, 0x18}),
       Standard({3, 2}, {{BrtBeginColorScale},
                         Cfvo({2}),
-                        Cfvo({7, 0, kOne}),
+                        Cfvo({7, 0, kFormulaOne}),
                         Gray(1),
                         Gray(2),
                         {BrtEndColorScale}}),
@@ -169,8 +167,8 @@ TEST(ConditionalFormats, ExtendedRulesComeBackAsTheyWere) {
   const auto threshold = Cfvo14({1, -0.8, {}, true, true});
   const auto icon = [](u32 set, u32 index) { return Record{BrtCFIcon}.U32(0).U32(set).U32(index); };
   const Records cases[] = {
-      Extended({1, 0, 1, 0, {kOne, kOtherSheet}}),
-      Extended({2, 8, 1, 0, {kOne, kCellAbove}}),
+      Extended({1, 0, 1, 0, {kFormulaOne, kOtherSheet}}),
+      Extended({2, 8, 1, 0, {kFormulaOne, kCellAbove}}),
       Extended({.formulas = {kDeleted}}),
       Extended({6, 4}, {Record{BrtBeginIconSet14}.U32(0).U32(17).U16(4),
                         threshold,
@@ -202,13 +200,13 @@ TEST(ConditionalFormats, ExtendedRulesComeBackAsTheyWere) {
 }
 
 TEST(ConditionalFormats, WhatOlderReadersCannotTakeBecomesAnExtendedRuleWithAnIdOfItsOwn) {
-  const auto plain = Standard({.formulas = {kOne}});
+  const auto plain = Standard({.formulas = {kFormulaOne}});
   const auto threshold = Cfvo({1, 5, {}, true, true});
   const auto stars =
       Standard({6, 4}, {Record{BrtBeginIconSet}.U32(17).U16(0), threshold, {BrtEndIconSet}});
-  const auto saved = Resaved(
-      BlockOf(Standard({.formulas = {kOtherSheet}}) + plain + stars) +
-      ExtendedBlockOf(ExtendedRule({.formulas = {kOne}}) + ExtendedRule({.formulas = {kOne}})));
+  const auto saved = Resaved(BlockOf(Standard({.formulas = {kOtherSheet}}) + plain + stars) +
+                             ExtendedBlockOf(ExtendedRule({.formulas = {kFormulaOne}}) +
+                                             ExtendedRule({.formulas = {kFormulaOne}})));
   EXPECT_EQ(Block(saved, BrtBeginConditionalFormatting, BrtEndConditionalFormatting),
             BlockOf(plain));
 
@@ -251,7 +249,7 @@ TEST(ConditionalFormats, EachFormOfRuleHasItsOwnListOfFormats) {
       Future({Record{BrtBeginDxF14s}.U32(0).U32(1),
               DxfRecord({{28, "01"}}, BrtDxf14),
               {BrtEndDxf14s}});
-  const auto stored = BlockOf(Standard({.formulas = {kOne}, .format = 0})) +
+  const auto stored = BlockOf(Standard({.formulas = {kFormulaOne}, .format = 0})) +
                       Extended({.formulas = {kOtherSheet}, .priority = 2, .format = 0});
   const auto book = Open(Resave(PackageWith(stored, styles)));
   const auto& first = FirstRule(*book).format.value().font;
@@ -266,14 +264,14 @@ TEST(ConditionalFormats, ShareAFormatWhetherOrNotItsFillSaidThatItIsSolid) {
                           DxfRecord({{2, kRed}}),
                           DxfRecord({{0, "01"}, {2, kRed}}),
                           {BrtEndDXFs}};
-  const auto stored = BlockOf(Standard({.formulas = {kOne}, .format = 0}) +
-                              Standard({.formulas = {kOne}, .format = 1}));
+  const auto stored = BlockOf(Standard({.formulas = {kFormulaOne}, .format = 0}) +
+                              Standard({.formulas = {kFormulaOne}, .format = 1}));
   EXPECT_EQ(AllOf(Resave(PackageWith(stored, styles)).RecordsOf(kStylesPart), BrtDXF).size(), 1u);
 }
 
 TEST(ConditionalFormats, ARuleDoesNotTakeThePriorityOfAnEarlierBlocksRule) {
   const auto rule = [](u32 priority) {
-    return Standard({.formulas = {kOne}, .priority = priority});
+    return Standard({.formulas = {kFormulaOne}, .priority = priority});
   };
   const auto book = Open(PackageWith(BlockOf(rule(1) + rule(5)) + BlockOf(rule(1) + rule(2))));
   const auto& rules = book->Sheet(0).Get<IConditionalFormats>().All().back().rules;
@@ -289,11 +287,11 @@ TEST(ConditionalFormats, AreSavedForWhatOfTheirRangesIsOnTheGrid) {
   formats.Add({{{1, kRowCount, 2, 2}}, {rule}});
   EXPECT_EQ(Block(Save(*book).RecordsOf(kSheetPart), BrtBeginConditionalFormatting,
                   BrtEndConditionalFormatting),
-            BlockOf(Standard({.formulas = {kOne}}), kLastRow));
+            BlockOf(Standard({.formulas = {kFormulaOne}}), kLastRow));
 }
 
 TEST(ConditionalFormats, WhatMakesNoSenseIsDroppedOrBroughtIntoBounds) {
-  const auto plain = Standard({.formulas = {kOne}});
+  const auto plain = Standard({.formulas = {kFormulaOne}});
   EXPECT_EQ(Resaved(BlockOf(plain, kRowCount) +
                     BlockOf(Standard({9}) + Standard({.priority = kNone})) + BlockOf(plain)),
             BlockOf(plain));

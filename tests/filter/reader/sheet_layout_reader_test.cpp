@@ -10,6 +10,7 @@ namespace {
 
 using testing::ElementsAre;
 
+constexpr u16 kRowHidden = 0x1000;
 constexpr u16 kRowHasFormat = 0x4000;
 constexpr u16 kColumnUserSet = 0x0002;
 
@@ -44,7 +45,7 @@ TEST_F(SheetLayoutReader, FillsInWhatTheDefaultsLeaveOpen) {
 
   const auto& layout =
       Read({.before = {FormatInfo(400, 0)},
-            .cells = {Row(0, kBoldXf, 0, 0), Row(1, 99, 0, 0x1000 | kRowHasFormat)}});
+            .cells = {Row(0, kBoldXf, 0, 0), Row(1, 99, 0, kRowHidden | kRowHasFormat)}});
   EXPECT_EQ(layout.Row(0), (LineInfo{.size = 400}));
   EXPECT_EQ(layout.Row(1), (LineInfo{.size = 0, .format = 0, .hidden = true}));
   // Eight digits of an 11-point font make the usual column of 64 pixels.

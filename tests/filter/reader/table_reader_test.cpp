@@ -9,8 +9,6 @@
 namespace test {
 namespace {
 
-constexpr u32 kNone = 0xFFFFFFFF;
-
 /// The data of the first column of the table with the id 9.
 constexpr auto kInLaterTable = "18 19 0000 0100 09000000 0000 0000";
 

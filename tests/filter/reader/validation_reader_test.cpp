@@ -8,7 +8,6 @@
 namespace test {
 namespace {
 
-constexpr auto kOne = "1e 0100";
 constexpr auto kNine = "1e 0900";
 constexpr auto kYesOrNo = "17 0300 7900 2c00 6e00";
 
@@ -20,14 +19,14 @@ Record Validation(u32 flags, std::string_view formula1, std::string_view formula
 TEST(Validations, ComeBackAsTheyWere) {
   const Records records = {
       Record{BrtBeginDVals}.Zeros(14).U32(2),
-      Validation(0x00140B11, kOne, kNine),
+      Validation(0x00140B11, kFormulaOne, kNine),
       Validation(0x00080083, kYesOrNo),
       {BrtEndDVals},
   };
   const auto book = Open(PackageWithSheetRecords(records));
   const auto& read = book->Sheet(0).Get<IValidations>().All().front();
   EXPECT_EQ(read.type, ValidationType::WholeNumber);
-  EXPECT_EQ(read.comparison, ValidationOperator::NotBetween);
+  EXPECT_EQ(read.comparison, Comparison::NotBetween);
   EXPECT_EQ(read.errorStyle, ValidationErrorStyle::Warning);
   EXPECT_TRUE(read.allowBlank && !read.showList && read.showPrompt && !read.showError);
   EXPECT_EQ(read.errorTitle + read.promptText, u"StopType");
@@ -37,9 +36,9 @@ TEST(Validations, ComeBackAsTheyWere) {
 
 TEST(Validations, KeepOnlyWhatTheirTypeAndOperatorUse) {
   const std::pair<Record, Record> cases[] = {
-      {Validation(0x00F2CC39, kOne, kNine), Validation(0, {})},
-      {Validation(0x00400001, kOne, kNine), Validation(0x00400001, kOne)},
-      {Validation(0x00400004, kOne), Validation(0x00400004, "1f 000000000000f03f")},
+      {Validation(0x00F2CC39, kFormulaOne, kNine), Validation(0, {})},
+      {Validation(0x00400001, kFormulaOne, kNine), Validation(0x00400001, kFormulaOne)},
+      {Validation(0x00400004, kFormulaOne), Validation(0x00400004, "1f 000000000000f03f")},
       {Validation(0x00000001, "ff", kNine), Validation(0x00000001, {}, kNine)},
   };
   for (const auto& [stored, saved] : cases) {
@@ -68,7 +67,7 @@ TEST(Validations, ThatNameASheetAreFutureRecords) {
         {.sheets = {{.after = records}, {.name = u"Lists"}}, .afterSheets = ReferenceToSheet(1)});
   };
   const auto saved =
-      Resave(packageWith(Records{Validation(1, kOne, kNine)} + block)).RecordsOf(kSheetPart);
+      Resave(packageWith(Records{Validation(1, kFormulaOne, kNine)} + block)).RecordsOf(kSheetPart);
   EXPECT_EQ(FirstOf(saved, BrtBeginDVals), Record{BrtBeginDVals}.Zeros(14).U32(1));
   EXPECT_EQ(Block(saved, BrtFRTBegin, BrtFRTEnd), block);
 
