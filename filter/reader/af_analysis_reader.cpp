@@ -40,6 +40,9 @@ class KSheetAFAnalysisHandler : public KXlsbRecordBaseHandler<KSheetAFAnalysisHa
 
   static RecordRange GetRecordRange() { return {BrtBeginAfAnalysis, BrtEndAfAnalysis}; }
 
+  /// Any other record means that the block was cut, and belongs to the autofilter or the sheet.
+  static bool Holds(RecordType type) { return type >= BrtBeginAfAnalysis && type <= BrtAfEntry; }
+
  private:
   /// Steps over the blank header of a record that has at least that size.
   static bool Enter(FieldCursor& fields, size_t size) {

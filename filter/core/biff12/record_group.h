@@ -14,20 +14,33 @@ struct RecordRange {
 ///
 ///   static const auto& GetRecordMap();     // from MakeHandlerMap<T>
 ///   static RecordRange GetRecordRange();   // both ends the same for a group of one record
+///
+/// and may hide Holds, to end a group whose end record is missing before what follows it.
 template <class T>
 class KXlsbRecordBaseHandler {
  public:
   /// Dispatches from the current record through the group's end record, on which the reader stays,
-  /// and skips the records that the map lacks. False when the part ends first.
+  /// and skips the records that the map lacks. False when the part ends first, or a record that
+  /// the group does not hold comes first; that record is left to the parent.
   bool Process() {
     auto& handler = static_cast<T&>(*this);
     const RecordRange range = T::GetRecordRange();
-    T::GetRecordMap().Dispatch(handler, records_);
-    return range.begin == range.end || T::GetRecordMap().ReadThrough(range.end, handler, records_);
+    const auto& handlers = T::GetRecordMap();
+    handlers.Dispatch(handler, records_);
+    if (range.begin == range.end) return true;
+    while (const auto type = records_.PeekType()) {
+      if (!T::Holds(*type)) return false;
+      records_.Next();
+      handlers.Dispatch(handler, records_);
+      if (*type == range.end) return true;
+    }
+    return false;
   }
 
  protected:
   explicit KXlsbRecordBaseHandler(KXlsbRecordReader& records) : records_(records) {}
+
+  static bool Holds(RecordType) { return true; }
 
   KXlsbRecordReader& Records() const { return records_; }
 

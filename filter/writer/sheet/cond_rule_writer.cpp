@@ -1,5 +1,7 @@
 #include "filter/writer/sheet/cond_rule_writer.h"
 
+#include <limits>
+
 #include "filter/core/biff12/color.h"
 #include "filter/core/biff12/frt_header.h"
 #include "filter/core/biff12/icon_layout.h"
@@ -49,6 +51,12 @@ ResolvedValue ResolveValue(const KCondFmtValue& value) {
 CondValueType WithoutAutomaticEnds(CondValueType type) {
   if (type == CondValueType::AutomaticMinimum) return CondValueType::Minimum;
   return type == CondValueType::AutomaticMaximum ? CondValueType::Maximum : type;
+}
+
+/// A priority that the record cannot hold would be negative, and such a rule is not read.
+i32 StoredPriority(u32 priority) {
+  constexpr u32 kLowestPriority = std::numeric_limits<i32>::max();
+  return static_cast<i32>(std::min(priority, kLowestPriority));
 }
 
 KXlsbRecordWriter& WriteBarBasics(KXlsbRecordWriter& out, const KCondFmtDataBar& bar) {
@@ -106,7 +114,7 @@ void KCondRuleWriter::WriteCommonFields(const KCondFmtRule& rule, const CfRuleFi
                                         const Formulas& formulas) const {
   auto& out = target_.out;
   out.U32(fields.type).U32(fields.ruleTemplate).U32(fields.takesFormat ? AddFormat(rule) : kNoDxf);
-  out.I32(form_ == RuleForm::Extension ? kExtensionPriority : static_cast<i32>(rule.priority));
+  out.I32(form_ == RuleForm::Extension ? kExtensionPriority : StoredPriority(rule.priority));
   out.U32(fields.parameter).Zeros(kRuleReservedSize).U16(fields.flags);
   for (const size_t index : {0, 1, 2}) out.U32(TokensSize(formulas, index));
 }

@@ -205,6 +205,17 @@ TEST(AutoFilter, KeepsTheAnalysisOfItsOwnColumns) {
             FilterOf(analysis(kept, {entry(2, 1)})));
 }
 
+TEST(AutoFilter, AnAnalysisCutShortChangesNothingAndEndsWithItsBlock) {
+  const Records merged = {
+      Record{BrtBeginMergeCells}.U32(1), Record{BrtMergeCell}.Rfx(0, 0, 0, 1), {BrtEndMergeCells}};
+  const auto cut = Private({Record{BrtBeginAfAnalysis}.U32(0).U16(2).U32(1),
+                            Record{BrtBeginAfEntries}.U32(0).U16(1),
+                            Record{BrtAfEntry}.U32(0).U32(2).U16(1).U32(1)});
+  const auto saved = ResaveSheet(FilterOf(Column({kTopTen}) + cut) + merged);
+  EXPECT_EQ(FilterIn(saved), FilterOf(Column({kTopTen})));
+  EXPECT_EQ(Block(saved, BrtBeginMergeCells, BrtEndMergeCells), merged);
+}
+
 TEST(SortState, ComesBackWithItsKeysInsideAndOutsideAFilter) {
   const Records byList = {Record{BrtBeginSortCond}.U16(1).Rfx(1, 9, 3, 3).Zeros(8).Text(u"S,M,L"),
                           {BrtEndSortCond}};

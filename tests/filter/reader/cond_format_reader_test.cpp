@@ -279,6 +279,24 @@ TEST(ConditionalFormats, ARuleDoesNotTakeThePriorityOfAnEarlierBlocksRule) {
   EXPECT_EQ(rules.at(1).priority, 2u);
 }
 
+TEST(ConditionalFormats, APriorityBeyondWhatTheRecordHoldsIsSavedAsTheLowest) {
+  constexpr u32 kLowest = 0x7FFFFFFF;
+  const auto rule = [](u32 priority) {
+    return Standard({.formulas = {kOne}, .priority = priority});
+  };
+  const auto book = Open(MakePackage());
+  book->Sheet(0).Get<IConditionalFormats>().Add(
+      {{{1, 9, 2, 2}}, {{.kind = ExpressionCondition{{IntegerToken{1}}}, .priority = kNone}}});
+  EXPECT_EQ(Block(Save(*book).RecordsOf(kSheetPart), BrtBeginConditionalFormatting,
+                  BrtEndConditionalFormatting),
+            BlockOf(rule(kLowest)));
+
+  // The second takes the next priority after the first's.
+  const auto saved = Resave(PackageWith(BlockOf(rule(kLowest)) + BlockOf(rule(kLowest))));
+  EXPECT_EQ(AllOf(saved.RecordsOf(kSheetPart), BrtBeginCFRule),
+            AllOf(BlockOf(rule(kLowest)) + BlockOf(rule(kLowest)), BrtBeginCFRule));
+}
+
 TEST(ConditionalFormats, AreSavedForWhatOfTheirRangesIsOnTheGrid) {
   const auto book = Open(MakePackage());
   const KCondFmtRule rule{ExpressionCondition{{IntegerToken{1}}}};
