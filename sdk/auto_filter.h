@@ -89,6 +89,8 @@ struct ValueFilter {
   /// As the cells show them. An empty text stands for blank cells.
   std::vector<WStr> values;
   std::vector<DateGroup> dates{};
+  /// The calendar in which the dates are grouped, as the file numbers it; 0 for the default.
+  u32 calendar = 0;
 };
 
 struct CellColorFilter {

@@ -118,7 +118,9 @@ void KXlsbAutoFilterReader::CommitFilterColumn(FieldCursor) {
 void KXlsbAutoFilterReader::OnBrtBeginFilters(FieldCursor fields) {
   if (fields.Left() < kFiltersSize) return;
   const bool showBlanks = fields.U32() != 0;
-  if (showBlanks) column_.Values().values.emplace_back();
+  auto& filter = column_.Values();
+  filter.calendar = fields.U32();
+  if (showBlanks) filter.values.emplace_back();
 }
 
 void KXlsbAutoFilterReader::OnBrtFilter(FieldCursor fields) {

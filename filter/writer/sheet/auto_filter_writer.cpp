@@ -138,8 +138,7 @@ void KAutoFilterWriter::WriteFallbackCustomFilters() {
 
 void KAutoFilterWriter::WriteValueList(const ValueFilter& filter, auto writeValues) {
   const bool showBlanks = std::ranges::any_of(filter.values, &WStr::empty);
-  constexpr u32 kDefaultCalendar = 0;
-  out_.BeginRecord(BrtBeginFilters).U32(showBlanks).U32(kDefaultCalendar).EndRecord();
+  out_.BeginRecord(BrtBeginFilters).U32(showBlanks).U32(filter.calendar).EndRecord();
   writeValues();
   for (const auto& group : filter.dates) WriteDateGroup(group);
   out_.WriteEmptyRecord(BrtEndFilters);

@@ -31,8 +31,9 @@ Records Private(const Records& records, u32 product = 0x01FF500F) {
   return Records{Record{BrtFRTBegin}.U32(product)} + records + Records{{BrtFRTEnd}};
 }
 
-Records Values(const Records& items, bool blanks = false) {
-  return Records{Record{BrtBeginFilters}.U32(blanks).U32(0)} + items + Records{{BrtEndFilters}};
+Records Values(const Records& items, bool blanks = false, u32 calendar = 0) {
+  return Records{Record{BrtBeginFilters}.U32(blanks).U32(calendar)} + items +
+         Records{{BrtEndFilters}};
 }
 
 Record Value(WStrView text, u16 type = BrtFilter) { return Record{type}.Text(text); }
@@ -100,6 +101,7 @@ TEST(AutoFilter, CriteriaComeBackAsTheyWere) {
       Values({Value(u"a"), Value(WStr(255, u'b'))}, true),
       Values({Value(u"why?")}),
       Values({Value(u"a"), day}),
+      Values({day}, false, 7),
       Values(Extended({Value(kLong, BrtFilter14), Value(u"a", BrtFilter14)}) +
              Fallback({Value(u"a")}) + Records{day}),
       Extended(Values({Value(kLong, BrtFilter14), Value(kLong + u"y", BrtFilter14)}, true)) +

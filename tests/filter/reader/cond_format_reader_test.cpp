@@ -282,7 +282,7 @@ TEST(ConditionalFormats, ARuleDoesNotTakeThePriorityOfAnEarlierBlocksRule) {
 TEST(ConditionalFormats, APriorityBeyondWhatTheRecordHoldsIsSavedAsTheLowest) {
   constexpr u32 kLowest = 0x7FFFFFFF;
   const auto rule = [](u32 priority) {
-    return Standard({.formulas = {kOne}, .priority = priority});
+    return Standard({.formulas = {kFormulaOne}, .priority = priority});
   };
   const auto book = Open(MakePackage());
   book->Sheet(0).Get<IConditionalFormats>().Add(
