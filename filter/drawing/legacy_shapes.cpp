@@ -73,10 +73,11 @@ bool IsLegacyShape(const drawing::AbstractShape& shape) {
          shape.IsCamera() || shape.script || IsVmlOnly(shape);
 }
 
+/// A script does not bring back an object that is left out.
 bool IsLegacyExportShape(const drawing::AbstractShape& shape, bool skipCamera) {
+  if (shape.object) return IsSaved(*shape.object);
   if (!skipCamera && shape.IsCamera()) return true;
   if (shape.kind == drawing::ShapeKind::Comment || shape.script) return true;
-  if (shape.object) return IsSaved(*shape.object);
   return shape.formControl ? IsSaved(*shape.formControl) : IsVmlOnly(shape);
 }
 

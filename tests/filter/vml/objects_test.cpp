@@ -39,9 +39,11 @@ std::string Ocx(const std::string& attributes, const std::string& content = {},
          classId + "\" " + attributes + (content.empty() ? "/>" : ">" + content + "</ax:ocx>");
 }
 
-Package PackageWithControl(const std::string& ocx, const Bytes& binary) {
-  auto package = PackageWithObject(Record{BrtActiveX}.U32(1025).Text(u"rId2").Text(u"cmdGo"),
-                                   "<x:FmlaLink>A1</x:FmlaLink><x:FmlaRange>B1:B4</x:FmlaRange>");
+Package PackageWithControl(
+    const std::string& ocx, const Bytes& binary,
+    const std::string& clientData = "<x:FmlaLink>A1</x:FmlaLink><x:FmlaRange>B1:B4</x:FmlaRange>") {
+  auto package =
+      PackageWithObject(Record{BrtActiveX}.U32(1025).Text(u"rId2").Text(u"cmdGo"), clientData);
   package.Add(kSheetPart, PartKind::ActiveX, kControlPart, ocx);
   package.Add(kControlPart, PartKind::ActiveXBinary, "xl/activeX/activeX1.bin", binary);
   return package;
@@ -101,11 +103,15 @@ TEST(ActiveX, TheShapeHasTheNameTheLinksAndThePreview) {
   EXPECT_THAT(saved.Related(kSheetPart, PartKind::Image), ElementsAre(preview));
 }
 
-TEST(ActiveX, ABlockedClassIsNotSaved) {
-  const auto saved = Resave(PackageWithControl(
-      Ocx(R"(r:id="rId1")", "", "{D27CDB6E-AE6D-11CF-96B8-444553540000}"), Hex(kButtonClassHex)));
-  EXPECT_TRUE(saved.Related(kSheetPart, PartKind::ActiveX).empty());
-  EXPECT_TRUE(AllOf(saved.RecordsOf(kSheetPart), BrtActiveX).empty());
+TEST(ActiveX, ABlockedClassIsNotSavedAlsoWhenItsShapeHasAScript) {
+  for (const auto* clientData : {"", "<x:ScriptText>go()</x:ScriptText>"}) {
+    SCOPED_TRACE(clientData);
+    const auto saved = Resave(
+        PackageWithControl(Ocx(R"(r:id="rId1")", "", "{D27CDB6E-AE6D-11CF-96B8-444553540000}"),
+                           Hex(kButtonClassHex), clientData));
+    EXPECT_TRUE(saved.Related(kSheetPart, PartKind::ActiveX).empty());
+    EXPECT_TRUE(AllOf(saved.RecordsOf(kSheetPart), BrtActiveX).empty());
+  }
 }
 
 TEST(ActiveX, FontsNestedWithoutEndAreRefused) {
@@ -152,6 +158,14 @@ TEST(OleObjects, ATargetOutsideThePackageIsNeverReadAndThePreviewStays) {
   EXPECT_TRUE(saved.Related(kSheetPart, PartKind::OleObject).empty());
   const auto drawing = saved.Related(kSheetPart, PartKind::Drawing).at(0);
   EXPECT_EQ(saved.TextOf(saved.Related(drawing, PartKind::Image).at(0)), kPng);
+}
+
+TEST(OleObjects, OneWithoutDataOrPreviewIsLeftOutAlsoWhenItsShapeHasAScript) {
+  const auto saved =
+      Resave(PackageWithVml(VmlShape(1025, "Pict", "<x:ScriptText>go()</x:ScriptText>"),
+                            {OleObject(1, 0, 0, u"Package").Text(u"rId9")}));
+  EXPECT_TRUE(AllOf(saved.RecordsOf(kSheetPart), BrtOleObject).empty());
+  EXPECT_TRUE(saved.Related(kSheetPart, PartKind::OleObject).empty());
 }
 
 class HostObject : public testing::Test {
