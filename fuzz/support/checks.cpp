@@ -4,7 +4,6 @@
 
 #include "host/application/book_file.h"
 #include "host/application/linked_file.h"
-#include "sdk/pivot_caches.h"
 #include "tests/support/round_trip.h"
 #include "tests/support/temp_folder.h"
 
@@ -20,11 +19,10 @@ void Fetch(WStrView path) {
   file.Fetch(0, kBlock);
 }
 
-/// Makes the requests that go back to the file after the open.
-void ReadOnDemand(host::BookFile& file, host::Book& book) {
-  for (u32 cache = 0; cache < book.Get<IPivotCaches>().All().size(); ++cache) {
-    SucceededOrRefused(ResultOf([&] { file.LoadPivotRows(cache, /*withProgress=*/false); }));
-  }
+/// Makes the requests that go back to the file after the open: the rows of all pivot caches, read
+/// as the host reads them, through one open of the file.
+void ReadOnDemand(host::BookFile& file) {
+  SucceededOrRefused(ResultOf([&] { file.LoadPivotRows(/*withProgress=*/false); }));
 }
 
 }  // namespace
@@ -49,7 +47,7 @@ void CheckRoundTrip(ByteView input) {
   host::Book book;
   host::BookFile file(test::SharedApplication(), book);
   if (!SucceededOrRefused(ResultOf([&] { file.Open(FilterMedium::OfPath(path)); }))) return;
-  ReadOnDemand(file, book);
+  ReadOnDemand(file);
 
   const auto saved = FilterMedium::OfStream(*CreateMemoryStream());
   auto result = ResultOf([&] { file.Save(saved, {.synchronous = true}); });
