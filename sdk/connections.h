@@ -98,6 +98,10 @@ struct Connection {
   /// In minutes; 0 for never.
   u16 refreshInterval = 0;
   bool savePassword = false;
+  /// It stays open between refreshes.
+  bool keepAlive = false;
+  /// It has not been refreshed since it was made.
+  bool neverRefreshed = false;
   bool backgroundQuery = false;
   bool refreshOnLoad = false;
   /// What it has fetched is saved with the book.
