@@ -12,7 +12,7 @@ const std::string kQueryPart = "xl/queryTables/queryTable1.bin";
 const std::string kTablePart = "xl/tables/table1.bin";
 const std::string kVolatilePart = "xl/volatileDependencies.bin";
 
-enum SourceType : u32 { kOdbc = 1, kDao = 2, kFile = 3, kWeb = 4, kOleDb = 5, kText = 6 };
+enum SourceType : u32 { kOdbc = 1, kDao = 2, kFile = 3, kWeb = 4, kOleDb = 5, kText = 6, kAdo = 7 };
 
 const Record kEnd{BrtEndExtConnection};
 
@@ -99,10 +99,14 @@ TEST(Connections, OfEveryKindComeBackWhole) {
       Begin(kWeb, 5, 0x80010).Text(u"map"),
       Record{BrtBeginECWebProps}.U32(0x10302).U8(4).Text(u"\\\\srv\\a.xml"),
       Record{BrtEndECWebProps},
+      kEnd,
+      Begin(kAdo, 6).Text(u"recordset"),
+      Record{BrtBeginECDbProps}.U32(2).U8(2).Text(u"").Text(u"select 2"),
+      Record{BrtEndECDbProps},
       kEnd};
   const auto book = Open(PackageWith(connections));
   const auto all = book->Get<IConnections>().All();
-  ASSERT_EQ(all.size(), 5u);
+  ASSERT_EQ(all.size(), 6u);
   EXPECT_EQ(all[0].dataFile, u"C:\\a.mdb");
   EXPECT_EQ(all[0].description, u"about");
   EXPECT_EQ(all[2].text.qualifier, TextQualifier::SingleQuote);
