@@ -68,6 +68,10 @@ inline constexpr Flag kImportsSourceData{9};
 inline constexpr FlagMember<WebSettings> kFlags[] = {
     {Flag{10}, &WebSettings::preformattedTextToColumns},
     {Flag{11}, &WebSettings::consecutiveDelimitersAsOne},
+    {Flag{12}, &WebSettings::columnsByFirstRow},
+    {Flag{13}, &WebSettings::oldestImport},
+    {Flag{14}, &WebSettings::datesAsText},
+    {Flag{15}, &WebSettings::newerImport},
     {Flag{16}, &WebSettings::tablesOnly},
 };
 

@@ -90,7 +90,7 @@ TEST(Connections, OfEveryKindComeBackWhole) {
       Record{BrtEndECTxtWiz},
       kEnd,
       Begin(kWeb, 4).Text(u"page"),
-      Record{BrtBeginECWebProps}.U32(0x10C01).U8(5).Text(u"http://h/").Text(u"a=1"),
+      Record{BrtBeginECWebProps}.U32(0x1FC01).U8(5).Text(u"http://h/").Text(u"a=1"),
       Record{BrtBeginEcWpTables}.U32(1),
       Record{BrtPCDIString}.Text(u"prices"),
       Record{BrtEndECWPTables},
