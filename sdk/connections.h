@@ -81,6 +81,14 @@ struct WebSettings {
   WStr tables{};
   bool preformattedTextToColumns = false;
   bool consecutiveDelimitersAsOne = false;
+  /// Of preformatted text: its first row decides the columns.
+  bool columnsByFirstRow = false;
+  /// Made by a version that knew only the oldest way of importing pages.
+  bool oldestImport = false;
+  /// Dates are taken as text.
+  bool datesAsText = false;
+  /// Refreshed by a version that knows the newer way of importing pages.
+  bool newerImport = false;
   WStr postText{};
   std::vector<ConnectionParameter> parameters{};
 };
@@ -98,6 +106,10 @@ struct Connection {
   /// In minutes; 0 for never.
   u16 refreshInterval = 0;
   bool savePassword = false;
+  /// It stays open between refreshes.
+  bool keepAlive = false;
+  /// It has not been refreshed since it was made.
+  bool neverRefreshed = false;
   bool backgroundQuery = false;
   bool refreshOnLoad = false;
   /// What it has fetched is saved with the book.

@@ -26,6 +26,7 @@ struct QueryTable {
   bool fieldNames = true;
   bool rowNumbers = false;
   bool enableRefresh = true;
+  bool backgroundRefresh = true;
   bool refreshOnLoad = false;
   bool fillAdjacentFormulas = false;
   bool saveData = true;
@@ -34,6 +35,8 @@ struct QueryTable {
   bool adjustColumnWidth = true;
   /// Sorting, filters and the layout of the columns outlast a refresh.
   bool preserveColumnInfo = false;
+  /// The last refresh brought a row of field names.
+  bool headersInLastRefresh = true;
 
   /// In the order of the columns; may be empty.
   std::vector<QueryTableField> fields{};

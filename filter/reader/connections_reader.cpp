@@ -133,11 +133,14 @@ void KConnectionsPartHandler::OnBrtBeginECWebProps(FieldCursor fields) {
   DecodeFlags(flags, kFlags, connection.web);
   connection.web.formatting =
       kFormattings.Forward(kFormatting.In(flags)).value_or(WebFormatting::None);
-  if (kImportsSourceData.In(flags)) connection.kind = ConnectionKind::XmlMap;
   // The one source of a web query is its URL, so a connection file is not mistaken for it.
   connection.sourceFile.clear();
   (kSourceIsXml.In(flags) ? connection.sourceFile : connection.connectionString) = url;
   TakeKindFromPrefix(connection);
+  // A URL that says it is one does not make a query that fills a map a plain web query.
+  if (connection.kind == ConnectionKind::Web && kImportsSourceData.In(flags)) {
+    connection.kind = ConnectionKind::XmlMap;
+  }
 }
 
 void KConnectionsPartHandler::OnBrtPCDIString(FieldCursor fields) {

@@ -51,7 +51,9 @@ void KQueryTablePartHandler::OnBrtBeginQSI(FieldCursor fields) {
 
 void KQueryTablePartHandler::OnBrtBeginQSIR(FieldCursor fields) {
   if (fields.Left() < kRefreshSize) return;
-  query_.preserveColumnInfo = kPreservesColumnInfo.In(fields.U16());
+  const auto flags = fields.U16();
+  query_.preserveColumnInfo = kPreservesColumnInfo.In(flags);
+  query_.headersInLastRefresh = kHeadersInLastRefresh.In(flags);
 }
 
 void KQueryTablePartHandler::OnBrtBeginQSIF(FieldCursor fields) {

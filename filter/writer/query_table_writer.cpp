@@ -53,7 +53,9 @@ void KQueryTablePartWriter::Write(std::span<const u32> fieldIds) {
   WriteSettings();
   if (!fieldIds.empty()) {
     const auto nextFieldId = std::ranges::max(fieldIds) + 1;
-    out_.BeginRecord(BrtBeginQSIR).U16(query_.preserveColumnInfo ? kColumnInfoFlags.Mask() : 0);
+    const auto refreshFlags = (query_.preserveColumnInfo ? kColumnInfoFlags.Mask() : 0) |
+                              kHeadersInLastRefresh.If(query_.headersInLastRefresh);
+    out_.BeginRecord(BrtBeginQSIR).U16(refreshFlags);
     out_.U32(nextFieldId).U32(0).EndRecord();
     WriteFields(fieldIds);
     out_.WriteEmptyRecord(BrtEndQSIR);
@@ -63,7 +65,7 @@ void KQueryTablePartWriter::Write(std::span<const u32> fieldIds) {
 }
 
 void KQueryTablePartWriter::WriteSettings() {
-  const auto flags = EncodeFlags(query_, kFlags) | kBackground.Mask() |
+  const auto flags = EncodeFlags(query_, kFlags) |
                      kShrink.If(query_.refreshStyle == RefreshStyle::InsertDeleteCells) |
                      kOverwrite.If(query_.refreshStyle == RefreshStyle::OverwriteCells);
   out_.BeginRecord(BrtBeginQSI).U32(flags).U16(kNoAutoFormat).U32(connectionId_);

@@ -23,10 +23,9 @@ inline constexpr Flag kHasDescription{18};
 inline constexpr Flag kHasName{19};
 
 inline constexpr FlagMember<Connection> kFlags[] = {
-    {Flag{2}, &Connection::deleted},
-    {Flag{4}, &Connection::backgroundQuery},
-    {Flag{5}, &Connection::refreshOnLoad},
-    {Flag{6}, &Connection::saveData},
+    {Flag{0}, &Connection::keepAlive},     {Flag{1}, &Connection::neverRefreshed},
+    {Flag{2}, &Connection::deleted},       {Flag{4}, &Connection::backgroundQuery},
+    {Flag{5}, &Connection::refreshOnLoad}, {Flag{6}, &Connection::saveData},
 };
 
 inline constexpr auto kKinds = MakeMapping<SourceType, ConnectionKind>({
@@ -69,6 +68,10 @@ inline constexpr Flag kImportsSourceData{9};
 inline constexpr FlagMember<WebSettings> kFlags[] = {
     {Flag{10}, &WebSettings::preformattedTextToColumns},
     {Flag{11}, &WebSettings::consecutiveDelimitersAsOne},
+    {Flag{12}, &WebSettings::columnsByFirstRow},
+    {Flag{13}, &WebSettings::oldestImport},
+    {Flag{14}, &WebSettings::datesAsText},
+    {Flag{15}, &WebSettings::newerImport},
     {Flag{16}, &WebSettings::tablesOnly},
 };
 
@@ -137,7 +140,6 @@ inline constexpr size_t kSettingsSize = 10;
 inline constexpr size_t kRefreshSize = 10;
 inline constexpr size_t kFieldSize = 12;
 
-inline constexpr Flag kBackground{3};
 inline constexpr Flag kShrink{6};
 inline constexpr Flag kOverwrite{7};
 
@@ -145,6 +147,7 @@ inline constexpr FlagMember<QueryTable> kFlags[] = {
     {Flag{0}, &QueryTable::fieldNames},
     {Flag{1}, &QueryTable::rowNumbers},
     {Flag{2}, &QueryTable::enableRefresh, kInverted},
+    {Flag{3}, &QueryTable::backgroundRefresh},
     {Flag{5}, &QueryTable::refreshOnLoad},
     {Flag{8}, &QueryTable::fillAdjacentFormulas},
     {Flag{9}, &QueryTable::saveData},
@@ -156,6 +159,7 @@ inline constexpr FlagMember<QueryTable> kFlags[] = {
 inline constexpr Flag kPreservesColumnInfo{0};
 /// That flag and the two that go with it.
 inline constexpr BitField kColumnInfoFlags{0, 3};
+inline constexpr Flag kHeadersInLastRefresh{4};
 
 inline constexpr Flag kUserInserted{0};
 inline constexpr Flag kHasFieldName{4};

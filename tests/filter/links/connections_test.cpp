@@ -12,7 +12,7 @@ const std::string kQueryPart = "xl/queryTables/queryTable1.bin";
 const std::string kTablePart = "xl/tables/table1.bin";
 const std::string kVolatilePart = "xl/volatileDependencies.bin";
 
-enum SourceType : u32 { kOdbc = 1, kDao = 2, kFile = 3, kWeb = 4, kOleDb = 5, kText = 6 };
+enum SourceType : u32 { kOdbc = 1, kDao = 2, kFile = 3, kWeb = 4, kOleDb = 5, kText = 6, kAdo = 7 };
 
 const Record kEnd{BrtEndExtConnection};
 
@@ -64,8 +64,8 @@ Records Field(u32 flags, u32 id, u32 columnId, WStrView name) {
   return {name.empty() ? field : field.Text(name), Record{BrtEndQSIF}};
 }
 
-Records WithFields(const Record& query, u32 nextId, const Records& fields) {
-  return Records{query, Record{BrtBeginQSIR}.U16(7).U32(nextId).U32(0),
+Records WithFields(const Record& query, u32 nextId, const Records& fields, u16 refreshFlags = 7) {
+  return Records{query, Record{BrtBeginQSIR}.U16(refreshFlags).U32(nextId).U32(0),
                  Record{BrtBeginQSIFs}.U32(fields.size() / 2)} +
          fields + Records{{BrtEndQSIFs}, {BrtEndQSIR}, {BrtEndQSI}};
 }
@@ -75,7 +75,7 @@ TEST(Connections, OfEveryKindComeBackWhole) {
     return Record{BrtBeginECTwFldInfo}.U32(format).U32(start);
   };
   const Records connections{
-      Begin(kOleDb, 1, 0xF0078).Text(u"C:\\a.mdb").Text(u"a.odc").Text(u"about").Text(u"access"),
+      Begin(kOleDb, 1, 0xF007B).Text(u"C:\\a.mdb").Text(u"a.odc").Text(u"about").Text(u"access"),
       Record{BrtBeginECDbProps}.U32(3).U8(2).Text(u"Provider=X").Text(u"Orders"),
       Record{BrtEndECDbProps},
       kEnd,
@@ -90,7 +90,7 @@ TEST(Connections, OfEveryKindComeBackWhole) {
       Record{BrtEndECTxtWiz},
       kEnd,
       Begin(kWeb, 4).Text(u"page"),
-      Record{BrtBeginECWebProps}.U32(0x10C01).U8(5).Text(u"http://h/").Text(u"a=1"),
+      Record{BrtBeginECWebProps}.U32(0x1FC01).U8(5).Text(u"http://h/").Text(u"a=1"),
       Record{BrtBeginEcWpTables}.U32(1),
       Record{BrtPCDIString}.Text(u"prices"),
       Record{BrtEndECWPTables},
@@ -99,10 +99,14 @@ TEST(Connections, OfEveryKindComeBackWhole) {
       Begin(kWeb, 5, 0x80010).Text(u"map"),
       Record{BrtBeginECWebProps}.U32(0x10302).U8(4).Text(u"\\\\srv\\a.xml"),
       Record{BrtEndECWebProps},
+      kEnd,
+      Begin(kAdo, 6).Text(u"recordset"),
+      Record{BrtBeginECDbProps}.U32(2).U8(2).Text(u"").Text(u"select 2"),
+      Record{BrtEndECDbProps},
       kEnd};
   const auto book = Open(PackageWith(connections));
   const auto all = book->Get<IConnections>().All();
-  ASSERT_EQ(all.size(), 5u);
+  ASSERT_EQ(all.size(), 6u);
   EXPECT_EQ(all[0].dataFile, u"C:\\a.mdb");
   EXPECT_EQ(all[0].description, u"about");
   EXPECT_EQ(all[2].text.qualifier, TextQualifier::SingleQuote);
@@ -138,6 +142,17 @@ TEST(Connections, KeepNeitherASignOnIdNorTheCommandOfADeletedOne) {
             (Records{props(3, u"Orders"), Record{BrtBeginECDbProps}.U32(0).U8(0).Text(u"")}));
 }
 
+TEST(Connections, OfAWebQueryThatFillsAMapStaySoBehindAUrlPrefix) {
+  const auto webProps = [](WStrView url) {
+    return Record{BrtBeginECWebProps}.U32(0x200).U8(4).Text(url);
+  };
+  const auto connection = [&](WStrView url) {
+    return Records{Begin(kWeb, 1).Text(u"map"), webProps(url), {BrtEndECWebProps}, kEnd};
+  };
+  EXPECT_EQ(SavedConnections(connection(u"URL;http://h/a.xml")),
+            Part(connection(u"http://h/a.xml")));
+}
+
 TEST(Connections, KeepTheParametersOfAWebQuery) {
   const auto parameter = [](u32 flags, u32 type) {
     return Record{BrtBeginECParam}.U32(flags).U32(type).Text(u"p");
@@ -162,7 +177,7 @@ TEST(QueryTables, OfASheetFindTheirRangeByNameAndTheirConnectionByItsNewId) {
     return package.parts.contains(kQueryPart) ? package.RecordsOf(kQueryPart) : Records();
   };
   const Record end{BrtEndQSI};
-  EXPECT_EQ(saved({Query(3, u"Sales-1", 0x5AE), end}), (Records{Query(2, u"Sales-1", 0x5AE), end}));
+  EXPECT_EQ(saved({Query(3, u"Sales-1", 0x5A6), end}), (Records{Query(2, u"Sales-1", 0x5A6), end}));
   EXPECT_EQ(saved(WithFields(Query(5, u"Sales_1"), 9, Field(0x10, 8, 0, u"a"))),
             WithFields(Query(1, u"Sales_1"), 3, Field(0x10, 1, 1, u"a") + Field(1, 2, 2, u"")));
   EXPECT_EQ(saved({Query(4, u"Sales_1"), end}), Records());
@@ -190,15 +205,16 @@ TEST(QueryTables, OfATableAreWrittenOnceWithTheIdsOfItsColumns) {
     package.Set(kSheetPart, sheet);
     package.Add(kTablePart, PartKind::QueryTable, kQueryPart,
                 WithFields(Query(connectionId, u"Sales_1"), 3,
-                           Field(0x10, 1, 7, u"a") + Field(0x10, 2, 2, u"b")));
+                           Field(0x10, 1, 7, u"a") + Field(0x10, 2, 2, u"b"), 0x17));
     return Resave(package);
   };
 
   const auto saved = resave(1);
   EXPECT_THAT(saved.Related(kSheetPart, PartKind::QueryTable), testing::IsEmpty());
   EXPECT_THAT(saved.Related(kTablePart, PartKind::QueryTable), testing::ElementsAre(kQueryPart));
-  EXPECT_EQ(saved.RecordsOf(kQueryPart),
-            WithFields(Query(1, u"Sales_1"), 8, Field(0x10, 7, 7, u"a") + Field(0x10, 2, 2, u"b")));
+  EXPECT_EQ(
+      saved.RecordsOf(kQueryPart),
+      WithFields(Query(1, u"Sales_1"), 8, Field(0x10, 7, 7, u"a") + Field(0x10, 2, 2, u"b"), 0x17));
   EXPECT_EQ(saved.RecordsOf(kTablePart).front(), list(3));
   EXPECT_EQ(FirstOf(saved.RecordsOf(kTablePart), BrtBeginListCol),
             column(7, 7, u"7", u"a").front());
