@@ -147,10 +147,15 @@ void WriteItems(KXmlWriter& xml, const std::vector<WStr>& items) {
 
 FormControlRecord FillControlData(const KOoxmlWriteDrawingHelper& helper,
                                   const FormControl& control, vml::KVmlClientData& clientData) {
-  const auto word = kControlKinds.Backward(control.kind).value();
-  clientData.objType = control.kind == ControlKind::CheckBox ? kVmlCheckBox : word;
+  const auto word = kControlKinds.Backward(control.kind);
+  if (!word) {
+    // A kind without a name stays a plain shape, with no settings of its own.
+    clientData.control = {};
+    return {};
+  }
+  clientData.objType = control.kind == ControlKind::CheckBox ? kVmlCheckBox : *word;
   clientData.control = SettingsBuilder(helper, control).Build();
-  return {WStr(word), clientData.control};
+  return {WStr(*word), clientData.control};
 }
 
 void WriteFormControlProps(WorksheetPart& sheetPart, const FormControlRecord& record) {

@@ -95,6 +95,16 @@ TEST(FormControls, AControlMadeInTheHostIsSaved) {
   EXPECT_EQ(ShapesOf(*reopened)[0]->textFrame->text, u"one\ntwo\nthree");
 }
 
+TEST(FormControls, AControlOfAKindWithoutANameIsSavedAsAPlainShape) {
+  const auto book = Open(MakePackage());
+  auto& shape = book->Sheet(0).Get<ISheetDrawing>().Layer().CreateShape(drawing::ShapeKind::Shape);
+  shape.formControl = {.kind = static_cast<ControlKind>(11)};
+
+  const auto saved = Save(*book);
+  EXPECT_EQ(SavedVml(saved)("//x:ClientData/@ObjectType"), "Shape");
+  EXPECT_FALSE(ShapesOf(*Open(saved))[0]->formControl);
+}
+
 TEST(FormControls, ASelectionIsCutToTheEntriesWhenTheirCountIsKnown) {
   const auto selectionWith = [](const std::string& range) {
     const auto book =
