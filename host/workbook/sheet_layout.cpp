@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/text.h"
 #include "sdk/sheet_metrics.h"
 #include "sdk/styles.h"
 #include "sdk/workbook.h"
@@ -19,6 +20,15 @@ constexpr u64 kDefaultWidthStepPixels = 8;
 
 constexpr u64 DivideRounding(u64 value, u64 divisor) { return (value + divisor / 2) / divisor; }
 constexpr u64 RoundUp(u64 value, u64 step) { return (value + step - 1) / step * step; }
+
+/// The advance of a digit, in thousandths of the font's size, of the fonts that books use most.
+constexpr std::pair<WStrView, u64> kDigitWidths[] = {
+    {u"arial", 556}, {u"calibri", 507}, {u"courier new", 600}, {u"tahoma", 546}, {u"verdana", 636},
+};
+
+/// Of any other font a digit is taken to be half as wide as the font is high.
+constexpr u64 kUsualDigitWidth = 500;
+constexpr u64 kDigitWidthScale = 1000;
 
 }  // namespace
 
@@ -38,10 +48,15 @@ u32 SheetLayout::DefaultColumnWidth() const {
   return defaultColumnWidth_ ? *defaultColumnWidth_ : WidthOfDigits(kDefaultColumnDigits);
 }
 
-/// No font is ever loaded, so this is an estimate: a digit is about half as wide as it is high.
+/// No font is ever loaded, so this is an estimate from the default font's name and size.
 u64 SheetLayout::DigitPixels() const {
   const auto& defaultFont = sheet_.Book().Get<IStyles>().Font(0);
-  return std::max<u64>(DivideRounding(defaultFont.height, 2 * kTwipsPerPixel), 1);
+  const auto name = ToLower(defaultFont.name);
+  const auto* known =
+      std::ranges::find(kDigitWidths, WStrView(name), &std::pair<WStrView, u64>::first);
+  const auto width = known == std::end(kDigitWidths) ? kUsualDigitWidth : known->second;
+  return std::max<u64>(
+      DivideRounding(defaultFont.height * width, kTwipsPerPixel * kDigitWidthScale), 1);
 }
 
 u32 SheetLayout::WidthOfDigits(u32 count) const {

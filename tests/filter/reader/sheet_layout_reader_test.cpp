@@ -53,6 +53,17 @@ TEST_F(SheetLayoutReader, FillsInWhatTheDefaultsLeaveOpen) {
   EXPECT_EQ(layout.ColumnWidthInTwips(0), 64u * 15);
 }
 
+TEST_F(SheetLayoutReader, TheDefaultColumnFollowsTheDigitsOfTheDefaultFont) {
+  // Eight digits of 11-point Arial, 8 pixels each, make a column of 72 pixels.
+  auto package = MakePackage({.sheets = {{.before = {FormatInfo(0, 0)}}}});
+  package.Set(kStylesPart, Records{{BrtBeginStyleSheet}, FontRecord(u"Arial")} + CellXfs({{}}) +
+                               Records{{BrtEndStyleSheet}});
+  const auto book = Open(package);
+  const auto& layout = book->Sheet(0).Get<ISheetLayout>();
+  EXPECT_EQ(layout.DefaultColumnWidth(), 72u * 256 / 8);
+  EXPECT_EQ(layout.ColumnWidthInTwips(3), 72u * 15);
+}
+
 TEST_F(SheetLayoutReader, KeepsWhatIsOnTheGrid) {
   const auto merge = [](u32 firstColumn, u32 lastColumn) {
     return Record{BrtMergeCell}.Rfx(0, kLastRow, firstColumn, lastColumn);
