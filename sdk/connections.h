@@ -105,6 +105,9 @@ struct Connection {
   WStr sourceFile{};
   /// In minutes; 0 for never.
   u16 refreshInterval = 0;
+  /// The version of the program that refreshed it last, and the oldest that can refresh it.
+  u8 refreshedVersion = 2;
+  u8 minRefreshableVersion = 2;
   bool savePassword = false;
   /// It stays open between refreshes.
   bool keepAlive = false;

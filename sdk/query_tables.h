@@ -37,6 +37,13 @@ struct QueryTable {
   bool preserveColumnInfo = false;
   /// The last refresh brought a row of field names.
   bool headersInLastRefresh = true;
+  /// The parts of its automatic format that a refresh applies.
+  bool applyNumberFormats = false;
+  bool applyFonts = false;
+  bool applyAlignment = false;
+  bool applyBorders = false;
+  bool applyPatterns = false;
+  bool applyProtection = false;
 
   /// In the order of the columns; may be empty.
   std::vector<QueryTableField> fields{};

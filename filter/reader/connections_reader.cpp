@@ -81,7 +81,8 @@ void KConnectionsPartHandler::OnBrtBeginExtConnection(FieldCursor fields) {
   record_ = {};
   if (fields.Left() < kFixedSize) return;
   auto& connection = record_.connection;
-  fields.Skip(2 * sizeof(u8));  // The versions that refreshed it and that can.
+  connection.refreshedVersion = fields.U8();
+  connection.minRefreshableVersion = fields.U8();
   connection.savePassword = Password{fields.U8()} == Password::Saved;
   fields.Skip(sizeof(u8));
   connection.refreshInterval = fields.U16();

@@ -14,8 +14,6 @@
 namespace xlsb {
 namespace {
 
-/// The version that refreshed a connection last, and the lowest that can.
-constexpr u8 kRefreshVersion = 2;
 constexpr u32 kReconnectAsRequired = 1;
 constexpr u8 kIntegratedAuthentication = 0;
 
@@ -148,7 +146,9 @@ void KConnectionsPartWriter::WriteBeginConnection(const Connection& connection, 
       kHasDataFile.If(!dataFile.empty()) | kHasConnectionFile.If(!connectionFile.empty()) |
       kHasDescription.If(!connection.description.empty());
 
-  out_.BeginRecord(BrtBeginExtConnection).U8(kRefreshVersion).U8(kRefreshVersion);
+  out_.BeginRecord(BrtBeginExtConnection)
+      .U8(connection.refreshedVersion)
+      .U8(connection.minRefreshableVersion);
   out_.U8(connection.savePassword ? Password::Saved : Password::NotSaved).U8(0);
   out_.U16(connection.refreshInterval).U32(flags).U32(SourceTypeOf(connection).value());
   out_.U32(kReconnectAsRequired).U32(id).U8(kIntegratedAuthentication);

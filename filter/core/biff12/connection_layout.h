@@ -154,6 +154,12 @@ inline constexpr FlagMember<QueryTable> kFlags[] = {
     {Flag{10}, &QueryTable::enableEditing, kInverted},
     {Flag{11}, &QueryTable::preserveFormatting},
     {Flag{12}, &QueryTable::adjustColumnWidth},
+    {Flag{13}, &QueryTable::applyNumberFormats},
+    {Flag{14}, &QueryTable::applyFonts},
+    {Flag{15}, &QueryTable::applyAlignment},
+    {Flag{16}, &QueryTable::applyBorders},
+    {Flag{17}, &QueryTable::applyPatterns},
+    {Flag{18}, &QueryTable::applyProtection},
 };
 
 inline constexpr Flag kPreservesColumnInfo{0};

@@ -16,9 +16,10 @@ enum SourceType : u32 { kOdbc = 1, kDao = 2, kFile = 3, kWeb = 4, kOleDb = 5, kT
 
 const Record kEnd{BrtEndExtConnection};
 
-/// Without its strings.
-Record Begin(SourceType type, i32 id, u32 flags = 0x80040) {
-  return Record{BrtBeginExtConnection, Hex("02 02 02 00 0500")}
+/// Without its strings. The versions are the one that refreshed it last and the oldest that can.
+Record Begin(SourceType type, i32 id, u32 flags = 0x80040, const char* versions = "02 02") {
+  return Record{BrtBeginExtConnection, Hex(versions)}
+      .Raw("02 00 0500")
       .U32(flags)
       .U32(type)
       .U32(1)
@@ -75,13 +76,17 @@ TEST(Connections, OfEveryKindComeBackWhole) {
     return Record{BrtBeginECTwFldInfo}.U32(format).U32(start);
   };
   const Records connections{
-      Begin(kOleDb, 1, 0xF007B).Text(u"C:\\a.mdb").Text(u"a.odc").Text(u"about").Text(u"access"),
+      Begin(kOleDb, 1, 0xF007B, "08 00")
+          .Text(u"C:\\a.mdb")
+          .Text(u"a.odc")
+          .Text(u"about")
+          .Text(u"access"),
       Record{BrtBeginECDbProps}.U32(3).U8(2).Text(u"Provider=X").Text(u"Orders"),
       Record{BrtEndECDbProps},
       kEnd,
       Begin(kDao, 2).Text(u"recordset"),
       kEnd,
-      Begin(kText, 3).Text(u"text"),
+      Begin(kText, 3, 0x80040, "06 00").Text(u"text"),
       Record{BrtBeginECTxtWiz}.U32(0x56B11D).U16('|').U32(4).U8(',').U8('.').Text(u"D:\\a.csv"),
       Record{BrtBeginECTWFldInfoLst}.U32(2),
       textField(2, 0),
@@ -114,6 +119,17 @@ TEST(Connections, OfEveryKindComeBackWhole) {
   EXPECT_EQ(all[3].web.formatting, WebFormatting::RichText);
   EXPECT_EQ(all[4].kind, ConnectionKind::XmlMap);
   EXPECT_EQ(Save(*book).RecordsOf(kConnectionsPart), Part(connections));
+}
+
+TEST(Connections, MadeByTheHostAreRefreshableFromTheFirstVersionThatKnowsThem) {
+  const auto book = Open(PackageWith(Database(1)));
+  book->Get<IConnections>().Add({.kind = ConnectionKind::Odbc,
+                                 .name = u"new",
+                                 .connectionString = u"DSN=b",
+                                 .refreshInterval = 5});
+  const auto saved = Save(*book).RecordsOf(kConnectionsPart);
+  EXPECT_EQ(AllOf(saved, BrtBeginExtConnection),
+            (Records{Begin(kOdbc, 1).Text(u"db"), Begin(kOdbc, 2).Text(u"new")}));
 }
 
 TEST(Connections, ThatAreNotCarriedLeaveNothingToTheNext) {
@@ -182,6 +198,14 @@ TEST(QueryTables, OfASheetFindTheirRangeByNameAndTheirConnectionByItsNewId) {
             WithFields(Query(1, u"Sales_1"), 3, Field(0x10, 1, 1, u"a") + Field(1, 2, 2, u"")));
   EXPECT_EQ(saved({Query(4, u"Sales_1"), end}), Records());
   EXPECT_EQ(saved({Query(5, u"Nameless"), end}), Records());
+}
+
+TEST(QueryTables, KeepThePartsOfTheirAutomaticFormatThatARefreshApplies) {
+  // Alignment and protection, as a text import has them; then numbers, fonts, borders, patterns.
+  for (const u32 flags : {0x49A89u, 0x3EA49u}) {
+    const auto saved = Resave(PackageWith(Database(3), {Query(3, u"Sales_1", flags), {BrtEndQSI}}));
+    EXPECT_EQ(saved.RecordsOf(kQueryPart), (Records{Query(1, u"Sales_1", flags), {BrtEndQSI}}));
+  }
 }
 
 TEST(QueryTables, OfATableAreWrittenOnceWithTheIdsOfItsColumns) {
