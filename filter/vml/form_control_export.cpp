@@ -145,17 +145,18 @@ void WriteItems(KXmlWriter& xml, const std::vector<WStr>& items) {
 
 }  // namespace
 
-FormControlRecord FillControlData(const KOoxmlWriteDrawingHelper& helper,
-                                  const FormControl& control, vml::KVmlClientData& clientData) {
+std::optional<FormControlRecord> FillControlData(const KOoxmlWriteDrawingHelper& helper,
+                                                 const FormControl& control,
+                                                 vml::KVmlClientData& clientData) {
   const auto word = kControlKinds.Backward(control.kind);
   if (!word) {
-    // A kind without a name stays a plain shape, with no settings of its own.
+    // A part would have to name the kind, and the format has no name for it.
     clientData.control = {};
-    return {};
+    return std::nullopt;
   }
   clientData.objType = control.kind == ControlKind::CheckBox ? kVmlCheckBox : *word;
   clientData.control = SettingsBuilder(helper, control).Build();
-  return {WStr(*word), clientData.control};
+  return FormControlRecord{WStr(*word), clientData.control};
 }
 
 void WriteFormControlProps(WorksheetPart& sheetPart, const FormControlRecord& record) {

@@ -94,7 +94,9 @@ void DrawingClientInterpret::FillObjectType(const AbstractShape& shape, KVmlShap
     data.cell = shape.comment->cell;
     data.visible = !shape.hidden;
   } else if (shape.formControl) {
-    objects_.SetFormControl(FillControlData(helper_, *shape.formControl, data));
+    if (auto record = FillControlData(helper_, *shape.formControl, data)) {
+      objects_.SetFormControl(std::move(*record));
+    }
   } else if (shape.object && shape.object->type == OleObjectType::Control) {
     FillActiveXControl(shape, target);
   } else if (shape.object) {

@@ -7,6 +7,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::EndsWith;
+using testing::IsEmpty;
 
 const std::string kAnchor = "<x:Anchor>1, 2, 3, 4, 5, 6, 7, 8</x:Anchor>";
 const std::string kSavedAnchor = "Anchor=1, 2, 3, 4, 5, 6, 7, 8";
@@ -102,6 +103,7 @@ TEST(FormControls, AControlOfAKindWithoutANameIsSavedAsAPlainShape) {
 
   const auto saved = Save(*book);
   EXPECT_EQ(SavedVml(saved)("//x:ClientData/@ObjectType"), "Shape");
+  EXPECT_THAT(saved.Related(kSheetPart, PartKind::FormControlProperties), IsEmpty());
   EXPECT_FALSE(ShapesOf(*Open(saved))[0]->formControl);
 }
 
