@@ -73,9 +73,10 @@ bool IsLegacyShape(const drawing::AbstractShape& shape) {
          shape.IsCamera() || shape.script || IsVmlOnly(shape);
 }
 
-/// A script does not bring back an object that is left out.
+/// A script does not bring back an object or a control that is left out.
 bool IsLegacyExportShape(const drawing::AbstractShape& shape, bool skipCamera) {
   if (shape.object) return IsSaved(*shape.object);
+  if (shape.formControl && !IsSaved(*shape.formControl)) return false;
   if (!skipCamera && shape.IsCamera()) return true;
   if (shape.kind == drawing::ShapeKind::Comment || shape.script) return true;
   return shape.formControl ? IsSaved(*shape.formControl) : IsVmlOnly(shape);

@@ -118,10 +118,13 @@ TEST(FormControls, ASelectionIsCutToTheEntriesWhenTheirCountIsKnown) {
 }
 
 TEST(FormControls, EditBoxesAndDialogFramesAreReadButNotSaved) {
-  const auto book =
-      Open(PackageWithVml(VmlShape(1025, "Edit", "<x:MultiLine/>") + VmlShape(1026, "Dialog", "")));
-  EXPECT_TRUE(ShapesOf(*book)[0]->formControl->edit.multiLine);
-  EXPECT_TRUE(AllOf(Save(*book).RecordsOf(kSheetPart), BrtLegacyDrawing).empty());
+  for (const std::string script : {"", "<x:ScriptText>go()</x:ScriptText>"}) {
+    SCOPED_TRACE(script);
+    const auto book = Open(PackageWithVml(VmlShape(1025, "Edit", "<x:MultiLine/>" + script) +
+                                          VmlShape(1026, "Dialog", script)));
+    EXPECT_TRUE(ShapesOf(*book)[0]->formControl->edit.multiLine);
+    EXPECT_TRUE(AllOf(Save(*book).RecordsOf(kSheetPart), BrtLegacyDrawing).empty());
+  }
 }
 
 TEST(FormControls, ACaptionKeepsItsLinesSpacesAndFonts) {
