@@ -60,6 +60,9 @@ struct PivotGrouping {
 
 struct PivotCacheField {
   WStr name;
+
+  /// What the field is shown as, where it has a name of its own beside that of the source.
+  WStr caption;
   WStr numberFormat;
 
   /// A column of the source, for which each row has a value. Other fields are derived.

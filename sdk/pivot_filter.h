@@ -42,6 +42,18 @@ struct PivotFilterDesc {
   i32 field = kNoPivotField;
   u32 id = 0;
 
+  /// What the user called and described the filter; either may be empty.
+  WStr name;
+  WStr description;
+
+  /// Of a field of an OLAP cube: the field of the member property that the filter compares, and
+  /// the measure that it looks at. -1 for none.
+  i32 memberPropertyField = -1;
+  i32 measureHierarchy = -1;
+
+  /// Where the filter stands among those of the table when they are applied.
+  i32 evaluationOrder = 0;
+
   /// The data field that a top or value filter looks at.
   i32 dataField = -1;
 

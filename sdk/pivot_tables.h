@@ -2,6 +2,7 @@
 // values are in the sheet's cells.
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "sdk/pivot_filter.h"
@@ -59,6 +60,15 @@ struct PivotViewOptions {
   WStr columnHeaderCaption;
   WStr errorText;
   WStr emptyText;
+
+  /// The user's own text about the table, which nothing shows.
+  WStr tag;
+
+  // Names of the styles that older versions apply to the page fields, to the table and to the
+  // cells that the table leaves when it shrinks.
+  WStr pageFieldStyle;
+  WStr tableStyle;
+  WStr vacatedStyle;
 };
 
 struct PivotLocation {
@@ -112,6 +122,14 @@ struct PivotFieldInfo {
   bool repeatLabels = false;
   bool filterIncludesNewItems = false;
   bool allowSeveralPageItems = false;
+
+  /// How many of the top or bottom items the older automatic show keeps, and by which data field.
+  u32 autoShowCount = 255;
+  i32 autoShowDataField = -1;
+
+  /// The field's two words of flags as the file had them, with what no member above says, such as
+  /// where the user may drag the field. None for a field made here.
+  std::optional<std::array<u32, 2>> keptFlags;
 };
 
 enum class PivotLineKind : u32 { Data = 0, Blank = 1, GrandTotal = 2, Subtotal = 3 };
@@ -197,6 +215,10 @@ struct PivotTable {
   std::vector<PivotFormat> formats;
   std::vector<PivotFilterDesc> filters;
   TableStyleInfo style;
+
+  /// The view's three words of flags as the file had them, with what the options do not say, such
+  /// as whether the user may open the field list. None for a table made here.
+  std::optional<std::array<u32, 3>> keptViewFlags;
 };
 
 /// What the user has selected in a pivot table, by its structure.

@@ -51,6 +51,8 @@ enum class PivotAreaType : u32 {
   All = 3,
   Button = 4,
   Normal = 5,
+  /// The values of the data fields alone, without their labels.
+  Data = 6,
 };
 
 enum class PivotAreaContent : u32 { Labels = 0, Data = 1, LabelsAndData = 2 };

@@ -32,7 +32,7 @@ constexpr FlagMember<XlsbPivotArea> kRuleFlags[] = {
 constexpr auto kTypes = MakeMapping<u32, PivotAreaType>({
     {0, PivotAreaType::None},
     {1, PivotAreaType::Normal},
-    {2, PivotAreaType::Normal},
+    {2, PivotAreaType::Data},
     {3, PivotAreaType::All},
     {4, PivotAreaType::Origin},
     {5, PivotAreaType::Button},

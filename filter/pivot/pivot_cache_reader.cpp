@@ -121,7 +121,7 @@ void KPivotCacheDefPartHandler::OnBrtBeginPCDField(FieldCursor fields) {
   field.numberFormat = context_.Styles().GetNumberFormatText(fields.U32());
   fields.Skip(kCubeFieldsSize);
   field.name = fields.ReadXLWideString();
-  if (kHasCaption.In(flags)) fields.ReadXLWideString();
+  if (kHasCaption.In(flags)) field.caption = fields.ReadXLWideString();
   if (kHasFormula.In(flags)) formula_ = DecodeOrError(context_.Book(), fields);
 }
 

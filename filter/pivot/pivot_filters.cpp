@@ -130,13 +130,16 @@ void WriteFilterRecord(KXlsbRecordWriter& out, const PivotFilterDesc& filter) {
   const bool hasText2 = IsIn(filter.type, CaptionBetween, CaptionNotBetween);
   out.BeginRecord(BrtBeginSXFILTER)
       .I32(filter.field)
-      .I32(kNone)
+      .I32(filter.memberPropertyField)
       .U32(filter.type)
-      .U32(0)
+      .I32(filter.evaluationOrder)
       .U32(filter.id)
       .I32(UsesDataField(filter.type) ? filter.dataField : kNone)
-      .I32(kNone)
-      .U16(kHasText1.If(hasText1) | kHasText2.If(hasText2));
+      .I32(filter.measureHierarchy)
+      .U16(kHasName.If(!filter.name.empty()) | kHasDescription.If(!filter.description.empty()) |
+           kHasText1.If(hasText1) | kHasText2.If(hasText2));
+  if (!filter.name.empty()) out.WriteXLWideString(filter.name);
+  if (!filter.description.empty()) out.WriteXLWideString(filter.description);
   if (hasText1) out.WriteXLWideString(filter.text1);
   if (hasText2) out.WriteXLWideString(filter.text2);
   out.EndRecord();
@@ -237,21 +240,21 @@ std::optional<PivotFilterDesc> ReadPivotFilter(KXlsbRecordReader& records) {
   if (fields.Left() < kFilterSize) return std::nullopt;
   PivotFilterDesc filter;
   filter.field = fields.I32();
-  fields.Skip(sizeof(i32));  // The field of a member property.
+  filter.memberPropertyField = fields.I32();
   const auto type = static_cast<PivotFilterType>(fields.U32());
   filter.type = type <= DateNotBetween ? type : Unknown;
-  fields.Skip(sizeof(i32));  // The order of evaluation.
+  filter.evaluationOrder = fields.I32();
   filter.id = fields.U32();
   const auto dataField = fields.I32();
   if (UsesDataField(filter.type)) filter.dataField = dataField;
-  fields.Skip(sizeof(i32));  // The hierarchy of a measure.
+  filter.measureHierarchy = fields.I32();
 
   const auto flags = fields.U16();
   const auto textIf = [&](Flag present) {
     return present.In(flags) ? std::optional(fields.ReadXLWideString()) : std::nullopt;
   };
-  textIf(kHasName);
-  textIf(kHasDescription);
+  filter.name = textIf(kHasName).value_or(WStr());
+  filter.description = textIf(kHasDescription).value_or(WStr());
   const auto text1 = textIf(kHasText1);
   const auto text2 = textIf(kHasText2);
 

@@ -117,8 +117,6 @@ inline constexpr FlagMember<Field> kFlags[] = {
     {Flag{20}, &Field::sortsByDefault, kInverted},
 };
 
-inline constexpr u32 kMostItemsShown = 255;
-
 /// BrtSXVD14
 inline constexpr size_t kExtensionSize = 12;
 inline constexpr Flag kRepeatLabels{0};

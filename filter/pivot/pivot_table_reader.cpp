@@ -23,9 +23,10 @@ void ReadViewTexts(FieldCursor fields, u32 content, u32 layout, PivotViewOptions
   options.grandTotalCaption = textIf(kHasGrandTotalCaption.In(content));
   options.errorText = textIf(!kLacksErrorText.In(layout));
   options.emptyText = textIf(!kLacksEmptyText.In(layout));
-  for (const auto unused : {kHasPageFieldStyle, kHasTableStyle, kHasVacatedStyle, kHasTag}) {
-    textIf(unused.In(content));
-  }
+  options.pageFieldStyle = textIf(kHasPageFieldStyle.In(content));
+  options.tableStyle = textIf(kHasTableStyle.In(content));
+  options.vacatedStyle = textIf(kHasVacatedStyle.In(content));
+  options.tag = textIf(kHasTag.In(content));
   options.columnHeaderCaption = textIf(kHasColumnHeaderCaption.In(layout));
   options.rowHeaderCaption = textIf(kHasRowHeaderCaption.In(layout));
 }
@@ -107,6 +108,7 @@ bool KPivotTablePartHandler::ReadView() {
   DecodeFlags(display, kDisplayFlags, options);
   DecodeFlags(content, kContentFlags, options);
   DecodeFlags(layout, kLayoutFlags, options);
+  table_.keptViewFlags = {display, content, layout};
   options.compactIndent = (kIndent.In(display) + 1) % (1u << kIndent.width);
   options.dataOnRows = fields.U8() == AxisBit(PivotAxis::Rows);
   options.pageFieldsPerLine = fields.U8();
@@ -169,7 +171,9 @@ void KPivotTablePartHandler::OnBrtBeginSXVD(FieldCursor fields) {
   const auto head = fields.U32();
   const auto numberFormat = fields.U32();
   const auto flags = fields.U32();
-  fields.Skip(2 * sizeof(u32));  // How many items are shown, and by which data field.
+  field_.autoShowCount = fields.U32();
+  field_.autoShowDataField = fields.I32();
+  field_.keptFlags = {head, flags};
 
   field_.subtotals = DecodeSubtotals(kSubtotals.In(head));
   if (field_.subtotals.summaries.any()) field_.subtotals.automatic = false;

@@ -140,16 +140,37 @@ void KPivotTablePartWriter::Write() {
 void KPivotTablePartWriter::WriteView() {
   using namespace sx_view;
   const auto& options = table_.options;
+  const auto kept = [this](size_t word) {
+    return table_.keptViewFlags ? std::optional((*table_.keptViewFlags)[word]) : std::nullopt;
+  };
+  // A table made here can be changed in every way, and fills its printed pages as Excel's do.
+  const u32 display = KeepUnowned(
+      kept(0), kCreatedVersion.Mask() | MaskOf(kDisplayFlags) | kIndent.Mask(),
+      kCreatedVersion.With(table_.versions.created) | EncodeFlags(options, kDisplayFlags) |
+          kLabelSeveralPageItems.Mask() | kIndent.With(options.compactIndent - 1));
+  const u32 content = KeepUnowned(
+      kept(1),
+      MaskOf(kContentFlags) | kHasDataCaption.Mask() | kHasGrandTotalCaption.Mask() |
+          kHasPageFieldStyle.Mask() | kHasTableStyle.Mask() | kHasVacatedStyle.Mask() |
+          kHasTag.Mask(),
+      EncodeFlags(options, kContentFlags) | kEnableWizard.Mask() | kEnableFieldDialog.Mask() |
+          kAlwaysSet.Mask() | kRepeatItemsOnPrintedPages.Mask() | kAutoFormatSetsSizes.Mask() |
+          kHasDataCaption.Mask() | kHasGrandTotalCaption.If(!options.grandTotalCaption.empty()) |
+          kHasPageFieldStyle.If(!options.pageFieldStyle.empty()) |
+          kHasTableStyle.If(!options.tableStyle.empty()) |
+          kHasVacatedStyle.If(!options.vacatedStyle.empty()) | kHasTag.If(!options.tag.empty()));
+  const u32 layout = KeepUnowned(
+      kept(2),
+      MaskOf(kLayoutFlags) | kLacksErrorText.Mask() | kLacksEmptyText.Mask() |
+          kHasRowHeaderCaption.Mask() | kHasColumnHeaderCaption.Mask(),
+      EncodeFlags(options, kLayoutFlags) | kLacksErrorText.If(options.errorText.empty()) |
+          kLacksEmptyText.If(options.emptyText.empty()) |
+          kHasRowHeaderCaption.If(!options.rowHeaderCaption.empty()) |
+          kHasColumnHeaderCaption.If(!options.columnHeaderCaption.empty()));
   out_.BeginRecord(BrtBeginSXView)
-      .U32(kCreatedVersion.With(table_.versions.created) | EncodeFlags(options, kDisplayFlags) |
-           kLabelSeveralPageItems.Mask() | kIndent.With(options.compactIndent - 1))
-      .U32(EncodeFlags(options, kContentFlags) | kEnableWizard.Mask() | kEnableFieldDialog.Mask() |
-           kAlwaysSet.Mask() | kRepeatItemsOnPrintedPages.Mask() | kAutoFormatSetsSizes.Mask() |
-           kHasDataCaption.Mask() | kHasGrandTotalCaption.If(!options.grandTotalCaption.empty()))
-      .U32(EncodeFlags(options, kLayoutFlags) | kLacksErrorText.If(options.errorText.empty()) |
-           kLacksEmptyText.If(options.emptyText.empty()) |
-           kHasRowHeaderCaption.If(!options.rowHeaderCaption.empty()) |
-           kHasColumnHeaderCaption.If(!options.columnHeaderCaption.empty()))
+      .U32(display)
+      .U32(content)
+      .U32(layout)
       .U8(AxisBit(options.dataOnRows ? PivotAxis::Rows : PivotAxis::Columns))
       .U8(options.pageFieldsPerLine)
       .U8(table_.versions.lastUpdated)
@@ -160,11 +181,11 @@ void KPivotTablePartWriter::WriteView() {
       .U32(table_.cacheIndex)
       .WriteXLWideString(table_.name)
       .WriteXLWideString(options.dataCaption);
-  WriteTextIfAny(options.grandTotalCaption);
-  WriteTextIfAny(options.errorText);
-  WriteTextIfAny(options.emptyText);
-  WriteTextIfAny(options.columnHeaderCaption);
-  WriteTextIfAny(options.rowHeaderCaption);
+  for (const auto* text : {&options.grandTotalCaption, &options.errorText, &options.emptyText,
+                           &options.pageFieldStyle, &options.tableStyle, &options.vacatedStyle,
+                           &options.tag, &options.columnHeaderCaption, &options.rowHeaderCaption}) {
+    WriteTextIfAny(*text);
+  }
   out_.EndRecord();
 }
 
@@ -214,17 +235,27 @@ void KPivotTablePartWriter::WriteField(const PivotFieldInfo& field, const FieldU
 
 void KPivotTablePartWriter::WriteFieldRecord(const PivotFieldInfo& field, const FieldUse& use) {
   using namespace sx_field;
+  const auto kept = [&field](size_t word) {
+    return field.keptFlags ? std::optional((*field.keptFlags)[word]) : std::nullopt;
+  };
+  const u32 head =
+      KeepUnowned(kept(0), kAxes.Mask() | kSubtotals.Mask() | kCompact.Mask() | kHasName.Mask(),
+                  kAxes.With(use.axes) | kSubtotals.With(EncodeSubtotals(SavedSubtotals(field))) |
+                      kCompact.If(field.compact) | kHasName.If(!field.name.empty()));
+  // A manual order leaves the direction of the last sort as it was.
+  const bool sorted = field.sortOrder != PivotSortOrder::Manual;
+  const u32 flags = KeepUnowned(
+      kept(1), MaskOf(kFlags) | kSorted.Mask() | kAscending.If(sorted) | kFilteredByValue.Mask(),
+      EncodeFlags(field, kFlags) | (use.calculated ? 0 : kDraggableToAxes.Mask()) |
+          kDraggableOff.Mask() | kDraggableToData.Mask() | kSorted.If(sorted) |
+          kAscending.If(field.sortOrder == PivotSortOrder::Ascending) |
+          kFilteredByValue.If(use.filteredByValue));
   out_.BeginRecord(BrtBeginSXVD)
-      .U32(kAxes.With(use.axes) | kSubtotals.With(EncodeSubtotals(SavedSubtotals(field))) |
-           kCompact.If(field.compact) | kHasName.If(!field.name.empty()))
+      .U32(head)
       .U32(PivotNumberFormatId(env_, field.numberFormat))
-      .U32(EncodeFlags(field, kFlags) | (use.calculated ? 0 : kDraggableToAxes.Mask()) |
-           kDraggableOff.Mask() | kDraggableToData.Mask() |
-           kSorted.If(field.sortOrder != PivotSortOrder::Manual) |
-           kAscending.If(field.sortOrder == PivotSortOrder::Ascending) |
-           kFilteredByValue.If(use.filteredByValue))
-      .U32(kMostItemsShown)
-      .I32(kNone);
+      .U32(flags)
+      .U32(field.autoShowCount)
+      .I32(field.autoShowDataField);
   WriteTextIfAny(field.name);
   out_.EndRecord();
 }

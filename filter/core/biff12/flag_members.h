@@ -4,6 +4,8 @@
 //                                          {Flag{1}, &Item::expanded, kInverted}};
 #pragma once
 
+#include <optional>
+
 #include "platform/bits.h"
 
 namespace xlsb {
@@ -29,6 +31,19 @@ u32 EncodeFlags(const Model& model, const FlagMember<Model> (&table)[N]) {
   u32 word = 0;
   for (const auto& row : table) word |= row.flag.If(model.*row.member != row.inverted);
   return word;
+}
+
+template <class Model, size_t N>
+constexpr u32 MaskOf(const FlagMember<Model> (&table)[N]) {
+  u32 mask = 0;
+  for (const auto& row : table) mask |= row.flag.Mask();
+  return mask;
+}
+
+/// A word to write where the file had `kept`: the bits in `owned` come from `written`, the others
+/// stay as they were read. Without a word from a file, `written` stands alone.
+constexpr u32 KeepUnowned(std::optional<u32> kept, u32 owned, u32 written) {
+  return kept ? (*kept & ~owned) | (written & owned) : written;
 }
 
 }  // namespace xlsb

@@ -63,6 +63,13 @@ TEST(PivotCache, KeepsTypesBoundsAndEveryFormOfItem) {
   EXPECT_EQ(cache.fields[1].info.bounds->minimum, -1);
 }
 
+TEST(PivotCache, FieldKeepsACaptionOfItsOwn) {
+  auto region = TextField(u"Region", {u"N"});
+  region[0] = Record{BrtBeginPCDField}.U16(0x0C).Zeros(18).Text(u"Region").Text(u"Area");
+  const auto book = ExpectKept({.fields = {region}});
+  EXPECT_EQ(CacheOf(*book).fields[0].caption, u"Area");
+}
+
 TEST(PivotCache, TakesNoMoreItemsThanAreAnnouncedOrPresent) {
   const Records three(3, Record{BrtPCDINumber}.F64(1));
   const Records hugeRun = {Record{BrtBeginPCDIRun}.U16(1).U32(0xFFFFFFFF).F64(1).U16(0)};

@@ -49,10 +49,18 @@ TEST(PivotFilter, EachFamilyComesBackAsItWas) {
   for (const auto& filter : kFilters) EXPECT_EQ(Saved(filter), filter);
 }
 
-TEST(PivotFilter, LabelComesFromTheFiltersOwnRecordPastItsName) {
+TEST(PivotFilter, KeepsItsNameAndDescriptionAndTakesItsLabelFromItsOwnRecord) {
   EXPECT_EQ(Saved(Filter(Head(13, -1, 7).Text(u"name").Text(u"about").Text(u"10"),
                          Custom(false, {Number(6, 10)}))),
-            Filter(Head(13, -1, 4).Text(u"10"), Custom(false, {Text(6, u"10")})));
+            Filter(Head(13, -1, 7).Text(u"name").Text(u"about").Text(u"10"),
+                   Custom(false, {Text(6, u"10")})));
+}
+
+TEST(PivotFilter, KeepsItsPlaceInTheOrderOfEvaluationAndTheFieldsOfACube) {
+  const auto head =
+      Record{BrtBeginSXFILTER}.U32(0).I32(2).U32(1).I32(-1).U32(3).I32(0).I32(5).U16(0);
+  const auto filter = Filter(head, {Record{BrtTop10Filter}.U8(5).F64(20).F64(20)});
+  EXPECT_EQ(Saved(filter), filter);
 }
 
 }  // namespace

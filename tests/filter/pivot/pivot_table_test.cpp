@@ -68,7 +68,7 @@ Records AreaWithReference() {
               Nest(Record{BrtBeginPRFilters}.U32(1), reference, BrtEndPRFilters), BrtEndPRule);
 }
 
-TEST(PivotTable, KeepsOptionsAndTextsAndSkipsTheTextsItHasNoUseFor) {
+TEST(PivotTable, KeepsOptionsTextsAndTheFlagsItHasNoMemberFor) {
   const auto view = [](std::string_view content) {
     return Record{BrtBeginSXView, Hex("0648b0ff")}
         .Raw(content)
@@ -77,24 +77,28 @@ TEST(PivotTable, KeepsOptionsAndTextsAndSkipsTheTextsItHasNoUseFor) {
         .Text(u"data")
         .Text(u"grand")
         .Text(u"error")
-        .Text(u"empty");
+        .Text(u"empty")
+        .Text(u"page fields")
+        .Text(u"table")
+        .Text(u"vacated")
+        .Text(u"tag")
+        .Text(u"columns")
+        .Text(u"rows");
   };
-  const auto book = Open(MakePivotPackage({.view = view("5c9aff60")
-                                                       .Text(u"1")
-                                                       .Text(u"2")
-                                                       .Text(u"3")
-                                                       .Text(u"4")
-                                                       .Text(u"columns")
-                                                       .Text(u"rows")}));
+  // The second has the wizard and the field list turned off, which locks the table.
+  for (const auto content : {"5c9aff60", "0c9aff60"}) {
+    const auto book = Open(MakePivotPackage({.view = view(content)}));
 
-  const auto& options = TableOf(*book).options;
-  EXPECT_EQ(options.rowHeaderCaption, u"rows");
-  EXPECT_EQ(options.errorText, u"error");
-  EXPECT_EQ(options.compactIndent, 0);
-  EXPECT_TRUE(options.dataOnRows && options.mergeLabels && options.gridDropZones);
-  EXPECT_FALSE(options.showHeaders || options.rowGrandTotals || options.sortByCustomLists);
-  EXPECT_EQ(Save(*book).RecordsOf(kPivotTablePart)[0],
-            view("5c9a1f20").Text(u"columns").Text(u"rows"));
+    const auto& options = TableOf(*book).options;
+    EXPECT_EQ(options.rowHeaderCaption, u"rows");
+    EXPECT_EQ(options.errorText, u"error");
+    EXPECT_EQ(options.tag, u"tag");
+    EXPECT_EQ(options.vacatedStyle, u"vacated");
+    EXPECT_EQ(options.compactIndent, 0);
+    EXPECT_TRUE(options.dataOnRows && options.mergeLabels && options.gridDropZones);
+    EXPECT_FALSE(options.showHeaders || options.rowGrandTotals || options.sortByCustomLists);
+    EXPECT_EQ(Save(*book).RecordsOf(kPivotTablePart)[0], view(content));
+  }
 }
 
 TEST(PivotTable, IsRelatedToItsCacheWhichTheWorkbookLists) {
@@ -135,6 +139,17 @@ TEST(PivotTable, KeepsAFieldWithItemsSubtotalsAndSorting) {
   EXPECT_EQ(field.sortScope->references.at(0).field, kPivotDataField);
 }
 
+TEST(PivotTable, FieldKeepsWhereItMayBeDraggedAndItsAutomaticShow) {
+  // Locked on every axis, sorted by hand after an ascending sort, and showing its top ten items
+  // by the first data field.
+  const auto table = ExpectKept(Fields(
+      {Records{Record{BrtBeginSXVD}.U32(0x10000100).U32(0).U32(0x0000A100).U32(10).I32(0)}}));
+  const auto& field = table.fields.at(0);
+  EXPECT_EQ(field.sortOrder, PivotSortOrder::Manual);
+  EXPECT_EQ(field.autoShowCount, 10);
+  EXPECT_EQ(field.autoShowDataField, 0);
+}
+
 TEST(PivotTable, AreaIsSavedInTheFormsThatTheFormatAllows) {
   const auto sortedBy = [](const Record& rule) {
     return Nest({BrtBeginAutoSortScope}, Nest(rule, {}, BrtEndPRule), BrtEndAutoSortScope);
@@ -143,8 +158,8 @@ TEST(PivotTable, AreaIsSavedInTheFormsThatTheFormatAllows) {
     Record read;
     Record saved;
   } kCases[] = {
-      // The data rule is a normal one.
-      {{BrtBeginPRule, Hex("ffffffff 02 01 0000")}, {BrtBeginPRule, Hex("ffffffff 01 01 0000")}},
+      // A rule of the values alone stays one.
+      {{BrtBeginPRule, Hex("ffffffff 02 01 0000")}, {BrtBeginPRule, Hex("ffffffff 02 01 0000")}},
       // Labels only, when the rule says labels and data.
       {{BrtBeginPRule, Hex("ffffffff 01 03 0000")}, {BrtBeginPRule, Hex("ffffffff 01 02 0000")}},
       // An offset that starts past column 255 cannot be stored.
@@ -179,9 +194,10 @@ TEST(PivotTable, FieldsLearnTheirAxesAndFiltersFromTheRestOfTheTable) {
                         {BrtBeginSXPI, Hex("02000000 ffffffff ffffffff 00")}} +
                 Nest(DataField(0, 0, 0), {}, BrtEndSXDI) + topFilter});
 
+  // Where the user may drag a field stays as the file says, also for the calculated one.
   EXPECT_THAT(AllOf(saved, BrtBeginSXVD),
               ElementsAre(TableField(0x10000109, 0x0006015F), TableField(0x10000102),
-                          TableField(0x10000104), TableField(0x10000100, 0x00040158)));
+                          TableField(0x10000104), TableField(0x10000100)));
   EXPECT_EQ(FirstOf(saved, BrtBeginSXPI).body, Hex("02000000 fe001000 ffffffff 00"));
 }
 
