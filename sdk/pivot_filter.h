@@ -61,6 +61,9 @@ struct PivotFilterDesc {
   WStr text1;
   WStr text2;
 
+  /// A caption filter whose text is a number compares it as one, with number1 and number2.
+  bool captionIsNumber = false;
+
   /// Of a top, value or date filter.
   double number1 = 0;
   double number2 = 0;

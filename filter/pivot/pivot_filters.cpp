@@ -101,7 +101,10 @@ class KOperandReader {
     fields.Skip(sizeof(u8));  // The operator, which the type tells.
     const auto number = fields.F64();
     const bool first = std::exchange(atFirstCondition_, false);
-    if (operand == ValueType::Number) (first ? filter_.number1 : filter_.number2) = number;
+    if (operand == ValueType::Number) {
+      (first ? filter_.number1 : filter_.number2) = number;
+      filter_.captionIsNumber |= IsCaption(filter_.type);
+    }
     if (operand == ValueType::Text)
       (first ? filter_.text1 : filter_.text2) = fields.ReadXLWideString();
   }
@@ -145,11 +148,11 @@ void WriteFilterRecord(KXlsbRecordWriter& out, const PivotFilterDesc& filter) {
   out.EndRecord();
 }
 
-void WriteCustomFilterValue(KXlsbRecordWriter& out, PivotFilterType type, FilterOperator op,
-                            WStrView text, double number) {
+void WriteCustomFilterValue(KXlsbRecordWriter& out, const PivotFilterDesc& filter,
+                            FilterOperator op, WStrView text, double number) {
   const auto code = kOperators.Backward(op).value_or(0);
   out.BeginRecord(BrtCustomFilter);
-  if (IsCaption(type)) {
+  if (IsCaption(filter.type) && !filter.captionIsNumber) {
     out.U8(ValueType::Text).U8(code).F64(0).WriteXLWideString(text);
   } else {
     out.U8(ValueType::Number).U8(code).F64(number);
@@ -164,13 +167,13 @@ void WriteCustomFilter(KXlsbRecordWriter& out, const PivotFilterDesc& filter) {
     return;
   }
   const auto text = WStr(comparison->prefix).append(filter.text1).append(comparison->suffix);
-  WriteCustomFilterValue(out, filter.type, comparison->op, text, filter.number1);
+  WriteCustomFilterValue(out, filter, comparison->op, text, filter.number1);
 }
 
 void WriteCustomFilters(KXlsbRecordWriter& out, const PivotFilterDesc& filter) {
   const auto writePair = [&](FilterOperator first, FilterOperator second) {
-    WriteCustomFilterValue(out, filter.type, first, filter.text1, filter.number1);
-    WriteCustomFilterValue(out, filter.type, second, filter.text2, filter.number2);
+    WriteCustomFilterValue(out, filter, first, filter.text1, filter.number1);
+    WriteCustomFilterValue(out, filter, second, filter.text2, filter.number2);
   };
   const bool bothMustHold = IsBetween(filter.type);
   out.BeginRecord(BrtBeginCustomFilters).U32(bothMustHold).EndRecord();

@@ -23,9 +23,11 @@ class KRevisionDxfEncoder {
 
   const KXfPropList& Encode() {
     AddFont();
-    if (Has(Attribute::NumberFormat)) {
-      props_.AddNumFmtXfProps(format_.numberFormat, tables_.GetNumFmtId(format_.numberFormat));
-    }
+    // An id that no format of the styles part defines would name nothing.
+    const auto numberFormat = Has(Attribute::NumberFormat)
+                                  ? tables_.FindNumFmtId(format_.numberFormat)
+                                  : std::nullopt;
+    if (numberFormat) props_.AddNumFmtXfProps(format_.numberFormat, *numberFormat);
     if (Has(Attribute::Fill)) props_.EncodeDxfFill(format_.fill);
     AddAlignment();
     AddBorders();

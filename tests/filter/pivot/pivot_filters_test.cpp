@@ -49,11 +49,13 @@ TEST(PivotFilter, EachFamilyComesBackAsItWas) {
   for (const auto& filter : kFilters) EXPECT_EQ(Saved(filter), filter);
 }
 
-TEST(PivotFilter, KeepsItsNameAndDescriptionAndTakesItsLabelFromItsOwnRecord) {
+TEST(PivotFilter, KeepsItsNameDescriptionAndOperandAndTakesItsLabelFromItsOwnRecord) {
   EXPECT_EQ(Saved(Filter(Head(13, -1, 7).Text(u"name").Text(u"about").Text(u"10"),
                          Custom(false, {Number(6, 10)}))),
             Filter(Head(13, -1, 7).Text(u"name").Text(u"about").Text(u"10"),
-                   Custom(false, {Text(6, u"10")})));
+                   Custom(false, {Number(6, 10)})));
+  EXPECT_EQ(Saved(Filter(Head(13, -1, 4).Text(u"b"), Custom(false, {Text(6, u"a")}))),
+            Filter(Head(13, -1, 4).Text(u"b"), Custom(false, {Text(6, u"b")})));
 }
 
 TEST(PivotFilter, KeepsItsPlaceInTheOrderOfEvaluationAndTheFieldsOfACube) {

@@ -250,6 +250,12 @@ TEST(RevisionFormat, EveryGroupOfAttributesComesBack) {
   EXPECT_EQ(reopened.LastSavedLog(), others + kEnd);
 }
 
+TEST(RevisionFormat, NumberFormatThatTheBookLacksIsNotNamed) {
+  StreamedBook opened(FormatGroup(3, "1c00 0500 01  2600 0800 0100 5100  2900 0600 c800"));
+  EXPECT_EQ(opened.Single<FormatChange>().format->numberFormat, u"Q");
+  EXPECT_EQ(opened.LastSavedLog(), FormatGroup(1, "1c00 0500 01") + kEnd);
+}
+
 TEST(RevisionFormat, KeepsWhatComesBeforeADamagedProperty) {
   const FormatMask italic = FormatAttribute::Italic;
   const std::pair<std::string_view, FormatMask> cases[] = {
