@@ -114,6 +114,11 @@ struct PivotRecords {
 };
 
 struct PivotCache {
+  /// What the file's pivot tables, and its slicers, knew the cache by; a save keeps each id that no
+  /// other cache has. None, and 0, for a cache made here.
+  std::optional<u32> id;
+  u32 slicerId = 0;
+
   PivotVersions versions;
   PivotSource source;
 

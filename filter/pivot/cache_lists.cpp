@@ -24,9 +24,9 @@ struct ListedCache {
 
 std::vector<ListedCache> ListCaches(KXlsbWriterEnv& env, bool usedByTable) {
   std::vector<ListedCache> listed;
-  for (const auto& [id, cache] : env.Pivots().caches) {
+  for (const auto& [index, cache] : env.Pivots().caches) {
     if (cache.usedByTable == usedByTable) {
-      listed.push_back({id, env.GetWorkbookPart().IdOf(*cache.part)});
+      listed.push_back({cache.id, env.GetWorkbookPart().IdOf(*cache.part)});
     }
   }
   return listed;

@@ -81,6 +81,8 @@ void KPivotCacheDefPartHandler::Read(u32 cacheId, WStrView relationshipId) {
   if (part_.FindPart(PartKind::PivotCacheRecords)) {
     cache_.records = {.relationshipId = WStr(relationshipId), .pending = true};
   }
+  cache_.id = cacheId;
+  cache_.slicerId = extensionId_;
   const auto index = context_.Book().Get<IPivotCaches>().Add(std::move(cache_));
   context_.Pivots().AddPivotCache(index, cacheId, extensionId_);
 }

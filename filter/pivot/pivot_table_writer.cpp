@@ -178,7 +178,7 @@ void KPivotTablePartWriter::WriteView() {
       .I32(options.dataPosition)
       .U32(kDefaultAutoFormat)
       .U32(options.nextChartFormatId)
-      .U32(table_.cacheIndex)
+      .U32(env_.Pivots().caches.at(table_.cacheIndex).id)
       .WriteXLWideString(table_.name)
       .WriteXLWideString(options.dataCaption);
   for (const auto* text : {&options.grandTotalCaption, &options.errorText, &options.emptyText,

@@ -17,13 +17,40 @@ void SavedPivots::CollectPivotTables(const IBook& book) {
       caches[table.cacheIndex].usedByTable = true;
     }
   }
-  u32 extensionCount = 0;
+  std::set<u32> slicedCaches;
   for (const auto& slicerCache : book.Get<ISlicerCaches>().All()) {
     const auto* source = std::get_if<PivotSlicerSource>(&slicerCache.source);
     if (!source || !IsSlicerCacheSaved(book, slicerCache)) continue;
-    auto& cache = caches[source->cacheIndex];
-    if (cache.extensionId == 0) cache.extensionId = ++extensionCount;
+    caches[source->cacheIndex];
+    slicedCaches.insert(source->cacheIndex);
   }
+  AssignIds(book.Get<IPivotCaches>().All(), slicedCaches);
+}
+
+void SavedPivots::AssignIds(std::span<const PivotCache> models, const std::set<u32>& sliced) {
+  std::set<u32> ids, extensionIds{0};
+  std::vector<Cache*> withoutId, withoutExtensionId;
+  for (auto& [index, cache] : caches) {
+    const auto& model = models[index];
+    if (model.id && ids.insert(*model.id).second) {
+      cache.id = *model.id;
+    } else {
+      withoutId.push_back(&cache);
+    }
+    if (extensionIds.insert(model.slicerId).second) {
+      cache.extensionId = model.slicerId;
+    } else if (sliced.contains(index)) {
+      withoutExtensionId.push_back(&cache);
+    }
+  }
+  const auto nextFree = [](std::set<u32>& taken) {
+    u32 id = 0;
+    while (taken.contains(id)) ++id;
+    taken.insert(id);
+    return id;
+  };
+  for (auto* cache : withoutId) cache->id = nextFree(ids);
+  for (auto* cache : withoutExtensionId) cache->extensionId = nextFree(extensionIds);
 }
 
 u32 PivotNumberFormatId(KXlsbWriterEnv& env, WStrView text) {

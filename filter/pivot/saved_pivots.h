@@ -3,6 +3,8 @@
 #pragma once
 
 #include <map>
+#include <set>
+#include <span>
 #include <unordered_map>
 
 #include "platform/types.h"
@@ -10,6 +12,7 @@
 class IBook;
 class ISheet;
 class OpenXmlPart;
+struct PivotCache;
 struct PivotTable;
 struct SlicerCache;
 
@@ -22,15 +25,18 @@ struct SavedPivots {
   struct Cache {
     bool usedByTable = false;
 
-    /// What slicers know it by; 0 when none uses it.
+    /// What pivot tables know it by.
+    u32 id = 0;
+
+    /// What slicers know it by; 0 when none does.
     u32 extensionId = 0;
     OpenXmlPart* part = nullptr;
   };
 
-  /// Enters the caches that a pivot table or a saved slicer cache uses.
+  /// Enters the caches that a pivot table or a saved slicer cache uses, with their ids.
   void CollectPivotTables(const IBook& book);
 
-  /// By the host's index, which is also the id in the file.
+  /// By the host's index.
   std::map<u32, Cache> caches;
 
   /// The ids by which their sheets know them.
@@ -38,6 +44,10 @@ struct SavedPivots {
 
   std::vector<OpenXmlPart*> pivotSlicerCaches;
   std::vector<OpenXmlPart*> tableSlicerCaches;
+
+ private:
+  /// Those that the caches had in the file where they are unique, and the first free ones else.
+  void AssignIds(std::span<const PivotCache> models, const std::set<u32>& sliced);
 };
 
 /// The id of a field's number format, which the styles part will define; 0 for none.

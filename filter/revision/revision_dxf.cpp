@@ -24,9 +24,8 @@ class KRevisionDxfEncoder {
   const KXfPropList& Encode() {
     AddFont();
     // An id that no format of the styles part defines would name nothing.
-    const auto numberFormat = Has(Attribute::NumberFormat)
-                                  ? tables_.FindNumFmtId(format_.numberFormat)
-                                  : std::nullopt;
+    const auto numberFormat =
+        Has(Attribute::NumberFormat) ? tables_.FindNumFmtId(format_.numberFormat) : std::nullopt;
     if (numberFormat) props_.AddNumFmtXfProps(format_.numberFormat, *numberFormat);
     if (Has(Attribute::Fill)) props_.EncodeDxfFill(format_.fill);
     AddAlignment();

@@ -66,7 +66,8 @@ Package MakePivotPackage(const PivotFixture& fixture) {
     package.Add(definitionPart, PartKind::PivotCacheRecords,
                 "xl/pivotCache/pivotCacheRecords" + number + ".bin", rows);
     cacheIds =
-        cacheIds + Nest(Record{BrtBeginPivotCacheID}.U32(cache).Text(id), {}, BrtEndPivotCacheID);
+        cacheIds + Nest(Record{BrtBeginPivotCacheID}.U32(fixture.firstCacheId + cache).Text(id), {},
+                        BrtEndPivotCacheID);
   }
   package.Add(kSheetPart, PartKind::PivotTable, kPivotTablePart,
               Nest(fixture.view, fixture.table, BrtEndSXView));

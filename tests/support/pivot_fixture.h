@@ -37,8 +37,9 @@ struct PivotFixture {
   Record view = TableView();
   Records table;
 
-  /// The cache has the id 0, and the table's relationship the id "rId1".
+  /// The first cache has the id `firstCacheId`, and the table's relationship the id "rId1".
   WorkbookFixture workbook;
+  u32 firstCacheId = 0;
 
   /// Copies of the cache follow it, with the next ids and numbers in their parts' names.
   u32 cacheCount = 1;

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include <gmock/gmock.h>
 
 #include "filter/pivot/saved_pivots.h"
@@ -109,6 +111,19 @@ TEST(PivotTable, IsRelatedToItsCacheWhichTheWorkbookLists) {
   const WStr id(reinterpret_cast<const char16_t*>(&entry.body[8]), entry.body[4]);
   EXPECT_EQ(entry, Record{BrtBeginPivotCacheID}.U32(0).Text(id));
   EXPECT_EQ(saved.LinkOf(kWorkbookPart, id).target, kCachePart);
+}
+
+TEST(PivotTable, KeepsTheIdsThatItsCacheHadInTheFile) {
+  const auto saved = Resave(
+      MakePivotPackage({.extensionId = 9, .view = TableView(u"Pivot", 42), .firstCacheId = 42}));
+  const auto u32At = [](const Record& record, size_t offset) {
+    u32 value = 0;
+    std::memcpy(&value, &record.body.at(offset), sizeof value);
+    return value;
+  };
+  EXPECT_EQ(u32At(FirstOf(saved.RecordsOf(kWorkbookPart), BrtBeginPivotCacheID), 0), 42);
+  EXPECT_EQ(u32At(FirstOf(saved.RecordsOf(kPivotTablePart), BrtBeginSXView), 28), 42);
+  EXPECT_EQ(u32At(FirstOf(saved.RecordsOf(kCachePart), BrtBeginPCD14), 5), 9);
 }
 
 TEST(PivotTable, WithoutANameOrAKnownCacheIsLeftOut) {

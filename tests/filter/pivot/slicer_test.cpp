@@ -84,9 +84,9 @@ TEST(Slicer, OfAPivotTableStaysBoundToItsCache) {
 
   const auto saved = Save(*book);
   EXPECT_EQ(FirstOf(saved.RecordsOf(kCachePart), BrtBeginPCD14),
-            Record{BrtBeginPCD14}.Zeros(5).U32(1));
+            Record{BrtBeginPCD14}.Zeros(5).U32(kExtensionId));
   EXPECT_EQ(saved.RecordsOf(TargetOf(saved, kWorkbookPart, BrtBeginSlicerCacheID)),
-            Cache({u"Pivot"}, PivotItems(1) + hide));
+            Cache({u"Pivot"}, PivotItems(kExtensionId) + hide));
   EXPECT_EQ(saved.RecordsOf(TargetOf(saved, kSheetPart, BrtBeginSlicerEx)), kSlicers);
 }
 
@@ -105,7 +105,7 @@ TEST(Slicer, KeepsItsSortOrder) {
     EXPECT_EQ(book->Get<ISlicerCaches>().All()[0].sortOrder, order) << int{flags};
     const auto saved = Save(*book);
     EXPECT_EQ(saved.RecordsOf(TargetOf(saved, kWorkbookPart, BrtBeginSlicerCacheID)),
-              Cache({u"Pivot"}, PivotItems(1, written)))
+              Cache({u"Pivot"}, PivotItems(kExtensionId, written)))
         << int{flags};
   }
 }
@@ -128,7 +128,7 @@ TEST(Slicer, TakesNoMoreItemsThanArePresent) {
   EXPECT_THAT(std::get<PivotSlicerSource>(cache.source).items, testing::SizeIs(2));
   const auto saved = Save(*book);
   EXPECT_EQ(saved.RecordsOf(TargetOf(saved, kWorkbookPart, BrtBeginSlicerCacheID)),
-            Cache({u"Pivot"}, PivotItems(1)));
+            Cache({u"Pivot"}, PivotItems(kExtensionId)));
 }
 
 TEST(Slicer, KeepsAPivotCacheThatNoTableUses) {
