@@ -20,6 +20,7 @@ class KWorkbookPartWriter {
   void WriteFileVersion();
   void WriteFileSharing();
   void WriteWbProp();
+  void WriteSaveTraces();
   void WriteBookProtection();
   void WriteBookViews();
   void WriteBundleSheets();
@@ -28,7 +29,10 @@ class KWorkbookPartWriter {
   void WriteCalcProp();
   void WriteOleSize();
   void WriteUserBookViews();
+  void WriteWebAndSmartTagOptions();
+  void WriteFileRecovery();
   void WriteFunctionCategories();
+  void WriteNewerProperties();
   void WriteCalcFeatures();
 
   KXlsbWriterEnv& env_;
