@@ -132,6 +132,34 @@ struct SmartTagOptions {
   friend bool operator==(const SmartTagOptions&, const SmartTagOptions&) = default;
 };
 
+/// A kind of smart tag that cells of the book may carry.
+struct SmartTagType {
+  WStr namespaceUri;
+  WStr name;
+
+  /// Where the tag's recogniser can be had; may be empty.
+  WStr url;
+
+  friend bool operator==(const SmartTagType&, const SmartTagType&) = default;
+};
+
+/// A record that the filter keeps for the host without reading it.
+struct KeptRecord {
+  u16 type = 0;
+  Bytes body;
+
+  friend bool operator==(const KeptRecord&, const KeptRecord&) = default;
+};
+
+/// A block of records that another program keeps for itself, which a save gives back as it was.
+struct ForeignBlock {
+  /// Which program, in which version, reads the block.
+  u32 productVersion = 0;
+  std::vector<KeptRecord> records;
+
+  friend bool operator==(const ForeignBlock&, const ForeignBlock&) = default;
+};
+
 /// What a file holds beside its settings, which a book built in the host has none of. Each part is
 /// saved only when it was read.
 struct BookExtras {
@@ -144,12 +172,15 @@ struct BookExtras {
   std::optional<PictureOptions> pictures;
   std::optional<WebPublishing> webPublishing;
   std::optional<SmartTagOptions> smartTags;
+  std::vector<SmartTagType> smartTagTypes;
 
   /// Charts follow the cells that their data come from when those move.
   std::optional<bool> chartsTrackReferenceBase;
 
   /// The macro project's type library; null when the book names none.
   GUID typeLibrary{};
+
+  std::vector<ForeignBlock> foreignBlocks;
 
   friend bool operator==(const BookExtras&, const BookExtras&) = default;
 };

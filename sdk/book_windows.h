@@ -13,6 +13,9 @@ struct BookWindow {
   u32 height = 15000;
 
   bool hidden = false;
+
+  /// Hidden so that only a macro shows it again.
+  bool veryHidden = false;
   bool minimized = false;
   bool showHorizontalScrollBar = true;
   bool showVerticalScrollBar = true;

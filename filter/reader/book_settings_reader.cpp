@@ -26,10 +26,31 @@ bool KBookSettingsReader::Offer(const KXlsbRecordReader& records) {
       {BrtFileRecover, &KBookSettingsReader::OnBrtFileRecover},
       {BrtWebOpt, &KBookSettingsReader::OnBrtWebOpt},
       {BrtWbFactoid, &KBookSettingsReader::OnBrtWbFactoid},
+      {BrtSmartTagType, &KBookSettingsReader::OnBrtSmartTagType},
       {BrtWbProp14, &KBookSettingsReader::OnBrtWbProp14},
       {BrtWorkBookPr15, &KBookSettingsReader::OnBrtWorkBookPr15},
   });
   return kHandlers.Dispatch(*this, records);
+}
+
+bool KBookSettingsReader::TakeForeignBlock(KXlsbRecordReader& records) {
+  if (records.Type() != BrtFRTBegin) return false;
+  const auto productVersion = records.Fields().U32();
+  const auto product = frt_product::kProduct.In(productVersion);
+  if (product == 0 || product == frt_product::kSuite) return false;
+
+  ForeignBlock block{.productVersion = productVersion};
+  // Blocks may nest. One that lacks its end record ends with the book, whose end is left for the
+  // part's reader.
+  size_t depth = 1;
+  while (records.PeekType().value_or(BrtEndBook) != BrtEndBook && records.Next()) {
+    if (records.Type() == BrtFRTBegin) ++depth;
+    if (records.Type() == BrtFRTEnd && --depth == 0) break;
+    const auto body = records.Data();
+    block.records.push_back({.type = records.Type(), .body = Bytes(body.begin(), body.end())});
+  }
+  extras_.foreignBlocks.push_back(std::move(block));
+  return true;
 }
 
 void KBookSettingsReader::HandOver() { book_.Get<IBookSettings>().SetExtras(extras_); }
@@ -107,6 +128,7 @@ void KBookSettingsReader::OnBrtBookView(FieldCursor fields) {
   if (fields.Overran()) return;
 
   window.hidden = kHidden.In(flags);
+  window.veryHidden = kVeryHidden.In(flags);
   window.minimized = kMinimized.In(flags);
   window.showHorizontalScrollBar = kHorizontalScrollBar.In(flags);
   window.showVerticalScrollBar = kVerticalScrollBar.In(flags);
@@ -193,6 +215,12 @@ void KBookSettingsReader::OnBrtWbFactoid(FieldCursor fields) {
   if (fields.Overran()) return;
   extras_.smartTags = {.embed = kEmbed.In(flags),
                        .show = EnumeratorUpTo(SmartTagDisplay::None, kShow.In(flags))};
+}
+
+void KBookSettingsReader::OnBrtSmartTagType(FieldCursor fields) {
+  SmartTagType type{.namespaceUri = fields.ReadXLWideString(), .name = fields.ReadXLWideString()};
+  type.url = fields.ReadXLNullableWideString().value_or(WStr());
+  if (!fields.Overran()) extras_.smartTagTypes.push_back(std::move(type));
 }
 
 void KBookSettingsReader::OnBrtWbProp14(FieldCursor fields) {

@@ -18,6 +18,10 @@ class KBookSettingsReader {
   /// False when the current record is none of these.
   bool Offer(const KXlsbRecordReader& records);
 
+  /// Takes the block of another program's records that begins with the current record, through
+  /// its end; false when the current record begins no such block.
+  bool TakeForeignBlock(KXlsbRecordReader& records);
+
   /// Hands over what the book keeps beside its settings, at the end of the part.
   void HandOver();
 
@@ -36,6 +40,7 @@ class KBookSettingsReader {
   void OnBrtFileRecover(FieldCursor fields);
   void OnBrtWebOpt(FieldCursor fields);
   void OnBrtWbFactoid(FieldCursor fields);
+  void OnBrtSmartTagType(FieldCursor fields);
   void OnBrtWbProp14(FieldCursor fields);
   void OnBrtWorkBookPr15(FieldCursor fields);
 

@@ -60,8 +60,8 @@ u32 FlagsOf(const BookProtection& protection) {
 
 u32 FlagsOf(const BookWindow& window) {
   using namespace book_view;
-  return kHidden.If(window.hidden) | kMinimized.If(window.minimized) |
-         kHorizontalScrollBar.If(window.showHorizontalScrollBar) |
+  return kHidden.If(window.hidden) | kVeryHidden.If(window.veryHidden) |
+         kMinimized.If(window.minimized) | kHorizontalScrollBar.If(window.showHorizontalScrollBar) |
          kVerticalScrollBar.If(window.showVerticalScrollBar) | kSheetTabs.If(window.showSheetTabs) |
          kGroupFilterDates.If(window.groupDatesInFilters);
 }
@@ -143,6 +143,7 @@ void KWorkbookPartWriter::Write() {
   WriteSlicerCacheIds(env_, out_);
   WriteNewerProperties();
   WriteCalcFeatures();
+  WriteForeignBlocks();
   out_.WriteEmptyRecord(BrtEndBook);
   out_.Finish();
 }
@@ -318,6 +319,17 @@ void KWorkbookPartWriter::WriteWebAndSmartTagOptions() {
     using namespace wb_factoid;
     out_.BeginRecord(BrtWbFactoid).U8(kEmbed.If(tags->embed) | kShow.With(tags->show)).EndRecord();
   }
+  if (!extras.smartTagTypes.empty()) {
+    out_.WriteEmptyRecord(BrtBeginSmartTagTypes);
+    for (const auto& type : extras.smartTagTypes) {
+      out_.BeginRecord(BrtSmartTagType)
+          .WriteXLWideString(type.namespaceUri)
+          .WriteXLWideString(type.name)
+          .WriteXLNullableWideString(type.url)
+          .EndRecord();
+    }
+    out_.WriteEmptyRecord(BrtEndSmartTagTypes);
+  }
   if (const auto& web = extras.webPublishing) {
     using namespace web_opt;
     out_.BeginRecord(BrtWebOpt)
@@ -360,6 +372,16 @@ void KWorkbookPartWriter::WriteNewerProperties() {
       out_.BeginRecord(BrtWorkBookPr15)
           .U8(workbook_pr15::kChartsTrackReferenceBase.If(*tracks))
           .EndRecord();
+    });
+  }
+}
+
+void KWorkbookPartWriter::WriteForeignBlocks() {
+  for (const auto& block : book_.Get<IBookSettings>().Extras().foreignBlocks) {
+    WriteFutureBlock(out_, block.productVersion, [&] {
+      for (const auto& record : block.records) {
+        out_.BeginRecord(static_cast<RecordType>(record.type)).Write(record.body).EndRecord();
+      }
     });
   }
 }

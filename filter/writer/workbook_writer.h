@@ -34,6 +34,7 @@ class KWorkbookPartWriter {
   void WriteFunctionCategories();
   void WriteNewerProperties();
   void WriteCalcFeatures();
+  void WriteForeignBlocks();
 
   KXlsbWriterEnv& env_;
   const IBook& book_;

@@ -94,6 +94,7 @@ inline constexpr u32 kRevisionPointerVersion =
 namespace book_view {
 
 inline constexpr Flag kHidden{0};
+inline constexpr Flag kVeryHidden{1};
 inline constexpr Flag kMinimized{2};
 inline constexpr Flag kHorizontalScrollBar{3};
 inline constexpr Flag kVerticalScrollBar{4};

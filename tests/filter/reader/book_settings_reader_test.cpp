@@ -152,6 +152,14 @@ TEST(BookExtras, WhatTheFileSaysBesideItsSettingsComesBack) {
   const Record recovery{BrtFileRecover, Hex("01")};
   const Record web{BrtWebOpt, Hex("0700 03 60000000 e9fd0000")};
   const Record smartTags{BrtWbFactoid, Hex("01")};
+  const auto tagType = [](WStrView name) {
+    return Record{BrtSmartTagType}
+        .Text(u"urn:schemas-microsoft-com:office:smarttags")
+        .Text(name)
+        .NoText();
+  };
+  const Records tagTypes{
+      {BrtBeginSmartTagTypes}, tagType(u"stockticker"), tagType(u"date"), {BrtEndSmartTagTypes}};
   const auto version = Record{BrtFileVersion}
                            .Raw("967e2d7a346e9a41ae5f296b3a7e7955")
                            .Text(u"xl")
@@ -159,7 +167,7 @@ TEST(BookExtras, WhatTheFileSaysBesideItsSettingsComesBack) {
                            .Text(u"7")
                            .Text(u"24332");
   const auto book = OpenWith(Records{version} + savedFolder + revision + pictures + charts +
-                             Records{recovery, web, smartTags});
+                             Records{recovery, web, smartTags} + tagTypes);
   const auto& extras = book->Get<IBookSettings>().Extras();
   EXPECT_EQ(extras.savedFolder, u"D:\\Downloads\\");
   ASSERT_TRUE(extras.revision && extras.pictures && extras.recovery);
@@ -178,10 +186,29 @@ TEST(BookExtras, WhatTheFileSaysBesideItsSettingsComesBack) {
   EXPECT_EQ(FirstOf(saved, BrtFileRecover), recovery);
   EXPECT_EQ(FirstOf(saved, BrtWebOpt), web);
   EXPECT_EQ(FirstOf(saved, BrtWbFactoid), smartTags);
+  EXPECT_EQ(Block(saved, BrtBeginSmartTagTypes, BrtEndSmartTagTypes), tagTypes);
   const auto typeLibrary = [](const Record& record) {
     return Bytes(record.body.begin(), record.body.begin() + sizeof(GUID));
   };
   EXPECT_EQ(typeLibrary(FirstOf(saved, BrtFileVersion)), typeLibrary(version));
+}
+
+// Of a real file: a record that another program put in a block of its own, and the same block
+// nested in a second one.
+TEST(BookExtras, AnotherProgramsBlockComesBackAsItWas) {
+  const Records block{{BrtFRTBegin, Hex("0c000100")}, {16, Hex("00000000 02000000")}, {BrtFRTEnd}};
+  const Records nested = Records{{BrtFRTBegin, Hex("020e0100")}} + block + Records{{BrtFRTEnd}};
+  const auto saved = SavedRecords(*OpenWith(block + nested));
+  const auto end = std::find_if(saved.begin(), saved.end(),
+                                [](const Record& record) { return record.type == BrtEndBook; });
+  ASSERT_GE(end - saved.begin(), 8);
+  EXPECT_EQ(Records(end - 8, end), block + nested);
+}
+
+TEST(BookExtras, ABlockWithoutItsEndEndsWithTheBook) {
+  const auto book = OpenWith({{BrtFRTBegin, Hex("0c000100")}, {16, Hex("00000000")}});
+  EXPECT_EQ(book->SheetCount(), 2);
+  EXPECT_EQ(book->Get<IBookSettings>().Extras().foreignBlocks.size(), 1u);
 }
 
 TEST(BookExtras, CutRecordsAreLeftOut) {
@@ -206,15 +233,15 @@ TEST(BookSettings, ShortOrSenselessRecordsChangeNothing) {
 }
 
 TEST(BookSettings, EveryWindowComesBack) {
-  const auto book = OpenWith({BookView(70000, 0x78), BookView(-5, 0x45), BookView(0, 0x38)});
+  const auto book = OpenWith({BookView(70000, 0x78), BookView(-5, 0x45), BookView(0, 0x3A)});
   const auto windows = book->Get<IBookWindows>().Windows();
   ASSERT_EQ(windows.size(), 3u);
-  EXPECT_EQ(windows[0],
-            (BookWindow{70000, -120, 51840, 40000, false, false, true, true, true, 1, 0, 750}));
-  EXPECT_TRUE(windows[1].hidden && windows[1].minimized);
-  EXPECT_FALSE(windows[2].groupDatesInFilters);
+  EXPECT_EQ(windows[0], (BookWindow{70000, -120, 51840, 40000, false, false, false, true, true,
+                                    true, 1, 0, 750}));
+  EXPECT_TRUE(windows[1].hidden && windows[1].minimized && !windows[1].veryHidden);
+  EXPECT_TRUE(windows[2].veryHidden && !windows[2].groupDatesInFilters);
   EXPECT_EQ(AllOf(SavedRecords(*book), BrtBookView),
-            (Records{BookView(70000, 0x78), BookView(-5, 0x45), BookView(0, 0x38)}));
+            (Records{BookView(70000, 0x78), BookView(-5, 0x45), BookView(0, 0x3A)}));
 }
 
 TEST(BookSettings, AWindowKeepsItsUid) {
