@@ -1,15 +1,21 @@
 #pragma once
 
+#include <optional>
+
+#include "platform/guid.h"
 #include "sdk/service.h"
 
 /// A window on the book. Its place and size are in twentieths of a point.
 struct BookWindow {
-  i16 left = 0;
-  i16 top = 0;
-  u16 width = 28800;
-  u16 height = 15000;
+  i32 left = 0;
+  i32 top = 0;
+  u32 width = 28800;
+  u32 height = 15000;
 
   bool hidden = false;
+
+  /// Hidden so that only a macro shows it again.
+  bool veryHidden = false;
   bool minimized = false;
   bool showHorizontalScrollBar = true;
   bool showVerticalScrollBar = true;
@@ -20,6 +26,12 @@ struct BookWindow {
 
   /// The tabs' share of the bottom edge, in thousandths.
   u16 tabRatio = 600;
+
+  /// An AutoFilter's list groups dates by year, month and day.
+  bool groupDatesInFilters = true;
+
+  /// Names the window to programs that merge the changes of several authors.
+  std::optional<GUID> uid;
 
   friend bool operator==(const BookWindow&, const BookWindow&) = default;
 };

@@ -16,15 +16,47 @@ bool KBookSettingsReader::Offer(const KXlsbRecordReader& records) {
       {BrtWbProp, &KBookSettingsReader::OnBrtWbProp},
       {BrtCalcProp, &KBookSettingsReader::OnBrtCalcProp},
       {BrtBookView, &KBookSettingsReader::OnBrtBookView},
+      {BrtUid, &KBookSettingsReader::OnBrtUid},
       {BrtOleSize, &KBookSettingsReader::OnBrtOleSize},
+      {BrtBeginFnGroup, &KBookSettingsReader::OnBrtBeginFnGroup},
       {BrtFnGroup, &KBookSettingsReader::OnBrtFnGroup},
       {BrtNameExt, &KBookSettingsReader::OnBrtNameExt},
+      {BrtAbsPath15, &KBookSettingsReader::OnBrtAbsPath15},
+      {BrtRevisionPtr, &KBookSettingsReader::OnBrtRevisionPtr},
+      {BrtFileRecover, &KBookSettingsReader::OnBrtFileRecover},
+      {BrtWebOpt, &KBookSettingsReader::OnBrtWebOpt},
+      {BrtWbFactoid, &KBookSettingsReader::OnBrtWbFactoid},
+      {BrtSmartTagType, &KBookSettingsReader::OnBrtSmartTagType},
+      {BrtWbProp14, &KBookSettingsReader::OnBrtWbProp14},
+      {BrtWorkBookPr15, &KBookSettingsReader::OnBrtWorkBookPr15},
   });
   return kHandlers.Dispatch(*this, records);
 }
 
+bool KBookSettingsReader::TakeForeignBlock(KXlsbRecordReader& records) {
+  if (records.Type() != BrtFRTBegin) return false;
+  const auto productVersion = records.Fields().U32();
+  const auto product = frt_product::kProduct.In(productVersion);
+  if (product == 0 || product == frt_product::kSuite) return false;
+
+  ForeignBlock block{.productVersion = productVersion};
+  // Blocks may nest. One that lacks its end record ends with the book, whose end is left for the
+  // part's reader.
+  size_t depth = 1;
+  while (records.PeekType().value_or(BrtEndBook) != BrtEndBook && records.Next()) {
+    if (records.Type() == BrtFRTBegin) ++depth;
+    if (records.Type() == BrtFRTEnd && --depth == 0) break;
+    const auto body = records.Data();
+    block.records.push_back({.type = records.Type(), .body = Bytes(body.begin(), body.end())});
+  }
+  extras_.foreignBlocks.push_back(std::move(block));
+  return true;
+}
+
+void KBookSettingsReader::HandOver() { book_.Get<IBookSettings>().SetExtras(extras_); }
+
 void KBookSettingsReader::OnBrtFileVersion(FieldCursor fields) {
-  fields.Guid();  // the macro project's type library
+  extras_.typeLibrary = fields.Guid();
   book_.Get<IFileVersion>().SetVersion({.application = fields.ReadXLWideString(),
                                         .lastEdited = fields.ReadXLWideString(),
                                         .lowestEdited = fields.ReadXLWideString(),
@@ -35,20 +67,34 @@ void KBookSettingsReader::OnBrtWbProp(FieldCursor fields) {
   using namespace wb_prop;
   if (fields.Left() < kMinSize) return;
   const auto flags = fields.U32();
-  fields.U32();  // the theme's version
+  const auto themeVersion = fields.U32();
   book_.Get<IBookSettings>().SetProperties(
       {.codeName = fields.ReadXLWideString(),
        .date1904 = kDate1904.In(flags),
        .hidePivotFieldList = kHidePivotFieldList.In(flags),
        .createBackup = kBackup.In(flags),
-       .linkUpdate = EnumeratorUpTo(LinkUpdate::Always, kUpdateLinks.In(flags))});
+       .linkUpdate = EnumeratorUpTo(LinkUpdate::Always, kUpdateLinks.In(flags)),
+       .removePersonalInformation = kRemovePersonalInformation.In(flags),
+       .hideBordersOfUnselectedTables = kHideBordersOfUnselectedTables.In(flags),
+       .askedAboutSolution = kAskedAboutSolution.In(flags),
+       .showInkAnnotation = kShowInkAnnotation.In(flags),
+       .saveExternalLinkValues = !kNoExternalLinkValues.In(flags),
+       .publishItems = kPublishItems.In(flags),
+       .checkCompatibility = kCheckCompatibility.In(flags),
+       .objects = EnumeratorUpTo(ObjectDisplay::None, kObjects.In(flags)),
+       .showPivotChartFilter = kShowPivotChartFilter.In(flags),
+       .autoCompressPictures = kAutoCompressPictures.In(flags),
+       .refreshAllConnections = kRefreshAllConnections.In(flags),
+       .themeVersion = themeVersion});
 }
 
 void KBookSettingsReader::OnBrtCalcProp(FieldCursor fields) {
   using namespace calc_prop;
   CalculationSettings settings;
-  fields.U32();  // the engine that calculated last
-  settings.manual = fields.U32() == kManual;
+  settings.engineVersion = fields.U32();
+  const auto mode = fields.U32();
+  settings.manual = mode == kManual;
+  settings.exceptTables = mode == kAutomaticExceptTables;
   settings.iterationCount = fields.U32();
   settings.maxChange = fields.F64();
   settings.threadCount = fields.U32();
@@ -61,6 +107,7 @@ void KBookSettingsReader::OnBrtCalcProp(FieldCursor fields) {
   settings.r1c1References = !kA1References.In(flags);
   settings.iterate = kIterate.In(flags);
   settings.precisionAsDisplayed = !kFullPrecision.In(flags);
+  settings.resultsOutdated = kSomeUncalculated.In(flags);
   settings.recalculateBeforeSave = kRecalcBeforeSave.In(flags);
   settings.multiThreaded = kMultiThreaded.In(flags);
   settings.automaticThreadCount = !kUserSetThreadCount.In(flags);
@@ -70,10 +117,10 @@ void KBookSettingsReader::OnBrtCalcProp(FieldCursor fields) {
 void KBookSettingsReader::OnBrtBookView(FieldCursor fields) {
   using namespace book_view;
   BookWindow window;
-  window.left = static_cast<i16>(fields.I32());
-  window.top = static_cast<i16>(fields.I32());
-  window.width = static_cast<u16>(fields.U32());
-  window.height = static_cast<u16>(fields.U32());
+  window.left = fields.I32();
+  window.top = fields.I32();
+  window.width = fields.U32();
+  window.height = fields.U32();
   window.tabRatio = static_cast<u16>(fields.U32());
   window.firstVisibleTab = static_cast<u16>(fields.U32());
   window.activeSheet = static_cast<u16>(fields.U32());
@@ -81,16 +128,29 @@ void KBookSettingsReader::OnBrtBookView(FieldCursor fields) {
   if (fields.Overran()) return;
 
   window.hidden = kHidden.In(flags);
+  window.veryHidden = kVeryHidden.In(flags);
   window.minimized = kMinimized.In(flags);
   window.showHorizontalScrollBar = kHorizontalScrollBar.In(flags);
   window.showVerticalScrollBar = kVerticalScrollBar.In(flags);
   window.showSheetTabs = kSheetTabs.In(flags);
+  window.groupDatesInFilters = kGroupFilterDates.In(flags);
+  window.uid = std::exchange(uid_, std::nullopt);
   book_.Get<IBookWindows>().AddWindow(window);
+}
+
+void KBookSettingsReader::OnBrtUid(FieldCursor fields) {
+  const auto uid = fields.Guid();
+  if (!fields.Overran()) uid_ = uid;
 }
 
 void KBookSettingsReader::OnBrtOleSize(FieldCursor fields) {
   const auto range = fields.Rfx();
   if (!fields.Overran() && range.IsValid()) book_.Get<IOleSize>().SetRange(range);
+}
+
+void KBookSettingsReader::OnBrtBeginFnGroup(FieldCursor fields) {
+  const auto builtinGroups = fields.U8();
+  if (!fields.Overran()) book_.Get<IFunctionGroups>().SetBuiltinGroupCount(builtinGroups);
 }
 
 void KBookSettingsReader::OnBrtFnGroup(FieldCursor fields) {
@@ -106,6 +166,77 @@ void KBookSettingsReader::OnBrtNameExt(FieldCursor fields) {
     description.arguments.push_back({.argument = fields.U32(), .text = fields.ReadXLWideString()});
   }
   book_.Get<IFunctionGroups>().AddDescription(description);
+}
+
+}  // namespace xlsb
+
+namespace xlsb {
+
+void KBookSettingsReader::OnBrtAbsPath15(FieldCursor fields) {
+  extras_.savedFolder = fields.ReadXLWideString();
+}
+
+void KBookSettingsReader::OnBrtRevisionPtr(FieldCursor fields) {
+  RevisionPointer revision{.lastSavedRevision = fields.U64(),
+                           .documentId = fields.ReadXLWideString(),
+                           .coauthoringVersionLast = fields.U32(),
+                           .coauthoringVersionMax = fields.U32(),
+                           .lastSaveUid = fields.Guid()};
+  if (!fields.Overran()) extras_.revision = std::move(revision);
+}
+
+void KBookSettingsReader::OnBrtFileRecover(FieldCursor fields) {
+  using namespace file_recover;
+  const auto flags = fields.U8();
+  if (fields.Overran()) return;
+  extras_.recovery = {.autoRecoverOff = kAutoRecoverOff.In(flags),
+                      .savedAfterCrash = kSavedAfterCrash.In(flags),
+                      .loadedForDataOnly = kLoadedForDataOnly.In(flags),
+                      .loadedRepaired = kLoadedRepaired.In(flags)};
+}
+
+void KBookSettingsReader::OnBrtWebOpt(FieldCursor fields) {
+  using namespace web_opt;
+  const auto flags = fields.U16();
+  WebPublishing web{.relyOnCss = kRelyOnCss.In(flags),
+                    .organizeInFolder = kOrganizeInFolder.In(flags),
+                    .longFileNames = kLongFileNames.In(flags),
+                    .relyOnVml = kRelyOnVml.In(flags),
+                    .allowPng = kAllowPng.In(flags),
+                    .targetScreen = fields.U8(),
+                    .dotsPerInch = fields.U32(),
+                    .codePage = fields.U32()};
+  if (!fields.Overran()) extras_.webPublishing = web;
+}
+
+void KBookSettingsReader::OnBrtWbFactoid(FieldCursor fields) {
+  using namespace wb_factoid;
+  const auto flags = fields.U8();
+  if (fields.Overran()) return;
+  extras_.smartTags = {.embed = kEmbed.In(flags),
+                       .show = EnumeratorUpTo(SmartTagDisplay::None, kShow.In(flags))};
+}
+
+void KBookSettingsReader::OnBrtSmartTagType(FieldCursor fields) {
+  SmartTagType type{.namespaceUri = fields.ReadXLWideString(), .name = fields.ReadXLWideString()};
+  type.url = fields.ReadXLNullableWideString().value_or(WStr());
+  if (!fields.Overran()) extras_.smartTagTypes.push_back(std::move(type));
+}
+
+void KBookSettingsReader::OnBrtWbProp14(FieldCursor fields) {
+  fields.Skip(frt_header::kBlankSize);
+  const auto flags = fields.U8();
+  PictureOptions pictures{.discardEditData = wb_prop14::kDiscardEditData.In(flags),
+                          .defaultDpi = fields.U32(),
+                          .accuracyVersion = fields.U32()};
+  if (!fields.Overran()) extras_.pictures = pictures;
+}
+
+void KBookSettingsReader::OnBrtWorkBookPr15(FieldCursor fields) {
+  const auto flags = fields.U8();
+  if (!fields.Overran()) {
+    extras_.chartsTrackReferenceBase = workbook_pr15::kChartsTrackReferenceBase.In(flags);
+  }
 }
 
 }  // namespace xlsb

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include "filter/core/biff12/record_reader.h"
+#include "platform/guid.h"
+#include "sdk/book_settings.h"
 
 class IBook;
 
@@ -14,16 +18,37 @@ class KBookSettingsReader {
   /// False when the current record is none of these.
   bool Offer(const KXlsbRecordReader& records);
 
+  /// Takes the block of another program's records that begins with the current record, through
+  /// its end; false when the current record begins no such block.
+  bool TakeForeignBlock(KXlsbRecordReader& records);
+
+  /// Hands over what the book keeps beside its settings, at the end of the part.
+  void HandOver();
+
  private:
   void OnBrtFileVersion(FieldCursor fields);
   void OnBrtWbProp(FieldCursor fields);
   void OnBrtCalcProp(FieldCursor fields);
   void OnBrtBookView(FieldCursor fields);
+  void OnBrtUid(FieldCursor fields);
   void OnBrtOleSize(FieldCursor fields);
+  void OnBrtBeginFnGroup(FieldCursor fields);
   void OnBrtFnGroup(FieldCursor fields);
   void OnBrtNameExt(FieldCursor fields);
+  void OnBrtAbsPath15(FieldCursor fields);
+  void OnBrtRevisionPtr(FieldCursor fields);
+  void OnBrtFileRecover(FieldCursor fields);
+  void OnBrtWebOpt(FieldCursor fields);
+  void OnBrtWbFactoid(FieldCursor fields);
+  void OnBrtSmartTagType(FieldCursor fields);
+  void OnBrtWbProp14(FieldCursor fields);
+  void OnBrtWorkBookPr15(FieldCursor fields);
 
   IBook& book_;
+
+  // The uid that stands before the window that it names.
+  std::optional<GUID> uid_;
+  BookExtras extras_;
 };
 
 }  // namespace xlsb

@@ -18,6 +18,7 @@ void KWorkbookPartHandler::OnBrtEndBook(FieldCursor) {
   // A list that lacks its end record still names the user's sheets.
   AddSheetsToBook();
   externals_.Finish();
+  settings_.HandOver();
   protection_.HandOver();
   ReadDataSources();
   ReadNamesAndTables();

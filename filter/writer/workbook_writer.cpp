@@ -37,9 +37,19 @@ u16 VerifierBeside(const IsoProtectionHash& hash, u16 verifier) {
 
 u32 FlagsOf(const BookProperties& properties) {
   using namespace wb_prop;
-  return kDate1904.If(properties.date1904) | kShowInkAnnotation.Mask() |
-         kBackup.If(properties.createBackup) | kUpdateLinks.With(properties.linkUpdate) |
-         kHidePivotFieldList.If(properties.hidePivotFieldList) | kAutoCompressPictures.Mask();
+  return kDate1904.If(properties.date1904) |
+         kHideBordersOfUnselectedTables.If(properties.hideBordersOfUnselectedTables) |
+         kRemovePersonalInformation.If(properties.removePersonalInformation) |
+         kAskedAboutSolution.If(properties.askedAboutSolution) |
+         kShowInkAnnotation.If(properties.showInkAnnotation) | kBackup.If(properties.createBackup) |
+         kNoExternalLinkValues.If(!properties.saveExternalLinkValues) |
+         kUpdateLinks.With(properties.linkUpdate) |
+         kHidePivotFieldList.If(properties.hidePivotFieldList) |
+         kPublishItems.If(properties.publishItems) |
+         kCheckCompatibility.If(properties.checkCompatibility) | kObjects.With(properties.objects) |
+         kShowPivotChartFilter.If(properties.showPivotChartFilter) |
+         kAutoCompressPictures.If(properties.autoCompressPictures) |
+         kRefreshAllConnections.If(properties.refreshAllConnections);
 }
 
 u32 FlagsOf(const BookProtection& protection) {
@@ -50,10 +60,10 @@ u32 FlagsOf(const BookProtection& protection) {
 
 u32 FlagsOf(const BookWindow& window) {
   using namespace book_view;
-  return kHidden.If(window.hidden) | kMinimized.If(window.minimized) |
-         kHorizontalScrollBar.If(window.showHorizontalScrollBar) |
+  return kHidden.If(window.hidden) | kVeryHidden.If(window.veryHidden) |
+         kMinimized.If(window.minimized) | kHorizontalScrollBar.If(window.showHorizontalScrollBar) |
          kVerticalScrollBar.If(window.showVerticalScrollBar) | kSheetTabs.If(window.showSheetTabs) |
-         kGroupFilterDates.Mask();
+         kGroupFilterDates.If(window.groupDatesInFilters);
 }
 
 u32 FlagsOf(const CalculationSettings& settings) {
@@ -61,9 +71,22 @@ u32 FlagsOf(const CalculationSettings& settings) {
   return kFullCalcOnLoad.If(settings.fullCalculationOnLoad) |
          kA1References.If(!settings.r1c1References) | kIterate.If(settings.iterate) |
          kFullPrecision.If(!settings.precisionAsDisplayed) |
+         kSomeUncalculated.If(settings.resultsOutdated) |
          kRecalcBeforeSave.If(settings.recalculateBeforeSave) |
          kMultiThreaded.If(settings.multiThreaded) |
          kUserSetThreadCount.If(!settings.automaticThreadCount);
+}
+
+// Results that came with a file are those of the engine that the file names, not of ours.
+u32 EngineOf(const CalculationSettings& settings) {
+  if (settings.engineVersion) return *settings.engineVersion;
+  return settings.resultsOutdated ? kOldestCalcEngine : kCurrentCalcEngine;
+}
+
+u32 ModeOf(const CalculationSettings& settings) {
+  using namespace calc_prop;
+  if (settings.manual) return kManual;
+  return settings.exceptTables ? kAutomaticExceptTables : kAutomatic;
 }
 
 u32 FlagsOf(const CustomBookView& view) {
@@ -102,6 +125,7 @@ void KWorkbookPartWriter::Write() {
   WriteFileVersion();
   WriteFileSharing();
   WriteWbProp();
+  WriteSaveTraces();
   WriteBookProtection();
   WriteBookViews();
   WriteBundleSheets();
@@ -112,10 +136,14 @@ void KWorkbookPartWriter::Write() {
   WriteOleSize();
   WriteUserBookViews();
   WritePivotCacheIds(env_, out_);
+  WriteWebAndSmartTagOptions();
+  WriteFileRecovery();
   WriteFunctionCategories();
   WriteExtPivotCacheIds(env_, out_);
   WriteSlicerCacheIds(env_, out_);
+  WriteNewerProperties();
   WriteCalcFeatures();
+  WriteForeignBlocks();
   out_.WriteEmptyRecord(BrtEndBook);
   out_.Finish();
 }
@@ -124,7 +152,7 @@ void KWorkbookPartWriter::WriteFileVersion() {
   const FileVersion version{
       .application = u"xl", .lastEdited = u"3", .lowestEdited = u"5", .build = u"9302"};
   out_.BeginRecord(BrtFileVersion)
-      .Guid({})
+      .Guid(book_.Get<IBookSettings>().Extras().typeLibrary)
       .WriteXLWideString(version.application)
       .WriteXLWideString(version.lastEdited)
       .WriteXLWideString(version.lowestEdited)
@@ -154,13 +182,32 @@ void KWorkbookPartWriter::WriteFileSharing() {
 }
 
 void KWorkbookPartWriter::WriteWbProp() {
-  constexpr u32 kNoThemeVersion = 0;
   const auto& properties = book_.Get<IBookSettings>().Properties();
   out_.BeginRecord(BrtWbProp)
       .U32(FlagsOf(properties))
-      .U32(kNoThemeVersion)
+      .U32(properties.themeVersion)
       .WriteXLWideString(properties.codeName)
       .EndRecord();
+}
+
+void KWorkbookPartWriter::WriteSaveTraces() {
+  const auto& extras = book_.Get<IBookSettings>().Extras();
+  if (!extras.savedFolder.empty()) {
+    WriteAlternative(out_, kSavedFolderVersion, [&] {
+      out_.BeginRecord(BrtAbsPath15).WriteXLWideString(extras.savedFolder).EndRecord();
+    });
+  }
+  if (const auto& revision = extras.revision) {
+    WriteAlternative(out_, kRevisionPointerVersion, [&] {
+      out_.BeginRecord(BrtRevisionPtr)
+          .U64(revision->lastSavedRevision)
+          .WriteXLWideString(revision->documentId)
+          .U32(revision->coauthoringVersionLast)
+          .U32(revision->coauthoringVersionMax)
+          .Guid(revision->lastSaveUid)
+          .EndRecord();
+    });
+  }
 }
 
 void KWorkbookPartWriter::WriteBookProtection() {
@@ -186,6 +233,10 @@ void KWorkbookPartWriter::WriteBookProtection() {
 void KWorkbookPartWriter::WriteBookViews() {
   out_.WriteEmptyRecord(BrtBeginBookViews);
   for (const auto& window : book_.Get<IBookWindows>().Windows()) {
+    if (window.uid) {
+      WriteAlternative(out_, book_view::kUidVersion,
+                       [&] { out_.BeginRecord(BrtUid).Guid(*window.uid).EndRecord(); });
+    }
     out_.BeginRecord(BrtBookView)
         .I32(window.left)
         .I32(window.top)
@@ -219,7 +270,7 @@ void KWorkbookPartWriter::WriteBundleSheet(const ISheet& sheet) {
 
 void KWorkbookPartWriter::WriteFunctionGroups() {
   const auto& groups = book_.Get<IFunctionGroups>();
-  if (groups.Groups().empty()) return;
+  if (!groups.ListsGroups()) return;
   out_.BeginRecord(BrtBeginFnGroup).U8(groups.BuiltinGroupCount()).EndRecord();
   for (const auto& name : groups.Groups()) {
     out_.BeginRecord(BrtFnGroup).WriteXLWideString(name).EndRecord();
@@ -230,8 +281,8 @@ void KWorkbookPartWriter::WriteFunctionGroups() {
 void KWorkbookPartWriter::WriteCalcProp() {
   const auto& settings = book_.Get<IBookSettings>().Calculation();
   out_.BeginRecord(BrtCalcProp)
-      .U32(settings.resultsOutdated ? kOldestCalcEngine : kCurrentCalcEngine)
-      .U32(settings.manual ? calc_prop::kManual : calc_prop::kAutomatic)
+      .U32(EngineOf(settings))
+      .U32(ModeOf(settings))
       .U32(settings.iterationCount != 0 ? settings.iterationCount : kDefaultIterationCount)
       .F64(settings.maxChange)
       .U32(settings.threadCount)
@@ -259,6 +310,79 @@ void KWorkbookPartWriter::WriteUserBookViews() {
         .U32(FlagsOf(view))
         .WriteXLWideString(view.name)
         .EndRecord();
+  }
+}
+
+void KWorkbookPartWriter::WriteWebAndSmartTagOptions() {
+  const auto& extras = book_.Get<IBookSettings>().Extras();
+  if (const auto& tags = extras.smartTags) {
+    using namespace wb_factoid;
+    out_.BeginRecord(BrtWbFactoid).U8(kEmbed.If(tags->embed) | kShow.With(tags->show)).EndRecord();
+  }
+  if (!extras.smartTagTypes.empty()) {
+    out_.WriteEmptyRecord(BrtBeginSmartTagTypes);
+    for (const auto& type : extras.smartTagTypes) {
+      out_.BeginRecord(BrtSmartTagType)
+          .WriteXLWideString(type.namespaceUri)
+          .WriteXLWideString(type.name)
+          .WriteXLNullableWideString(type.url)
+          .EndRecord();
+    }
+    out_.WriteEmptyRecord(BrtEndSmartTagTypes);
+  }
+  if (const auto& web = extras.webPublishing) {
+    using namespace web_opt;
+    out_.BeginRecord(BrtWebOpt)
+        .U16(kRelyOnCss.If(web->relyOnCss) | kOrganizeInFolder.If(web->organizeInFolder) |
+             kLongFileNames.If(web->longFileNames) | kRelyOnVml.If(web->relyOnVml) |
+             kAllowPng.If(web->allowPng))
+        .U8(web->targetScreen)
+        .U32(web->dotsPerInch)
+        .U32(web->codePage)
+        .EndRecord();
+  }
+}
+
+void KWorkbookPartWriter::WriteFileRecovery() {
+  using namespace file_recover;
+  const auto& recovery = book_.Get<IBookSettings>().Extras().recovery;
+  if (!recovery) return;
+  out_.BeginRecord(BrtFileRecover)
+      .U8(kAutoRecoverOff.If(recovery->autoRecoverOff) |
+          kSavedAfterCrash.If(recovery->savedAfterCrash) |
+          kLoadedForDataOnly.If(recovery->loadedForDataOnly) |
+          kLoadedRepaired.If(recovery->loadedRepaired))
+      .EndRecord();
+}
+
+void KWorkbookPartWriter::WriteNewerProperties() {
+  const auto& extras = book_.Get<IBookSettings>().Extras();
+  if (const auto& pictures = extras.pictures) {
+    WriteFutureBlock(out_, frt_product::kExcel2010, [&] {
+      out_.BeginRecord(BrtWbProp14)
+          .U32(frt_header::kBlank)
+          .U8(wb_prop14::kDiscardEditData.If(pictures->discardEditData))
+          .U32(pictures->defaultDpi)
+          .U32(pictures->accuracyVersion)
+          .EndRecord();
+    });
+  }
+  if (const auto tracks = extras.chartsTrackReferenceBase) {
+    WriteFutureBlock(out_, frt_product::kExcel2013, [&] {
+      out_.BeginRecord(BrtWorkBookPr15)
+          .U8(workbook_pr15::kChartsTrackReferenceBase.If(*tracks))
+          .EndRecord();
+    });
+  }
+}
+
+void KWorkbookPartWriter::WriteForeignBlocks() {
+  for (const auto& block : book_.Get<IBookSettings>().Extras().foreignBlocks) {
+    WriteFutureBlock(out_, block.productVersion, [&] {
+      for (const auto& record : block.records) {
+        out_.BeginRecord(static_cast<RecordType>(record.type)).Write(record.body).EndRecord();
+      }
+    });
   }
 }
 

@@ -20,6 +20,7 @@ class KWorkbookPartWriter {
   void WriteFileVersion();
   void WriteFileSharing();
   void WriteWbProp();
+  void WriteSaveTraces();
   void WriteBookProtection();
   void WriteBookViews();
   void WriteBundleSheets();
@@ -28,8 +29,12 @@ class KWorkbookPartWriter {
   void WriteCalcProp();
   void WriteOleSize();
   void WriteUserBookViews();
+  void WriteWebAndSmartTagOptions();
+  void WriteFileRecovery();
   void WriteFunctionCategories();
+  void WriteNewerProperties();
   void WriteCalcFeatures();
+  void WriteForeignBlocks();
 
   KXlsbWriterEnv& env_;
   const IBook& book_;

@@ -17,12 +17,16 @@ class BookSettings final : public IBookSettings {
   const CalculationSettings& Calculation() const override { return calculation_; }
   void SetCalculation(const CalculationSettings& settings) override { calculation_ = settings; }
 
+  const BookExtras& Extras() const override { return extras_; }
+  void SetExtras(const BookExtras& extras) override { extras_ = extras; }
+
   const WStr& UserName() const override { return userName_; }
   void SetUserName(WStrView name) { userName_ = name; }
 
  private:
   BookProperties properties_;
   CalculationSettings calculation_;
+  BookExtras extras_;
   WStr userName_;
 };
 
@@ -83,7 +87,9 @@ class CustomBookViews final : public ICustomBookViews {
 
 class FunctionGroups final : public IFunctionGroups {
  public:
-  u8 BuiltinGroupCount() const override { return kBuiltinGroupCount; }
+  u8 BuiltinGroupCount() const override { return listedCount_.value_or(kBuiltinGroupCount); }
+  void SetBuiltinGroupCount(u8 count) override { listedCount_ = count; }
+  bool ListsGroups() const override { return listedCount_ || !groups_.empty(); }
 
   std::span<const WStr> Groups() const override { return groups_; }
   void AddGroup(WStrView name) override { groups_.emplace_back(name); }
@@ -96,6 +102,7 @@ class FunctionGroups final : public IFunctionGroups {
  private:
   static constexpr u8 kBuiltinGroupCount = 18;
 
+  std::optional<u8> listedCount_;
   std::vector<WStr> groups_;
   std::vector<FunctionDescription> descriptions_;
 };

@@ -1,6 +1,7 @@
 // The flags and codes of the workbook part's own records.
 #pragma once
 
+#include "filter/core/biff12/future_records.h"
 #include "platform/bits.h"
 #include "platform/mapping.h"
 #include "sdk/custom_book_views.h"
@@ -12,11 +13,20 @@ namespace wb_prop {
 inline constexpr size_t kMinSize = 8;
 
 inline constexpr Flag kDate1904{0};
+inline constexpr Flag kHideBordersOfUnselectedTables{2};
+inline constexpr Flag kRemovePersonalInformation{3};
+inline constexpr Flag kAskedAboutSolution{4};
 inline constexpr Flag kShowInkAnnotation{5};
 inline constexpr Flag kBackup{6};
+inline constexpr Flag kNoExternalLinkValues{7};
 inline constexpr BitField kUpdateLinks{8, 2};
 inline constexpr Flag kHidePivotFieldList{10};
+inline constexpr Flag kPublishItems{11};
+inline constexpr Flag kCheckCompatibility{12};
+inline constexpr BitField kObjects{13, 2};
+inline constexpr Flag kShowPivotChartFilter{15};
 inline constexpr Flag kAutoCompressPictures{16};
+inline constexpr Flag kRefreshAllConnections{18};
 
 }  // namespace wb_prop
 
@@ -24,25 +34,76 @@ namespace calc_prop {
 
 inline constexpr u32 kManual = 0;
 inline constexpr u32 kAutomatic = 1;
+inline constexpr u32 kAutomaticExceptTables = 2;
 
 inline constexpr Flag kFullCalcOnLoad{0};
 inline constexpr Flag kA1References{1};
 inline constexpr Flag kIterate{2};
 inline constexpr Flag kFullPrecision{3};
+inline constexpr Flag kSomeUncalculated{4};
 inline constexpr Flag kRecalcBeforeSave{5};
 inline constexpr Flag kMultiThreaded{6};
 inline constexpr Flag kUserSetThreadCount{7};
 
 }  // namespace calc_prop
 
+namespace file_recover {
+
+inline constexpr Flag kAutoRecoverOff{0};
+inline constexpr Flag kSavedAfterCrash{1};
+inline constexpr Flag kLoadedForDataOnly{2};
+inline constexpr Flag kLoadedRepaired{3};
+
+}  // namespace file_recover
+
+namespace web_opt {
+
+inline constexpr Flag kRelyOnCss{0};
+inline constexpr Flag kOrganizeInFolder{1};
+inline constexpr Flag kLongFileNames{2};
+inline constexpr Flag kRelyOnVml{3};
+inline constexpr Flag kAllowPng{4};
+
+}  // namespace web_opt
+
+namespace wb_factoid {
+
+inline constexpr Flag kEmbed{0};
+inline constexpr BitField kShow{1, 2};
+
+}  // namespace wb_factoid
+
+namespace wb_prop14 {
+
+inline constexpr Flag kDiscardEditData{0};
+
+}  // namespace wb_prop14
+
+namespace workbook_pr15 {
+
+inline constexpr Flag kChartsTrackReferenceBase{0};
+
+}  // namespace workbook_pr15
+
+/// The alternate content that holds the folder that the book was saved in, and its revision.
+inline constexpr u32 kSavedFolderVersion =
+    frt_product::kExcel2013 | ac_version::kHasAlternative.Mask();
+inline constexpr u32 kRevisionPointerVersion =
+    frt_product::kVersion.With(0x1000) | ac_version::kHasAlternative.Mask();
+
 namespace book_view {
 
 inline constexpr Flag kHidden{0};
+inline constexpr Flag kVeryHidden{1};
 inline constexpr Flag kMinimized{2};
 inline constexpr Flag kHorizontalScrollBar{3};
 inline constexpr Flag kVerticalScrollBar{4};
 inline constexpr Flag kSheetTabs{5};
 inline constexpr Flag kGroupFilterDates{6};
+
+/// The alternate content that holds a window's uid.
+inline constexpr u32 kUidVersion =
+    frt_product::kVersion.With(0x1002) | ac_version::kHasAlternative.Mask();
 
 }  // namespace book_view
 

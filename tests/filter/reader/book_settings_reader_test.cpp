@@ -50,13 +50,50 @@ TEST(BookSettings, PropertiesAndVersionReachTheHost) {
   EXPECT_EQ(FirstOf(SavedRecords(*book), BrtWbProp), properties);
 }
 
+// Flags words and theme versions of real files, each of which a save once changed.
+TEST(BookSettings, PropertiesComeBackAsTheFileHadThem) {
+  const std::tuple<std::string_view, BookProperties> cases[] = {
+      {"28000000 00000000 00000000",
+       {.removePersonalInformation = true, .autoCompressPictures = false}},
+      {"01000000 00000000 00000000",
+       {.date1904 = true, .showInkAnnotation = false, .autoCompressPictures = false}},
+      {"20100000 00000000 00000000", {.checkCompatibility = true, .autoCompressPictures = false}},
+      {"20000100 42e50100 0c000000 54006800690073005700 6f0072006b0062006f006f006b00",
+       {.codeName = u"ThisWorkbook", .themeVersion = 124226}},
+      {"9cbc0500 00000000 00000000",
+       {.hidePivotFieldList = true,
+        .removePersonalInformation = true,
+        .hideBordersOfUnselectedTables = true,
+        .askedAboutSolution = true,
+        .showInkAnnotation = false,
+        .saveExternalLinkValues = false,
+        .publishItems = true,
+        .checkCompatibility = true,
+        .objects = ObjectDisplay::Placeholders,
+        .showPivotChartFilter = true,
+        .autoCompressPictures = true,
+        .refreshAllConnections = true}},
+  };
+  for (const auto& [hex, properties] : cases) {
+    const Record stored{BrtWbProp, Hex(hex)};
+    const auto book = OpenWith({stored});
+    EXPECT_EQ(book->Get<IBookSettings>().Properties(), properties) << hex;
+    EXPECT_EQ(FirstOf(SavedRecords(*book), BrtWbProp), stored);
+  }
+}
+
 TEST(BookSettings, CalculationFlagsKeepTheirSense) {
-  const CalculationSettings usual{.iterationCount = 7, .maxChange = 0.25, .threadCount = 6};
+  const CalculationSettings usual{.exceptTables = true,
+                                  .engineVersion = 191029,
+                                  .iterationCount = 7,
+                                  .maxChange = 0.25,
+                                  .threadCount = 6};
   const CalculationSettings opposite{.manual = true,
                                      .r1c1References = true,
                                      .precisionAsDisplayed = true,
                                      .recalculateBeforeSave = false,
                                      .fullCalculationOnLoad = true,
+                                     .engineVersion = 191029,
                                      .iterate = true,
                                      .iterationCount = 0,
                                      .maxChange = 0.25,
@@ -64,13 +101,126 @@ TEST(BookSettings, CalculationFlagsKeepTheirSense) {
                                      .automaticThreadCount = false,
                                      .threadCount = 6};
   const std::tuple<Record, CalculationSettings, Record> cases[] = {
-      {CalcProp(2, 7, 0x6A), usual, CalcProp(1, 7, 0x6A)},
+      {CalcProp(2, 7, 0x6A), usual, CalcProp(2, 7, 0x6A)},
       {CalcProp(0, 0, 0x85), opposite, CalcProp(0, 100, 0x85)},
   };
   for (const auto& [stored, settings, saved] : cases) {
     const auto book = OpenWith({stored});
     EXPECT_EQ(book->Get<IBookSettings>().Calculation(), settings);
     EXPECT_EQ(FirstOf(SavedRecords(*book), BrtCalcProp), saved);
+  }
+}
+
+// The host calculates nothing, so the results and the engine that the file names stay its own.
+TEST(BookSettings, ResultsKeepTheEngineThatCalculatedThem) {
+  const auto older = [](std::string_view engine) {
+    return Record{BrtCalcProp}.Raw(engine).Raw("01000000 64000000 fca9f1d24d62503f 04000000 5a00");
+  };
+  const auto book = OpenWith({older("1deb0100")});
+  const auto& calculation = book->Get<IBookSettings>().Calculation();
+  EXPECT_EQ(std::tuple(calculation.engineVersion, calculation.resultsOutdated),
+            std::tuple(std::optional(125725u), true));
+  EXPECT_EQ(FirstOf(SavedRecords(*book), BrtCalcProp), older("1deb0100"));
+
+  // Written by a program that names no engine.
+  EXPECT_EQ(FirstOf(SavedRecords(*OpenWith({older("00000000")})), BrtCalcProp), older("00000000"));
+}
+
+// The records that stand around `type`, wrappers included.
+Records Around(const Records& records, u16 type) {
+  const auto at = std::find_if(records.begin(), records.end(),
+                               [type](const Record& record) { return record.type == type; });
+  if (at == records.end() || at == records.begin() || at + 1 == records.end()) return {};
+  return Records(at - 1, at + 2);
+}
+
+// Bytes of real files. A book built in the host writes none of these records.
+TEST(BookExtras, WhatTheFileSaysBesideItsSettingsComesBack) {
+  const Records savedFolder{
+      {BrtACBegin, Hex("010003 0f0080")},
+      {BrtAbsPath15, Hex("0d000000 44003a00 5c004400 6f007700 6e006c00 6f006100 64007300 5c00")},
+      {BrtACEnd}};
+  const Records revision{
+      {BrtACBegin, Hex("010000100080")},
+      {BrtRevisionPtr, Hex("0000000000000000 04000000 38005f00 7b004100 2f000000 2f000000"
+                           "00000000000000000000000000000000")},
+      {BrtACEnd}};
+  const Records pictures{{BrtFRTBegin, Hex("020e0000")},
+                         {BrtWbProp14, Hex("00000000 00 dc000000 00000000")},
+                         {BrtFRTEnd}};
+  const Records charts{{BrtFRTBegin, Hex("030f0000")}, {BrtWorkBookPr15, Hex("01")}, {BrtFRTEnd}};
+  const Record recovery{BrtFileRecover, Hex("01")};
+  const Record web{BrtWebOpt, Hex("0700 03 60000000 e9fd0000")};
+  const Record smartTags{BrtWbFactoid, Hex("01")};
+  const auto tagType = [](WStrView name) {
+    return Record{BrtSmartTagType}
+        .Text(u"urn:schemas-microsoft-com:office:smarttags")
+        .Text(name)
+        .NoText();
+  };
+  const Records tagTypes{
+      {BrtBeginSmartTagTypes}, tagType(u"stockticker"), tagType(u"date"), {BrtEndSmartTagTypes}};
+  const auto version = Record{BrtFileVersion}
+                           .Raw("967e2d7a346e9a41ae5f296b3a7e7955")
+                           .Text(u"xl")
+                           .Text(u"7")
+                           .Text(u"7")
+                           .Text(u"24332");
+  const auto book = OpenWith(Records{version} + savedFolder + revision + pictures + charts +
+                             Records{recovery, web, smartTags} + tagTypes);
+  const auto& extras = book->Get<IBookSettings>().Extras();
+  EXPECT_EQ(extras.savedFolder, u"D:\\Downloads\\");
+  ASSERT_TRUE(extras.revision && extras.pictures && extras.recovery);
+  ASSERT_TRUE(extras.webPublishing && extras.smartTags);
+  EXPECT_EQ(std::tuple(extras.revision->documentId, extras.revision->coauthoringVersionMax,
+                       extras.pictures->defaultDpi, extras.recovery->autoRecoverOff,
+                       extras.chartsTrackReferenceBase, extras.webPublishing->codePage,
+                       extras.smartTags->embed),
+            std::tuple(WStr(u"8_{A"), 47u, 220u, true, std::optional(true), 65001u, true));
+
+  const auto saved = SavedRecords(*book);
+  EXPECT_EQ(Around(saved, BrtAbsPath15), savedFolder);
+  EXPECT_EQ(Around(saved, BrtRevisionPtr), revision);
+  EXPECT_EQ(Around(saved, BrtWbProp14), pictures);
+  EXPECT_EQ(Around(saved, BrtWorkBookPr15), charts);
+  EXPECT_EQ(FirstOf(saved, BrtFileRecover), recovery);
+  EXPECT_EQ(FirstOf(saved, BrtWebOpt), web);
+  EXPECT_EQ(FirstOf(saved, BrtWbFactoid), smartTags);
+  EXPECT_EQ(Block(saved, BrtBeginSmartTagTypes, BrtEndSmartTagTypes), tagTypes);
+  const auto typeLibrary = [](const Record& record) {
+    return Bytes(record.body.begin(), record.body.begin() + sizeof(GUID));
+  };
+  EXPECT_EQ(typeLibrary(FirstOf(saved, BrtFileVersion)), typeLibrary(version));
+}
+
+// Of a real file: a record that another program put in a block of its own, and the same block
+// nested in a second one.
+TEST(BookExtras, AnotherProgramsBlockComesBackAsItWas) {
+  const Records block{{BrtFRTBegin, Hex("0c000100")}, {16, Hex("00000000 02000000")}, {BrtFRTEnd}};
+  const Records nested = Records{{BrtFRTBegin, Hex("020e0100")}} + block + Records{{BrtFRTEnd}};
+  const auto saved = SavedRecords(*OpenWith(block + nested));
+  const auto end = std::find_if(saved.begin(), saved.end(),
+                                [](const Record& record) { return record.type == BrtEndBook; });
+  ASSERT_GE(end - saved.begin(), 8);
+  EXPECT_EQ(Records(end - 8, end), block + nested);
+}
+
+TEST(BookExtras, ABlockWithoutItsEndEndsWithTheBook) {
+  const auto book = OpenWith({{BrtFRTBegin, Hex("0c000100")}, {16, Hex("00000000")}});
+  EXPECT_EQ(book->SheetCount(), 2);
+  EXPECT_EQ(book->Get<IBookSettings>().Extras().foreignBlocks.size(), 1u);
+}
+
+TEST(BookExtras, CutRecordsAreLeftOut) {
+  const auto saved = SavedRecords(*OpenWith({{BrtRevisionPtr, Hex("00000000")},
+                                             {BrtFileRecover},
+                                             {BrtWbProp14, Hex("0000000000dc00")},
+                                             {BrtWorkBookPr15},
+                                             {BrtWebOpt, Hex("0700 03 60000000 e9fd")},
+                                             {BrtWbFactoid}}));
+  for (const u16 type :
+       {BrtRevisionPtr, BrtFileRecover, BrtWbProp14, BrtWorkBookPr15, BrtWebOpt, BrtWbFactoid}) {
+    EXPECT_TRUE(AllOf(saved, type).empty()) << type;
   }
 }
 
@@ -83,14 +233,27 @@ TEST(BookSettings, ShortOrSenselessRecordsChangeNothing) {
 }
 
 TEST(BookSettings, EveryWindowComesBack) {
-  const auto book = OpenWith({BookView(70000, 0x78), BookView(-5, 0x45)});
+  const auto book = OpenWith({BookView(70000, 0x78), BookView(-5, 0x45), BookView(0, 0x3A)});
   const auto windows = book->Get<IBookWindows>().Windows();
-  ASSERT_EQ(windows.size(), 2u);
-  EXPECT_EQ(windows[0],
-            (BookWindow{4464, -120, 51840, 40000, false, false, true, true, true, 1, 0, 750}));
-  EXPECT_TRUE(windows[1].hidden && windows[1].minimized);
+  ASSERT_EQ(windows.size(), 3u);
+  EXPECT_EQ(windows[0], (BookWindow{70000, -120, 51840, 40000, false, false, false, true, true,
+                                    true, 1, 0, 750}));
+  EXPECT_TRUE(windows[1].hidden && windows[1].minimized && !windows[1].veryHidden);
+  EXPECT_TRUE(windows[2].veryHidden && !windows[2].groupDatesInFilters);
   EXPECT_EQ(AllOf(SavedRecords(*book), BrtBookView),
-            (Records{BookView(4464, 0x78), BookView(-5, 0x45)}));
+            (Records{BookView(70000, 0x78), BookView(-5, 0x45), BookView(0, 0x3A)}));
+}
+
+TEST(BookSettings, AWindowKeepsItsUid) {
+  const Records uid{{BrtACBegin, Hex("010002100080")},
+                    {BrtUid, Hex("f98f473e2d989a4fbc44f566f44e8d61")},
+                    {BrtACEnd}};
+  const Record window{BrtBookView,
+                      Hex("92950000 92ffffff dc960000 e4520000 58020000 00000000 01000000 78")};
+  const auto saved = SavedRecords(*OpenWith(uid + Records{window, BookView(0, 0x78)}));
+  EXPECT_EQ(Block(saved, BrtBeginBookViews, BrtEndBookViews),
+            (Records{{BrtBeginBookViews}} + uid + Records{window, BookView(0, 0x78)} +
+             Records{{BrtEndBookViews}}));
 }
 
 TEST(BookSettings, OleSizeAndFunctionGroupsComeBack) {
@@ -105,6 +268,14 @@ TEST(BookSettings, OleSizeAndFunctionGroupsComeBack) {
   EXPECT_EQ(Block(saved, BrtBeginFnGroup, BrtEndFnGroup), groups);
   EXPECT_EQ(Block(saved, BrtFRTBegin, BrtFRTEnd),
             (Records{{BrtFRTBegin, Hex("020e0000")}, describe(2), {BrtFRTEnd}}));
+}
+
+// A list of none of the book's own still says how many groups come before them.
+TEST(BookSettings, AnEmptyListOfFunctionGroupsComesBack) {
+  for (const auto* count : {"11", "13"}) {
+    const Records groups{{BrtBeginFnGroup, Hex(count)}, {BrtEndFnGroup}};
+    EXPECT_EQ(Block(SavedRecords(*OpenWith(groups)), BrtBeginFnGroup, BrtEndFnGroup), groups);
+  }
 }
 
 TEST(CustomBookViews, ComeBackWithTheirActiveSheet) {
