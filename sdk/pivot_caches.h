@@ -119,6 +119,9 @@ struct PivotCache {
   std::optional<u32> id;
   u32 slicerId = 0;
 
+  /// Names the cache to programs that merge the changes of several authors.
+  std::optional<GUID> uid;
+
   PivotVersions versions;
   PivotSource source;
 

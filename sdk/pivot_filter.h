@@ -42,6 +42,9 @@ struct PivotFilterDesc {
   i32 field = kNoPivotField;
   u32 id = 0;
 
+  /// Names the filter to programs that merge the changes of several authors.
+  std::optional<GUID> uid;
+
   /// What the user called and described the filter; either may be empty.
   WStr name;
   WStr description;

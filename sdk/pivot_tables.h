@@ -201,6 +201,9 @@ struct PivotFormat {
 struct PivotTable {
   WStr name;
 
+  /// Names the table to programs that merge the changes of several authors.
+  std::optional<GUID> uid;
+
   /// See IPivotCaches.
   u32 cacheIndex = 0;
 

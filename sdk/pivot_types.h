@@ -3,6 +3,7 @@
 
 #include <bitset>
 
+#include "platform/guid.h"
 #include "sdk/range.h"
 
 /// The generations of the application that a pivot table or cache has been through, or needs.

@@ -6,6 +6,7 @@
 #include <optional>
 #include <variant>
 
+#include "platform/guid.h"
 #include "sdk/service.h"
 
 enum class SlicerSortOrder : u32 { Natural = 1, Ascending = 2, Descending = 3 };
@@ -45,6 +46,9 @@ struct SlicedPivotTable {
 struct SlicerCache {
   WStr name;
 
+  /// Names the cache to programs that merge the changes of several authors.
+  std::optional<GUID> uid;
+
   /// The name of the field or column.
   WStr sourceName;
 
@@ -69,6 +73,9 @@ class ISlicerCaches : public Service<BookService::SlicerCaches> {
 
 struct Slicer {
   WStr name;
+
+  /// Names the slicer to programs that merge the changes of several authors.
+  std::optional<GUID> uid;
   WStr cacheName;
   WStr caption;
   bool showCaption = true;

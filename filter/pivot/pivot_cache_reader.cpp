@@ -45,6 +45,7 @@ void KPivotCacheDefPartHandler::Read(u32 cacheId, WStrView relationshipId) {
       {BrtBeginPCDSource, &Self::OnBrtBeginPCDSource},
       {BrtBeginPCDHierarchies, &Self::OnBrtBeginPCDHierarchies},
       {BrtBeginPCD14, &Self::OnBrtBeginPCD14},
+      {BrtUid, &Self::OnBrtUid},
       {BrtBeginPCDField, &Self::OnBrtBeginPCDField},
       {BrtEndPCDField, &Self::OnBrtEndPCDField},
       {BrtBeginPCDFAtbl, &Self::OnBrtBeginPCDFAtbl},
@@ -107,6 +108,11 @@ void KPivotCacheDefPartHandler::OnBrtBeginPCDSource(FieldCursor) {
 }
 
 void KPivotCacheDefPartHandler::OnBrtBeginPCDHierarchies(FieldCursor) { ofCube_ = true; }
+
+void KPivotCacheDefPartHandler::OnBrtUid(FieldCursor fields) {
+  // The cache's own comes first, before its definition.
+  if (!cache_.uid) cache_.uid = ReadUid(fields);
+}
 
 void KPivotCacheDefPartHandler::OnBrtBeginPCD14(FieldCursor fields) {
   fields.Skip(frt_header::kBlankSize + sizeof(u8));

@@ -24,6 +24,7 @@ class KPivotCacheDefPartHandler {
   void OnBrtBeginPCDSource(FieldCursor fields);
   void OnBrtBeginPCDHierarchies(FieldCursor fields);
   void OnBrtBeginPCD14(FieldCursor fields);
+  void OnBrtUid(FieldCursor fields);
 
   void OnBrtBeginPCDField(FieldCursor fields);
   void OnBrtEndPCDField(FieldCursor fields);

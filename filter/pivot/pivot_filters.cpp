@@ -269,6 +269,7 @@ std::optional<PivotFilterDesc> ReadPivotFilter(KXlsbRecordReader& records) {
 }
 
 void WritePivotFilter(KXlsbRecordWriter& out, const PivotFilterDesc& filter) {
+  if (filter.uid) WriteUid(out, ac_version::kPivotUid, *filter.uid);
   WriteFilterRecord(out, filter);
   WriteOperands(out, filter);
   if (filter.wholeDay && IsDateComparison(filter.type)) {

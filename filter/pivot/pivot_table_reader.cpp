@@ -67,6 +67,7 @@ std::optional<u32> KPivotTablePartHandler::Read(IStream& stream) {
       {BrtBeginSXFormat, &Self::OnBrtBeginSXFormat},
       {BrtTableStyleClient, &Self::OnBrtTableStyleClient},
       {BrtBeginSXFILTER, &Self::OnBrtBeginSXFilter},
+      {BrtUid, &Self::OnBrtUid},
       {BrtBeginSXView14, &Self::OnBrtBeginSXView14},
       {BrtFRTBegin, &Self::OnBrtFRTBegin},
       {BrtFRTEnd, &Self::OnBrtFRTEnd},
@@ -92,6 +93,7 @@ std::optional<u32> KPivotTablePartHandler::Read(IStream& stream) {
   records_.Attach(stream);
   do {
     if (!records_.Next()) Throw(kDamagedPart);
+    if (records_.Type() == BrtUid) table_.uid = ReadUid(records_.Fields());
   } while (records_.Type() != BrtBeginSXView);
   if (!ReadView()) return std::nullopt;
   if (!kHandlers.ReadThrough(BrtEndSXView, *this, records_)) Throw(kDamagedPart);
@@ -148,8 +150,13 @@ void KPivotTablePartHandler::OnBrtTableStyleClient(FieldCursor fields) {
 }
 
 void KPivotTablePartHandler::OnBrtBeginSXFilter(FieldCursor) {
-  if (auto filter = ReadPivotFilter(records_)) table_.filters.push_back(std::move(*filter));
+  if (auto filter = ReadPivotFilter(records_)) {
+    filter->uid = std::exchange(uid_, std::nullopt);
+    table_.filters.push_back(std::move(*filter));
+  }
 }
+
+void KPivotTablePartHandler::OnBrtUid(FieldCursor fields) { uid_ = ReadUid(fields); }
 
 void KPivotTablePartHandler::OnBrtBeginSXView14(FieldCursor fields) {
   using namespace sx_view14;

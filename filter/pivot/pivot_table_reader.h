@@ -26,6 +26,7 @@ class KPivotTablePartHandler {
   void OnBrtBeginSXFormat(FieldCursor fields);
   void OnBrtTableStyleClient(FieldCursor fields);
   void OnBrtBeginSXFilter(FieldCursor fields);
+  void OnBrtUid(FieldCursor fields);
   void OnBrtBeginSXView14(FieldCursor fields);
   void OnBrtFRTBegin(FieldCursor fields);
   void OnBrtFRTEnd(FieldCursor fields);
@@ -61,6 +62,9 @@ class KPivotTablePartHandler {
   // Null outside a list of lines.
   std::vector<PivotLine>* lines_ = nullptr;
   bool inSuiteBlock_ = false;
+
+  /// Of the filter that follows.
+  std::optional<GUID> uid_;
 };
 
 }  // namespace xlsb

@@ -27,6 +27,7 @@ class KSlicerCachePartHandler {
         {BrtSlicerCacheNativeItem, &Self::OnBrtSlicerCacheNativeItem},
         {BrtBeginTableSlicerCache, &Self::OnBrtBeginTableSlicerCache},
         {BrtSlicerCacheHideItemsWithNoData, &Self::OnBrtSlicerCacheHideItemsWithNoData},
+        {BrtUid, &Self::OnBrtUid},
     });
     KXlsbRecordReader records(context_.GetProgressCallback());
     records.Attach(stream);
@@ -36,6 +37,8 @@ class KSlicerCachePartHandler {
   }
 
  private:
+  void OnBrtUid(FieldCursor fields) { cache_.uid = ReadUid(fields); }
+
   void OnBrtBeginSlicerCacheDef(FieldCursor fields) {
     cache_.name = fields.ReadXLWideString();
     cache_.sourceName = fields.ReadXLWideString();
@@ -115,9 +118,16 @@ void ReadSlicerCachePart(KXlsbImportContext& context, OpenXmlPart& part) {
 void ReadSlicerPart(KXlsbImportContext& context, OpenXmlPart& part, ISheet& sheet) {
   KXlsbRecordReader records(context.GetProgressCallback());
   records.Attach(*part.GetStream());
+  // Each slicer's uid comes before it.
+  std::optional<GUID> uid;
   while (records.Next()) {
     if (records.Type() == BrtEndSlicers) return;
-    if (records.Type() == BrtBeginSlicer) sheet.Get<ISlicers>().Add(DecodeSlicer(records.Fields()));
+    if (records.Type() == BrtUid) uid = ReadUid(records.Fields());
+    if (records.Type() == BrtBeginSlicer) {
+      auto slicer = DecodeSlicer(records.Fields());
+      slicer.uid = std::exchange(uid, std::nullopt);
+      sheet.Get<ISlicers>().Add(std::move(slicer));
+    }
   }
   Throw(kDamagedPart);
 }

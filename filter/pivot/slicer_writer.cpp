@@ -1,6 +1,7 @@
 #include "filter/pivot/slicer_writer.h"
 
 #include "filter/core/biff12/frt_header.h"
+#include "filter/core/biff12/future_records.h"
 #include "filter/pivot/saved_pivots.h"
 #include "filter/pivot/slicer_layout.h"
 #include "filter/writer/writer_env.h"
@@ -19,6 +20,7 @@ class KSlicerCacheWriter {
 
   void WriteSlicerCacheDef() {
     out_.WriteEmptyRecord(BrtBeginSlicerCache);
+    if (cache_.uid) WriteUid(out_, ac_version::kSlicerUid, *cache_.uid);
     out_.BeginRecord(BrtBeginSlicerCacheDef)
         .WriteXLWideString(cache_.name)
         .WriteXLWideString(cache_.sourceName)
@@ -95,6 +97,7 @@ void WriteSlicer(KXlsbRecordWriter& out, const Slicer& slicer) {
   using namespace slicer_view;
   const bool hasCaption = !slicer.caption.empty();
   const bool hasStyle = !slicer.styleName.empty();
+  if (slicer.uid) WriteUid(out, ac_version::kSlicerUid, *slicer.uid);
   out.BeginRecord(BrtBeginSlicer)
       .U8(EncodeFlags(slicer, kFlags) | kHasCaption.If(hasCaption) | kHasStyle.If(hasStyle))
       .U32(slicer.firstVisibleItem)

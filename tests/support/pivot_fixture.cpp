@@ -14,13 +14,14 @@ Records CacheDefinition(const PivotFixture& fixture) {
                           .Text(u"rId1");
   const auto extension =
       Nest(Record{BrtBeginPCD14}.Zeros(5).U32(fixture.extensionId), {}, BrtEndPCD14);
-  return Nest(
-      header,
-      Nest(Record{BrtBeginPCDSource}.U32(fixture.sourceType).U32(fixture.connectionId),
-           fixture.source, BrtEndPCDSource) +
-          Nest(Record{BrtBeginPCDFields}.U32(fixture.fields.size()), fields, BrtEndPCDFields) +
-          fixture.afterFields + Nest({BrtFRTBegin, Hex("020e0000")}, extension, BrtFRTEnd),
-      BrtEndPivotCacheDef);
+  return fixture.beforeDefinition +
+         Nest(header,
+              Nest(Record{BrtBeginPCDSource}.U32(fixture.sourceType).U32(fixture.connectionId),
+                   fixture.source, BrtEndPCDSource) +
+                  Nest(Record{BrtBeginPCDFields}.U32(fixture.fields.size()), fields,
+                       BrtEndPCDFields) +
+                  fixture.afterFields + Nest({BrtFRTBegin, Hex("020e0000")}, extension, BrtFRTEnd),
+              BrtEndPivotCacheDef);
 }
 
 }  // namespace
@@ -70,7 +71,7 @@ Package MakePivotPackage(const PivotFixture& fixture) {
                         BrtEndPivotCacheID);
   }
   package.Add(kSheetPart, PartKind::PivotTable, kPivotTablePart,
-              Nest(fixture.view, fixture.table, BrtEndSXView));
+              fixture.beforeView + Nest(fixture.view, fixture.table, BrtEndSXView));
   AppendToWorkbook(package, Nest({BrtBeginPivotCacheIDs}, cacheIds, BrtEndPivotCacheIDs));
   return package;
 }

@@ -29,6 +29,10 @@ struct PivotFixture {
   Records afterFields;
   u32 extensionId = 0;
 
+  /// What stands before the cache's definition and before the table's view, such as their uids.
+  Records beforeDefinition;
+  Records beforeView;
+
   /// The records of the rows, of which the part announces `rowCount`.
   Records rows = {{BrtPCRRecord, Hex("01000000")}};
   u32 rowCount = 1;

@@ -2,6 +2,9 @@
 // and begin with a header that lists the ranges, formulas and relationships inside them.
 #pragma once
 
+#include <optional>
+
+#include "filter/core/biff12/field_cursor.h"
 #include "filter/core/biff12/record_writer.h"
 #include "platform/bits.h"
 
@@ -28,6 +31,10 @@ namespace ac_version {
 inline constexpr Flag kHasAlternative{31};
 
 inline constexpr u32 kExtended = frt_product::kExcel2010 | kHasAlternative.Mask();
+
+// Those that hold the uids of pivot tables and caches, and of slicers and slicer caches.
+inline constexpr u32 kPivotUid = frt_product::kVersion.With(0x1000) | kHasAlternative.Mask();
+inline constexpr u32 kSlicerUid = frt_product::kVersion.With(0x1102) | kHasAlternative.Mask();
 inline constexpr u32 kFallback = frt_product::kVersion.With(0x000C);
 
 }  // namespace ac_version
@@ -60,6 +67,18 @@ void WriteAlternative(KXlsbRecordWriter& out, u32 version, WriteRecords writeRec
   out.BeginRecord(BrtACBegin).U16(kOneVersion).U32(version).EndRecord();
   writeRecords();
   out.WriteEmptyRecord(BrtACEnd);
+}
+
+/// BrtUid; none when the record is short.
+inline std::optional<GUID> ReadUid(FieldCursor fields) {
+  const auto uid = fields.Guid();
+  return fields.Overran() ? std::nullopt : std::optional(uid);
+}
+
+/// The uid that programs which merge the changes of several authors give an object, in the block
+/// of alternate content that Excel writes for the versions that know it.
+inline void WriteUid(KXlsbRecordWriter& out, u32 version, const GUID& uid) {
+  WriteAlternative(out, version, [&] { out.BeginRecord(BrtUid).Guid(uid).EndRecord(); });
 }
 
 }  // namespace xlsb

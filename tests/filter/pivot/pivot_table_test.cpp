@@ -126,6 +126,29 @@ TEST(PivotTable, KeepsTheIdsThatItsCacheHadInTheFile) {
   EXPECT_EQ(u32At(FirstOf(saved.RecordsOf(kCachePart), BrtBeginPCD14), 5), 9);
 }
 
+TEST(PivotTable, KeepsTheUidsOfItselfItsFiltersAndItsCache) {
+  const auto uid = [](std::string_view hex) {
+    return Nest({BrtACBegin, Hex("0100 00100080")}, {{BrtUid, Hex(hex)}}, BrtACEnd);
+  };
+  const auto filter =
+      uid("0102030405060708090a0b0c0d0e0f10") +
+      Nest({BrtBeginSXFILTER,
+            Hex("00000000 ffffffff 01000000 00000000 01000000 00000000 ffffffff 0000")},
+           {}, BrtEndSXFilter);
+  const auto ofCache = uid("a0a1a2a3a4a5a6a7a8a9aaabacadaeaf");
+  const auto ofTable = uid("b0b1b2b3b4b5b6b7b8b9babbbcbdbebf");
+  const auto saved = Resave(
+      MakePivotPackage({.beforeDefinition = ofCache, .beforeView = ofTable, .table = filter}));
+
+  const auto cache = saved.RecordsOf(kCachePart);
+  EXPECT_EQ(Records(cache.begin(), cache.begin() + 3), ofCache);
+  const auto table = saved.RecordsOf(kPivotTablePart);
+  EXPECT_EQ(Records(table.begin(), table.begin() + 3), ofTable);
+  const auto start = std::ranges::find(table, Record{BrtBeginSXFILTER}.type, &Record::type);
+  ASSERT_GE(start - table.begin(), 3);
+  EXPECT_EQ(Records(start - 3, start), Records(filter.begin(), filter.begin() + 3));
+}
+
 TEST(PivotTable, WithoutANameOrAKnownCacheIsLeftOut) {
   for (const auto& view : {TableView(u""), TableView(u"Pivot", 7)}) {
     const auto saved = Resave(MakePivotPackage({.view = view}));

@@ -17,19 +17,25 @@ const std::string kSlicerPart = "xl/slicers/slicer1.bin";
 
 constexpr u32 kExtensionId = 0x63BCC45B;
 
-const Records kSlicers = Nest({BrtBeginSlicers},
-                              Nest(Record{BrtBeginSlicer}
-                                       .U8(0x0F)
-                                       .U32(2)
-                                       .U32(3)
-                                       .U32(0)
-                                       .U32(247650)
-                                       .Text(u"Region 1")
-                                       .Text(u"Slicer_Region")
-                                       .Text(u"Where")
-                                       .Text(u"SlicerStyleDark2"),
-                                   {}, BrtEndSlicer),
-                              BrtEndSlicers);
+/// The uid of a slicer or a slicer cache, which its records are to keep.
+Records Uid(std::string_view hex) {
+  return Nest({BrtACBegin, Hex("0100 02110080")}, {{BrtUid, Hex(hex)}}, BrtACEnd);
+}
+
+const Records kSlicers =
+    Nest({BrtBeginSlicers},
+         Uid("c0c1c2c3c4c5c6c7c8c9cacbcccdcecf") + Nest(Record{BrtBeginSlicer}
+                                                            .U8(0x0F)
+                                                            .U32(2)
+                                                            .U32(3)
+                                                            .U32(0)
+                                                            .U32(247650)
+                                                            .Text(u"Region 1")
+                                                            .Text(u"Slicer_Region")
+                                                            .Text(u"Where")
+                                                            .Text(u"SlicerStyleDark2"),
+                                                        {}, BrtEndSlicer),
+         BrtEndSlicers);
 
 Record WithId(u16 type, WStrView id) { return Record{type}.U32(8).U16(id.size()).Raw(AsBytes(id)); }
 
@@ -39,13 +45,16 @@ std::string TargetOf(const Package& package, const std::string& source, u16 type
   return package.LinkOf(source, {reinterpret_cast<const char16_t*>(&body[6]), body[4]}).target;
 }
 
+const Records kCacheUid = Uid("d0d1d2d3d4d5d6d7d8d9dadbdcdddedf");
+
 Records Cache(const std::vector<WStr>& tables, const Records& source) {
   auto list = Record{BrtSlicerCachePivotTables}.U32(tables.size());
   for (const auto& table : tables) list.U32(1).Text(table);
-  return Nest({BrtBeginSlicerCache},
-              Nest(Record{BrtBeginSlicerCacheDef}.Text(u"Slicer_Region").Text(u"Region"),
-                   Records{list} + source, BrtEndSlicerCacheDef),
-              BrtEndSlicerCache);
+  return Nest(
+      {BrtBeginSlicerCache},
+      kCacheUid + Nest(Record{BrtBeginSlicerCacheDef}.Text(u"Slicer_Region").Text(u"Region"),
+                       Records{list} + source, BrtEndSlicerCacheDef),
+      BrtEndSlicerCache);
 }
 
 Records PivotItems(u32 extensionId, u8 flags = 0x36) {
@@ -117,11 +126,11 @@ TEST(Slicer, TakesNoMoreItemsThanArePresent) {
   const auto tables =
       Record{BrtSlicerCachePivotTables}.U32(7).I32(-1).Text(u"Pivot").U32(1).Text(u"").U32(1).Text(
           u"Pivot");
-  const auto package =
-      WithSlicer(Nest({BrtBeginSlicerCache},
-                      Nest(Record{BrtBeginSlicerCacheDef}.Text(u"Slicer_Region").Text(u"Region"),
-                           Records{tables} + items, BrtEndSlicerCacheDef),
-                      BrtEndSlicerCache));
+  const auto package = WithSlicer(
+      Nest({BrtBeginSlicerCache},
+           kCacheUid + Nest(Record{BrtBeginSlicerCacheDef}.Text(u"Slicer_Region").Text(u"Region"),
+                            Records{tables} + items, BrtEndSlicerCacheDef),
+           BrtEndSlicerCache));
   const auto book = Open(package);
   const auto& cache = book->Get<ISlicerCaches>().All()[0];
   EXPECT_THAT(cache.pivotTables, testing::SizeIs(1));
