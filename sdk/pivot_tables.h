@@ -69,6 +69,13 @@ struct PivotViewOptions {
   WStr pageFieldStyle;
   WStr tableStyle;
   WStr vacatedStyle;
+
+  /// Describe the table to those who cannot see it.
+  WStr altText;
+  WStr altTextSummary;
+
+  /// Of a table on a cube: what its values are weighted by.
+  WStr weightExpression;
 };
 
 struct PivotLocation {
@@ -222,6 +229,9 @@ struct PivotTable {
   /// The view's three words of flags as the file had them, with what the options do not say, such
   /// as whether the user may open the field list. None for a table made here.
   std::optional<std::array<u32, 3>> keptViewFlags;
+
+  /// The flags and the value that begin the view's extension, as the file had them.
+  std::optional<std::array<u8, 5>> keptViewExtension;
 };
 
 /// What the user has selected in a pivot table, by its structure.

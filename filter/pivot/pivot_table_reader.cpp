@@ -162,7 +162,13 @@ void KPivotTablePartHandler::OnBrtBeginSXView14(FieldCursor fields) {
   using namespace sx_view14;
   if (fields.Left() < kLeastSize || table_.versions.created < kFirstVersion) return;
   fields.Skip(frt_header::kBlankSize);
-  table_.options.showValuesRow = kShowValuesRow.In(fields.U8());
+  auto& kept = table_.keptViewExtension.emplace();
+  for (auto& byte : kept) byte = fields.U8();
+  auto& options = table_.options;
+  options.showValuesRow = kShowValuesRow.In(kept[0]);
+  options.altText = fields.ReadXLWideString();
+  options.altTextSummary = fields.ReadXLWideString();
+  options.weightExpression = fields.ReadXLWideString();
 }
 
 void KPivotTablePartHandler::OnBrtFRTBegin(FieldCursor fields) {

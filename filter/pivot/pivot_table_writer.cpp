@@ -368,15 +368,20 @@ void KPivotTablePartWriter::WriteFormats() {
 }
 
 void KPivotTablePartWriter::WriteViewExtension() {
+  using namespace sx_view14;
+  const auto& options = table_.options;
   // Without the record the row is shown.
-  if (table_.options.showValuesRow) return;
-  WriteFutureBlock(out_, frt_product::kExcel2010, [this] {
-    const WStrView altText, altTextSummary, weightExpression;
-    out_.BeginRecord(BrtBeginSXView14)
-        .Zeros(sx_view14::kLeastSize)
-        .WriteXLNullableWideString(altText)
-        .WriteXLNullableWideString(altTextSummary)
-        .WriteXLNullableWideString(weightExpression)
+  const bool needed = !options.showValuesRow || !options.altText.empty() ||
+                      !options.altTextSummary.empty() || !options.weightExpression.empty();
+  if (!table_.keptViewExtension && !needed) return;
+  auto fixed = table_.keptViewExtension.value_or(decltype(table_.keptViewExtension)::value_type{});
+  fixed[0] = KeepUnowned(fixed[0], kShowValuesRow.Mask(), kShowValuesRow.If(options.showValuesRow));
+  WriteFutureBlock(out_, frt_product::kExcel2010, [&] {
+    out_.BeginRecord(BrtBeginSXView14).U32(frt_header::kBlank);
+    for (const auto byte : fixed) out_.U8(byte);
+    out_.WriteXLNullableWideString(options.altText)
+        .WriteXLNullableWideString(options.altTextSummary)
+        .WriteXLNullableWideString(options.weightExpression)
         .EndRecord();
     out_.WriteEmptyRecord(BrtEndSXView14);
   });

@@ -304,6 +304,17 @@ TEST(PivotTable, ValuesRowIsHiddenOnlyByTheExtension) {
   EXPECT_THAT(AllOf(SavedTable({}), BrtBeginSXView14), IsEmpty());
 }
 
+TEST(PivotTable, ExtensionKeepsTheAlternativeTextAndWhatItDoesNotSay) {
+  const auto extension = Future(Nest(Record{BrtBeginSXView14, Hex("00000000 13 01020304")}
+                                         .Text(u"Sales")
+                                         .Text(u"By region")
+                                         .NoText(),
+                                     {}, BrtEndSXView14));
+  const auto table = ExpectKept(extension);
+  EXPECT_TRUE(table.options.showValuesRow);
+  EXPECT_EQ(table.options.altTextSummary, u"By region");
+}
+
 TEST(PivotTable, SelectionStaysWithItsTableAndGoesWithIt) {
   const auto selection = Nest(Record{BrtBeginSxSelect, Hex("00000000 0e 01")}
                                   .Zeros(16)
