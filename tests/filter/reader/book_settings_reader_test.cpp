@@ -126,6 +126,19 @@ TEST(BookSettings, ResultsKeepTheEngineThatCalculatedThem) {
   EXPECT_EQ(FirstOf(SavedRecords(*OpenWith({older("00000000")})), BrtCalcProp), older("00000000"));
 }
 
+// A sheet that is calculated in full on opening does not make the book or the other sheets so.
+TEST(BookSettings, ASheetsFullCalculationStaysItsOwn) {
+  const auto stored = CalcProp(1, 100, 0x6A);
+  const auto book = Open(
+      MakePackage({.sheets = {{.after = {Record{BrtSheetCalcProp}.U8(1)}}, {.name = u"Second"}},
+                   .afterSheets = {stored}}));
+  const auto saved = Save(*book);
+  EXPECT_EQ(FirstOf(saved.RecordsOf(kWorkbookPart), BrtCalcProp), stored);
+  EXPECT_EQ(AllOf(saved.RecordsOf(SheetPartName(1)), BrtSheetCalcProp),
+            Records{Record{BrtSheetCalcProp}.U8(1)});
+  EXPECT_TRUE(AllOf(saved.RecordsOf(SheetPartName(2)), BrtSheetCalcProp).empty());
+}
+
 // The records that stand around `type`, wrappers included.
 Records Around(const Records& records, u16 type) {
   const auto at = std::find_if(records.begin(), records.end(),
