@@ -19,7 +19,7 @@ struct BookProperties {
   bool createBackup = false;
   LinkUpdate linkUpdate = LinkUpdate::AskUser;
 
-  /// A save leaves out the authors' names, of comments and of changes alike.
+  /// The author asked that saves leave out personal information, such as the authors' names.
   bool removePersonalInformation = false;
   bool hideBordersOfUnselectedTables = false;
   bool askedAboutSolution = false;
@@ -91,7 +91,7 @@ struct FileRecovery {
   friend bool operator==(const FileRecovery&, const FileRecovery&) = default;
 };
 
-/// What newer programs keep of the book's pictures.
+/// What newer programs keep of the book's pictures, and the accuracy of its calculation.
 struct PictureOptions {
   /// Cropped and edited pictures lose what they no longer show.
   bool discardEditData = false;

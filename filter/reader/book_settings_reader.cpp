@@ -43,13 +43,19 @@ bool KBookSettingsReader::TakeForeignBlock(KXlsbRecordReader& records) {
   // Blocks may nest. One that lacks its end record ends with the book, whose end is left for the
   // part's reader.
   size_t depth = 1;
+  bool cut = false;
   while (records.PeekType().value_or(BrtEndBook) != BrtEndBook && records.Next()) {
     if (records.Type() == BrtFRTBegin) ++depth;
     if (records.Type() == BrtFRTEnd && --depth == 0) break;
+    cut |= keptRecords_ == kMostKeptRecords;
+    if (cut) continue;
     const auto body = records.Data();
     block.records.push_back({.type = records.Type(), .body = Bytes(body.begin(), body.end())});
+    ++keptRecords_;
   }
-  extras_.foreignBlocks.push_back(std::move(block));
+  // Each kept record costs more than its bytes, so a file of many tiny ones keeps only whole blocks
+  // up to a bound.
+  if (!cut) extras_.foreignBlocks.push_back(std::move(block));
   return true;
 }
 

@@ -49,6 +49,9 @@ class KBookSettingsReader {
   // The uid that stands before the window that it names.
   std::optional<GUID> uid_;
   BookExtras extras_;
+
+  static constexpr size_t kMostKeptRecords = 100'000;
+  size_t keptRecords_ = 0;
 };
 
 }  // namespace xlsb

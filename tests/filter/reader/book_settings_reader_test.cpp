@@ -224,6 +224,17 @@ TEST(BookExtras, ABlockWithoutItsEndEndsWithTheBook) {
   EXPECT_EQ(book->Get<IBookSettings>().Extras().foreignBlocks.size(), 1u);
 }
 
+TEST(BookExtras, ABlockPastTheBoundIsDroppedWhole) {
+  const Records small{{BrtFRTBegin, Hex("0c000100")}, {16, Hex("01")}, {BrtFRTEnd}};
+  Records large{{BrtFRTBegin, Hex("0c000100")}};
+  large.insert(large.end(), 100'000, Record{16});
+  large.push_back({BrtFRTEnd});
+  const auto book = OpenWith(small + large + small);
+  const auto& blocks = book->Get<IBookSettings>().Extras().foreignBlocks;
+  ASSERT_EQ(blocks.size(), 1u);
+  EXPECT_EQ(blocks[0].records.size(), 1u);
+}
+
 TEST(BookExtras, CutRecordsAreLeftOut) {
   const auto saved = SavedRecords(*OpenWith({{BrtRevisionPtr, Hex("00000000")},
                                              {BrtFileRecover},
