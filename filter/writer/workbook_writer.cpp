@@ -60,7 +60,7 @@ u32 FlagsOf(const BookProtection& protection) {
 
 u32 FlagsOf(const BookWindow& window) {
   using namespace book_view;
-  return kHidden.If(window.hidden) | kVeryHidden.If(window.veryHidden) |
+  return kHidden.If(window.hidden) | kVeryHidden.If(window.veryHidden.value_or(window.hidden)) |
          kMinimized.If(window.minimized) | kHorizontalScrollBar.If(window.showHorizontalScrollBar) |
          kVerticalScrollBar.If(window.showVerticalScrollBar) | kSheetTabs.If(window.showSheetTabs) |
          kGroupFilterDates.If(window.groupDatesInFilters);

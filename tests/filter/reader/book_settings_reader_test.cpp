@@ -262,10 +262,17 @@ TEST(BookSettings, EveryWindowComesBack) {
   ASSERT_EQ(windows.size(), 3u);
   EXPECT_EQ(windows[0], (BookWindow{70000, -120, 51840, 40000, false, false, false, true, true,
                                     true, 1, 0, 750}));
-  EXPECT_TRUE(windows[1].hidden && windows[1].minimized && !windows[1].veryHidden);
-  EXPECT_TRUE(windows[2].veryHidden && !windows[2].groupDatesInFilters);
+  EXPECT_TRUE(windows[1].hidden && windows[1].minimized && windows[1].veryHidden == false);
+  EXPECT_TRUE(windows[2].veryHidden == true && !windows[2].groupDatesInFilters);
   EXPECT_EQ(AllOf(SavedRecords(*book), BrtBookView),
             (Records{BookView(70000, 0x78), BookView(-5, 0x45), BookView(0, 0x3A)}));
+}
+
+TEST(BookSettings, AHiddenWindowOfTheHostIsWrittenVeryHiddenToo) {
+  host::Book book;
+  book.AddSheet(u"Only", 0);
+  book.Get<IBookWindows>().AddWindow({.hidden = true});
+  EXPECT_EQ(FirstOf(SavedRecords(book), BrtBookView).body.back(), 0x7B);
 }
 
 TEST(BookSettings, AWindowKeepsItsUid) {
