@@ -33,33 +33,43 @@ bool KBookSettingsReader::Offer(const KXlsbRecordReader& records) {
   return kHandlers.Dispatch(*this, records);
 }
 
-bool KBookSettingsReader::TakeForeignBlock(KXlsbRecordReader& records) {
-  if (records.Type() != BrtFRTBegin) return false;
-  const auto productVersion = records.Fields().U32();
-  const auto product = frt_product::kProduct.In(productVersion);
-  if (product == 0 || product == frt_product::kSuite) return false;
-
-  ForeignBlock block{.productVersion = productVersion};
-  // Blocks may nest. One that lacks its end record ends with the book, whose end is left for the
-  // part's reader.
-  size_t depth = 1;
-  bool cut = false;
-  while (records.PeekType().value_or(BrtEndBook) != BrtEndBook && records.Next()) {
-    if (records.Type() == BrtFRTBegin) ++depth;
-    if (records.Type() == BrtFRTEnd && --depth == 0) break;
-    cut |= keptRecords_ == kMostKeptRecords;
-    if (cut) continue;
-    const auto body = records.Data();
-    block.records.push_back({.type = records.Type(), .body = Bytes(body.begin(), body.end())});
-    ++keptRecords_;
+void KBookSettingsReader::Follow(const KXlsbRecordReader& records, bool handled) {
+  const auto type = records.Type();
+  if (!foreign_) {
+    if (type != BrtFRTBegin) return;
+    const auto productVersion = records.Fields().U32();
+    const auto product = frt_product::kProduct.In(productVersion);
+    if (product != 0 && product != frt_product::kSuite) {
+      foreign_ = Capture{.block = {.productVersion = productVersion}};
+    }
+    return;
   }
-  // Each kept record costs more than its bytes, so a file of many tiny ones keeps only whole blocks
-  // up to a bound.
-  if (!cut) extras_.foreignBlocks.push_back(std::move(block));
-  return true;
+  // Blocks may nest, each with its end record.
+  if (type == BrtFRTBegin) ++foreign_->depth;
+  if (type == BrtFRTEnd && --foreign_->depth == 0) return EndForeignBlock();
+  // What a reader took is written again from the model.
+  if (handled) return;
+  foreign_->cut |= keptRecords_ == kMostKeptRecords;
+  if (foreign_->cut) return;
+  const auto body = records.Data();
+  foreign_->block.records.push_back({.type = type, .body = Bytes(body.begin(), body.end())});
+  ++keptRecords_;
 }
 
-void KBookSettingsReader::HandOver() { book_.Get<IBookSettings>().SetExtras(extras_); }
+// Each kept record costs more than its bytes, so a file of many tiny ones keeps only whole blocks
+// up to a bound.
+void KBookSettingsReader::EndForeignBlock() {
+  auto capture = std::move(*foreign_);
+  foreign_.reset();
+  if (capture.cut || capture.block.records.empty()) return;
+  extras_.foreignBlocks.push_back(std::move(capture.block));
+}
+
+void KBookSettingsReader::HandOver() {
+  // A block that lacks its end record ends with the book.
+  if (foreign_) EndForeignBlock();
+  book_.Get<IBookSettings>().SetExtras(extras_);
+}
 
 void KBookSettingsReader::OnBrtFileVersion(FieldCursor fields) {
   extras_.typeLibrary = fields.Guid();

@@ -18,9 +18,9 @@ class KBookSettingsReader {
   /// False when the current record is none of these.
   bool Offer(const KXlsbRecordReader& records);
 
-  /// Takes the block of another program's records that begins with the current record, through
-  /// its end; false when the current record begins no such block.
-  bool TakeForeignBlock(KXlsbRecordReader& records);
+  /// Sees every record of the part, after the readers, to keep what they left of the blocks that
+  /// other programs keep for themselves.
+  void Follow(const KXlsbRecordReader& records, bool handled);
 
   /// Hands over what the book keeps beside its settings, at the end of the part.
   void HandOver();
@@ -50,8 +50,17 @@ class KBookSettingsReader {
   std::optional<GUID> uid_;
   BookExtras extras_;
 
+  struct Capture {
+    ForeignBlock block;
+    size_t depth = 1;
+    bool cut = false;
+  };
+
+  void EndForeignBlock();
+
   static constexpr size_t kMostKeptRecords = 100'000;
   size_t keptRecords_ = 0;
+  std::optional<Capture> foreign_;
 };
 
 }  // namespace xlsb

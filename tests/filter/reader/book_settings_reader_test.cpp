@@ -218,6 +218,21 @@ TEST(BookExtras, AnotherProgramsBlockComesBackAsItWas) {
   EXPECT_EQ(Records(end - 8, end), block + nested);
 }
 
+// A record that the filter reads is written from the book, also when it stood in such a block.
+TEST(BookExtras, WhatTheFilterReadsInAnotherProgramsBlockIsNotKeptTwice) {
+  const auto book = OpenWith({{BrtFRTBegin, Hex("0c000100")},
+                              {BrtFileRecover, Hex("01")},
+                              {16, Hex("00000000 02000000")},
+                              {BrtFRTEnd}});
+  const auto& extras = book->Get<IBookSettings>().Extras();
+  ASSERT_TRUE(extras.recovery);
+  EXPECT_TRUE(extras.recovery->autoRecoverOff);
+  ASSERT_EQ(extras.foreignBlocks.size(), 1u);
+  EXPECT_EQ(extras.foreignBlocks[0].records,
+            (std::vector<KeptRecord>{{16, Hex("00000000 02000000")}}));
+  EXPECT_EQ(AllOf(SavedRecords(*book), BrtFileRecover).size(), 1u);
+}
+
 TEST(BookExtras, ABlockWithoutItsEndEndsWithTheBook) {
   const auto book = OpenWith({{BrtFRTBegin, Hex("0c000100")}, {16, Hex("00000000")}});
   EXPECT_EQ(book->SheetCount(), 2);
