@@ -180,6 +180,11 @@ struct BookExtras {
   /// The macro project's type library; null when the book names none.
   GUID typeLibrary{};
 
+  /// The features of the engine that calculated the stored results, as the file lists them. A book
+  /// whose results the host gave lists the filter's own; one whose file named its engine and listed
+  /// no features lists none.
+  std::optional<std::vector<WStr>> calculationFeatures;
+
   std::vector<ForeignBlock> foreignBlocks;
 
   friend bool operator==(const BookExtras&, const BookExtras&) = default;

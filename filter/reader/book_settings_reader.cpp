@@ -29,6 +29,8 @@ bool KBookSettingsReader::Offer(const KXlsbRecordReader& records) {
       {BrtSmartTagType, &KBookSettingsReader::OnBrtSmartTagType},
       {BrtWbProp14, &KBookSettingsReader::OnBrtWbProp14},
       {BrtWorkBookPr15, &KBookSettingsReader::OnBrtWorkBookPr15},
+      {BrtBeginCalcFeatures, &KBookSettingsReader::OnBrtBeginCalcFeatures},
+      {BrtCalcFeature, &KBookSettingsReader::OnBrtCalcFeature},
   });
   return kHandlers.Dispatch(*this, records);
 }
@@ -253,6 +255,19 @@ void KBookSettingsReader::OnBrtWorkBookPr15(FieldCursor fields) {
   if (!fields.Overran()) {
     extras_.chartsTrackReferenceBase = workbook_pr15::kChartsTrackReferenceBase.In(flags);
   }
+}
+
+void KBookSettingsReader::OnBrtBeginCalcFeatures(FieldCursor) {
+  extras_.calculationFeatures.emplace();
+}
+
+void KBookSettingsReader::OnBrtCalcFeature(FieldCursor fields) {
+  fields.Skip(frt_header::kBlankSize);
+  auto feature = fields.ReadXLWideString();
+  if (fields.Overran() || feature.empty()) return;
+  // A list without its begin record is a list all the same.
+  if (!extras_.calculationFeatures) extras_.calculationFeatures.emplace();
+  extras_.calculationFeatures->push_back(std::move(feature));
 }
 
 }  // namespace xlsb

@@ -43,6 +43,8 @@ class KBookSettingsReader {
   void OnBrtSmartTagType(FieldCursor fields);
   void OnBrtWbProp14(FieldCursor fields);
   void OnBrtWorkBookPr15(FieldCursor fields);
+  void OnBrtBeginCalcFeatures(FieldCursor fields);
+  void OnBrtCalcFeature(FieldCursor fields);
 
   IBook& book_;
 

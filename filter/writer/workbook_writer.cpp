@@ -395,9 +395,15 @@ void KWorkbookPartWriter::WriteFunctionCategories() {
 }
 
 void KWorkbookPartWriter::WriteCalcFeatures() {
-  WriteFutureBlock(out_, kCalcFeaturesProduct, [this] {
+  // The features are those of the engine that calculated the results, which a file names.
+  const auto& listed = book_.Get<IBookSettings>().Extras().calculationFeatures;
+  const bool fromFile = book_.Get<IBookSettings>().Calculation().engineVersion.has_value();
+  if (!listed && fromFile) return;
+  std::vector<WStrView> features(std::begin(kCalcFeatures), std::end(kCalcFeatures));
+  if (listed) features.assign(listed->begin(), listed->end());
+  WriteFutureBlock(out_, kCalcFeaturesProduct, [&] {
     out_.WriteEmptyRecord(BrtBeginCalcFeatures);
-    for (const auto feature : kCalcFeatures) {
+    for (const auto feature : features) {
       out_.BeginRecord(BrtCalcFeature)
           .U32(frt_header::kBlank)
           .WriteXLWideString(feature)

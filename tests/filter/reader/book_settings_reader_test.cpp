@@ -139,6 +139,23 @@ TEST(BookSettings, ASheetsFullCalculationStaysItsOwn) {
   EXPECT_TRUE(AllOf(saved.RecordsOf(SheetPartName(2)), BrtSheetCalcProp).empty());
 }
 
+// The features belong to the engine that calculated the results, which the file names.
+TEST(BookSettings, CalculationFeaturesAreThoseOfTheFile) {
+  const auto feature = [](WStrView name) { return Record{BrtCalcFeature}.U32(0).Text(name); };
+  const Records listed{{BrtFRTBegin, Hex("00110000")},
+                       {BrtBeginCalcFeatures},
+                       feature(u"microsoft.com:RD"),
+                       feature(u"microsoft.com:Single"),
+                       feature(u"microsoft.com:FV"),
+                       {BrtEndCalcFeatures},
+                       {BrtFRTEnd}};
+  const auto calculation = CalcProp(1, 100, 0x6A);
+  EXPECT_EQ(Block(SavedRecords(*OpenWith(Records{calculation} + listed)), BrtBeginCalcFeatures,
+                  BrtEndCalcFeatures),
+            Records(listed.begin() + 1, listed.end() - 1));
+  EXPECT_TRUE(AllOf(SavedRecords(*OpenWith({calculation})), BrtCalcFeature).empty());
+}
+
 // The records that stand around `type`, wrappers included.
 Records Around(const Records& records, u16 type) {
   const auto at = std::find_if(records.begin(), records.end(),
