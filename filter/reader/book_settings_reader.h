@@ -10,7 +10,8 @@ class IBook;
 
 namespace xlsb {
 
-/// The workbook part's settings records, each of which goes to the host at once.
+/// The workbook part's settings records. Most go to the host at once; what the book keeps beside
+/// its settings goes at the end of the part.
 class KBookSettingsReader {
  public:
   explicit KBookSettingsReader(IBook& book) : book_(book) {}
@@ -46,19 +47,20 @@ class KBookSettingsReader {
   void OnBrtBeginCalcFeatures(FieldCursor fields);
   void OnBrtCalcFeature(FieldCursor fields);
 
-  IBook& book_;
+  void EndForeignBlock();
 
-  // The uid that stands before the window that it names.
-  std::optional<GUID> uid_;
-  BookExtras extras_;
-
+  // A block of another program's records while it is read.
   struct Capture {
     ForeignBlock block;
     size_t depth = 1;
     bool cut = false;
   };
 
-  void EndForeignBlock();
+  IBook& book_;
+
+  // The uid that stands before the window that it names.
+  std::optional<GUID> uid_;
+  BookExtras extras_;
 
   static constexpr size_t kMostKeptRecords = 100'000;
   size_t keptRecords_ = 0;

@@ -81,9 +81,9 @@ void KWorksheetPartWriter::WriteGrid() {
   data_.WriteFormatInfo();
   data_.WriteColInfos();
   data_.WriteSheetData();
-  const auto& book = target_.env.Book().Get<IBookSettings>().Calculation();
+  const auto& calculation = target_.env.Book().Get<IBookSettings>().Calculation();
   if (target_.sheet.Get<ISheetProperties>().Properties().fullCalculationOnLoad.value_or(
-          book.fullCalculationOnLoad)) {
+          calculation.fullCalculationOnLoad)) {
     out_.BeginRecord(BrtSheetCalcProp).U8(true).EndRecord();
   }
 }
