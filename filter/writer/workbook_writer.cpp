@@ -303,7 +303,7 @@ void KWorkbookPartWriter::WriteUserBookViews() {
         .I32(i64{view.left} + view.width)
         .I32(view.top)
         .I32(i64{view.top} + view.height)
-        .I32(env_.GetSheetId(view.activeSheet))
+        .I32(view.activeSheet < 0 ? view.missingSheetTabId : env_.GetSheetId(view.activeSheet))
         .U32(view.tabRatio)
         .Guid(view.guid)
         .U16(view.minutesBetweenUpdates)

@@ -350,7 +350,7 @@ TEST(CustomBookViews, ComeBackWithTheirActiveSheet) {
       std::tuple(1, 1510, WindowState::Maximized, CommentDisplay::IndicatorAndComment));
   EXPECT_TRUE(views[0].includesPrintSettings && views[1].personal);
   EXPECT_EQ(AllOf(SavedRecords(*book), BrtUserBookView),
-            (Records{UserView(1), UserView(2, 0x1E481, 0)}));
+            (Records{UserView(1), UserView(2, 0x1E481, 77)}));
 }
 
 TEST(CustomBookViews, ANullOrRepeatedGuidDropsThemAllButNotTheNextRecord) {
