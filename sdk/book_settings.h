@@ -19,7 +19,7 @@ struct BookProperties {
   bool createBackup = false;
   LinkUpdate linkUpdate = LinkUpdate::AskUser;
 
-  /// A save leaves out the authors' names, of comments and of changes alike.
+  /// The author asked that saves leave out personal information, such as the authors' names.
   bool removePersonalInformation = false;
   bool hideBordersOfUnselectedTables = false;
   bool askedAboutSolution = false;
@@ -91,7 +91,7 @@ struct FileRecovery {
   friend bool operator==(const FileRecovery&, const FileRecovery&) = default;
 };
 
-/// What newer programs keep of the book's pictures.
+/// What newer programs keep of the book's pictures, and the accuracy of its calculation.
 struct PictureOptions {
   /// Cropped and edited pictures lose what they no longer show.
   bool discardEditData = false;
@@ -179,6 +179,11 @@ struct BookExtras {
 
   /// The macro project's type library; null when the book names none.
   GUID typeLibrary{};
+
+  /// The features of the engine that calculated the stored results, as the file lists them. A book
+  /// whose results the host gave lists the filter's own; one whose file named its engine and listed
+  /// no features lists none.
+  std::optional<std::vector<WStr>> calculationFeatures;
 
   std::vector<ForeignBlock> foreignBlocks;
 

@@ -14,8 +14,9 @@ struct BookWindow {
 
   bool hidden = false;
 
-  /// Hidden so that only a macro shows it again.
-  bool veryHidden = false;
+  /// Hidden so that only a macro shows it again, as the file says; none for a window that is so
+  /// when it is hidden.
+  std::optional<bool> veryHidden;
   bool minimized = false;
   bool showHorizontalScrollBar = true;
   bool showVerticalScrollBar = true;

@@ -15,6 +15,10 @@ struct CustomBookView {
   /// A sheet's index, or -1.
   i32 activeSheet = -1;
 
+  /// The tab id that the file gave for an active sheet that is none of the book's; 0 when there is
+  /// no such id.
+  u32 missingSheetTabId = 0;
+
   i32 left = 0;
   i32 top = 0;
   i32 width = 0;

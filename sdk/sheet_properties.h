@@ -1,6 +1,8 @@
 // The settings that hold for a whole sheet, and the data that macros and add-ins attach to it.
 #pragma once
 
+#include <optional>
+
 #include "sdk/format.h"
 #include "sdk/service.h"
 
@@ -16,6 +18,10 @@ struct SheetProperties {
   bool summaryRowsBelow = true;
   bool summaryColumnsRight = true;
   bool showOutlineSymbols = true;
+
+  /// Whether the sheet's formulas are calculated in full when the book opens, as its file says;
+  /// none for a sheet that follows the book.
+  std::optional<bool> fullCalculationOnLoad;
 };
 
 class ISheetProperties : public Service<SheetService::Properties> {

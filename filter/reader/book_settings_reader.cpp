@@ -29,31 +29,49 @@ bool KBookSettingsReader::Offer(const KXlsbRecordReader& records) {
       {BrtSmartTagType, &KBookSettingsReader::OnBrtSmartTagType},
       {BrtWbProp14, &KBookSettingsReader::OnBrtWbProp14},
       {BrtWorkBookPr15, &KBookSettingsReader::OnBrtWorkBookPr15},
+      {BrtBeginCalcFeatures, &KBookSettingsReader::OnBrtBeginCalcFeatures},
+      {BrtCalcFeature, &KBookSettingsReader::OnBrtCalcFeature},
   });
   return kHandlers.Dispatch(*this, records);
 }
 
-bool KBookSettingsReader::TakeForeignBlock(KXlsbRecordReader& records) {
-  if (records.Type() != BrtFRTBegin) return false;
-  const auto productVersion = records.Fields().U32();
-  const auto product = frt_product::kProduct.In(productVersion);
-  if (product == 0 || product == frt_product::kSuite) return false;
-
-  ForeignBlock block{.productVersion = productVersion};
-  // Blocks may nest. One that lacks its end record ends with the book, whose end is left for the
-  // part's reader.
-  size_t depth = 1;
-  while (records.PeekType().value_or(BrtEndBook) != BrtEndBook && records.Next()) {
-    if (records.Type() == BrtFRTBegin) ++depth;
-    if (records.Type() == BrtFRTEnd && --depth == 0) break;
-    const auto body = records.Data();
-    block.records.push_back({.type = records.Type(), .body = Bytes(body.begin(), body.end())});
+void KBookSettingsReader::Follow(const KXlsbRecordReader& records, bool handled) {
+  const auto type = records.Type();
+  if (!foreign_) {
+    if (type != BrtFRTBegin) return;
+    const auto productVersion = records.Fields().U32();
+    const auto product = frt_product::kProduct.In(productVersion);
+    if (product != 0 && product != frt_product::kSuite) {
+      foreign_ = Capture{.block = {.productVersion = productVersion}};
+    }
+    return;
   }
-  extras_.foreignBlocks.push_back(std::move(block));
-  return true;
+  // Blocks may nest, each with its end record.
+  if (type == BrtFRTBegin) ++foreign_->depth;
+  if (type == BrtFRTEnd && --foreign_->depth == 0) return EndForeignBlock();
+  // What a reader took is written again from the model.
+  if (handled) return;
+  foreign_->cut |= keptRecords_ == kMostKeptRecords;
+  if (foreign_->cut) return;
+  const auto body = records.Data();
+  foreign_->block.records.push_back({.type = type, .body = Bytes(body.begin(), body.end())});
+  ++keptRecords_;
 }
 
-void KBookSettingsReader::HandOver() { book_.Get<IBookSettings>().SetExtras(extras_); }
+// Each kept record costs more than its bytes, so a file of many tiny ones keeps only whole blocks
+// up to a bound.
+void KBookSettingsReader::EndForeignBlock() {
+  auto capture = std::move(*foreign_);
+  foreign_.reset();
+  if (capture.cut || capture.block.records.empty()) return;
+  extras_.foreignBlocks.push_back(std::move(capture.block));
+}
+
+void KBookSettingsReader::HandOver() {
+  // A block that lacks its end record ends with the book.
+  if (foreign_) EndForeignBlock();
+  book_.Get<IBookSettings>().SetExtras(extras_);
+}
 
 void KBookSettingsReader::OnBrtFileVersion(FieldCursor fields) {
   extras_.typeLibrary = fields.Guid();
@@ -237,6 +255,19 @@ void KBookSettingsReader::OnBrtWorkBookPr15(FieldCursor fields) {
   if (!fields.Overran()) {
     extras_.chartsTrackReferenceBase = workbook_pr15::kChartsTrackReferenceBase.In(flags);
   }
+}
+
+void KBookSettingsReader::OnBrtBeginCalcFeatures(FieldCursor) {
+  extras_.calculationFeatures.emplace();
+}
+
+void KBookSettingsReader::OnBrtCalcFeature(FieldCursor fields) {
+  fields.Skip(frt_header::kBlankSize);
+  auto feature = fields.ReadXLWideString();
+  if (fields.Overran() || feature.empty()) return;
+  // A list without its begin record is a list all the same.
+  if (!extras_.calculationFeatures) extras_.calculationFeatures.emplace();
+  extras_.calculationFeatures->push_back(std::move(feature));
 }
 
 }  // namespace xlsb

@@ -10,7 +10,8 @@ class IBook;
 
 namespace xlsb {
 
-/// The workbook part's settings records, each of which goes to the host at once.
+/// The workbook part's settings records. Most go to the host at once; what the book keeps beside
+/// its settings goes at the end of the part.
 class KBookSettingsReader {
  public:
   explicit KBookSettingsReader(IBook& book) : book_(book) {}
@@ -18,9 +19,9 @@ class KBookSettingsReader {
   /// False when the current record is none of these.
   bool Offer(const KXlsbRecordReader& records);
 
-  /// Takes the block of another program's records that begins with the current record, through
-  /// its end; false when the current record begins no such block.
-  bool TakeForeignBlock(KXlsbRecordReader& records);
+  /// Sees every record of the part, after the readers, to keep what they left of the blocks that
+  /// other programs keep for themselves.
+  void Follow(const KXlsbRecordReader& records, bool handled);
 
   /// Hands over what the book keeps beside its settings, at the end of the part.
   void HandOver();
@@ -43,12 +44,27 @@ class KBookSettingsReader {
   void OnBrtSmartTagType(FieldCursor fields);
   void OnBrtWbProp14(FieldCursor fields);
   void OnBrtWorkBookPr15(FieldCursor fields);
+  void OnBrtBeginCalcFeatures(FieldCursor fields);
+  void OnBrtCalcFeature(FieldCursor fields);
+
+  void EndForeignBlock();
+
+  // A block of another program's records while it is read.
+  struct Capture {
+    ForeignBlock block;
+    size_t depth = 1;
+    bool cut = false;
+  };
 
   IBook& book_;
 
   // The uid that stands before the window that it names.
   std::optional<GUID> uid_;
   BookExtras extras_;
+
+  static constexpr size_t kMostKeptRecords = 100'000;
+  size_t keptRecords_ = 0;
+  std::optional<Capture> foreign_;
 };
 
 }  // namespace xlsb

@@ -3,7 +3,6 @@
 #include "filter/core/biff12/color.h"
 #include "filter/core/biff12/record_handler_map.h"
 #include "filter/core/biff12/sheet_view_layout.h"
-#include "sdk/book_settings.h"
 #include "sdk/package_parts.h"
 
 namespace xlsb {
@@ -43,17 +42,21 @@ void KSheetPropertiesReader::OnCsProp(FieldCursor fields) {
 
 void KSheetPropertiesReader::OnSheetCalcFlag(FieldCursor fields) {
   constexpr Flag kFullCalcOnLoad{0};
-  if (!kFullCalcOnLoad.In(fields.U8())) return;
-  auto& settings = source_.sheet.Book().Get<IBookSettings>();
-  auto calculation = settings.Calculation();
-  calculation.fullCalculationOnLoad = true;
-  settings.SetCalculation(calculation);
+  // The sheet's own, which leaves the book's flag and the other sheets as they were.
+  fullCalculationOnLoad_ = kFullCalcOnLoad.In(fields.U8());
 }
 
 void KSheetPropertiesReader::OnCustomProperty(FieldCursor fields) {
   CustomPropertyEntry entry{fields.ReadXLWideString(), fields.ReadXLWideString()};
   if (entry.name.empty() || entry.relationshipId.empty()) return;
   customProperties_.push_back(std::move(entry));
+}
+
+void KSheetPropertiesReader::HandOverCalculation() const {
+  auto& sheet = source_.sheet.Get<ISheetProperties>();
+  auto properties = sheet.Properties();
+  properties.fullCalculationOnLoad = fullCalculationOnLoad_;
+  sheet.SetProperties(properties);
 }
 
 void KSheetPropertiesReader::ReadCustomProperties() const {

@@ -16,6 +16,10 @@ class KSheetPropertiesReader {
 
   bool Offer();
 
+  /// At the end of the sheet: whether it is calculated in full on opening, which a file always
+  /// says.
+  void HandOverCalculation() const;
+
   /// At the end of the sheet. A property whose part is missing has an empty value.
   void ReadCustomProperties() const;
 
@@ -35,6 +39,7 @@ class KSheetPropertiesReader {
   const SheetSource& source_;
   PrintSettings& print_;
   std::vector<CustomPropertyEntry> customProperties_;
+  bool fullCalculationOnLoad_ = false;
 };
 
 }  // namespace xlsb

@@ -79,7 +79,11 @@ bool KUserBookViews::UserViewIncludesFilterSettings(const GUID& guid) const {
 
 void KUserBookViews::HandOver(IBook& book) const {
   for (auto [view, activeTabId] : views_) {
-    if (const auto* sheet = book.FindSheetByTabId(activeTabId)) view.activeSheet = sheet->Index();
+    if (const auto* sheet = book.FindSheetByTabId(activeTabId)) {
+      view.activeSheet = sheet->Index();
+    } else {
+      view.missingSheetTabId = activeTabId;
+    }
     book.Get<ICustomBookViews>().AddView(view);
   }
 }

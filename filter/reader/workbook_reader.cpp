@@ -35,9 +35,11 @@ bool KWorkbookPartHandler::HandleRecord() {
       {BrtUserBookView, &KWorkbookPartHandler::OnBrtUserBookView},
       {BrtEndBook, &KWorkbookPartHandler::OnBrtEndBook},
   });
-  return kHandlers.Dispatch(*this, records_) || settings_.TakeForeignBlock(records_) ||
-         settings_.Offer(records_) || caches_.Offer(records_) || protection_.Offer(records_) ||
-         externals_.Offer(records_) || names_.Offer(records_);
+  const bool handled = kHandlers.Dispatch(*this, records_) || settings_.Offer(records_) ||
+                       caches_.Offer(records_) || protection_.Offer(records_) ||
+                       externals_.Offer(records_) || names_.Offer(records_);
+  settings_.Follow(records_, handled);
+  return handled;
 }
 
 void KWorkbookPartHandler::OnBrtBundleSh(FieldCursor fields) {

@@ -108,6 +108,7 @@ void KWorksheetPartHandler::OnBrtEndSheet() {
   ReadComments(source_);
 
   families_->properties.ReadCustomProperties();
+  families_->properties.HandOverCalculation();
 }
 
 }  // namespace xlsb

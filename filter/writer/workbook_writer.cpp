@@ -60,7 +60,7 @@ u32 FlagsOf(const BookProtection& protection) {
 
 u32 FlagsOf(const BookWindow& window) {
   using namespace book_view;
-  return kHidden.If(window.hidden) | kVeryHidden.If(window.veryHidden) |
+  return kHidden.If(window.hidden) | kVeryHidden.If(window.veryHidden.value_or(window.hidden)) |
          kMinimized.If(window.minimized) | kHorizontalScrollBar.If(window.showHorizontalScrollBar) |
          kVerticalScrollBar.If(window.showVerticalScrollBar) | kSheetTabs.If(window.showSheetTabs) |
          kGroupFilterDates.If(window.groupDatesInFilters);
@@ -303,7 +303,7 @@ void KWorkbookPartWriter::WriteUserBookViews() {
         .I32(i64{view.left} + view.width)
         .I32(view.top)
         .I32(i64{view.top} + view.height)
-        .I32(env_.GetSheetId(view.activeSheet))
+        .I32(view.activeSheet < 0 ? view.missingSheetTabId : env_.GetSheetId(view.activeSheet))
         .U32(view.tabRatio)
         .Guid(view.guid)
         .U16(view.minutesBetweenUpdates)
@@ -395,9 +395,15 @@ void KWorkbookPartWriter::WriteFunctionCategories() {
 }
 
 void KWorkbookPartWriter::WriteCalcFeatures() {
-  WriteFutureBlock(out_, kCalcFeaturesProduct, [this] {
+  // The features are those of the engine that calculated the results, which a file names.
+  const auto& listed = book_.Get<IBookSettings>().Extras().calculationFeatures;
+  const bool fromFile = book_.Get<IBookSettings>().Calculation().engineVersion.has_value();
+  if (!listed && fromFile) return;
+  std::vector<WStrView> features(std::begin(kCalcFeatures), std::end(kCalcFeatures));
+  if (listed) features.assign(listed->begin(), listed->end());
+  WriteFutureBlock(out_, kCalcFeaturesProduct, [&] {
     out_.WriteEmptyRecord(BrtBeginCalcFeatures);
-    for (const auto feature : kCalcFeatures) {
+    for (const auto feature : features) {
       out_.BeginRecord(BrtCalcFeature)
           .U32(frt_header::kBlank)
           .WriteXLWideString(feature)

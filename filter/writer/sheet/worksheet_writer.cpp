@@ -21,6 +21,7 @@
 #include "sdk/book_settings.h"
 #include "sdk/package_parts.h"
 #include "sdk/page_setup.h"
+#include "sdk/sheet_properties.h"
 
 namespace xlsb {
 namespace {
@@ -80,7 +81,9 @@ void KWorksheetPartWriter::WriteGrid() {
   data_.WriteFormatInfo();
   data_.WriteColInfos();
   data_.WriteSheetData();
-  if (target_.env.Book().Get<IBookSettings>().Calculation().fullCalculationOnLoad) {
+  const auto& calculation = target_.env.Book().Get<IBookSettings>().Calculation();
+  if (target_.sheet.Get<ISheetProperties>().Properties().fullCalculationOnLoad.value_or(
+          calculation.fullCalculationOnLoad)) {
     out_.BeginRecord(BrtSheetCalcProp).U8(true).EndRecord();
   }
 }

@@ -126,6 +126,36 @@ TEST(BookSettings, ResultsKeepTheEngineThatCalculatedThem) {
   EXPECT_EQ(FirstOf(SavedRecords(*OpenWith({older("00000000")})), BrtCalcProp), older("00000000"));
 }
 
+// A sheet that is calculated in full on opening does not make the book or the other sheets so.
+TEST(BookSettings, ASheetsFullCalculationStaysItsOwn) {
+  const auto stored = CalcProp(1, 100, 0x6A);
+  const auto book = Open(
+      MakePackage({.sheets = {{.after = {Record{BrtSheetCalcProp}.U8(1)}}, {.name = u"Second"}},
+                   .afterSheets = {stored}}));
+  const auto saved = Save(*book);
+  EXPECT_EQ(FirstOf(saved.RecordsOf(kWorkbookPart), BrtCalcProp), stored);
+  EXPECT_EQ(AllOf(saved.RecordsOf(SheetPartName(1)), BrtSheetCalcProp),
+            Records{Record{BrtSheetCalcProp}.U8(1)});
+  EXPECT_TRUE(AllOf(saved.RecordsOf(SheetPartName(2)), BrtSheetCalcProp).empty());
+}
+
+// The features belong to the engine that calculated the results, which the file names.
+TEST(BookSettings, CalculationFeaturesAreThoseOfTheFile) {
+  const auto feature = [](WStrView name) { return Record{BrtCalcFeature}.U32(0).Text(name); };
+  const Records listed{{BrtFRTBegin, Hex("00110000")},
+                       {BrtBeginCalcFeatures},
+                       feature(u"microsoft.com:RD"),
+                       feature(u"microsoft.com:Single"),
+                       feature(u"microsoft.com:FV"),
+                       {BrtEndCalcFeatures},
+                       {BrtFRTEnd}};
+  const auto calculation = CalcProp(1, 100, 0x6A);
+  EXPECT_EQ(Block(SavedRecords(*OpenWith(Records{calculation} + listed)), BrtBeginCalcFeatures,
+                  BrtEndCalcFeatures),
+            Records(listed.begin() + 1, listed.end() - 1));
+  EXPECT_TRUE(AllOf(SavedRecords(*OpenWith({calculation})), BrtCalcFeature).empty());
+}
+
 // The records that stand around `type`, wrappers included.
 Records Around(const Records& records, u16 type) {
   const auto at = std::find_if(records.begin(), records.end(),
@@ -205,10 +235,36 @@ TEST(BookExtras, AnotherProgramsBlockComesBackAsItWas) {
   EXPECT_EQ(Records(end - 8, end), block + nested);
 }
 
+// A record that the filter reads is written from the book, also when it stood in such a block.
+TEST(BookExtras, WhatTheFilterReadsInAnotherProgramsBlockIsNotKeptTwice) {
+  const auto book = OpenWith({{BrtFRTBegin, Hex("0c000100")},
+                              {BrtFileRecover, Hex("01")},
+                              {16, Hex("00000000 02000000")},
+                              {BrtFRTEnd}});
+  const auto& extras = book->Get<IBookSettings>().Extras();
+  ASSERT_TRUE(extras.recovery);
+  EXPECT_TRUE(extras.recovery->autoRecoverOff);
+  ASSERT_EQ(extras.foreignBlocks.size(), 1u);
+  EXPECT_EQ(extras.foreignBlocks[0].records,
+            (std::vector<KeptRecord>{{16, Hex("00000000 02000000")}}));
+  EXPECT_EQ(AllOf(SavedRecords(*book), BrtFileRecover).size(), 1u);
+}
+
 TEST(BookExtras, ABlockWithoutItsEndEndsWithTheBook) {
   const auto book = OpenWith({{BrtFRTBegin, Hex("0c000100")}, {16, Hex("00000000")}});
   EXPECT_EQ(book->SheetCount(), 2);
   EXPECT_EQ(book->Get<IBookSettings>().Extras().foreignBlocks.size(), 1u);
+}
+
+TEST(BookExtras, ABlockPastTheBoundIsDroppedWhole) {
+  const Records small{{BrtFRTBegin, Hex("0c000100")}, {16, Hex("01")}, {BrtFRTEnd}};
+  Records large{{BrtFRTBegin, Hex("0c000100")}};
+  large.insert(large.end(), 100'000, Record{16});
+  large.push_back({BrtFRTEnd});
+  const auto book = OpenWith(small + large + small);
+  const auto& blocks = book->Get<IBookSettings>().Extras().foreignBlocks;
+  ASSERT_EQ(blocks.size(), 1u);
+  EXPECT_EQ(blocks[0].records.size(), 1u);
 }
 
 TEST(BookExtras, CutRecordsAreLeftOut) {
@@ -238,10 +294,17 @@ TEST(BookSettings, EveryWindowComesBack) {
   ASSERT_EQ(windows.size(), 3u);
   EXPECT_EQ(windows[0], (BookWindow{70000, -120, 51840, 40000, false, false, false, true, true,
                                     true, 1, 0, 750}));
-  EXPECT_TRUE(windows[1].hidden && windows[1].minimized && !windows[1].veryHidden);
-  EXPECT_TRUE(windows[2].veryHidden && !windows[2].groupDatesInFilters);
+  EXPECT_TRUE(windows[1].hidden && windows[1].minimized && windows[1].veryHidden == false);
+  EXPECT_TRUE(windows[2].veryHidden == true && !windows[2].groupDatesInFilters);
   EXPECT_EQ(AllOf(SavedRecords(*book), BrtBookView),
             (Records{BookView(70000, 0x78), BookView(-5, 0x45), BookView(0, 0x3A)}));
+}
+
+TEST(BookSettings, AHiddenWindowOfTheHostIsWrittenVeryHiddenToo) {
+  host::Book book;
+  book.AddSheet(u"Only", 0);
+  book.Get<IBookWindows>().AddWindow({.hidden = true});
+  EXPECT_EQ(FirstOf(SavedRecords(book), BrtBookView).body.back(), 0x7B);
 }
 
 TEST(BookSettings, AWindowKeepsItsUid) {
@@ -287,7 +350,7 @@ TEST(CustomBookViews, ComeBackWithTheirActiveSheet) {
       std::tuple(1, 1510, WindowState::Maximized, CommentDisplay::IndicatorAndComment));
   EXPECT_TRUE(views[0].includesPrintSettings && views[1].personal);
   EXPECT_EQ(AllOf(SavedRecords(*book), BrtUserBookView),
-            (Records{UserView(1), UserView(2, 0x1E481, 0)}));
+            (Records{UserView(1), UserView(2, 0x1E481, 77)}));
 }
 
 TEST(CustomBookViews, ANullOrRepeatedGuidDropsThemAllButNotTheNextRecord) {

@@ -121,7 +121,7 @@ TEST(SheetProperties, KeepsFlagsTabColourAndCodeName) {
   EXPECT_TRUE(read.applyStyles && read.summaryRowsBelow && !read.summaryColumnsRight);
   EXPECT_EQ(read.tabColor, XlsbColor::Rgb(0x112233));
   EXPECT_EQ(book->Sheet(0).CodeName(), u"Orders");
-  EXPECT_TRUE(book->Get<IBookSettings>().Calculation().fullCalculationOnLoad);
+  EXPECT_EQ(read.fullCalculationOnLoad, true);
   EXPECT_EQ(FirstOf(Save(*book).RecordsOf(kSheetPart), BrtWsProp), properties);
 }
 
