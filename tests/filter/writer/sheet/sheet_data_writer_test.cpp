@@ -51,7 +51,7 @@ TEST_F(SheetDataWriter, InterleavesRowsWithAndWithoutCells) {
 }
 
 TEST_F(SheetDataWriter, MarksTheWidthsThatAreNotTheDefault) {
-  layout_.SetDefaultColumnWidth(2000);
+  layout_.SetDefaultColumn({.width = 2000});
   layout_.SetDefaultRow({.height = 255, .customHeight = true});
   layout_.SetColumns({0, 0, {.size = 2000, .collapsed = true}});
   layout_.SetColumns({1, 1, {.size = 2001}});
