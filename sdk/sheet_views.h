@@ -52,6 +52,13 @@ struct CellSelection {
   bool operator==(const CellSelection&) const = default;
 };
 
+struct PaneSelection {
+  Pane pane = Pane::TopLeft;
+  CellSelection selection;
+
+  bool operator==(const PaneSelection&) const = default;
+};
+
 struct SheetView {
   /// Grid colours beside the palette's indexes.
   static constexpr u8 kBackgroundColor = 254;
@@ -59,6 +66,9 @@ struct SheetView {
 
   ViewMode mode = ViewMode::Normal;
   ViewZooms zooms{};
+  /// The zoom that the file remembers for each mode, 0 where it remembers none; a save keeps
+  /// those that agree with `zooms`. None for a view without a file behind it.
+  std::optional<ViewZooms> rememberedZooms{};
 
   /// The first cell that shows.
   CellAddress topLeft{};
@@ -66,8 +76,13 @@ struct SheetView {
 
   /// That of the active pane.
   CellSelection selection{};
+  /// Those of the other panes, which come back when the user moves to them.
+  std::vector<PaneSelection> otherSelections{};
 
   bool tabSelected = false;
+  bool rightToLeft = false;
+  /// The window cannot be moved or sized.
+  bool windowProtected = false;
   bool showFormulas = false;
   bool showGridlines = true;
   bool showHeadings = true;

@@ -14,7 +14,7 @@ class KSheetViewsReader {
   bool Offer();
 
  private:
-  struct PaneSelection {
+  struct KeptSelection {
     std::optional<Pane> pane;
     CellSelection selection;
   };
@@ -29,7 +29,7 @@ class KSheetViewsReader {
 
   const SheetSource& source_;
   std::optional<SheetView> view_;
-  std::vector<PaneSelection> selections_;
+  std::vector<KeptSelection> selections_;
 };
 
 /// Gives a view to a chart sheet whose part had none.

@@ -32,6 +32,7 @@ namespace ws_view {
 inline constexpr size_t kSize = 30;
 
 inline constexpr FlagMember<SheetView> kFlags[] = {
+    {Flag{0}, &SheetView::windowProtected},    {Flag{5}, &SheetView::rightToLeft},
     {Flag{1}, &SheetView::showFormulas},       {Flag{2}, &SheetView::showGridlines},
     {Flag{3}, &SheetView::showHeadings},       {Flag{4}, &SheetView::showZeros},
     {Flag{6}, &SheetView::tabSelected},        {Flag{7}, &SheetView::showRuler},

@@ -55,6 +55,17 @@ ViewZooms RememberedZooms(const SheetView& view) {
     zooms.normal = view.zooms.normal;
     ZoomOf(zooms, view.mode) = ViewZooms::kFullSize;
   }
+  if (!view.rememberedZooms) return zooms;
+
+  // The current mode's zoom stands before these, so the file's own value of its place is kept.
+  const auto& remembered = *view.rememberedZooms;
+  constexpr ViewMode kModes[] = {ViewMode::Normal, ViewMode::PageBreakPreview,
+                                 ViewMode::PageLayout};
+  for (const auto mode : kModes) {
+    const auto asRead = ZoomOf(remembered, mode);
+    const auto meant = asRead == ws_view::kDefaultZoom ? ViewZooms::kFullSize : asRead;
+    if (mode == view.mode || meant == ZoomOf(view.zooms, mode)) ZoomOf(zooms, mode) = asRead;
+  }
   return zooms;
 }
 
@@ -139,6 +150,7 @@ void KSheetViewsWriter::WriteView(const SheetView& view, size_t window) const {
       .U32(window)
       .EndRecord();
   WritePane(out_, view);
+  for (const auto& [pane, selection] : view.otherSelections) WriteSelection(out_, pane, selection);
   WriteSelection(out_, ActivePaneToPnn(view), WithActiveCellSelected(view.selection));
   if (window == 0) WritePivotSelections(view);
   out_.WriteEmptyRecord(BrtEndWsView);

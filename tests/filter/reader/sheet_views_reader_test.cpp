@@ -52,22 +52,27 @@ TEST(SheetViews, KeepsTheZoomOfEachMode) {
   const auto book = Open(PackageWithView({View(0x05C2, 1, {60, 85, 0, 0}, 10)}));
   const auto& view = book->Sheet(0).Get<ISheetViews>().All().front();
   EXPECT_EQ(view.zooms, (ViewZooms{.normal = 85, .pageBreakPreview = 60}));
+  EXPECT_FALSE(view.rightToLeft || view.windowProtected);
   EXPECT_TRUE(view.showFormulas && view.tabSelected && !view.showGridlines && !view.showWhiteSpace);
 
+  // The zooms of the other modes come back as the file remembers them, 0 for none or as 100;
+  // also the window's protection and right-to-left (bits 0 and 5).
   const std::pair<Record, Record> cases[] = {
-      {View(0x05C2, 1, {60, 85, 0, 0}, 10), View(0x05C2, 1, {60, 85, 100, 0}, 10)},
-      {View(kUsualFlags, 2, {70, 0, 60, 0}), View(kUsualFlags, 2, {70, 100, 60, 100})},
-      {View(kUsualFlags, 0, {85, 0, 0, 50}), View(kUsualFlags, 0, {85, 85, 0, 50})},
+      {View(0x05C2, 1, {60, 85, 0, 0}, 10), View(0x05C2, 1, {60, 85, 0, 0}, 10)},
+      {View(kUsualFlags, 2, {70, 0, 60, 0}), View(kUsualFlags, 2, {70, 0, 60, 0})},
+      {View(kUsualFlags | 0x21, 0, {85, 100, 0, 50}),
+       View(kUsualFlags | 0x21, 0, {85, 100, 0, 50})},
+      {View(kUsualFlags, 1, {60, 100, 0, 100}), View(kUsualFlags, 1, {60, 100, 0, 100})},
       {View(0x019C, 9, {0, 0, 0, 0}, 72), View()},
   };
   for (const auto& [stored, saved] : cases) EXPECT_EQ(Saved({stored}).front(), saved);
 }
 
-TEST(SheetViews, KeepsThePanesAndTheSelectionOfTheActiveOne) {
+TEST(SheetViews, KeepsThePanesAndTheSelectionOfEach) {
   const std::pair<Records, Records> cases[] = {
       {{}, {Selection(3, 0, 0)}},
-      {{Panes(2, 3, 0, kFrozen), Selection(3, 1, 1), Selection(0, 9, 9)},
-       {Panes(2, 3, 0, kFrozen), Selection(0, 9, 9)}},
+      {{Panes(2, 3, 0, kFrozen), Selection(3, 1, 1), Selection(1, 0, 5), Selection(0, 9, 9)},
+       {Panes(2, 3, 0, kFrozen), Selection(3, 1, 1), Selection(1, 0, 5), Selection(0, 9, 9)}},
       {{Panes(2, 3, 1, kFrozen), Selection(1, 0, 5)},
        {Panes(2, 0, 1, kFrozen), Selection(1, 0, 5)}},
       {{Panes(1500.5, -4, 3, 0), Selection(3, 1, 1)}, {Panes(1500, 0, 3, 0), Selection(3, 1, 1)}},
@@ -77,6 +82,14 @@ TEST(SheetViews, KeepsThePanesAndTheSelectionOfTheActiveOne) {
   for (const auto& [stored, saved] : cases) {
     EXPECT_EQ(Saved(Records{View()} + stored), Records{View()} + saved);
   }
+
+  const auto book = Open(PackageWithView({View(), Panes(2, 3, 0, kFrozen), Selection(3, 1, 1),
+                                          Selection(0, 9, 9), Selection(1, 0, 5)}));
+  const auto& view = book->Sheet(0).Get<ISheetViews>().All().front();
+  EXPECT_EQ(view.selection.activeCell, (CellAddress{9, 9}));
+  EXPECT_THAT(view.otherSelections,
+              testing::ElementsAre(testing::Field(&PaneSelection::pane, Pane::TopLeft),
+                                   testing::Field(&PaneSelection::pane, Pane::TopRight)));
 }
 
 TEST(SheetViews, PutsTheActiveCellInsideTheSelection) {
