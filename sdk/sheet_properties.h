@@ -1,6 +1,8 @@
 // The settings that hold for a whole sheet, and the data that macros and add-ins attach to it.
 #pragma once
 
+#include <optional>
+
 #include "sdk/format.h"
 #include "sdk/service.h"
 
@@ -16,6 +18,20 @@ struct SheetProperties {
   bool summaryRowsBelow = true;
   bool summaryColumnsRight = true;
   bool showOutlineSymbols = true;
+
+  /// Formulas are calculated, and entered, by the rules of an older spreadsheet program.
+  bool transitionEvaluation = false;
+  bool transitionEntry = false;
+
+  /// Windows scroll in step, sideways and up and down, from this cell (-1 where none).
+  bool syncHorizontal = false;
+  bool syncVertical = false;
+  i32 syncRow = -1;
+  i32 syncColumn = -1;
+
+  /// The file's flags, of which a save changes only those that the members above stand for. None
+  /// for a sheet without a file behind it.
+  std::optional<u32> flagsAsRead;
 };
 
 class ISheetProperties : public Service<SheetService::Properties> {

@@ -23,11 +23,13 @@ void KSheetPropertiesReader::OnBrtWsProp(FieldCursor fields) {
   using namespace ws_prop;
   if (fields.Left() < kMinSize) return;
   SheetProperties properties;
-  const auto flags = fields.U16();
-  DecodeFlags(flags, kFlags, properties);
-  properties.filterMode = kFilterMode.In(fields.U8());
+  const auto flags = kFlagWord.With(fields.U16());
+  const auto allFlags = flags | kFlagByte.With(fields.U8());
+  DecodeFlags(allFlags, kFlags, properties);
+  properties.flagsAsRead = allFlags;
   properties.tabColor = DecodeBrtColor(fields, ColorKind::None);
-  fields.Skip(2 * sizeof(u32));  // the cell that windows scroll in step from
+  properties.syncRow = fields.I32();
+  properties.syncColumn = fields.I32();
 
   print_.fitToPages = kFitToPages.In(flags);
   source_.sheet.Get<ISheetProperties>().SetProperties(properties);

@@ -138,6 +138,19 @@ TEST(SheetProperties, KeepsFlagsTabColourAndCodeName) {
   EXPECT_EQ(FirstOf(Save(*book).RecordsOf(kSheetPart), BrtWsProp), properties);
 }
 
+TEST(SheetProperties, KeepsTheFlagsThatNoMemberStandsFor) {
+  // Windows scroll in step from B6, formulas follow the older rules, neither the publish flag nor
+  // that of conditional formats is set, and bit 1 has no meaning.
+  const auto properties =
+      Record{BrtWsProp}.Raw("c3 f0 00 05 00 00 00 11 22 33 ff").I32(5).I32(1).Text(u"");
+  const auto book = Open(MakePackage({.sheets = {{.before = {properties}}}}));
+  const auto& read = book->Sheet(0).Get<ISheetProperties>().Properties();
+  EXPECT_TRUE(read.syncHorizontal && read.syncVertical && read.transitionEvaluation &&
+              read.transitionEntry);
+  EXPECT_EQ(std::pair(read.syncRow, read.syncColumn), std::pair(5, 1));
+  EXPECT_EQ(FirstOf(Save(*book).RecordsOf(kSheetPart), BrtWsProp), properties);
+}
+
 TEST(SheetProperties, KeepsEveryByteOfACustomProperty) {
   const auto value = Hex("61 00 00 00 62");
   auto package = PackageWithSheetRecords({
