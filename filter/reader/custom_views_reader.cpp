@@ -127,7 +127,10 @@ void KCustomViewsReader::OnBrtEndUserShViews(FieldCursor) {
 
 void KCustomViewsReader::HandOverView() {
   if (open_ && open_->taken) {
-    if (open_->hasPrintSettings) open_->custom.print = std::move(open_->print.Settings());
+    if (open_->hasPrintSettings) {
+      open_->print.ReadPrinterSettings(source_.part);
+      open_->custom.print = std::move(open_->print.Settings());
+    }
     source_.sheet.Get<ICustomSheetViews>().Add(std::move(open_->custom));
   }
   open_.emplace(source_.records);

@@ -90,6 +90,7 @@ void KWorksheetPartHandler::ReadSheet() {
 void KWorksheetPartHandler::OnBrtEndSheet() {
   // What the records only collected.
   families_->protection.HandOver();
+  families_->print.ReadPrinterSettings(source_.part);
   source_.sheet.Get<IPageSetup>().SetSettings(std::move(families_->print.Settings()));
   families_->conditionalFormats.HandOver();
 

@@ -175,7 +175,7 @@ void KSheetViewsWriter::WriteCustomView(const CustomSheetView& custom) const {
   WriteUserShView(custom);
   WritePane(out_, custom.view);
   WriteSelection(out_, ActivePaneToPnn(custom.view), custom.view.selection);
-  if (custom.print) WriteCustomViewPrintSettings(out_, *custom.print);
+  if (custom.print) WriteCustomViewPrintSettings(out_, *custom.print, target_.part);
   KAutoFilterWriter(target_.env, out_).Write(custom.filter, FilterOwner::CustomView);
   out_.WriteEmptyRecord(BrtEndUserShView);
 }

@@ -66,7 +66,7 @@ void KWorksheetPartWriter::Write() {
   out_.WriteEmptyRecord(BrtBeginSheet);
   WriteGrid();
   WriteRangeFeatures();
-  WriteSheetPrintSettings(out_, target_.sheet.Get<IPageSetup>().Settings());
+  WriteSheetPrintSettings(out_, target_.sheet.Get<IPageSetup>().Settings(), target_.part);
   WriteAttachments();
   WriteExtensions();
   out_.WriteEmptyRecord(BrtEndSheet);
