@@ -72,6 +72,7 @@ void KCustomViewsReader::ReadViewSettings(FieldCursor fields) {
 
   auto& custom = open_->custom;
   DecodeFlags(flags, kFlags, custom);
+  custom.flagsAsRead = flags;
   custom.visibility = EnumeratorUpTo(SheetVisibility::VeryHidden, kVisibility.In(flags));
 
   auto& view = custom.view;
@@ -79,7 +80,9 @@ void KCustomViewsReader::ReadViewSettings(FieldCursor fields) {
   view.mode = ViewModeOf(flags);
   ZoomOf(view.zooms, view.mode) = zoom;
   view.gridColor = DecodeGridColor(icv);
-  view.topLeft = CutToGrid(fields.Rfx().TopLeft());
+  const auto shown = fields.Rfx();
+  view.topLeft = CutToGrid(shown.TopLeft());
+  if (shown.IsValid() && shown.TopLeft() == view.topLeft) custom.shownCells = shown;
   view.selection.ranges.clear();
 
   if (source_.context.UserBookViews().UserViewIncludesPrintSettings(custom.guid)) {
@@ -129,6 +132,7 @@ void KCustomViewsReader::HandOverView() {
   if (open_ && open_->taken) {
     if (open_->hasPrintSettings) {
       open_->print.ReadPrinterSettings(source_.part);
+      open_->custom.withoutHeadersAndFooters = !open_->print.HasHeadersAndFooters();
       open_->custom.print = std::move(open_->print.Settings());
     }
     source_.sheet.Get<ICustomSheetViews>().Add(std::move(open_->custom));

@@ -112,6 +112,7 @@ void KPrintSettingsReader::ReadPrinterSettings(const WorksheetPart& part) {
 
 void KPrintSettingsReader::OnBrtBeginHeaderFooter(FieldCursor fields) {
   if (fields.Left() < sizeof(u16)) return;
+  hasHeadersAndFooters_ = true;
   DecodeFlags(fields.U16(), header_footer::kFlags, settings_.texts);
   ReadHeaderFooterTexts(fields, settings_.texts);
 }

@@ -20,6 +20,8 @@ class KPrintSettingsReader {
   /// What was read so far. Other records also have a say in it.
   PrintSettings& Settings() { return settings_; }
 
+  bool HasHeadersAndFooters() const { return hasHeadersAndFooters_; }
+
   /// Reads the part of the printer's own settings that the page setup names.
   void ReadPrinterSettings(const WorksheetPart& part);
 
@@ -41,6 +43,7 @@ class KPrintSettingsReader {
   const KXlsbRecordReader& records_;
   PrintSettings settings_;
   std::optional<WStr> printerSettingsId_;
+  bool hasHeadersAndFooters_ = false;
   BreakList breakList_ = BreakList::None;
 };
 

@@ -127,12 +127,14 @@ void WriteSheetPrintSettings(KXlsbRecordWriter& out, const PrintSettings& settin
 }
 
 void WriteCustomViewPrintSettings(KXlsbRecordWriter& out, const PrintSettings& settings,
-                                  WorksheetPart& part) {
+                                  WorksheetPart& part, bool withoutEmptyTexts) {
   WriteBreaks(out, settings);
   WriteMargins(out, settings.margins);
   WritePrintOptions(out, settings.options);
   if (settings.page) WriteCustomViewPageSetup(out, *settings.page, part);
-  WriteHeaderFooter(out, settings.texts);
+  if (!withoutEmptyTexts || settings.texts != HeadersAndFooters{}) {
+    WriteHeaderFooter(out, settings.texts);
+  }
 }
 
 }  // namespace xlsb

@@ -11,8 +11,9 @@ class KXlsbRecordWriter;
 void WriteSheetPrintSettings(KXlsbRecordWriter& out, const PrintSettings& settings,
                              WorksheetPart& part);
 
-/// The same records, in the order that a custom view has them.
+/// The same records, in the order that a custom view has them; with `withoutEmptyTexts`, no
+/// header and footer where they are empty.
 void WriteCustomViewPrintSettings(KXlsbRecordWriter& out, const PrintSettings& settings,
-                                  WorksheetPart& part);
+                                  WorksheetPart& part, bool withoutEmptyTexts);
 
 }  // namespace xlsb

@@ -112,12 +112,22 @@ void WriteSelection(KXlsbRecordWriter& out, Pane pane, const CellSelection& sele
 u32 UserViewFlags(const CustomSheetView& custom) {
   using namespace user_view;
   const auto& print = custom.print;
-  return EncodeFlags(custom, kFlags) | EncodeFlags(custom.view, kDisplayFlags) |
+  const auto modelFlags = MaskOf(kFlags) | MaskOf(kDisplayFlags) | kVisibility.Mask() |
+                          kPageBreakPreview.Mask() | kPageLayout.Mask() |
+                          (print ? MaskOf(kPrintFlags) | kFitToPages.Mask() : 0);
+  return (custom.flagsAsRead.value_or(0) & ~modelFlags) | EncodeFlags(custom, kFlags) |
+         EncodeFlags(custom.view, kDisplayFlags) |
          (print ? EncodeFlags(print->options, kPrintFlags) | kFitToPages.If(print->fitToPages)
                 : 0) |
          kVisibility.With(custom.visibility) |
          kPageBreakPreview.If(custom.view.mode == ViewMode::PageBreakPreview) |
          kPageLayout.If(custom.view.mode == ViewMode::PageLayout);
+}
+
+CellRange ShownCells(const CustomSheetView& custom) {
+  const auto topLeft = NearestOnGrid(custom.view.topLeft);
+  const auto& shown = custom.shownCells;
+  return shown && shown->TopLeft() == topLeft ? *shown : CellRange::Of(topLeft);
 }
 
 }  // namespace
@@ -175,7 +185,10 @@ void KSheetViewsWriter::WriteCustomView(const CustomSheetView& custom) const {
   WriteUserShView(custom);
   WritePane(out_, custom.view);
   WriteSelection(out_, ActivePaneToPnn(custom.view), custom.view.selection);
-  if (custom.print) WriteCustomViewPrintSettings(out_, *custom.print, target_.part);
+  if (custom.print) {
+    WriteCustomViewPrintSettings(out_, *custom.print, target_.part,
+                                 custom.withoutHeadersAndFooters);
+  }
   KAutoFilterWriter(target_.env, out_).Write(custom.filter, FilterOwner::CustomView);
   out_.WriteEmptyRecord(BrtEndUserShView);
 }
@@ -188,7 +201,7 @@ void KSheetViewsWriter::WriteUserShView(const CustomSheetView& custom) const {
       .U32(ZoomOf(view.zooms, view.mode))
       .U32(ColorIndexToIcv(view.gridColor))
       .U32(UserViewFlags(custom))
-      .Rfx(CellRange::Of(NearestOnGrid(view.topLeft)))
+      .Rfx(ShownCells(custom))
       .EndRecord();
 }
 
