@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "platform/guid.h"
 #include "sdk/format.h"
 #include "sdk/service.h"
 
@@ -32,6 +33,12 @@ struct SheetProperties {
   /// The file's flags, of which a save changes only those that the members above stand for. None
   /// for a sheet without a file behind it.
   std::optional<u32> flagsAsRead;
+
+  /// The sheet is calculated in full when it is opened; none: as the book says.
+  std::optional<bool> fullCalculationOnLoad;
+
+  /// Tells this sheet from others when versions of the book are merged.
+  std::optional<GUID> uid;
 };
 
 class ISheetProperties : public Service<SheetService::Properties> {

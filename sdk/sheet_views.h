@@ -78,6 +78,8 @@ struct SheetView {
   CellSelection selection{};
   /// Those of the other panes, which come back when the user moves to them.
   std::vector<PaneSelection> otherSelections{};
+  /// How many of those come before that of the active pane; none: all.
+  std::optional<size_t> activeSelectionPlace{};
 
   bool tabSelected = false;
   bool rightToLeft = false;

@@ -19,6 +19,31 @@ bool KSheetPropertiesReader::Offer() {
   return kHandlers.Dispatch(*this, source_.records);
 }
 
+bool KSheetPropertiesReader::OfferUnclaimed() {
+  using Self = KSheetPropertiesReader;
+  static constexpr auto kHandlers = MakeHandlerMap<Self>({{BrtUid, &Self::OnBrtUid}});
+  return kHandlers.Dispatch(*this, source_.records);
+}
+
+void KSheetPropertiesReader::OnBrtUid(FieldCursor fields) {
+  constexpr size_t kUidSize = 16;
+  if (fields.Left() < kUidSize) return;
+  uid_ = fields.Guid();
+}
+
+void KSheetPropertiesReader::NoteClaimed(RecordType type) {
+  if (type == BrtBeginAFilter) uid_.reset();
+}
+
+void KSheetPropertiesReader::HandOver() const {
+  auto& sheetProperties = source_.sheet.Get<ISheetProperties>();
+  auto properties = sheetProperties.Properties();
+  properties.uid = uid_;
+  // A sheet of a file is calculated on load only where it says so.
+  properties.fullCalculationOnLoad = properties.fullCalculationOnLoad.value_or(false);
+  sheetProperties.SetProperties(properties);
+}
+
 void KSheetPropertiesReader::OnBrtWsProp(FieldCursor fields) {
   using namespace ws_prop;
   if (fields.Left() < kMinSize) return;
@@ -45,7 +70,12 @@ void KSheetPropertiesReader::OnCsProp(FieldCursor fields) {
 
 void KSheetPropertiesReader::OnSheetCalcFlag(FieldCursor fields) {
   constexpr Flag kFullCalcOnLoad{0};
-  if (!kFullCalcOnLoad.In(fields.U8())) return;
+  const bool full = kFullCalcOnLoad.In(fields.U8());
+  auto& sheetProperties = source_.sheet.Get<ISheetProperties>();
+  auto properties = sheetProperties.Properties();
+  properties.fullCalculationOnLoad = full;
+  sheetProperties.SetProperties(properties);
+  if (!full) return;
   auto& settings = source_.sheet.Book().Get<IBookSettings>();
   auto calculation = settings.Calculation();
   calculation.fullCalculationOnLoad = true;

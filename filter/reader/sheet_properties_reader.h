@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filter/core/biff12/field_cursor.h"
+#include "filter/core/biff12/record_types.h"
 #include "filter/reader/sheet_source.h"
 
 struct PrintSettings;
@@ -16,6 +17,14 @@ class KSheetPropertiesReader {
 
   bool Offer();
 
+  /// For the records that no other family takes: the sheet's own uid stands near its end, where
+  /// one before a filter is the filter's.
+  bool OfferUnclaimed();
+  /// Of the records that other families take.
+  void NoteClaimed(RecordType type);
+  /// At the end of the sheet: what the records only collected.
+  void HandOver() const;
+
   /// At the end of the sheet. A property whose part is missing has an empty value.
   void ReadCustomProperties() const;
 
@@ -29,12 +38,14 @@ class KSheetPropertiesReader {
   void OnCsProp(FieldCursor fields);
   void OnSheetCalcFlag(FieldCursor fields);
   void OnCustomProperty(FieldCursor fields);
+  void OnBrtUid(FieldCursor fields);
 
   Bytes ReadCustomProperty(WStrView relationshipId) const;
 
   const SheetSource& source_;
   PrintSettings& print_;
   std::vector<CustomPropertyEntry> customProperties_;
+  std::optional<GUID> uid_;
 };
 
 }  // namespace xlsb

@@ -147,6 +147,7 @@ void KSheetViewsReader::ApplyViewSelection(SheetView& view) {
       selections_, [&](const KeptSelection& kept) { return anyPane || kept.pane == active; });
   if (found != selections_.end()) view.selection = std::move(found->selection);
   for (auto kept = selections_.begin(); kept != selections_.end(); ++kept) {
+    if (kept == found) view.activeSelectionPlace = view.otherSelections.size();
     if (kept != found && kept->pane) {
       view.otherSelections.push_back({*kept->pane, std::move(kept->selection)});
     }

@@ -160,8 +160,12 @@ void KSheetViewsWriter::WriteView(const SheetView& view, size_t window) const {
       .U32(window)
       .EndRecord();
   WritePane(out_, view);
-  for (const auto& [pane, selection] : view.otherSelections) WriteSelection(out_, pane, selection);
+  const std::span<const PaneSelection> others = view.otherSelections;
+  const auto before = std::min(view.activeSelectionPlace.value_or(others.size()), others.size());
+  for (const auto& [pane, selection] : others.first(before)) WriteSelection(out_, pane, selection);
   WriteSelection(out_, ActivePaneToPnn(view), WithActiveCellSelected(view.selection));
+  for (const auto& [pane, selection] : others.subspan(before))
+    WriteSelection(out_, pane, selection);
   if (window == 0) WritePivotSelections(view);
   out_.WriteEmptyRecord(BrtEndWsView);
 }

@@ -73,6 +73,8 @@ TEST(SheetViews, KeepsThePanesAndTheSelectionOfEach) {
       {{}, {Selection(3, 0, 0)}},
       {{Panes(2, 3, 0, kFrozen), Selection(3, 1, 1), Selection(1, 0, 5), Selection(0, 9, 9)},
        {Panes(2, 3, 0, kFrozen), Selection(3, 1, 1), Selection(1, 0, 5), Selection(0, 9, 9)}},
+      {{Panes(2, 3, 2, 0), Selection(3, 1, 1), Selection(2, 7, 0), Selection(0, 9, 9)},
+       {Panes(2, 3, 2, 0), Selection(3, 1, 1), Selection(2, 7, 0), Selection(0, 9, 9)}},
       {{Panes(2, 3, 1, kFrozen), Selection(1, 0, 5)},
        {Panes(2, 0, 1, kFrozen), Selection(1, 0, 5)}},
       {{Panes(1500.5, -4, 3, 0), Selection(3, 1, 1)}, {Panes(1500, 0, 3, 0), Selection(3, 1, 1)}},
@@ -149,6 +151,29 @@ TEST(SheetProperties, KeepsTheFlagsThatNoMemberStandsFor) {
               read.transitionEntry);
   EXPECT_EQ(std::pair(read.syncRow, read.syncColumn), std::pair(5, 1));
   EXPECT_EQ(FirstOf(Save(*book).RecordsOf(kSheetPart), BrtWsProp), properties);
+}
+
+TEST(SheetProperties, KeepWhichSheetsCalculateOnLoadAndTheSheetsUid) {
+  const auto uid = [](u8 first) {
+    return Records{
+        {BrtACBegin, Hex("0100 00100080")}, Record{BrtUid}.U8(first).Zeros(15), {BrtACEnd}};
+  };
+  // The second sheet's only uid is that of its filter.
+  const auto filter = Records{Record{BrtBeginAFilter}.Rfx(0, 9, 0, 1), {BrtEndAFilter}};
+  const auto margins = Record{BrtMargins}.F64(0.7).F64(0.7).F64(0.75).F64(0.75).F64(0.3).F64(0.3);
+  const auto saved =
+      Resave(MakePackage({.sheets = {
+                              {.after = Records{Record{BrtSheetCalcProp}.U8(1), margins} + uid(7)},
+                              {.name = u"Sheet2", .after = uid(9) + filter},
+                          }}));
+  const auto first = saved.RecordsOf(SheetPartName(1));
+  EXPECT_THAT(AllOf(first, BrtSheetCalcProp), testing::ElementsAre(Record{BrtSheetCalcProp}.U8(1)));
+  const auto end = Block(first, BrtMargins, BrtEndSheet);
+  EXPECT_EQ(end, Records{margins} + uid(7) + Records{{BrtEndSheet}});
+
+  const auto second = saved.RecordsOf(SheetPartName(2));
+  EXPECT_THAT(AllOf(second, BrtSheetCalcProp), testing::ElementsAre());
+  EXPECT_NE(second.at(second.size() - 2), uid(9)[2]);
 }
 
 TEST(SheetProperties, KeepsEveryByteOfACustomProperty) {
