@@ -70,9 +70,9 @@ void KWorksheetPartWriter::Write() {
   WriteGrid();
   WriteRangeFeatures();
   WriteSheetPrintSettings(out_, target_.sheet.Get<IPageSetup>().Settings(), target_.part);
-  WriteSheetUid();
   WriteAttachments();
   WriteExtensions();
+  WriteSheetUid();
   out_.WriteEmptyRecord(BrtEndSheet);
   out_.Finish();
 }
