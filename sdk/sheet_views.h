@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "platform/guid.h"
 #include "sdk/range.h"
 #include "sdk/service.h"
 
@@ -94,6 +95,9 @@ struct SheetView {
   /// The margins between the pages of the page layout.
   bool showWhiteSpace = true;
   u8 gridColor = kAutomaticColor;
+
+  /// Tells this view from others when versions of the book are merged.
+  std::optional<GUID> uid{};
 };
 
 class ISheetViews : public Service<SheetService::Views> {

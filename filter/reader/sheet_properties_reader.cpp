@@ -31,9 +31,12 @@ void KSheetPropertiesReader::OnBrtUid(FieldCursor fields) {
   uid_ = fields.Guid();
 }
 
-void KSheetPropertiesReader::NoteClaimed(RecordType type) {
-  if (type == BrtBeginAFilter) uid_.reset();
+void KSheetPropertiesReader::NoteRecord(RecordType type) {
+  // The sheet's own uid is its last record; others belong to what follows them.
+  if (type != BrtACBegin && type != BrtACEnd) uid_.reset();
 }
+
+std::optional<GUID> KSheetPropertiesReader::TakeUid() { return std::exchange(uid_, std::nullopt); }
 
 void KSheetPropertiesReader::HandOver() const {
   auto& sheetProperties = source_.sheet.Get<ISheetProperties>();

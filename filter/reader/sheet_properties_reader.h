@@ -17,11 +17,12 @@ class KSheetPropertiesReader {
 
   bool Offer();
 
-  /// For the records that no other family takes: the sheet's own uid stands near its end, where
-  /// one before a filter is the filter's.
+  /// For the records that no other family takes, such as a uid.
   bool OfferUnclaimed();
-  /// Of the records that other families take.
-  void NoteClaimed(RecordType type);
+  /// Before each record of the sheet is offered.
+  void NoteRecord(RecordType type);
+  /// The uid just before the current record, which is then its own.
+  std::optional<GUID> TakeUid();
   /// At the end of the sheet: what the records only collected.
   void HandOver() const;
 

@@ -91,6 +91,7 @@ void KSheetViewsReader::OnBrtBeginWsView(FieldCursor fields) {
   using namespace ws_view;
   if (fields.Left() < kSize) return;
   auto& view = view_.emplace();
+  view.uid = std::exchange(uid_, std::nullopt);
   const auto flags = fields.U16();
   DecodeFlags(flags, kFlags, view);
   view.mode = EnumeratorUpTo(ViewMode::PageLayout, fields.U32());

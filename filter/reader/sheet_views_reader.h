@@ -13,6 +13,9 @@ class KSheetViewsReader {
 
   bool Offer();
 
+  /// That of the view that the current record begins.
+  void SetUid(std::optional<GUID> uid) { uid_ = uid; }
+
  private:
   struct KeptSelection {
     std::optional<Pane> pane;
@@ -30,6 +33,7 @@ class KSheetViewsReader {
   const SheetSource& source_;
   std::optional<SheetView> view_;
   std::vector<KeptSelection> selections_;
+  std::optional<GUID> uid_;
 };
 
 /// Gives a view to a chart sheet whose part had none.

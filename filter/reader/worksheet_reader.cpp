@@ -49,13 +49,14 @@ struct KWorksheetPartHandler::Families {
   /// The most frequent records come first, and custom views before the families whose records
   /// they share. One that no family takes is skipped.
   bool Offer() {
-    if (cells.Offer() || layout.Offer()) return true;
-    properties.NoteClaimed(source.records.Type());
-    return customViews.Offer() || views.Offer() || print.Offer() || properties.Offer() ||
-           protection.Offer() || lists.Offer() || conditionalFormats.Offer() ||
-           validations.Offer() || hyperlinks.Offer() || ignoredErrors.Offer() ||
-           sparklines.Offer() || pivots.Offer() || drawing.Offer() || objects.Offer() ||
-           properties.OfferUnclaimed();
+    const auto type = source.records.Type();
+    if (type == BrtBeginWsView) views.SetUid(properties.TakeUid());
+    properties.NoteRecord(type);
+    return cells.Offer() || layout.Offer() || customViews.Offer() || views.Offer() ||
+           print.Offer() || properties.Offer() || protection.Offer() || lists.Offer() ||
+           conditionalFormats.Offer() || validations.Offer() || hyperlinks.Offer() ||
+           ignoredErrors.Offer() || sparklines.Offer() || pivots.Offer() || drawing.Offer() ||
+           objects.Offer() || properties.OfferUnclaimed();
   }
 };
 

@@ -1,6 +1,7 @@
 #include "filter/writer/sheet/sheet_views_writer.h"
 
 #include "filter/core/biff12/color.h"
+#include "filter/core/biff12/future_records.h"
 #include "filter/core/biff12/record_writer.h"
 #include "filter/core/biff12/sheet_view_layout.h"
 #include "filter/pivot/sheet_pivots.h"
@@ -146,6 +147,10 @@ void KSheetViewsWriter::WriteView(const SheetView& view, size_t window) const {
   using namespace ws_view;
   const auto zooms = RememberedZooms(view);
   const auto topLeft = NearestOnGrid(view.topLeft);
+  if (view.uid) {
+    WriteAlternative(out_, ac_version::kExtended2016,
+                     [&] { out_.BeginRecord(BrtUid).Guid(*view.uid).EndRecord(); });
+  }
   out_.BeginRecord(BrtBeginWsView)
       .U16(EncodeFlags(view, kFlags) |
            kDefaultGridColor.If(view.gridColor == SheetView::kAutomaticColor))

@@ -164,7 +164,10 @@ TEST(SheetProperties, KeepWhichSheetsCalculateOnLoadAndTheSheetsUid) {
   const auto saved =
       Resave(MakePackage({.sheets = {
                               {.after = Records{Record{BrtSheetCalcProp}.U8(1), margins} + uid(7)},
-                              {.name = u"Sheet2", .after = uid(9) + filter},
+                              {.name = u"Sheet2",
+                               .before = Records{{BrtBeginWsViews}} + uid(5) +
+                                         Records{View(), {BrtEndWsView}, {BrtEndWsViews}},
+                               .after = uid(9) + filter},
                           }}));
   const auto first = saved.RecordsOf(SheetPartName(1));
   EXPECT_THAT(AllOf(first, BrtSheetCalcProp), testing::ElementsAre(Record{BrtSheetCalcProp}.U8(1)));
@@ -173,6 +176,9 @@ TEST(SheetProperties, KeepWhichSheetsCalculateOnLoadAndTheSheetsUid) {
 
   const auto second = saved.RecordsOf(SheetPartName(2));
   EXPECT_THAT(AllOf(second, BrtSheetCalcProp), testing::ElementsAre());
+  // A view's uid stands before it.
+  EXPECT_EQ(Block(second, BrtBeginWsViews, BrtBeginWsView),
+            Records{{BrtBeginWsViews}} + uid(5) + Records{View()});
   EXPECT_NE(second.at(second.size() - 2), uid(9)[2]);
 }
 
