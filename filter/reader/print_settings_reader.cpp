@@ -101,6 +101,7 @@ void KPrintSettingsReader::OnCsPageSetup(FieldCursor fields) {
   const auto flags = fields.U16();
   DecodeFlags(flags, kFlags, page);
   if (kUseFirstPageNumber.In(flags)) page.firstPageNumber = firstPageNumber;
+  printerSettingsId_ = fields.ReadXLNullableWideString();
 }
 
 void KPrintSettingsReader::ReadPrinterSettings(const WorksheetPart& part) {
