@@ -27,6 +27,10 @@ struct CustomSheetView {
   bool withoutHeadersAndFooters = false;
   std::optional<AutoFilter> filter;
 
+  /// The sheet's id as the file's view gives it, which older files count otherwise; none: the
+  /// sheet's own.
+  std::optional<u32> sheetIdAsRead;
+
   /// The cells that the view showed, from its top left one; none where only that one is known.
   std::optional<CellRange> shownCells;
 

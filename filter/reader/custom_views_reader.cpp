@@ -65,7 +65,7 @@ void KCustomViewsReader::OnBrtBeginUserShView(FieldCursor fields) {
 
 void KCustomViewsReader::ReadViewSettings(FieldCursor fields) {
   using namespace user_view;
-  fields.Skip(sizeof(u32));  // tab id
+  const auto sheetId = fields.U32();
   const auto zoom = static_cast<u16>(fields.U32());
   const auto icv = static_cast<u8>(fields.U32());
   const auto flags = fields.U32();
@@ -73,6 +73,7 @@ void KCustomViewsReader::ReadViewSettings(FieldCursor fields) {
   auto& custom = open_->custom;
   DecodeFlags(flags, kFlags, custom);
   custom.flagsAsRead = flags;
+  custom.sheetIdAsRead = sheetId;
   custom.visibility = EnumeratorUpTo(SheetVisibility::VeryHidden, kVisibility.In(flags));
 
   auto& view = custom.view;

@@ -206,7 +206,7 @@ void KSheetViewsWriter::WriteUserShView(const CustomSheetView& custom) const {
   const auto& view = custom.view;
   out_.BeginRecord(BrtBeginUserShView)
       .Guid(custom.guid)
-      .U32(target_.env.GetSheetId(target_.sheet.Index()))
+      .U32(custom.sheetIdAsRead.value_or(target_.env.GetSheetId(target_.sheet.Index())))
       .U32(ZoomOf(view.zooms, view.mode))
       .U32(ColorIndexToIcv(view.gridColor))
       .U32(UserViewFlags(custom))
