@@ -11,8 +11,9 @@ namespace {
 
 void WritePrintOptions(KXlsbRecordWriter& out, const PrintOptions& options, u32 furtherFlags = 0) {
   using namespace print_options;
-  const auto others = options.flagsAsRead ? *options.flagsAsRead & ~MaskOf(kFlags) : furtherFlags;
-  out.BeginRecord(BrtPrintOptions).U16(EncodeFlags(options, kFlags) | others).EndRecord();
+  const auto flags =
+      KeepUnowned(options.flagsAsRead, MaskOf(kFlags), EncodeFlags(options, kFlags) | furtherFlags);
+  out.BeginRecord(BrtPrintOptions).U16(flags).EndRecord();
 }
 
 void WriteMargins(KXlsbRecordWriter& out, const PageMargins& margins) {
@@ -32,12 +33,12 @@ std::optional<WStr> WritePrinterSettings(WorksheetPart& part, const PageSetupBlo
 void WritePageSetup(KXlsbRecordWriter& out, const PageSetupBlock& page, WorksheetPart& part) {
   using namespace page_setup;
   // Where comments are not printed, the place that they would take is the file's.
-  const auto keptFlags = ~kModelFlags | kCommentsAtEnd.If(page.comments == PrintedComments::None);
-  const auto flags = (page.flagsAsRead.value_or(0) & keptFlags) | EncodeFlags(page, kFlags) |
-                     kPrintComments.If(page.comments != PrintedComments::None) |
-                     kUseFirstPageNumber.If(page.firstPageNumber.has_value()) |
-                     kCommentsAtEnd.If(page.comments == PrintedComments::AtEnd) |
-                     kErrors.With(page.errors);
+  const auto owned = kModelFlags & ~kCommentsAtEnd.If(page.comments == PrintedComments::None);
+  const auto flags = KeepUnowned(
+      page.flagsAsRead, owned,
+      EncodeFlags(page, kFlags) | kPrintComments.If(page.comments != PrintedComments::None) |
+          kUseFirstPageNumber.If(page.firstPageNumber.has_value()) |
+          kCommentsAtEnd.If(page.comments == PrintedComments::AtEnd) | kErrors.With(page.errors));
   const auto printerSettings = WritePrinterSettings(part, page);
   out.BeginRecord(BrtPageSetup)
       .U32(page.paperSize <= kLastPaperSize ? page.paperSize : kPaperA4)

@@ -44,9 +44,9 @@ void KSheetPropsWriter::WriteSheetProps() const {
   const bool fitToPages = sheet.Get<IPageSetup>().Settings().fitToPages;
   const auto tabColor =
       properties.tabColor.kind == ColorKind::Automatic ? XlsbColor{} : properties.tabColor;
-  const auto flags =
-      (properties.flagsAsRead.value_or(kFlagsOfNewSheet) & ~(MaskOf(kFlags) | kFitToPages.Mask())) |
-      EncodeFlags(properties, kFlags) | kFitToPages.If(fitToPages);
+  const auto flags = KeepUnowned(properties.flagsAsRead.value_or(kFlagsOfNewSheet),
+                                 MaskOf(kFlags) | kFitToPages.Mask(),
+                                 EncodeFlags(properties, kFlags) | kFitToPages.If(fitToPages));
   target_.out.BeginRecord(BrtWsProp)
       .U16(kFlagWord.In(flags))
       .U8(kFlagByte.In(flags))

@@ -116,13 +116,13 @@ u32 UserViewFlags(const CustomSheetView& custom) {
   const auto modelFlags = MaskOf(kFlags) | MaskOf(kDisplayFlags) | kVisibility.Mask() |
                           kPageBreakPreview.Mask() | kPageLayout.Mask() |
                           (print ? MaskOf(kPrintFlags) | kFitToPages.Mask() : 0);
-  return (custom.flagsAsRead.value_or(0) & ~modelFlags) | EncodeFlags(custom, kFlags) |
-         EncodeFlags(custom.view, kDisplayFlags) |
-         (print ? EncodeFlags(print->options, kPrintFlags) | kFitToPages.If(print->fitToPages)
-                : 0) |
-         kVisibility.With(custom.visibility) |
-         kPageBreakPreview.If(custom.view.mode == ViewMode::PageBreakPreview) |
-         kPageLayout.If(custom.view.mode == ViewMode::PageLayout);
+  const auto written =
+      EncodeFlags(custom, kFlags) | EncodeFlags(custom.view, kDisplayFlags) |
+      (print ? EncodeFlags(print->options, kPrintFlags) | kFitToPages.If(print->fitToPages) : 0) |
+      kVisibility.With(custom.visibility) |
+      kPageBreakPreview.If(custom.view.mode == ViewMode::PageBreakPreview) |
+      kPageLayout.If(custom.view.mode == ViewMode::PageLayout);
+  return KeepUnowned(custom.flagsAsRead, modelFlags, written);
 }
 
 CellRange ShownCells(const CustomSheetView& custom) {
