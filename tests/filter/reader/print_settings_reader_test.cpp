@@ -90,19 +90,26 @@ TEST(PrintSettings, KeepsThePrintersOwnSettings) {
     auto record = Record{BrtPageSetup}.U32(9).U32(100).U32(600).U32(300).U32(1).I32(1);
     return record.U32(1).U32(1).U16(0).Text(relationshipId);
   };
-  auto package = PackageWithSheetRecords({page(u"rId1")});
-  ASSERT_EQ(package.Add(kSheetPart, PartKind::PrinterSettings,
-                        "xl/printerSettings/printerSettings1.bin", devmode),
-            u"rId1");
+  // Also those of a chart sheet, whose page setup becomes a worksheet's.
+  const Record stored[] = {
+      page(u"rId1"),
+      Record{BrtCsPageSetup}.U32(9).U32(600).U32(300).U32(1).U16(1).U16(0).Text(u"rId1"),
+  };
+  for (const auto& record : stored) {
+    auto package = PackageWithSheetRecords({record});
+    ASSERT_EQ(package.Add(kSheetPart, PartKind::PrinterSettings,
+                          "xl/printerSettings/printerSettings1.bin", devmode),
+              u"rId1");
 
-  const auto saved = Resave(package);
-  const auto parts = saved.Related(kSheetPart, PartKind::PrinterSettings);
-  ASSERT_EQ(parts.size(), 1u);
-  EXPECT_EQ(saved.parts.at(parts[0]), devmode);
-  const auto& links = saved.links.at(kSheetPart);
-  const auto link = std::ranges::find(links, parts[0], &Link::target);
-  ASSERT_NE(link, links.end());
-  EXPECT_EQ(FirstOf(saved.RecordsOf(kSheetPart), BrtPageSetup), page(FromUtf8(link->id)));
+    const auto saved = Resave(package);
+    const auto parts = saved.Related(kSheetPart, PartKind::PrinterSettings);
+    ASSERT_EQ(parts.size(), 1u) << record;
+    EXPECT_EQ(saved.parts.at(parts[0]), devmode);
+    const auto& links = saved.links.at(kSheetPart);
+    const auto link = std::ranges::find(links, parts[0], &Link::target);
+    ASSERT_NE(link, links.end());
+    EXPECT_EQ(FirstOf(saved.RecordsOf(kSheetPart), BrtPageSetup), page(FromUtf8(link->id)));
+  }
 }
 
 TEST(PrintSettings, LeavesOutBreaksOffTheGridAndWhatWasNeverSet) {
