@@ -57,6 +57,9 @@ struct DefaultColumn {
   /// In 1/256 of a digit. None: as wide as `digits` digits with their margins.
   std::optional<u32> width;
   u16 digits = 8;
+  /// The file leaves the width to the digits, and so does a save; one without a file behind it
+  /// gives the width.
+  bool leftToDigits = false;
 
   bool operator==(const DefaultColumn&) const = default;
 };

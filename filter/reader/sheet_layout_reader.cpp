@@ -59,7 +59,9 @@ void KSheetLayoutReader::OnBrtWsFmtInfo(FieldCursor fields) {
     row.height = kFallbackRowHeight;
   }
   layout_.SetDefaultRow(row);
-  layout_.SetDefaultColumn({width == kNoColumnWidth ? std::nullopt : std::optional(width), digits});
+  const bool leftToDigits = width == kNoColumnWidth;
+  layout_.SetDefaultColumn(
+      {leftToDigits ? std::nullopt : std::optional(width), digits, leftToDigits});
 }
 
 void KSheetLayoutReader::OnBrtWsFmtInfoEx14(FieldCursor fields) {

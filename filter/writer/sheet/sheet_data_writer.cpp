@@ -75,7 +75,7 @@ void KSheetDataWriter::WriteFormatInfo() {
                      [&] { out_.BeginRecord(BrtWsFmtInfoEx14).U16(*row.descent).EndRecord(); });
   }
   out_.BeginRecord(BrtWsFmtInfo)
-      .U32(column.width.value_or(kNoColumnWidth))
+      .U32(column.leftToDigits ? kNoColumnWidth : layout_.DefaultColumnWidth())
       .U16(column.digits)
       .U16(row.height)
       .U16(kCustomHeight.If(row.customHeight) | kHidden.If(row.hidden) |

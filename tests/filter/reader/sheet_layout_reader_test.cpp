@@ -118,7 +118,7 @@ TEST_F(SheetLayoutReader, ASaveKeepsTheDefaultsAndTheFlagsOfRowsAndColumns) {
 
   const auto book = Open(package);
   const auto& layout = book->Sheet(0).Get<ISheetLayout>();
-  EXPECT_EQ(layout.GetDefaultColumn(), (DefaultColumn{std::nullopt, 10}));
+  EXPECT_EQ(layout.GetDefaultColumn(), (DefaultColumn{std::nullopt, 10, true}));
   EXPECT_EQ(layout.DefaultColumnWidth(), layout.WidthOfDigits(10));
   EXPECT_EQ(layout.GetDefaultRow(), (DefaultRow{.height = 300, .thickBottom = true, .descent = 5}));
   EXPECT_EQ(layout.Row(2),
