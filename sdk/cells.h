@@ -81,7 +81,7 @@ class ICells : public Service<SheetService::Cells> {
   /// Replaces the content of `tokens`, whose memory is reused.
   virtual void ReadFormula(FormulaId id, TokenVector& tokens) const = 0;
 
-  /// The smallest range around the cells. Without cells: the one last set, if it is valid.
+  /// The smallest range around the cells and the one last set, if that is valid.
   virtual std::optional<CellRange> UsedRange() const = 0;
   virtual void SetUsedRange(const CellRange& range) = 0;
 };

@@ -23,7 +23,20 @@ struct CustomSheetView {
   bool filterUnique = false;
 
   std::optional<PrintSettings> print;
+  /// The file's view has no headers and footers, so a save writes none while they are empty.
+  bool withoutHeadersAndFooters = false;
   std::optional<AutoFilter> filter;
+
+  /// The sheet's id as the file's view gives it, which older files count otherwise; none: the
+  /// sheet's own.
+  std::optional<u32> sheetIdAsRead;
+
+  /// The cells that the view showed, from its top left one; none where only that one is known.
+  std::optional<CellRange> shownCells;
+
+  /// The file's flags, of which a save changes only those that the members stand for. None for
+  /// a view without a file behind it.
+  std::optional<u32> flagsAsRead;
 };
 
 class ICustomSheetViews : public Service<SheetService::CustomViews> {

@@ -69,6 +69,7 @@ enum class PartKind {
   FormControlProperties,
   OleObject,
   EmbeddedPackage,
+  PrinterSettings,
   // Of a drawing
   Image,
   Chart,

@@ -14,6 +14,9 @@ class HOST_API WorksheetPart : public virtual OpenXmlPart {
   }
   OpenXmlPart* GetDrawingPart(WStrView id) const { return FindPart(PartKind::Drawing, id); }
   OpenXmlPart* GetPivotTablePart(WStrView id) const { return FindPart(PartKind::PivotTable, id); }
+  OpenXmlPart* GetPrinterSettingsPart(WStrView id) const {
+    return FindPart(PartKind::PrinterSettings, id);
+  }
   std::vector<OpenXmlPart*> GetPivotTableParts() const { return FindParts(PartKind::PivotTable); }
   std::vector<OpenXmlPart*> GetQueryTableParts() const { return FindParts(PartKind::QueryTable); }
   OpenXmlPart* GetSlicerPart(WStrView id) const { return FindPart(PartKind::Slicer, id); }
@@ -34,6 +37,7 @@ class HOST_API WorksheetPart : public virtual OpenXmlPart {
   OpenXmlPart& AddFormCtrolPropPart() { return AddPart(PartKind::FormControlProperties); }
   OpenXmlPart& AddOleBinPart() { return AddPart(PartKind::OleObject); }
   OpenXmlPart& AddPivotTablePart() { return AddPart(PartKind::PivotTable); }
+  OpenXmlPart& AddPrinterSettingsPart() { return AddPart(PartKind::PrinterSettings); }
   OpenXmlPart& AddSlicerPart() { return AddPart(PartKind::Slicer); }
   OpenXmlPart& AddTablePart() { return AddPart(PartKind::Table); }
   OpenXmlPart& AddTableSingleCellsPart() { return AddPart(PartKind::TableSingleCells); }

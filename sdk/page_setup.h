@@ -26,12 +26,16 @@ struct PrintOptions {
   bool headings = false;
   bool gridlines = false;
 
+  /// The file's flags, of which a save changes only those that the members above stand for.
+  std::optional<u16> flagsAsRead;
+
   bool operator==(const PrintOptions&) const = default;
 };
 
 inline constexpr u16 kPaperA4 = 9;
 
 struct PageSetupBlock {
+  /// 0 leaves it to the printer.
   u16 paperSize = kPaperA4;
   bool portrait = true;
 
@@ -47,12 +51,21 @@ struct PageSetupBlock {
 
   /// None to go on from the page before.
   std::optional<i32> firstPageNumber{};
+  /// What the file holds in place of a first page number that is not used.
+  i32 unusedFirstPageNumber = 1;
   bool downThenOver = true;
 
   bool blackAndWhite = false;
   bool draft = false;
   PrintedComments comments = PrintedComments::None;
   PrintedErrors errors = PrintedErrors::AsDisplayed;
+
+  /// The file's flags, of which a save changes only those that the members above stand for. None
+  /// for a page set up without a file behind it.
+  std::optional<u16> flagsAsRead{};
+
+  /// The printer's own settings, which only the printer's driver reads; empty for none.
+  Bytes printerSettings{};
 
   bool operator==(const PageSetupBlock&) const = default;
 };
@@ -62,6 +75,9 @@ struct HeaderFooterSectionTexts {
   WStr left;
   WStr centre;
   WStr right;
+
+  /// The whole text as the file had it, which a save keeps while it holds these sections.
+  std::optional<WStr> asRead;
 
   bool operator==(const HeaderFooterSectionTexts&) const = default;
 };

@@ -1,6 +1,8 @@
 // The rows and columns of a sheet, and its merged cells.
 #pragma once
 
+#include <optional>
+
 #include "sdk/format.h"
 #include "sdk/range.h"
 #include "sdk/service.h"
@@ -14,8 +16,14 @@ struct LineInfo {
   u8 outlineLevel = 0;
   bool hidden = false;
   bool collapsed = false;
-  /// The user chose the size.
+  /// The user chose the size; of a column, perhaps by fitting it to its content.
   bool customSize = false;
+  /// Of a column: the width follows its content. None for a column without a file behind it,
+  /// which is taken to follow its content when its width is not the user's and not the default.
+  std::optional<bool> bestFit;
+  /// Of a row: room for a thick border above or below its cells.
+  bool thickTop = false;
+  bool thickBottom = false;
   /// Of a row: its format and its blank cells only repeat what the columns say.
   bool repeatsColumnFormats = false;
 
@@ -38,8 +46,22 @@ struct DefaultRow {
   bool hidden = false;
   bool thickTop = false;
   bool thickBottom = false;
+  /// The space below the text's base line, in pixels, where the file gives it.
+  std::optional<u16> descent;
 
   bool operator==(const DefaultRow&) const = default;
+};
+
+/// The columns that were never set.
+struct DefaultColumn {
+  /// In 1/256 of a digit. None: as wide as `digits` digits with their margins.
+  std::optional<u32> width;
+  u16 digits = 8;
+  /// The file leaves the width to the digits, and so does a save; one without a file behind it
+  /// gives the width.
+  bool leftToDigits = false;
+
+  bool operator==(const DefaultColumn&) const = default;
 };
 
 class ISheetLayout : public Service<SheetService::Layout> {
@@ -62,8 +84,10 @@ class ISheetLayout : public Service<SheetService::Layout> {
   virtual const DefaultRow& GetDefaultRow() const = 0;
   virtual void SetDefaultRow(const DefaultRow& row) = 0;
 
+  virtual const DefaultColumn& GetDefaultColumn() const = 0;
+  virtual void SetDefaultColumn(const DefaultColumn& column) = 0;
+  /// Of a column that was not set: the default's own width, or that of its digits.
   virtual u32 DefaultColumnWidth() const = 0;
-  virtual void SetDefaultColumnWidth(u32 width) = 0;
 
   /// The width of a column that shows that many digits, with its margins.
   virtual u32 WidthOfDigits(u32 count) const = 0;

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "platform/guid.h"
 #include "sdk/format.h"
 #include "sdk/service.h"
 
@@ -19,9 +20,25 @@ struct SheetProperties {
   bool summaryColumnsRight = true;
   bool showOutlineSymbols = true;
 
-  /// Whether the sheet's formulas are calculated in full when the book opens, as its file says;
-  /// none for a sheet that follows the book.
+  /// Formulas are calculated, and entered, by the rules of an older spreadsheet program.
+  bool transitionEvaluation = false;
+  bool transitionEntry = false;
+
+  /// Windows scroll in step, sideways and up and down, from this cell (-1 where none).
+  bool syncHorizontal = false;
+  bool syncVertical = false;
+  i32 syncRow = -1;
+  i32 syncColumn = -1;
+
+  /// The file's flags, of which a save changes only those that the members above stand for. None
+  /// for a sheet without a file behind it.
+  std::optional<u32> flagsAsRead;
+
+  /// The sheet is calculated in full when it is opened; none: as the book says.
   std::optional<bool> fullCalculationOnLoad;
+
+  /// Tells this sheet from others when versions of the book are merged.
+  std::optional<GUID> uid;
 };
 
 class ISheetProperties : public Service<SheetService::Properties> {

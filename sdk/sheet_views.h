@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "platform/guid.h"
 #include "sdk/range.h"
 #include "sdk/service.h"
 
@@ -52,6 +53,13 @@ struct CellSelection {
   bool operator==(const CellSelection&) const = default;
 };
 
+struct PaneSelection {
+  Pane pane = Pane::TopLeft;
+  CellSelection selection;
+
+  bool operator==(const PaneSelection&) const = default;
+};
+
 struct SheetView {
   /// Grid colours beside the palette's indexes.
   static constexpr u8 kBackgroundColor = 254;
@@ -59,6 +67,9 @@ struct SheetView {
 
   ViewMode mode = ViewMode::Normal;
   ViewZooms zooms{};
+  /// The zoom that the file remembers for each mode, 0 where it remembers none; a save keeps
+  /// those that agree with `zooms`. None for a view without a file behind it.
+  std::optional<ViewZooms> rememberedZooms{};
 
   /// The first cell that shows.
   CellAddress topLeft{};
@@ -66,8 +77,15 @@ struct SheetView {
 
   /// That of the active pane.
   CellSelection selection{};
+  /// Those of the other panes, which come back when the user moves to them.
+  std::vector<PaneSelection> otherSelections{};
+  /// How many of those come before that of the active pane; none: all.
+  std::optional<size_t> activeSelectionPlace{};
 
   bool tabSelected = false;
+  bool rightToLeft = false;
+  /// The window cannot be moved or sized.
+  bool windowProtected = false;
   bool showFormulas = false;
   bool showGridlines = true;
   bool showHeadings = true;
@@ -77,6 +95,9 @@ struct SheetView {
   /// The margins between the pages of the page layout.
   bool showWhiteSpace = true;
   u8 gridColor = kAutomaticColor;
+
+  /// Tells this view from others when versions of the book are merged.
+  std::optional<GUID> uid{};
 };
 
 class ISheetViews : public Service<SheetService::Views> {

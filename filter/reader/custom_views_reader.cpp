@@ -65,13 +65,15 @@ void KCustomViewsReader::OnBrtBeginUserShView(FieldCursor fields) {
 
 void KCustomViewsReader::ReadViewSettings(FieldCursor fields) {
   using namespace user_view;
-  fields.Skip(sizeof(u32));  // tab id
+  const auto sheetId = fields.U32();
   const auto zoom = static_cast<u16>(fields.U32());
   const auto icv = static_cast<u8>(fields.U32());
   const auto flags = fields.U32();
 
   auto& custom = open_->custom;
   DecodeFlags(flags, kFlags, custom);
+  custom.flagsAsRead = flags;
+  custom.sheetIdAsRead = sheetId;
   custom.visibility = EnumeratorUpTo(SheetVisibility::VeryHidden, kVisibility.In(flags));
 
   auto& view = custom.view;
@@ -79,7 +81,9 @@ void KCustomViewsReader::ReadViewSettings(FieldCursor fields) {
   view.mode = ViewModeOf(flags);
   ZoomOf(view.zooms, view.mode) = zoom;
   view.gridColor = DecodeGridColor(icv);
-  view.topLeft = CutToGrid(fields.Rfx().TopLeft());
+  const auto shown = fields.Rfx();
+  view.topLeft = CutToGrid(shown.TopLeft());
+  if (shown.IsValid() && shown.TopLeft() == view.topLeft) custom.shownCells = shown;
   view.selection.ranges.clear();
 
   if (source_.context.UserBookViews().UserViewIncludesPrintSettings(custom.guid)) {
@@ -127,7 +131,11 @@ void KCustomViewsReader::OnBrtEndUserShViews(FieldCursor) {
 
 void KCustomViewsReader::HandOverView() {
   if (open_ && open_->taken) {
-    if (open_->hasPrintSettings) open_->custom.print = std::move(open_->print.Settings());
+    if (open_->hasPrintSettings) {
+      open_->print.ReadPrinterSettings(source_.part);
+      open_->custom.withoutHeadersAndFooters = !open_->print.HasHeadersAndFooters();
+      open_->custom.print = std::move(open_->print.Settings());
+    }
     source_.sheet.Get<ICustomSheetViews>().Add(std::move(open_->custom));
   }
   open_.emplace(source_.records);

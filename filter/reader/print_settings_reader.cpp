@@ -3,6 +3,7 @@
 #include "filter/core/biff12/page_setup_layout.h"
 #include "filter/core/biff12/record_handler_map.h"
 #include "filter/vml/header_footer_text.h"
+#include "sdk/package_parts.h"
 
 namespace xlsb {
 namespace {
@@ -10,14 +11,17 @@ namespace {
 constexpr size_t kBrkSize = 20;
 
 u16 PaperSizeOf(u32 stored) {
-  return stored >= 1 && stored <= page_setup::kLastPaperSize ? static_cast<u16>(stored) : kPaperA4;
+  return stored <= page_setup::kLastPaperSize ? static_cast<u16>(stored) : kPaperA4;
 }
 
 void ReadHeaderFooterTexts(FieldCursor& fields, HeadersAndFooters& texts) {
   for (const auto pages : header_footer::kPages) {
     auto& [header, footer] = texts.*pages;
-    header = SplitHeaderFooterSections(fields.ReadXLWideString());
-    footer = SplitHeaderFooterSections(fields.ReadXLWideString());
+    for (auto* sections : {&header, &footer}) {
+      auto text = fields.ReadXLNullableWideString();
+      *sections = SplitHeaderFooterSections(text.value_or(WStr()));
+      sections->asRead = std::move(text);
+    }
   }
 }
 
@@ -50,7 +54,9 @@ void KPrintSettingsReader::OnBrtMargins(FieldCursor fields) {
 }
 
 void KPrintSettingsReader::OnBrtPrintOptions(FieldCursor fields) {
-  DecodeFlags(fields.U16(), print_options::kFlags, settings_.options);
+  const auto flags = fields.U16();
+  DecodeFlags(flags, print_options::kFlags, settings_.options);
+  settings_.options.flagsAsRead = flags;
 }
 
 void KPrintSettingsReader::OnBrtPageSetup(FieldCursor fields) {
@@ -61,15 +67,21 @@ void KPrintSettingsReader::OnBrtPageSetup(FieldCursor fields) {
   page.scale = fields.U32();
   page.horizontalResolution = fields.U32();
   page.verticalResolution = fields.U32();
-  fields.Skip(sizeof(u32));  // copies
+  page.copies = fields.U32();
   const auto firstPageNumber = fields.I32();
   page.pagesWide = fields.U32();
   page.pagesHigh = fields.U32();
 
   const auto flags = fields.U16();
   DecodeFlags(flags, kFlags, page);
+  page.flagsAsRead = flags;
   page.errors = kErrors.In<PrintedErrors>(flags);
-  if (kUseFirstPageNumber.In(flags)) page.firstPageNumber = firstPageNumber;
+  if (kUseFirstPageNumber.In(flags)) {
+    page.firstPageNumber = firstPageNumber;
+  } else {
+    page.unusedFirstPageNumber = firstPageNumber;
+  }
+  printerSettingsId_ = fields.ReadXLNullableWideString();
   if (kPrintComments.In(flags)) {
     page.comments =
         kCommentsAtEnd.In(flags) ? PrintedComments::AtEnd : PrintedComments::AsDisplayed;
@@ -83,16 +95,25 @@ void KPrintSettingsReader::OnCsPageSetup(FieldCursor fields) {
   page.paperSize = PaperSizeOf(fields.U32());
   page.horizontalResolution = fields.U32();
   page.verticalResolution = fields.U32();
-  fields.Skip(sizeof(u32));  // copies
+  page.copies = fields.U32();
   const auto firstPageNumber = fields.I16();
 
   const auto flags = fields.U16();
   DecodeFlags(flags, kFlags, page);
   if (kUseFirstPageNumber.In(flags)) page.firstPageNumber = firstPageNumber;
+  printerSettingsId_ = fields.ReadXLNullableWideString();
+}
+
+void KPrintSettingsReader::ReadPrinterSettings(const WorksheetPart& part) {
+  if (!printerSettingsId_ || printerSettingsId_->empty() || !settings_.page) return;
+  if (auto* settings = part.GetPrinterSettingsPart(*printerSettingsId_)) {
+    settings_.page->printerSettings = ReadAll(*settings->GetStream());
+  }
 }
 
 void KPrintSettingsReader::OnBrtBeginHeaderFooter(FieldCursor fields) {
   if (fields.Left() < sizeof(u16)) return;
+  hasHeadersAndFooters_ = true;
   DecodeFlags(fields.U16(), header_footer::kFlags, settings_.texts);
   ReadHeaderFooterTexts(fields, settings_.texts);
 }

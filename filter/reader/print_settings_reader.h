@@ -3,6 +3,8 @@
 #include "filter/core/biff12/field_cursor.h"
 #include "sdk/page_setup.h"
 
+class WorksheetPart;
+
 namespace xlsb {
 
 class KXlsbRecordReader;
@@ -17,6 +19,11 @@ class KPrintSettingsReader {
 
   /// What was read so far. Other records also have a say in it.
   PrintSettings& Settings() { return settings_; }
+
+  bool HasHeadersAndFooters() const { return hasHeadersAndFooters_; }
+
+  /// Reads the part of the printer's own settings that the page setup names.
+  void ReadPrinterSettings(const WorksheetPart& part);
 
  private:
   enum class BreakList { None, Rows, Columns };
@@ -35,6 +42,8 @@ class KPrintSettingsReader {
 
   const KXlsbRecordReader& records_;
   PrintSettings settings_;
+  std::optional<WStr> printerSettingsId_;
+  bool hasHeadersAndFooters_ = false;
   BreakList breakList_ = BreakList::None;
 };
 

@@ -26,6 +26,7 @@ bool KSheetLayoutReader::Offer() {
   static constexpr auto kHandlers = MakeHandlerMap<Self>({
       {BrtWsDim, &Self::OnBrtWsDim},
       {BrtWsFmtInfo, &Self::OnBrtWsFmtInfo},
+      {BrtWsFmtInfoEx14, &Self::OnBrtWsFmtInfoEx14},
       {BrtColInfo, &Self::OnBrtColInfo},
       {BrtMergeCell, &Self::OnBrtMergeCell},
       {BrtEndMergeCells, &Self::OnBrtEndMergeCells},
@@ -46,12 +47,28 @@ void KSheetLayoutReader::OnBrtWsFmtInfo(FieldCursor fields) {
   const auto height = fields.U16();
   const auto flags = fields.U16();
 
-  DefaultRow row{height, kCustomHeight.In(flags), kHidden.In(flags)};
-  if (row == DefaultRow{.height = 0} && !kThickTop.In(flags) && !kThickBottom.In(flags)) {
+  DefaultRow row{
+      .height = height,
+      .customHeight = kCustomHeight.In(flags),
+      .hidden = kHidden.In(flags),
+      .thickTop = kThickTop.In(flags),
+      .thickBottom = kThickBottom.In(flags),
+      .descent = layout_.GetDefaultRow().descent,
+  };
+  if (row.height == 0 && !row.customHeight && !row.hidden && !row.thickTop && !row.thickBottom) {
     row.height = kFallbackRowHeight;
   }
   layout_.SetDefaultRow(row);
-  layout_.SetDefaultColumnWidth(width == kNoColumnWidth ? layout_.WidthOfDigits(digits) : width);
+  const bool leftToDigits = width == kNoColumnWidth;
+  layout_.SetDefaultColumn(
+      {leftToDigits ? std::nullopt : std::optional(width), digits, leftToDigits});
+}
+
+void KSheetLayoutReader::OnBrtWsFmtInfoEx14(FieldCursor fields) {
+  if (fields.Left() < sizeof(u16)) return;
+  auto row = layout_.GetDefaultRow();
+  row.descent = fields.U16();
+  layout_.SetDefaultRow(row);
 }
 
 void KSheetLayoutReader::OnBrtColInfo(FieldCursor fields) {
@@ -72,8 +89,8 @@ void KSheetLayoutReader::OnBrtColInfo(FieldCursor fields) {
       .outlineLevel = kOutlineLevel.In<u8>(flags),
       .hidden = kHidden.In(flags),
       .collapsed = kCollapsed.In(flags),
-      // A best-fit column follows its content, so its width is not the user's choice.
-      .customSize = kUserSet.In(flags) && !kBestFit.In(flags),
+      .customSize = kUserSet.In(flags),
+      .bestFit = kBestFit.In(flags),
   };
   layout_.SetColumns({static_cast<i32>(first), static_cast<i32>(last), column});
   if (column.format != kNoFormat) {
@@ -98,6 +115,8 @@ std::optional<i32> KSheetLayoutReader::StartRow(FieldCursor header) {
       .hidden = kHidden.In(flags),
       .collapsed = kCollapsed.In(flags),
       .customSize = kCustomHeight.In(flags),
+      .thickTop = kThickTop.In(flags),
+      .thickBottom = kThickBottom.In(flags),
   };
   if (row.size == 0 && !row.hidden) row.size = layout_.GetDefaultRow().height;
   if (kHasFormat.In(flags)) {

@@ -30,6 +30,7 @@ class KSheetLayoutReader {
  private:
   void OnBrtWsDim(FieldCursor fields);
   void OnBrtWsFmtInfo(FieldCursor fields);
+  void OnBrtWsFmtInfoEx14(FieldCursor fields);
   void OnBrtColInfo(FieldCursor fields);
   void OnBrtMergeCell(FieldCursor fields);
   void OnBrtEndMergeCells(FieldCursor fields);

@@ -18,15 +18,45 @@ bool KSheetPropertiesReader::Offer() {
   return kHandlers.Dispatch(*this, source_.records);
 }
 
+bool KSheetPropertiesReader::OfferUnclaimed() {
+  using Self = KSheetPropertiesReader;
+  static constexpr auto kHandlers = MakeHandlerMap<Self>({{BrtUid, &Self::OnBrtUid}});
+  return kHandlers.Dispatch(*this, source_.records);
+}
+
+void KSheetPropertiesReader::OnBrtUid(FieldCursor fields) {
+  constexpr size_t kUidSize = 16;
+  if (fields.Left() < kUidSize) return;
+  uid_ = fields.Guid();
+}
+
+void KSheetPropertiesReader::NoteRecord(RecordType type) {
+  // The sheet's own uid is its last record; others belong to what follows them.
+  if (type != BrtACBegin && type != BrtACEnd) uid_.reset();
+}
+
+std::optional<GUID> KSheetPropertiesReader::TakeUid() { return std::exchange(uid_, std::nullopt); }
+
+void KSheetPropertiesReader::HandOver() const {
+  auto& sheetProperties = source_.sheet.Get<ISheetProperties>();
+  auto properties = sheetProperties.Properties();
+  properties.uid = uid_;
+  // The sheet's own, which a file always gives; a sheet made here follows the book.
+  properties.fullCalculationOnLoad = fullCalculationOnLoad_;
+  sheetProperties.SetProperties(properties);
+}
+
 void KSheetPropertiesReader::OnBrtWsProp(FieldCursor fields) {
   using namespace ws_prop;
   if (fields.Left() < kMinSize) return;
   SheetProperties properties;
-  const auto flags = fields.U16();
-  DecodeFlags(flags, kFlags, properties);
-  properties.filterMode = kFilterMode.In(fields.U8());
+  const auto flags = kFlagWord.With(fields.U16());
+  const auto allFlags = flags | kFlagByte.With(fields.U8());
+  DecodeFlags(allFlags, kFlags, properties);
+  properties.flagsAsRead = allFlags;
   properties.tabColor = DecodeBrtColor(fields, ColorKind::None);
-  fields.Skip(2 * sizeof(u32));  // the cell that windows scroll in step from
+  properties.syncRow = fields.I32();
+  properties.syncColumn = fields.I32();
 
   print_.fitToPages = kFitToPages.In(flags);
   source_.sheet.Get<ISheetProperties>().SetProperties(properties);
@@ -50,13 +80,6 @@ void KSheetPropertiesReader::OnCustomProperty(FieldCursor fields) {
   CustomPropertyEntry entry{fields.ReadXLWideString(), fields.ReadXLWideString()};
   if (entry.name.empty() || entry.relationshipId.empty()) return;
   customProperties_.push_back(std::move(entry));
-}
-
-void KSheetPropertiesReader::HandOverCalculation() const {
-  auto& sheet = source_.sheet.Get<ISheetProperties>();
-  auto properties = sheet.Properties();
-  properties.fullCalculationOnLoad = fullCalculationOnLoad_;
-  sheet.SetProperties(properties);
 }
 
 void KSheetPropertiesReader::ReadCustomProperties() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filter/core/biff12/field_cursor.h"
+#include "filter/core/biff12/record_types.h"
 #include "filter/reader/sheet_source.h"
 
 struct PrintSettings;
@@ -16,9 +17,14 @@ class KSheetPropertiesReader {
 
   bool Offer();
 
-  /// At the end of the sheet: whether it is calculated in full on opening, which a file always
-  /// says.
-  void HandOverCalculation() const;
+  /// For the records that no other family takes, such as a uid.
+  bool OfferUnclaimed();
+  /// Before each record of the sheet is offered.
+  void NoteRecord(RecordType type);
+  /// The uid just before the current record, which is then its own.
+  std::optional<GUID> TakeUid();
+  /// At the end of the sheet: what the records only collected.
+  void HandOver() const;
 
   /// At the end of the sheet. A property whose part is missing has an empty value.
   void ReadCustomProperties() const;
@@ -33,12 +39,14 @@ class KSheetPropertiesReader {
   void OnCsProp(FieldCursor fields);
   void OnSheetCalcFlag(FieldCursor fields);
   void OnCustomProperty(FieldCursor fields);
+  void OnBrtUid(FieldCursor fields);
 
   Bytes ReadCustomProperty(WStrView relationshipId) const;
 
   const SheetSource& source_;
   PrintSettings& print_;
   std::vector<CustomPropertyEntry> customProperties_;
+  std::optional<GUID> uid_;
   bool fullCalculationOnLoad_ = false;
 };
 

@@ -19,10 +19,11 @@ std::optional<Pane> PaneOf(u32 pnn) {
   return static_cast<Pane>(pnn);
 }
 
-u16 ReadZoom(FieldCursor& fields) {
-  const auto zoom = fields.U16();
+u16 FullSizeIfUnset(u16 zoom) {
   return zoom == ws_view::kDefaultZoom ? ViewZooms::kFullSize : zoom;
 }
+
+u16 ReadZoom(FieldCursor& fields) { return FullSizeIfUnset(fields.U16()); }
 
 double ReadPaneSize(FieldCursor& fields) {
   const auto size = fields.F64();
@@ -90,6 +91,7 @@ void KSheetViewsReader::OnBrtBeginWsView(FieldCursor fields) {
   using namespace ws_view;
   if (fields.Left() < kSize) return;
   auto& view = view_.emplace();
+  view.uid = std::exchange(uid_, std::nullopt);
   const auto flags = fields.U16();
   DecodeFlags(flags, kFlags, view);
   view.mode = EnumeratorUpTo(ViewMode::PageLayout, fields.U32());
@@ -98,8 +100,11 @@ void KSheetViewsReader::OnBrtBeginWsView(FieldCursor fields) {
   if (!kDefaultGridColor.In(flags)) view.gridColor = DecodeGridColor(icv);
 
   const auto currentZoom = ReadZoom(fields);
-  view.zooms = {ReadZoom(fields), ReadZoom(fields), ReadZoom(fields)};
+  const ViewZooms remembered{fields.U16(), fields.U16(), fields.U16()};
+  view.zooms = {FullSizeIfUnset(remembered.normal), FullSizeIfUnset(remembered.pageBreakPreview),
+                FullSizeIfUnset(remembered.pageLayout)};
   ZoomOf(view.zooms, view.mode) = currentZoom;
+  view.rememberedZooms = remembered;
 }
 
 void KSheetViewsReader::OnBrtBeginCsView(FieldCursor fields) {
@@ -140,8 +145,14 @@ void KSheetViewsReader::ApplyViewSelection(SheetView& view) {
   // A split of no size leaves one pane, whatever the file calls it.
   const bool anyPane = view.split && view.split->width == 0 && view.split->height == 0;
   const auto found = std::ranges::find_if(
-      selections_, [&](const PaneSelection& kept) { return anyPane || kept.pane == active; });
+      selections_, [&](const KeptSelection& kept) { return anyPane || kept.pane == active; });
   if (found != selections_.end()) view.selection = std::move(found->selection);
+  for (auto kept = selections_.begin(); kept != selections_.end(); ++kept) {
+    if (kept == found) view.activeSelectionPlace = view.otherSelections.size();
+    if (kept != found && kept->pane) {
+      view.otherSelections.push_back({*kept->pane, std::move(kept->selection)});
+    }
+  }
 }
 
 void EnsureSheetDefaultObject(ISheet& sheet) {

@@ -13,8 +13,11 @@ class KSheetViewsReader {
 
   bool Offer();
 
+  /// That of the view that the current record begins.
+  void SetUid(std::optional<GUID> uid) { uid_ = uid; }
+
  private:
-  struct PaneSelection {
+  struct KeptSelection {
     std::optional<Pane> pane;
     CellSelection selection;
   };
@@ -29,7 +32,8 @@ class KSheetViewsReader {
 
   const SheetSource& source_;
   std::optional<SheetView> view_;
-  std::vector<PaneSelection> selections_;
+  std::vector<KeptSelection> selections_;
+  std::optional<GUID> uid_;
 };
 
 /// Gives a view to a chart sheet whose part had none.

@@ -49,11 +49,14 @@ struct KWorksheetPartHandler::Families {
   /// The most frequent records come first, and custom views before the families whose records
   /// they share. One that no family takes is skipped.
   bool Offer() {
+    const auto type = source.records.Type();
+    if (type == BrtBeginWsView) views.SetUid(properties.TakeUid());
+    properties.NoteRecord(type);
     return cells.Offer() || layout.Offer() || customViews.Offer() || views.Offer() ||
            print.Offer() || properties.Offer() || protection.Offer() || lists.Offer() ||
            conditionalFormats.Offer() || validations.Offer() || hyperlinks.Offer() ||
            ignoredErrors.Offer() || sparklines.Offer() || pivots.Offer() || drawing.Offer() ||
-           objects.Offer();
+           objects.Offer() || properties.OfferUnclaimed();
   }
 };
 
@@ -90,6 +93,7 @@ void KWorksheetPartHandler::ReadSheet() {
 void KWorksheetPartHandler::OnBrtEndSheet() {
   // What the records only collected.
   families_->protection.HandOver();
+  families_->print.ReadPrinterSettings(source_.part);
   source_.sheet.Get<IPageSetup>().SetSettings(std::move(families_->print.Settings()));
   families_->conditionalFormats.HandOver();
 
@@ -108,7 +112,7 @@ void KWorksheetPartHandler::OnBrtEndSheet() {
   ReadComments(source_);
 
   families_->properties.ReadCustomProperties();
-  families_->properties.HandOverCalculation();
+  families_->properties.HandOver();
 }
 
 }  // namespace xlsb

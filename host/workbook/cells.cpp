@@ -126,7 +126,13 @@ void Cells::ReadFormula(FormulaId id, TokenVector& tokens) const { formulas_.Rea
 
 std::optional<CellRange> Cells::UsedRange() const {
   if (Ordered().empty()) return declaredRange_;
-  return CellRange{cells_.front().Row(), cells_.back().Row(), firstColumn_, lastColumn_};
+  const CellRange cells{cells_.front().Row(), cells_.back().Row(), firstColumn_, lastColumn_};
+  if (!declaredRange_) return cells;
+  // The declared range also takes in rows and columns that are formatted but empty.
+  return CellRange{std::min(cells.firstRow, declaredRange_->firstRow),
+                   std::max(cells.lastRow, declaredRange_->lastRow),
+                   std::min(cells.firstColumn, declaredRange_->firstColumn),
+                   std::max(cells.lastColumn, declaredRange_->lastColumn)};
 }
 
 void Cells::SetUsedRange(const CellRange& range) {

@@ -12,7 +12,6 @@ namespace {
 
 constexpr u64 kWidthUnitsPerDigit = 256;
 constexpr u64 kMaxColumnWidth = 255 * kWidthUnitsPerDigit;
-constexpr u32 kDefaultColumnDigits = 8;
 
 /// Two on either side of the text, and the grid line.
 constexpr u64 kMarginPixels = 5;
@@ -45,7 +44,7 @@ LineInfo SheetLayout::Column(i32 column) const {
 }
 
 u32 SheetLayout::DefaultColumnWidth() const {
-  return defaultColumnWidth_ ? *defaultColumnWidth_ : WidthOfDigits(kDefaultColumnDigits);
+  return defaultColumn_.width.value_or(WidthOfDigits(defaultColumn_.digits));
 }
 
 /// No font is ever loaded, so this is an estimate from the default font's name and size.

@@ -23,8 +23,9 @@ class SheetLayout final : public ISheetLayout {
 
   const DefaultRow& GetDefaultRow() const override { return defaultRow_; }
   void SetDefaultRow(const DefaultRow& row) override { defaultRow_ = row; }
+  const DefaultColumn& GetDefaultColumn() const override { return defaultColumn_; }
+  void SetDefaultColumn(const DefaultColumn& column) override { defaultColumn_ = column; }
   u32 DefaultColumnWidth() const override;
-  void SetDefaultColumnWidth(u32 width) override { defaultColumnWidth_ = width; }
   u32 WidthOfDigits(u32 count) const override;
   u32 ColumnWidthInTwips(i32 column) const override;
 
@@ -38,7 +39,7 @@ class SheetLayout final : public ISheetLayout {
   LineRuns rows_{kRowCount};
   LineRuns columns_{kColumnCount};
   DefaultRow defaultRow_;
-  std::optional<u32> defaultColumnWidth_;
+  DefaultColumn defaultColumn_;
   RangeList merged_;
 };
 

@@ -18,6 +18,7 @@ inline constexpr BitField kProduct{16, 15};
 
 inline constexpr u32 kExcel2010 = kVersion.With(0x0E02);
 inline constexpr u32 kExcel2013 = kVersion.With(0x0F03);
+inline constexpr u32 kExcel2016 = kVersion.With(0x1000);
 
 /// The product number of the host suite's private records.
 inline constexpr u32 kSuite = 0x1FF;
@@ -35,6 +36,7 @@ inline constexpr u32 kExtended = frt_product::kExcel2010 | kHasAlternative.Mask(
 // Those that hold the uids of pivot tables and caches, and of slicers and slicer caches.
 inline constexpr u32 kPivotUid = frt_product::kVersion.With(0x1000) | kHasAlternative.Mask();
 inline constexpr u32 kSlicerUid = frt_product::kVersion.With(0x1102) | kHasAlternative.Mask();
+inline constexpr u32 kExtended2016 = frt_product::kExcel2016 | kHasAlternative.Mask();
 inline constexpr u32 kFallback = frt_product::kVersion.With(0x000C);
 
 }  // namespace ac_version

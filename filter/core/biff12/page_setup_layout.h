@@ -39,6 +39,11 @@ inline constexpr Flag kUseFirstPageNumber{7};
 inline constexpr Flag kCommentsAtEnd{8};
 inline constexpr BitField kErrors{9, 2};
 
+/// Those that the model stands for.
+inline constexpr u32 kModelFlags = MaskOf(kFlags) | kPrintComments.Mask() |
+                                   kUseFirstPageNumber.Mask() | kCommentsAtEnd.Mask() |
+                                   kErrors.Mask();
+
 }  // namespace page_setup
 
 namespace chart_page_setup {

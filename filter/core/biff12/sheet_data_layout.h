@@ -7,6 +7,8 @@ namespace xlsb {
 
 namespace row_header {
 inline constexpr size_t kSize = 17;
+inline constexpr Flag kThickTop{0};
+inline constexpr Flag kThickBottom{1};
 inline constexpr BitField kOutlineLevel{8, 3};
 inline constexpr Flag kCollapsed{11};
 inline constexpr Flag kHidden{12};

@@ -11,19 +11,26 @@ namespace ws_prop {
 
 inline constexpr size_t kMinSize = 19;
 
+/// The flags are a word and a byte, taken here as one number.
+inline constexpr BitField kFlagWord{0, 16};
+inline constexpr BitField kFlagByte{16, 8};
+
 inline constexpr FlagMember<SheetProperties> kFlags[] = {
     {Flag{0}, &SheetProperties::showPageBreaks},
     {Flag{5}, &SheetProperties::applyStyles},
     {Flag{6}, &SheetProperties::summaryRowsBelow},
     {Flag{7}, &SheetProperties::summaryColumnsRight},
     {Flag{10}, &SheetProperties::showOutlineSymbols},
+    {Flag{12}, &SheetProperties::syncHorizontal},
+    {Flag{13}, &SheetProperties::syncVertical},
+    {Flag{14}, &SheetProperties::transitionEvaluation},
+    {Flag{15}, &SheetProperties::transitionEntry},
+    // In the byte after the first two.
+    {Flag{16}, &SheetProperties::filterMode},
 };
 inline constexpr Flag kPublish{3};
 inline constexpr Flag kFitToPages{8};
-
-// In the byte after those.
-inline constexpr Flag kFilterMode{0};
-inline constexpr Flag kEvaluateConditionalFormats{1};
+inline constexpr Flag kEvaluateConditionalFormats{17};
 
 }  // namespace ws_prop
 
@@ -32,6 +39,7 @@ namespace ws_view {
 inline constexpr size_t kSize = 30;
 
 inline constexpr FlagMember<SheetView> kFlags[] = {
+    {Flag{0}, &SheetView::windowProtected},    {Flag{5}, &SheetView::rightToLeft},
     {Flag{1}, &SheetView::showFormulas},       {Flag{2}, &SheetView::showGridlines},
     {Flag{3}, &SheetView::showHeadings},       {Flag{4}, &SheetView::showZeros},
     {Flag{6}, &SheetView::tabSelected},        {Flag{7}, &SheetView::showRuler},

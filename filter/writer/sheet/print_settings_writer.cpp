@@ -2,15 +2,18 @@
 
 #include "filter/core/biff12/page_setup_layout.h"
 #include "filter/core/biff12/record_writer.h"
+#include "filter/vml/header_footer_text.h"
 #include "filter/writer/sheet/header_footer_writer.h"
+#include "sdk/package_parts.h"
 
 namespace xlsb {
 namespace {
 
 void WritePrintOptions(KXlsbRecordWriter& out, const PrintOptions& options, u32 furtherFlags = 0) {
-  out.BeginRecord(BrtPrintOptions)
-      .U16(EncodeFlags(options, print_options::kFlags) | furtherFlags)
-      .EndRecord();
+  using namespace print_options;
+  const auto flags =
+      KeepUnowned(options.flagsAsRead, MaskOf(kFlags), EncodeFlags(options, kFlags) | furtherFlags);
+  out.BeginRecord(BrtPrintOptions).U16(flags).EndRecord();
 }
 
 void WriteMargins(KXlsbRecordWriter& out, const PageMargins& margins) {
@@ -19,41 +22,72 @@ void WriteMargins(KXlsbRecordWriter& out, const PageMargins& margins) {
   out.EndRecord();
 }
 
-void WritePageSetup(KXlsbRecordWriter& out, const PageSetupBlock& page) {
+/// The relationship id of the part that holds the printer's own settings; none without them.
+std::optional<WStr> WritePrinterSettings(WorksheetPart& part, const PageSetupBlock& page) {
+  if (page.printerSettings.empty()) return std::nullopt;
+  auto& settings = part.AddPrinterSettingsPart();
+  settings.Persist(page.printerSettings);
+  return part.IdOf(settings);
+}
+
+void WritePageSetup(KXlsbRecordWriter& out, const PageSetupBlock& page, WorksheetPart& part) {
   using namespace page_setup;
-  const auto flags =
+  // Where comments are not printed, the place that they would take is the file's.
+  const auto owned = kModelFlags & ~kCommentsAtEnd.If(page.comments == PrintedComments::None);
+  const auto flags = KeepUnowned(
+      page.flagsAsRead, owned,
       EncodeFlags(page, kFlags) | kPrintComments.If(page.comments != PrintedComments::None) |
-      kUseFirstPageNumber.If(page.firstPageNumber.has_value()) |
-      kCommentsAtEnd.If(page.comments == PrintedComments::AtEnd) | kErrors.With(page.errors);
+          kUseFirstPageNumber.If(page.firstPageNumber.has_value()) |
+          kCommentsAtEnd.If(page.comments == PrintedComments::AtEnd) | kErrors.With(page.errors));
+  const auto printerSettings = WritePrinterSettings(part, page);
   out.BeginRecord(BrtPageSetup)
       .U32(page.paperSize <= kLastPaperSize ? page.paperSize : kPaperA4)
       .U32(page.scale)
       .U32(page.horizontalResolution)
       .U32(page.verticalResolution)
       .U32(page.copies)
-      .I32(page.firstPageNumber.value_or(1))
+      .I32(page.firstPageNumber.value_or(page.unusedFirstPageNumber))
       .U32(page.pagesWide)
       .U32(page.pagesHigh)
       .U16(flags)
-      .WriteXLNullableWideString({})  // no printer settings
+      .WriteXLNullableWideString(printerSettings.value_or(WStr()))
       .EndRecord();
 }
 
-void WriteCustomViewPageSetup(KXlsbRecordWriter& out, PageSetupBlock page) {
+void WriteCustomViewPageSetup(KXlsbRecordWriter& out, PageSetupBlock page, WorksheetPart& part) {
   constexpr u32 kLowResolution = 200;
   constexpr u32 kRaisedResolution = 300;
   if (page.paperSize == kPaperA4 && page.verticalResolution == kLowResolution) {
     page.verticalResolution = kRaisedResolution;
   }
-  WritePageSetup(out, page);
+  WritePageSetup(out, page, part);
+}
+
+/// The file's own text where it still holds the same sections.
+std::optional<WStr> TextAsRead(const HeaderFooterSectionTexts& sections) {
+  if (!sections.asRead) return std::nullopt;
+  const auto read = SplitHeaderFooterSections(*sections.asRead);
+  const bool same =
+      read.left == sections.left && read.centre == sections.centre && read.right == sections.right;
+  return same ? sections.asRead : std::nullopt;
+}
+
+/// An empty text that the file had is kept, where one that it did not have is written as absent.
+void WriteHeaderFooterText(KXlsbRecordWriter& out, const HeaderFooterSectionTexts& sections,
+                           WStr (*build)(const HeaderFooterSectionTexts&)) {
+  if (const auto text = TextAsRead(sections)) {
+    out.WriteXLWideString(*text);
+  } else {
+    out.WriteXLNullableWideString(build(sections));
+  }
 }
 
 void WriteHeaderFooter(KXlsbRecordWriter& out, const HeadersAndFooters& texts) {
   out.BeginRecord(BrtBeginHeaderFooter).U16(EncodeFlags(texts, header_footer::kFlags));
   for (const auto pages : header_footer::kPages) {
     const auto& [header, footer] = texts.*pages;
-    out.WriteXLNullableWideString(BuildHeaderFooterTextStrippingDefaultFont(header))
-        .WriteXLNullableWideString(BuildHeaderFooterText(footer));
+    WriteHeaderFooterText(out, header, BuildHeaderFooterTextStrippingDefaultFont);
+    WriteHeaderFooterText(out, footer, BuildHeaderFooterText);
   }
   out.EndRecord();
   out.WriteEmptyRecord(BrtEndHeaderFooter);
@@ -84,20 +118,24 @@ void WriteBreaks(KXlsbRecordWriter& out, const PrintSettings& settings) {
 
 }  // namespace
 
-void WriteSheetPrintSettings(KXlsbRecordWriter& out, const PrintSettings& settings) {
+void WriteSheetPrintSettings(KXlsbRecordWriter& out, const PrintSettings& settings,
+                             WorksheetPart& part) {
   WritePrintOptions(out, settings.options, print_options::kGridlinesSet.Mask());
   WriteMargins(out, settings.margins);
-  if (settings.page) WritePageSetup(out, *settings.page);
+  if (settings.page) WritePageSetup(out, *settings.page, part);
   if (settings.texts != HeadersAndFooters{}) WriteHeaderFooter(out, settings.texts);
   WriteBreaks(out, settings);
 }
 
-void WriteCustomViewPrintSettings(KXlsbRecordWriter& out, const PrintSettings& settings) {
+void WriteCustomViewPrintSettings(KXlsbRecordWriter& out, const PrintSettings& settings,
+                                  WorksheetPart& part, bool withoutEmptyTexts) {
   WriteBreaks(out, settings);
   WriteMargins(out, settings.margins);
   WritePrintOptions(out, settings.options);
-  if (settings.page) WriteCustomViewPageSetup(out, *settings.page);
-  WriteHeaderFooter(out, settings.texts);
+  if (settings.page) WriteCustomViewPageSetup(out, *settings.page, part);
+  if (!withoutEmptyTexts || settings.texts != HeadersAndFooters{}) {
+    WriteHeaderFooter(out, settings.texts);
+  }
 }
 
 }  // namespace xlsb

@@ -1,5 +1,6 @@
 #pragma once
 
+class WorksheetPart;
 struct PrintSettings;
 
 namespace xlsb {
@@ -7,9 +8,12 @@ namespace xlsb {
 class KXlsbRecordWriter;
 
 /// Print options, margins, page setup, header and footer, page breaks.
-void WriteSheetPrintSettings(KXlsbRecordWriter& out, const PrintSettings& settings);
+void WriteSheetPrintSettings(KXlsbRecordWriter& out, const PrintSettings& settings,
+                             WorksheetPart& part);
 
-/// The same records, in the order that a custom view has them.
-void WriteCustomViewPrintSettings(KXlsbRecordWriter& out, const PrintSettings& settings);
+/// The same records, in the order that a custom view has them; with `withoutEmptyTexts`, no
+/// header and footer where they are empty.
+void WriteCustomViewPrintSettings(KXlsbRecordWriter& out, const PrintSettings& settings,
+                                  WorksheetPart& part, bool withoutEmptyTexts);
 
 }  // namespace xlsb

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "filter/core/biff12/future_records.h"
 #include "filter/core/biff12/record_writer.h"
 #include "filter/core/biff12/sheet_data_layout.h"
 #include "filter/writer/writer_env.h"
@@ -10,7 +11,6 @@
 namespace xlsb {
 namespace {
 
-constexpr u16 kBaseColumnDigits = 8;
 constexpr i32 kMaxSheetCount = 0x10000;
 
 struct ColumnSpans {
@@ -69,9 +69,14 @@ void KSheetDataWriter::WriteDimension() {
 void KSheetDataWriter::WriteFormatInfo() {
   using namespace format_info;
   const auto& row = layout_.GetDefaultRow();
+  const auto& column = layout_.GetDefaultColumn();
+  if (row.descent) {
+    WriteAlternative(out_, ac_version::kExtended,
+                     [&] { out_.BeginRecord(BrtWsFmtInfoEx14).U16(*row.descent).EndRecord(); });
+  }
   out_.BeginRecord(BrtWsFmtInfo)
-      .U32(layout_.DefaultColumnWidth())
-      .U16(kBaseColumnDigits)
+      .U32(column.leftToDigits ? kNoColumnWidth : layout_.DefaultColumnWidth())
+      .U16(column.digits)
       .U16(row.height)
       .U16(kCustomHeight.If(row.customHeight) | kHidden.If(row.hidden) |
            kThickTop.If(row.thickTop) | kThickBottom.If(row.thickBottom))
@@ -91,16 +96,19 @@ void KSheetDataWriter::WriteColInfos() {
 void KSheetDataWriter::WriteColInfo(const LineRun& columns) {
   using namespace column_info;
   const auto& column = columns.info;
-  const bool folded = column.hidden && column.outlineLevel != 0;
-  const bool bestFit = !column.customSize && !folded && column.size != layout_.DefaultColumnWidth();
+  // Of a column that no file gave, one that is not the user's nor the default follows its
+  // content, and a folded one keeps its width for when it unfolds.
+  const bool folded = !column.bestFit && column.hidden && column.outlineLevel != 0;
+  const bool bestFit = column.bestFit.value_or(!column.customSize && !folded &&
+                                               column.size != layout_.DefaultColumnWidth());
+  const bool userSet = column.customSize || folded || (!column.bestFit && bestFit);
   out_.BeginRecord(BrtColInfo)
       .I32(columns.first)
       .I32(columns.last)
       .U32(column.size)
       .U32(XfIndexOf(column.format))
-      .U16(kHidden.If(column.hidden) | kUserSet.If(column.customSize || folded || bestFit) |
-           kBestFit.If(bestFit) | kOutlineLevel.With(column.outlineLevel) |
-           kCollapsed.If(column.collapsed))
+      .U16(kHidden.If(column.hidden) | kUserSet.If(userSet) | kBestFit.If(bestFit) |
+           kOutlineLevel.With(column.outlineLevel) | kCollapsed.If(column.collapsed))
       .EndRecord();
 }
 
@@ -144,7 +152,8 @@ void KSheetDataWriter::WriteRowHeader(i32 index, const LineInfo& row,
       .U16(row.size)
       .U16(kOutlineLevel.With(row.outlineLevel) | kCollapsed.If(row.collapsed) |
            kHidden.If(row.hidden) | kCustomHeight.If(row.customSize) |
-           kHasFormat.If(row.format != kNoFormat))
+           kHasFormat.If(row.format != kNoFormat) | kThickTop.If(row.thickTop) |
+           kThickBottom.If(row.thickBottom))
       .U8(false)  // Phonetic text is not shown.
       .U32(spanCount);
   for (const auto& [first, last] : std::span(spans).first(spanCount)) out_.I32(first).I32(last);

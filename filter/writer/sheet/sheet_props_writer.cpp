@@ -38,18 +38,21 @@ void WriteLock(KXlsbRecordWriter& out, const Lock& lock, RecordType hashedType,
 
 void KSheetPropsWriter::WriteSheetProps() const {
   using namespace ws_prop;
-  constexpr i32 kNotSynchronized = -1;
+  constexpr u32 kFlagsOfNewSheet = kPublish.Mask() | kEvaluateConditionalFormats.Mask();
   const auto& sheet = target_.sheet;
   const auto& properties = sheet.Get<ISheetProperties>().Properties();
   const bool fitToPages = sheet.Get<IPageSetup>().Settings().fitToPages;
   const auto tabColor =
       properties.tabColor.kind == ColorKind::Automatic ? XlsbColor{} : properties.tabColor;
+  const auto flags = KeepUnowned(properties.flagsAsRead.value_or(kFlagsOfNewSheet),
+                                 MaskOf(kFlags) | kFitToPages.Mask(),
+                                 EncodeFlags(properties, kFlags) | kFitToPages.If(fitToPages));
   target_.out.BeginRecord(BrtWsProp)
-      .U16(EncodeFlags(properties, kFlags) | kPublish.Mask() | kFitToPages.If(fitToPages))
-      .U8(kFilterMode.If(properties.filterMode) | kEvaluateConditionalFormats.Mask())
+      .U16(kFlagWord.In(flags))
+      .U8(kFlagByte.In(flags))
       .Write(EncodeColor(tabColor, sheet.Book().Get<IStyles>()))
-      .I32(kNotSynchronized)
-      .I32(kNotSynchronized)
+      .I32(properties.syncRow)
+      .I32(properties.syncColumn)
       .WriteXLWideString(target_.IsMacroSheet() ? WStr() : sheet.CodeName())
       .EndRecord();
 }

@@ -1,6 +1,7 @@
 #include "filter/writer/sheet/sheet_views_writer.h"
 
 #include "filter/core/biff12/color.h"
+#include "filter/core/biff12/future_records.h"
 #include "filter/core/biff12/record_writer.h"
 #include "filter/core/biff12/sheet_view_layout.h"
 #include "filter/pivot/sheet_pivots.h"
@@ -55,6 +56,17 @@ ViewZooms RememberedZooms(const SheetView& view) {
     zooms.normal = view.zooms.normal;
     ZoomOf(zooms, view.mode) = ViewZooms::kFullSize;
   }
+  if (!view.rememberedZooms) return zooms;
+
+  // The current mode's zoom stands before these, so the file's own value of its place is kept.
+  const auto& remembered = *view.rememberedZooms;
+  constexpr ViewMode kModes[] = {ViewMode::Normal, ViewMode::PageBreakPreview,
+                                 ViewMode::PageLayout};
+  for (const auto mode : kModes) {
+    const auto asRead = ZoomOf(remembered, mode);
+    const auto meant = asRead == ws_view::kDefaultZoom ? ViewZooms::kFullSize : asRead;
+    if (mode == view.mode || meant == ZoomOf(view.zooms, mode)) ZoomOf(zooms, mode) = asRead;
+  }
   return zooms;
 }
 
@@ -101,12 +113,22 @@ void WriteSelection(KXlsbRecordWriter& out, Pane pane, const CellSelection& sele
 u32 UserViewFlags(const CustomSheetView& custom) {
   using namespace user_view;
   const auto& print = custom.print;
-  return EncodeFlags(custom, kFlags) | EncodeFlags(custom.view, kDisplayFlags) |
-         (print ? EncodeFlags(print->options, kPrintFlags) | kFitToPages.If(print->fitToPages)
-                : 0) |
-         kVisibility.With(custom.visibility) |
-         kPageBreakPreview.If(custom.view.mode == ViewMode::PageBreakPreview) |
-         kPageLayout.If(custom.view.mode == ViewMode::PageLayout);
+  const auto modelFlags = MaskOf(kFlags) | MaskOf(kDisplayFlags) | kVisibility.Mask() |
+                          kPageBreakPreview.Mask() | kPageLayout.Mask() |
+                          (print ? MaskOf(kPrintFlags) | kFitToPages.Mask() : 0);
+  const auto written =
+      EncodeFlags(custom, kFlags) | EncodeFlags(custom.view, kDisplayFlags) |
+      (print ? EncodeFlags(print->options, kPrintFlags) | kFitToPages.If(print->fitToPages) : 0) |
+      kVisibility.With(custom.visibility) |
+      kPageBreakPreview.If(custom.view.mode == ViewMode::PageBreakPreview) |
+      kPageLayout.If(custom.view.mode == ViewMode::PageLayout);
+  return KeepUnowned(custom.flagsAsRead, modelFlags, written);
+}
+
+CellRange ShownCells(const CustomSheetView& custom) {
+  const auto topLeft = NearestOnGrid(custom.view.topLeft);
+  const auto& shown = custom.shownCells;
+  return shown && shown->TopLeft() == topLeft ? *shown : CellRange::Of(topLeft);
 }
 
 }  // namespace
@@ -125,6 +147,10 @@ void KSheetViewsWriter::WriteView(const SheetView& view, size_t window) const {
   using namespace ws_view;
   const auto zooms = RememberedZooms(view);
   const auto topLeft = NearestOnGrid(view.topLeft);
+  if (view.uid) {
+    WriteAlternative(out_, ac_version::kExtended2016,
+                     [&] { out_.BeginRecord(BrtUid).Guid(*view.uid).EndRecord(); });
+  }
   out_.BeginRecord(BrtBeginWsView)
       .U16(EncodeFlags(view, kFlags) |
            kDefaultGridColor.If(view.gridColor == SheetView::kAutomaticColor))
@@ -139,7 +165,12 @@ void KSheetViewsWriter::WriteView(const SheetView& view, size_t window) const {
       .U32(window)
       .EndRecord();
   WritePane(out_, view);
+  const std::span<const PaneSelection> others = view.otherSelections;
+  const auto before = std::min(view.activeSelectionPlace.value_or(others.size()), others.size());
+  for (const auto& [pane, selection] : others.first(before)) WriteSelection(out_, pane, selection);
   WriteSelection(out_, ActivePaneToPnn(view), WithActiveCellSelected(view.selection));
+  for (const auto& [pane, selection] : others.subspan(before))
+    WriteSelection(out_, pane, selection);
   if (window == 0) WritePivotSelections(view);
   out_.WriteEmptyRecord(BrtEndWsView);
 }
@@ -163,7 +194,10 @@ void KSheetViewsWriter::WriteCustomView(const CustomSheetView& custom) const {
   WriteUserShView(custom);
   WritePane(out_, custom.view);
   WriteSelection(out_, ActivePaneToPnn(custom.view), custom.view.selection);
-  if (custom.print) WriteCustomViewPrintSettings(out_, *custom.print);
+  if (custom.print) {
+    WriteCustomViewPrintSettings(out_, *custom.print, target_.part,
+                                 custom.withoutHeadersAndFooters);
+  }
   KAutoFilterWriter(target_.env, out_).Write(custom.filter, FilterOwner::CustomView);
   out_.WriteEmptyRecord(BrtEndUserShView);
 }
@@ -172,11 +206,11 @@ void KSheetViewsWriter::WriteUserShView(const CustomSheetView& custom) const {
   const auto& view = custom.view;
   out_.BeginRecord(BrtBeginUserShView)
       .Guid(custom.guid)
-      .U32(target_.env.GetSheetId(target_.sheet.Index()))
+      .U32(custom.sheetIdAsRead.value_or(target_.env.GetSheetId(target_.sheet.Index())))
       .U32(ZoomOf(view.zooms, view.mode))
       .U32(ColorIndexToIcv(view.gridColor))
       .U32(UserViewFlags(custom))
-      .Rfx(CellRange::Of(NearestOnGrid(view.topLeft)))
+      .Rfx(ShownCells(custom))
       .EndRecord();
 }
 

@@ -1,5 +1,6 @@
 #include "filter/writer/sheet/worksheet_writer.h"
 
+#include "filter/core/biff12/future_records.h"
 #include "filter/core/biff12/record_writer.h"
 #include "filter/core/break_io.h"
 #include "filter/drawing/sheet_drawing_writer.h"
@@ -40,6 +41,7 @@ class KWorksheetPartWriter final : public IObjectSteps {
   void WriteRangeFeatures();
   void WriteAttachments();
   void WriteExtensions();
+  void WriteSheetUid();
 
   void ExportObjectParts() override;
   void WriteCustomPropertyParts() override;
@@ -67,9 +69,10 @@ void KWorksheetPartWriter::Write() {
   out_.WriteEmptyRecord(BrtBeginSheet);
   WriteGrid();
   WriteRangeFeatures();
-  WriteSheetPrintSettings(out_, target_.sheet.Get<IPageSetup>().Settings());
+  WriteSheetPrintSettings(out_, target_.sheet.Get<IPageSetup>().Settings(), target_.part);
   WriteAttachments();
   WriteExtensions();
+  WriteSheetUid();
   out_.WriteEmptyRecord(BrtEndSheet);
   out_.Finish();
 }
@@ -81,9 +84,9 @@ void KWorksheetPartWriter::WriteGrid() {
   data_.WriteFormatInfo();
   data_.WriteColInfos();
   data_.WriteSheetData();
-  const auto& calculation = target_.env.Book().Get<IBookSettings>().Calculation();
-  if (target_.sheet.Get<ISheetProperties>().Properties().fullCalculationOnLoad.value_or(
-          calculation.fullCalculationOnLoad)) {
+  const auto& properties = target_.sheet.Get<ISheetProperties>().Properties();
+  const bool ofBook = target_.env.Book().Get<IBookSettings>().Calculation().fullCalculationOnLoad;
+  if (properties.fullCalculationOnLoad.value_or(ofBook)) {
     out_.BeginRecord(BrtSheetCalcProp).U8(true).EndRecord();
   }
 }
@@ -97,6 +100,13 @@ void KWorksheetPartWriter::WriteRangeFeatures() {
   conditionalFormats_.Write();
   WriteDataValidations(target_);
   WriteHyperlinks(target_);
+}
+
+void KWorksheetPartWriter::WriteSheetUid() {
+  const auto& uid = target_.sheet.Get<ISheetProperties>().Properties().uid;
+  if (!uid) return;
+  WriteAlternative(out_, ac_version::kExtended2016,
+                   [&] { out_.BeginRecord(BrtUid).Guid(*uid).EndRecord(); });
 }
 
 void KWorksheetPartWriter::WriteAttachments() {

@@ -76,6 +76,18 @@ TEST(CustomSheetViews, FillInWhatTheirRecordsLeaveOut) {
   EXPECT_EQ(FirstOf(saved, BrtPageSetup), Page(300));
 }
 
+TEST(CustomSheetViews, KeepTheirFlagsAndShownCellsAndLeaveOutTextsTheyHadNot) {
+  // Bits 12, 18 and 24 have no member, the cells shown run from C6 to M41, and the sheet's id is
+  // not the one that the book gives it.
+  auto view = Record{BrtBeginUserShView}.U8(kListed).Zeros(15).U32(5).U32(75).U32(64);
+  view.U32(0x0104'1008).Rfx(5, 40, 2, 12);
+  const auto block = BlockOf({view, Margins(0.25), Record{BrtPrintOptions}.U16(0x10), Page(600)});
+  const auto book = OpenWith(block);
+  EXPECT_EQ(book->Sheet(0).Get<ICustomSheetViews>().All().front().view.topLeft,
+            (CellAddress{5, 2}));
+  EXPECT_EQ(SavedBlock(*book), block);
+}
+
 TEST(CustomSheetViews, KeepTheirOwnFilterApartFromTheSheets) {
   const Records ofSheet = {Record{BrtBeginAFilter}.Rfx(0, 9, 0, 1), {BrtEndAFilter}};
   const Records ofView = {Record{BrtBeginAFilter}.Rfx(2, 5, 1, 1),

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "platform/text.h"
 #include "sdk/page_setup.h"
 #include "sdk/range.h"
 #include "tests/support/round_trip.h"
@@ -45,7 +46,8 @@ TEST(PrintSettings, ComeBackAsTheyWere) {
   };
   const auto book = Open(PackageWithSheetRecords(records));
   const auto& settings = book->Sheet(0).Get<IPageSetup>().Settings();
-  EXPECT_EQ(settings.options, (PrintOptions{.centreHorizontally = true, .headings = true}));
+  EXPECT_EQ(settings.options,
+            (PrintOptions{.centreHorizontally = true, .headings = true, .flagsAsRead = 0x15}));
   EXPECT_EQ(settings.margins, (PageMargins{0.1, 0.2, 0.3, 0.4, 0.5, 0.6}));
   EXPECT_EQ(settings.page, (PageSetupBlock{.paperSize = 8,
                                            .portrait = false,
@@ -58,21 +60,55 @@ TEST(PrintSettings, ComeBackAsTheyWere) {
                                            .downThenOver = false,
                                            .blackAndWhite = true,
                                            .comments = PrintedComments::AtEnd,
-                                           .errors = PrintedErrors::Dash}));
+                                           .errors = PrintedErrors::Dash,
+                                           .flagsAsRead = 0x05AB}));
   EXPECT_EQ(settings.texts.evenPages.footer.centre, u"Q&&R");
   EXPECT_THAT(settings.rowBreaks, testing::ElementsAre(PageBreak{19, 0, kLastColumn}));
   EXPECT_EQ(Block(Save(*book).RecordsOf(kSheetPart), BrtPrintOptions, BrtEndColBrk), records);
 }
 
 TEST(PrintSettings, RepairsAPageSetupAndReadsAChartSheets) {
+  // An unset paper size, an unused first page number and place of comments, four copies, and
+  // bits 2 and 6, which have no member, come back.
+  auto copies = Record{BrtPageSetup}.U32(9).U32(100).U32(600).U32(300).U32(4).I32(-1);
+  copies.U32(1).U32(1).U16(0x0044).NoText();
   const std::pair<Record, Record> cases[] = {
-      {Page(0, 0, 7, 0x0100), Page(9, 0, 1, 0)},
-      {Page(40000, 50, 0, 0x0020), Page(9, 50, 1, 0x0020)},
+      {Page(0, 0, 7, 0x0100), Page(0, 0, 7, 0x0100)},
+      {copies, copies},
+      {Page(40000, 50, 0, 0x0020), Page(9, 50, 0, 0x0020)},
       {Record{BrtCsPageSetup}.U32(8).U32(600).U32(300).U32(1).U16(4).U16(0x35).Text(u"rId1"),
        Page(8, 100, 4, 0x009A)},
   };
   for (const auto& [stored, saved] : cases) {
     EXPECT_EQ(FirstOf(ResaveSheet({stored}), BrtPageSetup), saved);
+  }
+}
+
+TEST(PrintSettings, KeepsThePrintersOwnSettings) {
+  const auto devmode = Hex("4d 00 69 00 00 00 dc 00 05 01");
+  const auto page = [](WStrView relationshipId) {
+    auto record = Record{BrtPageSetup}.U32(9).U32(100).U32(600).U32(300).U32(1).I32(1);
+    return record.U32(1).U32(1).U16(0).Text(relationshipId);
+  };
+  // Also those of a chart sheet, whose page setup becomes a worksheet's.
+  const Record stored[] = {
+      page(u"rId1"),
+      Record{BrtCsPageSetup}.U32(9).U32(600).U32(300).U32(1).U16(1).U16(0).Text(u"rId1"),
+  };
+  for (const auto& record : stored) {
+    auto package = PackageWithSheetRecords({record});
+    ASSERT_EQ(package.Add(kSheetPart, PartKind::PrinterSettings,
+                          "xl/printerSettings/printerSettings1.bin", devmode),
+              u"rId1");
+
+    const auto saved = Resave(package);
+    const auto parts = saved.Related(kSheetPart, PartKind::PrinterSettings);
+    ASSERT_EQ(parts.size(), 1u) << record;
+    EXPECT_EQ(saved.parts.at(parts[0]), devmode);
+    const auto& links = saved.links.at(kSheetPart);
+    const auto link = std::ranges::find(links, parts[0], &Link::target);
+    ASSERT_NE(link, links.end());
+    EXPECT_EQ(FirstOf(saved.RecordsOf(kSheetPart), BrtPageSetup), page(FromUtf8(link->id)));
   }
 }
 
@@ -85,23 +121,44 @@ TEST(PrintSettings, LeavesOutBreaksOffTheGridAndWhatWasNeverSet) {
                                   Break(3, 9),
                                   {BrtBeginColBrk},
                                   Break(kColumnCount + 1, 9),
-                                  {BrtEndColBrk},
-                                  OddPageTexts({}, {})});
+                                  {BrtEndColBrk}});
   EXPECT_THAT(TypesOf(Block(saved, BrtPrintOptions, BrtEndSheet)),
               testing::ElementsAre(BrtPrintOptions, BrtMargins, BrtEndSheet));
 }
 
+TEST(PrintSettings, KeepsTheTextsOfTheFile) {
+  const Record cases[] = {
+      OddPageTexts(u"&L&CTitle", u"&Ra\r\nb"),
+      OddPageTexts(u"&\"simsun\"&9Title", u"&C&\"A,粗体 斜体\"粗体"),
+      OddPageTexts(u"", u""),
+  };
+  for (const auto& stored : cases) {
+    EXPECT_EQ(FirstOf(ResaveSheet({stored}), BrtBeginHeaderFooter), stored);
+  }
+}
+
 TEST(PrintSettings, TranslatesTheHostsFontCodes) {
-  const std::pair<Record, Record> cases[] = {
-      {OddPageTexts(u"&\"simsun\"&9Title", u"&\"SimSun\"&9Title"),
+  struct Case {
+    HeaderFooterSectionTexts header, footer;
+    Record saved;
+  };
+  const Case cases[] = {
+      {{.centre = u"&\"simsun\"&9Title"},
+       {.centre = u"&\"SimSun\"&9Title"},
        OddPageTexts(u"&CTitle", u"&C&\"SimSun\"&9Title")},
-      {OddPageTexts(u"&L&\"SimSun\"&96Big", u"&Ra\r\nb"),
+      {{.left = u"&\"SimSun\"&96Big"},
+       {.right = u"a\r\nb"},
        OddPageTexts(u"&L&\"SimSun\"&96Big", u"&Ra\n\nb")},
-      {OddPageTexts(u"&C&\"A,粗体 斜体\"粗体", u"&C&&\"斜体\""),
+      {{.centre = u"&\"A,粗体 斜体\"粗体"},
+       {.centre = u"&&\"斜体\""},
        OddPageTexts(u"&C&\"A,加粗 倾斜\"粗体", u"&C&&\"斜体\"")},
   };
-  for (const auto& [stored, saved] : cases) {
-    EXPECT_EQ(FirstOf(ResaveSheet({stored}), BrtBeginHeaderFooter), saved);
+  for (const auto& [header, footer, saved] : cases) {
+    host::Book book;
+    PrintSettings settings;
+    settings.texts.oddPages = {header, footer};
+    book.AddSheet(u"Sheet1", 1).Get<IPageSetup>().SetSettings(settings);
+    EXPECT_EQ(FirstOf(Save(book).RecordsOf(kSheetPart), BrtBeginHeaderFooter), saved);
   }
 }
 

@@ -74,7 +74,10 @@ TEST_F(SheetLayoutReader, KeepsWhatIsOnTheGrid) {
       .after = {merge(1, kColumnCount), merge(2, 1), merge(1, kLastColumn), {BrtEndMergeCells}},
   });
 
-  EXPECT_THAT(layout.ColumnRuns(), ElementsAre(LineRun{5, kLastColumn, {3000, kBoldXf}}));
+  EXPECT_THAT(
+      layout.ColumnRuns(),
+      ElementsAre(LineRun{
+          5, kLastColumn, {.size = 3000, .format = kBoldXf, .customSize = true, .bestFit = true}}));
   EXPECT_THAT(layout.MergedRanges(), ElementsAre(CellRange{0, kLastRow, 1, kLastColumn}));
 }
 
@@ -85,9 +88,48 @@ TEST_F(SheetLayoutReader, AColumnInACopyOfTheFirstXfHasNoFormatOfItsOwn) {
                                Records{{BrtEndStyleSheet}});
 
   EXPECT_THAT(Open(package)->Sheet(0).Get<ISheetLayout>().ColumnRuns(),
-              ElementsAre(LineRun{1, 9, {.size = 3000, .customSize = true}}));
+              ElementsAre(LineRun{1, 9, {.size = 3000, .customSize = true, .bestFit = false}}));
   EXPECT_THAT(AllOf(Resave(package).RecordsOf(SheetPartName(1)), BrtColInfo),
               ElementsAre(Columns(1, 9, 0, kColumnUserSet)));
+}
+
+TEST_F(SheetLayoutReader, ASaveKeepsTheDefaultsAndTheFlagsOfRowsAndColumns) {
+  // A default width that the file leaves unset, a base of 10 digits, thick bottom borders, and the
+  // default descent in a block of alternate content, which older readers skip.
+  const Records defaults = {
+      {BrtACBegin, Hex("0100 020e0080")},
+      Record{BrtWsFmtInfoEx14}.U16(5),
+      {BrtACEnd},
+      Record{BrtWsFmtInfo}.I32(-1).U16(10).U16(300).U16(8).U16(0),
+  };
+  // Hidden without a width of its own; fitted to its content by the user, and not.
+  const Records columns = {Columns(0, 0, 0, 0x0001), Columns(1, 1, 0, 0x0006),
+                           Columns(2, 2, 0, 0x0004)};
+  // Room for a thick border above, below, and both; the last row has a cell.
+  const Records rows = {
+      Row(0, 0, 300, 0x0001), Row(1, 0, 300, 0x0002),
+      Record{BrtRowHdr}.U32(2).U32(0).U16(300).U16(0x2003).U8(0).U32(1).U32(1).U32(1)};
+  // Formatted empty rows and columns around the cell.
+  const auto dimension = Record{BrtWsDim}.Rfx(0, 9, 0, 4);
+  const auto package =
+      PackageWithCells({.before = Records{dimension} + defaults + Records{{BrtBeginColInfos}} +
+                                  columns + Records{{BrtEndColInfos}},
+                        .cells = rows + Records{CellRecord(BrtCellBool, 1).U8(1)}});
+
+  const auto book = Open(package);
+  const auto& layout = book->Sheet(0).Get<ISheetLayout>();
+  EXPECT_EQ(layout.GetDefaultColumn(), (DefaultColumn{std::nullopt, 10, true}));
+  EXPECT_EQ(layout.DefaultColumnWidth(), layout.WidthOfDigits(10));
+  EXPECT_EQ(layout.GetDefaultRow(), (DefaultRow{.height = 300, .thickBottom = true, .descent = 5}));
+  EXPECT_EQ(layout.Row(2),
+            (LineInfo{.size = 300, .customSize = true, .thickTop = true, .thickBottom = true}));
+  EXPECT_EQ(layout.Column(2), (LineInfo{.size = 3000, .bestFit = true}));
+
+  const auto saved = Resave(package).RecordsOf(SheetPartName(1));
+  EXPECT_EQ(FirstOf(saved, BrtWsDim), dimension);
+  EXPECT_EQ(Block(saved, BrtACBegin, BrtWsFmtInfo), defaults);
+  EXPECT_EQ(AllOf(saved, BrtColInfo), columns);
+  EXPECT_EQ(AllOf(saved, BrtRowHdr), rows);
 }
 
 TEST_F(SheetLayoutReader, TellsOfARowThatOnlyRepeatsTheColumnFormats) {

@@ -52,22 +52,29 @@ TEST(SheetViews, KeepsTheZoomOfEachMode) {
   const auto book = Open(PackageWithView({View(0x05C2, 1, {60, 85, 0, 0}, 10)}));
   const auto& view = book->Sheet(0).Get<ISheetViews>().All().front();
   EXPECT_EQ(view.zooms, (ViewZooms{.normal = 85, .pageBreakPreview = 60}));
+  EXPECT_FALSE(view.rightToLeft || view.windowProtected);
   EXPECT_TRUE(view.showFormulas && view.tabSelected && !view.showGridlines && !view.showWhiteSpace);
 
+  // The zooms of the other modes come back as the file remembers them, 0 for none or as 100;
+  // also the window's protection and right-to-left (bits 0 and 5).
   const std::pair<Record, Record> cases[] = {
-      {View(0x05C2, 1, {60, 85, 0, 0}, 10), View(0x05C2, 1, {60, 85, 100, 0}, 10)},
-      {View(kUsualFlags, 2, {70, 0, 60, 0}), View(kUsualFlags, 2, {70, 100, 60, 100})},
-      {View(kUsualFlags, 0, {85, 0, 0, 50}), View(kUsualFlags, 0, {85, 85, 0, 50})},
+      {View(0x05C2, 1, {60, 85, 0, 0}, 10), View(0x05C2, 1, {60, 85, 0, 0}, 10)},
+      {View(kUsualFlags, 2, {70, 0, 60, 0}), View(kUsualFlags, 2, {70, 0, 60, 0})},
+      {View(kUsualFlags | 0x21, 0, {85, 100, 0, 50}),
+       View(kUsualFlags | 0x21, 0, {85, 100, 0, 50})},
+      {View(kUsualFlags, 1, {60, 100, 0, 100}), View(kUsualFlags, 1, {60, 100, 0, 100})},
       {View(0x019C, 9, {0, 0, 0, 0}, 72), View()},
   };
   for (const auto& [stored, saved] : cases) EXPECT_EQ(Saved({stored}).front(), saved);
 }
 
-TEST(SheetViews, KeepsThePanesAndTheSelectionOfTheActiveOne) {
+TEST(SheetViews, KeepsThePanesAndTheSelectionOfEach) {
   const std::pair<Records, Records> cases[] = {
       {{}, {Selection(3, 0, 0)}},
-      {{Panes(2, 3, 0, kFrozen), Selection(3, 1, 1), Selection(0, 9, 9)},
-       {Panes(2, 3, 0, kFrozen), Selection(0, 9, 9)}},
+      {{Panes(2, 3, 0, kFrozen), Selection(3, 1, 1), Selection(1, 0, 5), Selection(0, 9, 9)},
+       {Panes(2, 3, 0, kFrozen), Selection(3, 1, 1), Selection(1, 0, 5), Selection(0, 9, 9)}},
+      {{Panes(2, 3, 2, 0), Selection(3, 1, 1), Selection(2, 7, 0), Selection(0, 9, 9)},
+       {Panes(2, 3, 2, 0), Selection(3, 1, 1), Selection(2, 7, 0), Selection(0, 9, 9)}},
       {{Panes(2, 3, 1, kFrozen), Selection(1, 0, 5)},
        {Panes(2, 0, 1, kFrozen), Selection(1, 0, 5)}},
       {{Panes(1500.5, -4, 3, 0), Selection(3, 1, 1)}, {Panes(1500, 0, 3, 0), Selection(3, 1, 1)}},
@@ -77,6 +84,14 @@ TEST(SheetViews, KeepsThePanesAndTheSelectionOfTheActiveOne) {
   for (const auto& [stored, saved] : cases) {
     EXPECT_EQ(Saved(Records{View()} + stored), Records{View()} + saved);
   }
+
+  const auto book = Open(PackageWithView({View(), Panes(2, 3, 0, kFrozen), Selection(3, 1, 1),
+                                          Selection(0, 9, 9), Selection(1, 0, 5)}));
+  const auto& view = book->Sheet(0).Get<ISheetViews>().All().front();
+  EXPECT_EQ(view.selection.activeCell, (CellAddress{9, 9}));
+  EXPECT_THAT(view.otherSelections,
+              testing::ElementsAre(testing::Field(&PaneSelection::pane, Pane::TopLeft),
+                                   testing::Field(&PaneSelection::pane, Pane::TopRight)));
 }
 
 TEST(SheetViews, PutsTheActiveCellInsideTheSelection) {
@@ -123,6 +138,48 @@ TEST(SheetProperties, KeepsFlagsTabColourAndCodeName) {
   EXPECT_EQ(book->Sheet(0).CodeName(), u"Orders");
   EXPECT_EQ(read.fullCalculationOnLoad, true);
   EXPECT_EQ(FirstOf(Save(*book).RecordsOf(kSheetPart), BrtWsProp), properties);
+}
+
+TEST(SheetProperties, KeepsTheFlagsThatNoMemberStandsFor) {
+  // Windows scroll in step from B6, formulas follow the older rules, neither the publish flag nor
+  // that of conditional formats is set, and bit 1 has no meaning.
+  const auto properties =
+      Record{BrtWsProp}.Raw("c3 f0 00 05 00 00 00 11 22 33 ff").I32(5).I32(1).Text(u"");
+  const auto book = Open(MakePackage({.sheets = {{.before = {properties}}}}));
+  const auto& read = book->Sheet(0).Get<ISheetProperties>().Properties();
+  EXPECT_TRUE(read.syncHorizontal && read.syncVertical && read.transitionEvaluation &&
+              read.transitionEntry);
+  EXPECT_EQ(std::pair(read.syncRow, read.syncColumn), std::pair(5, 1));
+  EXPECT_EQ(FirstOf(Save(*book).RecordsOf(kSheetPart), BrtWsProp), properties);
+}
+
+TEST(SheetProperties, KeepWhichSheetsCalculateOnLoadAndTheSheetsUid) {
+  const auto uid = [](u8 first) {
+    return Records{
+        {BrtACBegin, Hex("0100 00100080")}, Record{BrtUid}.U8(first).Zeros(15), {BrtACEnd}};
+  };
+  // The second sheet's only uid is that of its filter.
+  const auto filter = Records{Record{BrtBeginAFilter}.Rfx(0, 9, 0, 1), {BrtEndAFilter}};
+  const auto margins = Record{BrtMargins}.F64(0.7).F64(0.7).F64(0.75).F64(0.75).F64(0.3).F64(0.3);
+  const auto saved =
+      Resave(MakePackage({.sheets = {
+                              {.after = Records{Record{BrtSheetCalcProp}.U8(1), margins} + uid(7)},
+                              {.name = u"Sheet2",
+                               .before = Records{{BrtBeginWsViews}} + uid(5) +
+                                         Records{View(), {BrtEndWsView}, {BrtEndWsViews}},
+                               .after = uid(9) + filter},
+                          }}));
+  const auto first = saved.RecordsOf(SheetPartName(1));
+  EXPECT_THAT(AllOf(first, BrtSheetCalcProp), testing::ElementsAre(Record{BrtSheetCalcProp}.U8(1)));
+  const auto end = Block(first, BrtMargins, BrtEndSheet);
+  EXPECT_EQ(end, Records{margins} + uid(7) + Records{{BrtEndSheet}});
+
+  const auto second = saved.RecordsOf(SheetPartName(2));
+  EXPECT_THAT(AllOf(second, BrtSheetCalcProp), testing::ElementsAre());
+  // A view's uid stands before it.
+  EXPECT_EQ(Block(second, BrtBeginWsViews, BrtBeginWsView),
+            Records{{BrtBeginWsViews}} + uid(5) + Records{View()});
+  EXPECT_NE(second.at(second.size() - 2), uid(9)[2]);
 }
 
 TEST(SheetProperties, KeepsEveryByteOfACustomProperty) {

@@ -24,6 +24,9 @@ TEST_F(SheetDataWriter, AnEmptySheetHasNoEmptyBlocksOrParts) {
   const auto saved = Save(book_);
   const auto records = saved.RecordsOf(kSheetPart);
   EXPECT_EQ(FirstOf(records, BrtWsDim), Record{BrtWsDim}.Zeros(16));
+  // A sheet without a file behind it gives its default width, that of eight digits.
+  const auto formatInfo = FirstOf(records, BrtWsFmtInfo).body;
+  EXPECT_EQ(Bytes(formatInfo.begin(), formatInfo.begin() + 6), Hex("24090000 0800"));
   EXPECT_THAT(TypesOf(Block(records, BrtBeginSheetData, BrtEndSheetData)),
               ElementsAre(BrtBeginSheetData, BrtEndSheetData));
   EXPECT_THAT(AllOf(records, BrtBeginColInfos) + AllOf(records, BrtBeginMergeCells), ElementsAre());
@@ -51,7 +54,7 @@ TEST_F(SheetDataWriter, InterleavesRowsWithAndWithoutCells) {
 }
 
 TEST_F(SheetDataWriter, MarksTheWidthsThatAreNotTheDefault) {
-  layout_.SetDefaultColumnWidth(2000);
+  layout_.SetDefaultColumn({.width = 2000});
   layout_.SetDefaultRow({.height = 255, .customHeight = true});
   layout_.SetColumns({0, 0, {.size = 2000, .collapsed = true}});
   layout_.SetColumns({1, 1, {.size = 2001}});
