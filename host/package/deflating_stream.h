@@ -36,7 +36,6 @@ class DeflatingStream : public Implements<IStream> {
   struct Piece {
     Bytes deflated;
     size_t size;
-    u32 crc;
   };
 
   static Piece DeflatePiece(const Bytes& input, size_t historySize, bool last);

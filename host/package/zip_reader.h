@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "host/package/zip_source.h"
 
@@ -13,7 +14,12 @@ class ZipReader {
     u64 index = 0;
     WStr name;
     u64 size = 0;
+    /// As ZIP names it; kUnpackedByLibzip for an encrypted entry.
+    i32 method = 0;
+    std::optional<u32> checksum;
   };
+
+  static constexpr i32 kUnpackedByLibzip = -1;
 
   /// Null when the stream holds no ZIP archive. Throws kLimitExceeded for one that claims to unpack
   /// to far more than a workbook of its size can.
