@@ -180,8 +180,8 @@ class ZipReader::EntryStream : public Implements<IStream> {
   std::future<void> ahead_;
 };
 
-std::unique_ptr<ZipReader> ZipReader::Open(IStream& stream) {
-  std::unique_ptr<ZipReader> zip(new ZipReader(stream));
+std::shared_ptr<ZipReader> ZipReader::Open(IStream& stream) {
+  std::shared_ptr<ZipReader> zip(new ZipReader(stream));
   zip->archive_ = zip->source_.OpenArchive(ZIP_RDONLY);
   if (!zip->archive_) return nullptr;
   zip->ListEntries(stream.Size());

@@ -74,11 +74,26 @@ void ZipWriter::Copy(const ZipReader& source, const ZipReader::Entry& entry) {
             zip_source_zip(archive_.get(), source.Archive(), entry.index, 0, 0, kWholeEntry));
 }
 
-void ZipWriter::AddSource(WStrView name, zip_source_t* source) {
-  if (!source || zip_file_add(archive_.get(), ToUtf8(name).c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+void ZipWriter::Copy(WStrView name, const ZipReader& source, const ZipReader::Entry& entry) {
+  constexpr zip_int64_t kWholeEntry = -1;
+  const auto index = AddSource(
+      name, zip_source_zip(archive_.get(), source.Archive(), entry.index, 0, 0, kWholeEntry));
+  // Else libzip would deflate what is stored.
+  const auto method = entry.method == ZIP_CM_STORE ? ZIP_CM_STORE : ZIP_CM_DEFAULT;
+  if (zip_set_file_compression(archive_.get(), index, method, 0) != 0 ||
+      zip_file_set_mtime(archive_.get(), index, kEntryTime, 0) != 0) {
+    Throw(STG_E_WRITEFAULT);
+  }
+}
+
+zip_uint64_t ZipWriter::AddSource(WStrView name, zip_source_t* source) {
+  const auto index =
+      source ? zip_file_add(archive_.get(), ToUtf8(name).c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+  if (index < 0) {
     zip_source_free(source);
     Throw(STG_E_WRITEFAULT);
   }
+  return static_cast<zip_uint64_t>(index);
 }
 
 void ZipWriter::Finish() {

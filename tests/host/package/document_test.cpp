@@ -1,6 +1,7 @@
 #include <random>
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include "sdk/package_parts.h"
 #include "sdk/results.h"
@@ -206,6 +207,40 @@ TEST_F(Document, StoresContentThatDoesNotDeflate) {
     document->AddWorkbookPart().AddPart({u"picture", u"image/png", u"x.png"}).Persist(content);
     document->Finish();
     EXPECT_TRUE(Unzip(ReadAll(*target)).at("x.png") == content) << size;
+  }
+}
+
+/// The bytes of an entry as the archive stores them, and its method.
+std::pair<Bytes, int> StoredBytes(const Bytes& zip, const char* name) {
+  auto* source = zip_source_buffer_create(zip.data(), zip.size(), 0, nullptr);
+  auto* archive = zip_open_from_source(source, ZIP_RDONLY, nullptr);
+  zip_stat_t status;
+  zip_stat(archive, name, 0, &status);
+  Bytes stored(status.comp_size);
+  auto* file = zip_fopen(archive, name, ZIP_FL_COMPRESSED);
+  zip_fread(file, stored.data(), stored.size());
+  zip_fclose(file);
+  zip_discard(archive);
+  return {std::move(stored), status.comp_method};
+}
+
+TEST_F(Document, CarriesAPartAsItIsStoredWithoutInflatingIt) {
+  // The stream is damaged, so a part that was inflated on the way could not be saved.
+  const Bytes reservedBlockType = {0x07, 0x00, 0x00, 0x00};
+  for (const auto packing : {Packing::Deflated, Packing::Stored}) {
+    auto entries = Unzip(MakePackage().ToZip());
+    entries["xl/media/image1.png"] = packing == Packing::Stored ? Noise(70'000) : reservedBlockType;
+    auto zip = Zip(entries, Packing::Stored);
+    if (packing == Packing::Deflated) {
+      zip = WithEntryField(std::move(zip), "xl/media/image1.png", EntryField::Method, 8);
+    }
+    const auto source = Open(zip);
+    const auto content = source->FindPartByUrl(u"xl/media/image1.png")->Packed();
+    const auto target = CreateMemoryStream();
+    const auto copy = SpreadsheetDocument::Create(*target);
+    copy->AddWorkbookPart().AddPart({u"picture", u"image/png", u"a.png"}).PersistPacked(content);
+    copy->Finish();
+    EXPECT_EQ(StoredBytes(ReadAll(*target), "a.png"), StoredBytes(zip, "xl/media/image1.png"));
   }
 }
 
