@@ -11,7 +11,7 @@ namespace {
 constexpr WStrView kNumberPlace = u"#";
 constexpr WStrView kUnknownContentType = u"application/octet-stream";
 
-/// Keeps every part deflated in memory until Finish.
+/// Keeps every part deflated until Finish, a large one mostly in a file without a name.
 class CreatedDocument final : public Document {
  public:
   explicit CreatedDocument(WStrView path) : file_(path), target_(&file_->Stream()) {}

@@ -1,12 +1,15 @@
 #include "host/package/deflating_stream.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <thread>
 
 #include <isa-l/crc.h>
 #include <isa-l/igzip_lib.h>
 
+#include "platform/file.h"
 #include "platform/scope_exit.h"
+#include "platform/text.h"
 
 namespace host {
 namespace {
@@ -15,6 +18,9 @@ constexpr size_t kPieceSize = 1 << 20;
 constexpr size_t kWindowSize = 1 << ISAL_DEF_MAX_HIST_BITS;
 constexpr int kLevel = 2;
 constexpr size_t kLevelBufferSize = ISAL_DEF_LVL2_DEFAULT;
+
+// Deflated content beyond this goes to a file.
+constexpr u64 kMostHeld = 4 << 20;
 
 // Incompressible content is stored in blocks of at most 64 KB, each with a header of 5 bytes.
 constexpr size_t kLeastRoom = 1 << 16;
@@ -105,7 +111,28 @@ void DeflatingStream::CollectPiece() {
   auto piece = running_.front().get();
   running_.pop_front();
   result_.size += piece.size;
+  held_ += piece.deflated.size();
   result_.pieces.push_back(std::move(piece.deflated));
+  if (held_ > kMostHeld) Spill();
+}
+
+// Where no file can be made, the content stays in memory.
+void DeflatingStream::Spill() {
+  if (cannotSpill_) return;
+  if (!result_.spilled) {
+    std::error_code noFolder;
+    const auto folder = std::filesystem::temp_directory_path(noFolder);
+    const auto made =
+        ResultOf([&] { result_.spilled = CreateAnonymousFile(FromUtf8(folder.string())).keeper; });
+    cannotSpill_ = noFolder || Failed(made);
+    if (cannotSpill_) return;
+  }
+  for (const auto& piece : result_.pieces) {
+    WriteAll(*result_.spilled, piece);
+    result_.spilledSize += piece.size();
+  }
+  result_.pieces.clear();
+  held_ = 0;
 }
 
 void DeflatingStream::Close() {

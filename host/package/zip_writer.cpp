@@ -30,6 +30,14 @@ class ZipWriter::EntrySource {
 
  private:
   zip_int64_t Read(std::span<u8> buffer) {
+    if (spilledRead_ < content_.spilledSize) {
+      if (spilledRead_ == 0 && Failed(content_.spilled->Seek(0))) return -1;
+      const auto wanted = std::min<u64>(buffer.size(), content_.spilledSize - spilledRead_);
+      size_t read = 0;
+      if (Failed(content_.spilled->Read(buffer.first(wanted), read)) || read == 0) return -1;
+      spilledRead_ += read;
+      return static_cast<zip_int64_t>(read);
+    }
     if (unread_.empty() && nextPiece_ < content_.pieces.size()) {
       unread_ = content_.pieces[nextPiece_++];
     }
@@ -43,7 +51,7 @@ class ZipWriter::EntrySource {
     status.valid |=
         ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_MTIME;
     status.size = content_.size;
-    status.comp_size = 0;
+    status.comp_size = content_.spilledSize;
     for (const auto& piece : content_.pieces) status.comp_size += piece.size();
     status.comp_method = ZIP_CM_DEFLATE;
     status.crc = content_.crc;
@@ -52,6 +60,7 @@ class ZipWriter::EntrySource {
   }
 
   Deflated content_;
+  u64 spilledRead_ = 0;
   size_t nextPiece_ = 0;
   ByteView unread_;
 };

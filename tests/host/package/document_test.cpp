@@ -199,7 +199,7 @@ TEST_F(Document, NamesRelatesAndStoresAddedParts) {
 
 TEST_F(Document, StoresContentThatDoesNotDeflate) {
   std::minstd_rand random(7);
-  for (const size_t size : {0, 1'000, 3'500'000}) {
+  for (const size_t size : {0, 1'000, 3'500'000, 9'000'000}) {
     Bytes content(size);
     std::generate(content.begin(), content.end(), [&] { return static_cast<u8>(random()); });
     const auto target = CreateMemoryStream();
