@@ -20,7 +20,7 @@ constexpr int kLevel = 2;
 constexpr size_t kLevelBufferSize = ISAL_DEF_LVL2_DEFAULT;
 
 // Deflated content beyond this goes to a file.
-constexpr u64 kMostHeld = 4 << 20;
+constexpr u64 kMostHeld = 1 << 20;
 
 // Incompressible content is stored in blocks of at most 64 KB, each with a header of 5 bytes.
 constexpr size_t kLeastRoom = 1 << 16;

@@ -20,7 +20,7 @@ struct Deflated {
 };
 
 /// Takes the content of a part, forward only, and keeps it deflated. Large content is deflated in
-/// pieces on other threads while the writer goes on, and all but its last few megabytes go to a
+/// pieces on other threads while the writer goes on, and all but its last megabyte goes to a
 /// file without a name in the temporary folder, where one can be made.
 class DeflatingStream : public Implements<IStream> {
  public:
