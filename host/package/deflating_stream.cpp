@@ -55,15 +55,18 @@ DeflatingStream::Piece DeflatingStream::DeflatePiece(const Bytes& input, size_t 
   z.next_out = output.data();
   z.avail_out = static_cast<u32>(output.size());
   while (true) {
+    const u64 before = u64{z.avail_in} + z.avail_out;
     if (isal_deflate(&z) != COMP_OK) Throw(STG_E_WRITEFAULT);
     const bool done = last ? z.internal_state.state == ZSTATE_END
                            : z.avail_in == 0 && z.internal_state.state == ZSTATE_NEW_HDR;
     if (done) break;
-    if (z.avail_out > 0) Throw(STG_E_WRITEFAULT);
-    const auto used = output.size();
-    output.resize(used + kLeastRoom);
-    z.next_out = output.data() + used;
-    z.avail_out = kLeastRoom;
+    if (z.avail_out < kLeastRoom) {
+      output.resize(output.size() + kLeastRoom);
+      z.next_out = output.data() + z.total_out;
+      z.avail_out = static_cast<u32>(output.size() - z.total_out);
+    } else if (u64{z.avail_in} + z.avail_out == before) {
+      Throw(STG_E_WRITEFAULT);
+    }
   }
   output.resize(z.total_out);
   output.shrink_to_fit();
