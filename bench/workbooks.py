@@ -1,8 +1,9 @@
 """Workbooks that hold one kind of thing many times, to show that none of them costs quadratic time."""
 import itertools
+import os
 import posixpath
 import struct
-import zipfile
+import zlib
 from collections import defaultdict
 from enum import IntEnum
 
@@ -80,6 +81,7 @@ class Workbook:
         self.sheet_count = sheet_count
         self.before_rows, self.rows, self.after_rows, self.after_sheets = [], [], [], []
         self.parts, self.relationships = {}, defaultdict(list)
+        self.packed = {}  # by part name: its checksum, its size and its deflated content
         self.sheet_names = {}  # by sheet number, where not "SheetN"
         self.later_sheets = {}  # by sheet number from 2: the records before the rows, the rows, those after
 
@@ -105,15 +107,36 @@ class Workbook:
         sheets = [self.add_sheet(number + 1) for number in range(self.sheet_count)]
         self.add("", "officeDocument", WORKBOOK, EXCEL_TYPE + "sheet.binary.macroEnabled.main",
                  block("Book", [block("BundleShs", sheets), *self.after_sheets]))
-        with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as package:
-            types = "".join(f'<Override PartName="/{name}" ContentType="{part[0]}"/>' for name, part in self.parts.items())
-            package.writestr("[Content_Types].xml", f'<Types xmlns="{PACKAGE}/content-types">{types}</Types>')
-            for source, entries in self.relationships.items():
-                folder, file = posixpath.split(source)
-                package.writestr(posixpath.join(folder, "_rels", file + ".rels"),
-                                 f'<Relationships xmlns="{PACKAGE}/relationships">{"".join(entries)}</Relationships>')
-            for name, (_, content) in self.parts.items():
-                package.writestr(name, content)
+        types = "".join(f'<Override PartName="/{name}" ContentType="{part[0]}"/>' for name, part in self.parts.items())
+        entries = {"[Content_Types].xml": f'<Types xmlns="{PACKAGE}/content-types">{types}</Types>'}
+        for source, links in self.relationships.items():
+            folder, file = posixpath.split(source)
+            entries[posixpath.join(folder, "_rels", file + ".rels")] = \
+                f'<Relationships xmlns="{PACKAGE}/relationships">{"".join(links)}</Relationships>'
+        entries.update((name, content) for name, (_, content) in self.parts.items() if name not in self.packed)
+        with open(path, "wb") as package:
+            write_zip(package, [*map(deflated, entries.items()), *((name, *entry) for name, entry in self.packed.items())])
+
+
+def deflated(entry):
+    name, content = entry
+    content = content.encode() if isinstance(content, str) else content
+    packer = zlib.compressobj(6, zlib.DEFLATED, -15)
+    return name, zlib.crc32(content), len(content), packer.compress(content) + packer.flush()
+
+
+def write_zip(file, entries):
+    """Each entry is its name, checksum, size and deflated content, which are written as they are."""
+    directory = []
+    for name, checksum, size, content in entries:
+        encoded, offset = name.encode(), file.tell()
+        utf8, deflate, time, date = 0x800, 8, 0, 0x21
+        fields = pack("4H3I2H", utf8, deflate, time, date, checksum, len(content), size, len(encoded), 0)
+        file.write(b"PK\3\4" + pack("H", 20) + fields + encoded + content)
+        directory.append(b"PK\1\2" + pack("2H", 20, 20) + fields + pack("3HII", 0, 0, 0, 0, offset) + encoded)
+    start = file.tell()
+    file.write(b"".join(directory))
+    file.write(b"PK\5\6" + pack("4H2IH", 0, 0, len(entries), len(entries), file.tell() - start, start, 0))
 
 
 def names(count):
@@ -311,6 +334,42 @@ def orders(count):
     book.after_sheets.append(block("Externals", [record(Brt.SupSelf),
                                                  record(Brt.ExternSheet, pack("4I", 1, 0, orders_sheet, orders_sheet))]))
     book.add(WORKBOOK, "sharedStrings", "xl/sharedStrings.bin", EXCEL_TYPE + "sharedStrings", strings.part())
+    return book
+
+
+def picture(inflated, padding):
+    """A sheet that shows one picture, a PNG of `inflated` bytes, nearly all zeros, which deflate to a thousandth.
+    Its last `padding` random bytes do not deflate, which keeps the whole file under the ratio that an open refuses."""
+    book = shapes(0)
+    anchor = ('<twoCellAnchor><from><col>0</col><colOff>0</colOff><row>0</row><rowOff>0</rowOff></from>'
+              '<to><col>4</col><colOff>0</colOff><row>9</row><rowOff>0</rowOff></to><pic><nvPicPr>'
+              '<cNvPr id="2" name="Picture 1"/><cNvPicPr/></nvPicPr><blipFill><a:blip r:embed="rId1"/></blipFill>'
+              '<spPr><a:prstGeom prst="rect"/></spPr></pic><clientData/></twoCellAnchor>')
+    drawing = "xl/drawings/drawing1.xml"
+    _, markup = book.parts[drawing]
+    book.parts[drawing] = _, markup.replace("<wsDr ", f'<wsDr xmlns:r="{OFFICE}" ').replace("</wsDr>", anchor + "</wsDr>")
+    name = "xl/media/image1.png"
+    book.add(drawing, "image", name, "image/png", b"")
+
+    megabyte = 1 << 20
+    head = b"\x89PNG\r\n\x1a\n" + bytes(megabyte - 8)
+    first = zlib.compressobj(9, zlib.DEFLATED, -15)
+    chunks = [first.compress(head) + first.flush(zlib.Z_SYNC_FLUSH)]
+    # After the first megabyte, each one of zeros deflates to the same bytes.
+    zeros = bytes(megabyte)
+    repeated = zlib.compressobj(9, zlib.DEFLATED, -15, zdict=zeros[:32768])
+    chunk = repeated.compress(zeros) + repeated.flush(zlib.Z_SYNC_FLUSH)
+    count = (inflated - padding) // megabyte - 1
+    checksum = zlib.crc32(head)
+    for _ in range(count):
+        checksum = zlib.crc32(zeros, checksum)
+    random = os.urandom(padding)
+    checksum = zlib.crc32(random, checksum)
+    stored = b"".join(pack("B2H", 0, len(piece), 0xFFFF - len(piece)) + piece
+                      for piece in (random[n:n + 0xFFFF] for n in range(0, padding, 0xFFFF)))
+    last_empty_block = pack("B2H", 1, 0, 0xFFFF)
+    size = len(head) + count * megabyte + padding
+    book.packed[name] = checksum, size, b"".join([chunks[0], chunk * count, stored, last_empty_block])
     return book
 
 

@@ -1,11 +1,11 @@
 find_package(Threads REQUIRED)
 find_package(Qt5 REQUIRED COMPONENTS Core)
 find_package(OpenSSL REQUIRED COMPONENTS Crypto)
-find_package(ZLIB REQUIRED)
 find_package(pugixml REQUIRED)
 find_package(CLI11 REQUIRED)
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(libzip REQUIRED IMPORTED_TARGET libzip)
+pkg_check_modules(libisal REQUIRED IMPORTED_TARGET libisal)
 pkg_check_modules(libgsf REQUIRED IMPORTED_TARGET libgsf-1)
 pkg_check_modules(tinyxml REQUIRED IMPORTED_TARGET tinyxml)

@@ -1,8 +1,9 @@
 // Pictures and other media. A book keeps each item once, however many shapes show it.
 #pragma once
 
-#include "platform/types.h"
-#include "sdk/host_api.h"
+#include <memory>
+
+#include "sdk/package.h"
 
 enum class MediaKind : u32 {
   Unknown = 0,
@@ -22,12 +23,20 @@ enum class MediaKind : u32 {
 /// What the bytes are, by their signature.
 HOST_API MediaKind MediaKindOf(ByteView data);
 
+/// The most bytes that MediaKindOf looks at.
+inline constexpr size_t kMediaSignatureSize = 1024;
+
 struct Media {
   /// Unique in the book.
   i32 id = 0;
 
-  /// An open fills this in at its end, after every sheet. A linked picture has none.
+  /// The content of an item that was made here. A linked picture has none.
   Bytes data;
+
+  /// An open fills these in at its end, after every sheet, in place of `data`: the content as the
+  /// package stores it, which a save copies without unpacking, and its first bytes.
+  std::shared_ptr<const PackedContent> packed;
+  Bytes head;
 
   /// Of the part that the item came from; empty for one that was never in a package.
   WStr partUrl;
@@ -37,6 +46,17 @@ struct Media {
   WStr sourcePath;
 
   bool IsLinked() const { return !sourcePath.empty(); }
+
+  bool HasContent() const { return !data.empty() || (packed && packed->Size() > 0); }
+
+  /// Enough of the content to tell its kind.
+  ByteView Head() const { return packed ? ByteView(head) : ByteView(data); }
+
+  /// Writes the content into an added part, and finishes it.
+  void PersistInto(OpenXmlPart& part) const {
+    if (packed) return part.PersistPacked(packed);
+    part.Persist(data);
+  }
 };
 
 class IMediaPool : public Interface {

@@ -94,6 +94,19 @@ HOST_API PartType PartTypeOf(PartKind kind);
 
 class OpenXmlPart;
 
+/// The content of an opened part as its package stores it. It stays readable while it is held,
+/// also after its document is gone, and an added part can take it without unpacking it.
+class HOST_API PackedContent {
+ public:
+  virtual ~PackedContent() = default;
+
+  /// Unpacked.
+  virtual u64 Size() const = 0;
+
+  /// A new stream at its start, like OpenXmlPart::GetStream. It must not outlive this.
+  virtual ComPtr<IStream> Open() const = 0;
+};
+
 struct Relationship {
   WStr id;
   WStr type;
@@ -120,6 +133,12 @@ class HOST_API OpenXmlPart : public Interface {
   /// Of an added part: the one stream that takes its content, forward only. The stream must not
   /// outlive the document.
   virtual ComPtr<IStream> GetStream() = 0;
+
+  /// Of an opened part: its content, still packed. Null for an added part.
+  virtual std::shared_ptr<const PackedContent> Packed() = 0;
+
+  /// Gives an added part the content of an opened one, copied as it is stored, and finishes it.
+  virtual void PersistPacked(std::shared_ptr<const PackedContent> content) = 0;
 
   /// Parses an opened XML part and walks `handler` through its root element.
   virtual void Read(XmlAttrHandler& handler, IProgressCallback* progress = nullptr) = 0;

@@ -17,7 +17,7 @@ need_packages() {
 }
 
 need_build_packages() {
-  need_packages g++ cmake ninja-build pkg-config qtbase5-dev libtinyxml-dev libzip-dev zlib1g-dev \
+  need_packages g++ cmake ninja-build pkg-config qtbase5-dev libtinyxml-dev libzip-dev libisal-dev \
     libgsf-1-dev libssl-dev libpugixml-dev libcli11-dev libgtest-dev libgmock-dev
 }
 

@@ -9,10 +9,13 @@
 namespace xlsb {
 namespace {
 
+// The rest of the content is checked at the end of the open, a block at a time.
 void LoadMediaPart(Media& item, OpenXmlPart& part, const KXlsbImportContext& context) {
   context.ThrowIfCancelled();
-  item.data = ReadAll(*part.GetStream());
-  if (auto* progress = context.GetProgressCallback()) progress->Advance(item.data.size());
+  item.packed = part.Packed();
+  item.head.resize(std::min<u64>(kMediaSignatureSize, item.packed->Size()));
+  item.head.resize(ReadSome(*part.GetStream(), item.head));
+  if (auto* progress = context.GetProgressCallback()) progress->Advance(item.packed->Size());
 }
 
 }  // namespace
@@ -26,7 +29,7 @@ void ReadMediaParts(const MediaMap& items, const KXlsbImportContext& context) {
 void WriteWorkbookMediaParts(KXlsbWriterEnv& env) {
   for (const auto& [part, media] : env.DrawingHelper().MediaParts()) {
     env.ThrowIfCancelled();
-    part->Persist(media->data);
+    media->PersistInto(*part);
   }
 }
 

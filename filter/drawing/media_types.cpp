@@ -91,7 +91,7 @@ WStr GetMediaContentType(WStrView fileName) {
 }
 
 std::optional<MediaType> GetMediaFormat(const Media& media) {
-  return kPictureTypes.Forward(MediaKindOf(media.data));
+  return kPictureTypes.Forward(MediaKindOf(media.Head()));
 }
 
 std::optional<PartType> MediaPartType(const Media& media) {

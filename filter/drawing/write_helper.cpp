@@ -74,7 +74,7 @@ drawing::Transform2D KOoxmlWriteDrawingHelper::GetExportTransform(
 }
 
 OpenXmlPart* KOoxmlWriteDrawingHelper::AddImagePart(const Media& media) {
-  if (media.data.empty()) return nullptr;
+  if (!media.HasContent()) return nullptr;
   auto& part = imageParts_[&media];
   if (const auto type = part ? std::nullopt : MediaPartType(media)) {
     part = &TopPart().AddUnrelatedPart(*type);

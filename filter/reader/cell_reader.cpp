@@ -74,7 +74,11 @@ void KCellReader::OnBrtValueMeta(FieldCursor fields) { valueMetadata_ = fields.U
 
 template <KCellReader::Form kForm, KCellReader::Setter kSetter>
 void KCellReader::OnCell(FieldCursor fields) {
-  source_.context.ThrowIfCancelled();
+  constexpr u32 kCellsPerCancelCheck = 1024;
+  if (cellsUntilCancelCheck_-- == 0) {
+    cellsUntilCancelCheck_ = kCellsPerCancelCheck - 1;
+    source_.context.ThrowIfCancelled();
+  }
   const i32 column = kForm == Form::Full ? fields.I32() : lastColumn_.value_or(kLastColumn) + 1;
   const auto& xf = styles_.CellXf(cell_record::kXfIndex.In(fields.U32()));
   const bool placed = row_ && column >= 0 && column <= kLastColumn && !fields.Overran();

@@ -75,6 +75,8 @@ class KCellReader {
   std::optional<i32> row_;
   /// None until the row has a cell, and after one that is off the grid.
   std::optional<i32> lastColumn_;
+  /// Asking whether to cancel costs more than a cell, so only every so many cells ask.
+  u32 cellsUntilCancelCheck_ = 0;
 
   /// Indexes into the context's CellMetadata, for the next cell only.
   u32 cellMetadata_ = 0;

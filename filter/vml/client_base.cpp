@@ -53,8 +53,8 @@ u32 DrawingClientInterpretBase::ResolveColor(u32 paletteIndex) const {
 }
 
 WStr DrawingClientInterpretBase::GetImageRelId(const Media& picture) {
-  return picture.data.empty() ? helper_.AddExternalImageRelationship(picture.sourcePath)
-                              : helper_.AddImageRelationship(picture);
+  return picture.HasContent() ? helper_.AddImageRelationship(picture)
+                              : helper_.AddExternalImageRelationship(picture.sourcePath);
 }
 
 }  // namespace xlsb

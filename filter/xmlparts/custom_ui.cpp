@@ -42,7 +42,7 @@ OpenXmlPart& AddImagePart(OpenXmlPart& ribbon, const RibbonImage& image) {
   type.contentType =
       storedType.starts_with(u"image/") ? storedType : GetMediaContentType(type.name);
   auto& part = ribbon.AddUnrelatedPart(type);
-  part.Persist(image.picture->data);
+  image.picture->PersistInto(part);
   return part;
 }
 

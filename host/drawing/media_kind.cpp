@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "sdk/media.h"
 
 namespace {
@@ -28,6 +30,11 @@ constexpr Signature kSignatures[] = {
 
 // Room for a declaration, a document type and a comment before the root element.
 constexpr size_t kSvgPrologSize = 1024;
+
+static_assert(kSvgPrologSize <= kMediaSignatureSize);
+static_assert(std::ranges::all_of(kSignatures, [](const Signature& signature) {
+  return signature.offset + signature.bytes.size() <= kMediaSignatureSize;
+}));
 
 }  // namespace
 

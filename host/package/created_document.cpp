@@ -11,7 +11,7 @@ namespace {
 constexpr WStrView kNumberPlace = u"#";
 constexpr WStrView kUnknownContentType = u"application/octet-stream";
 
-/// Keeps every part deflated in memory until Finish.
+/// Keeps every part deflated until Finish, a large one mostly in a file without a name.
 class CreatedDocument final : public Document {
  public:
   explicit CreatedDocument(WStrView path) : file_(path), target_(&file_->Stream()) {}
@@ -22,7 +22,12 @@ class CreatedDocument final : public Document {
     zip.Add(kContentTypesName, Deflate(types_.ToXml()));
     AddRelationships(zip, Root());
     for (const auto* part : parts_) {
-      zip.Add(part->GetPartUrl(), streams_.at(part)->TakeResult());
+      const auto packed = packed_.find(part);
+      if (packed != packed_.end()) {
+        zip.Copy(part->GetPartUrl(), packed->second->Archive(), packed->second->Entry());
+      } else {
+        zip.Add(part->GetPartUrl(), streams_.at(part)->TakeResult());
+      }
       AddRelationships(zip, *part);
     }
     zip.Finish();
@@ -41,6 +46,18 @@ class CreatedDocument final : public Document {
   }
 
   ComPtr<IStream> StreamOf(const Part& part) override { return streams_.at(&part); }
+  std::shared_ptr<const PackedContent> PackedOf(const Part& /*part*/) override { return nullptr; }
+
+  /// Content of another kind is copied through a stream.
+  void PersistPacked(const Part& part, std::shared_ptr<const PackedContent> content) override {
+    if (auto stored = std::dynamic_pointer_cast<const StoredEntry>(content)) {
+      if (streams_.at(&part)->Size() > 0) Throw(STG_E_ACCESSDENIED);
+      packed_[&part] = std::move(stored);
+    } else if (content) {
+      CopyStream(*content->Open(), *streams_.at(&part));
+    }
+    FinishPart(part);
+  }
   void FinishPart(const Part& part) override { streams_.at(&part)->Close(); }
   std::vector<Relationship> StoredRelationshipsOf(const Part& /*part*/) override { return {}; }
 
@@ -78,6 +95,7 @@ class CreatedDocument final : public Document {
   ContentTypes types_;
   std::vector<const Part*> parts_;
   std::unordered_map<const Part*, ComPtr<DeflatingStream>> streams_;
+  std::unordered_map<const Part*, std::shared_ptr<const StoredEntry>> packed_;
   std::unordered_map<WStr, i64> lastNumbers_;
 };
 

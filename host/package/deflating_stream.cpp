@@ -1,25 +1,32 @@
 #include "host/package/deflating_stream.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <thread>
 
-#define ZLIB_CONST
-#include <zlib.h>
+#include <isa-l/crc.h>
+#include <isa-l/igzip_lib.h>
 
+#include "platform/file.h"
 #include "platform/scope_exit.h"
+#include "platform/text.h"
 
 namespace host {
 namespace {
 
 constexpr size_t kPieceSize = 1 << 20;
-constexpr size_t kWindowSize = 1 << MAX_WBITS;
-constexpr int kLevel = 6;
-constexpr int kMemoryLevel = 8;
-constexpr int kRawDeflate = -MAX_WBITS;
-constexpr size_t kFlushMarkerSize = 16;
+constexpr size_t kWindowSize = 1 << ISAL_DEF_MAX_HIST_BITS;
+constexpr int kLevel = 2;
+constexpr size_t kLevelBufferSize = ISAL_DEF_LVL2_DEFAULT;
+
+// Deflated content beyond this goes to a file.
+constexpr u64 kMostHeld = 1 << 20;
+
+// Incompressible content is stored in blocks of at most 64 KB, each with a header of 5 bytes.
+constexpr size_t kLeastRoom = 1 << 16;
 
 size_t MaxRunningPieces() {
-  static const size_t count = std::clamp(std::thread::hardware_concurrency(), 1U, 16U);
+  static const size_t count = std::clamp(std::thread::hardware_concurrency(), 1U, 4U);
   return count;
 }
 
@@ -28,24 +35,42 @@ size_t MaxRunningPieces() {
 // Every piece but the last ends on a byte boundary, so the pieces join into one deflate stream.
 DeflatingStream::Piece DeflatingStream::DeflatePiece(const Bytes& input, size_t historySize,
                                                      bool last) {
-  z_stream z{};
-  if (deflateInit2(&z, kLevel, Z_DEFLATED, kRawDeflate, kMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
+  isal_zstream z;
+  isal_deflate_init(&z);
+  Bytes levelBuffer(kLevelBufferSize);
+  z.level = kLevel;
+  z.level_buf = levelBuffer.data();
+  z.level_buf_size = levelBuffer.size();
+  z.flush = SYNC_FLUSH;
+  z.end_of_stream = last ? 1 : 0;
+  if (historySize > 0 &&
+      isal_deflate_set_dict(&z, const_cast<u8*>(input.data()), historySize) != COMP_OK) {
     Throw(E_OUTOFMEMORY);
   }
-  const ScopeExit end([&] { deflateEnd(&z); });
-  if (historySize > 0) deflateSetDictionary(&z, input.data(), historySize);
 
   const auto content = ByteView(input).subspan(historySize);
-  Bytes output(deflateBound(&z, content.size()) + kFlushMarkerSize);
-  z.next_in = content.data();
-  z.avail_in = content.size();
+  Bytes output(content.size() + content.size() / 8 + kLeastRoom);
+  z.next_in = const_cast<u8*>(content.data());
+  z.avail_in = static_cast<u32>(content.size());
   z.next_out = output.data();
-  z.avail_out = output.size();
-  const int status = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
-  if (status != (last ? Z_STREAM_END : Z_OK) || z.avail_out == 0) Throw(STG_E_WRITEFAULT);
-
-  return {Bytes(output.data(), z.next_out), content.size(),
-          static_cast<u32>(crc32_z(0, content.data(), content.size()))};
+  z.avail_out = static_cast<u32>(output.size());
+  while (true) {
+    const u64 before = u64{z.avail_in} + z.avail_out;
+    if (isal_deflate(&z) != COMP_OK) Throw(STG_E_WRITEFAULT);
+    const bool done = last ? z.internal_state.state == ZSTATE_END
+                           : z.avail_in == 0 && z.internal_state.state == ZSTATE_NEW_HDR;
+    if (done) break;
+    if (z.avail_out < kLeastRoom) {
+      output.resize(output.size() + kLeastRoom);
+      z.next_out = output.data() + z.total_out;
+      z.avail_out = static_cast<u32>(output.size() - z.total_out);
+    } else if (u64{z.avail_in} + z.avail_out == before) {
+      Throw(STG_E_WRITEFAULT);
+    }
+  }
+  output.resize(z.total_out);
+  output.shrink_to_fit();
+  return {std::move(output), content.size()};
 }
 
 HRESULT DeflatingStream::Write(ByteView bytes, size_t& written) {
@@ -57,6 +82,7 @@ HRESULT DeflatingStream::Write(ByteView bytes, size_t& written) {
       const auto room = historySize_ + kPieceSize - input_.size();
       const auto taken = bytes.subspan(written, std::min(room, bytes.size() - written));
       input_.insert(input_.end(), taken.begin(), taken.end());
+      result_.crc = crc32_gzip_refl(result_.crc, taken.data(), taken.size());
       written += taken.size();
       if (taken.size() == room) StartPiece(/*last=*/false);
     }
@@ -87,9 +113,29 @@ void DeflatingStream::StartPiece(bool last) {
 void DeflatingStream::CollectPiece() {
   auto piece = running_.front().get();
   running_.pop_front();
-  result_.crc = crc32_combine(result_.crc, piece.crc, static_cast<z_off_t>(piece.size));
   result_.size += piece.size;
+  held_ += piece.deflated.size();
   result_.pieces.push_back(std::move(piece.deflated));
+  if (held_ > kMostHeld) Spill();
+}
+
+// Where no file can be made, the content stays in memory.
+void DeflatingStream::Spill() {
+  if (cannotSpill_) return;
+  if (!result_.spilled) {
+    std::error_code noFolder;
+    const auto folder = std::filesystem::temp_directory_path(noFolder);
+    const auto made =
+        ResultOf([&] { result_.spilled = CreateAnonymousFile(FromUtf8(folder.string())).keeper; });
+    cannotSpill_ = noFolder || Failed(made);
+    if (cannotSpill_) return;
+  }
+  for (const auto& piece : result_.pieces) {
+    WriteAll(*result_.spilled, piece);
+    result_.spilledSize += piece.size();
+  }
+  result_.pieces.clear();
+  held_ = 0;
 }
 
 void DeflatingStream::Close() {

@@ -9,13 +9,19 @@ namespace host {
 
 /// The content of a ZIP entry, ready to be stored.
 struct Deflated {
+  /// Of a large entry: its first deflated bytes, in a file without a name from its start, so that
+  /// memory holds no more than the last pieces.
+  ComPtr<IStream> spilled;
+  u64 spilledSize = 0;
+
   std::vector<Bytes> pieces;
   u64 size = 0;
   u32 crc = 0;
 };
 
 /// Takes the content of a part, forward only, and keeps it deflated. Large content is deflated in
-/// pieces on other threads while the writer goes on.
+/// pieces on other threads while the writer goes on, and all but its last megabyte goes to a
+/// file without a name in the temporary folder, where one can be made.
 class DeflatingStream : public Implements<IStream> {
  public:
   HRESULT Write(ByteView bytes, size_t& written) override;
@@ -36,19 +42,21 @@ class DeflatingStream : public Implements<IStream> {
   struct Piece {
     Bytes deflated;
     size_t size;
-    u32 crc;
   };
 
   static Piece DeflatePiece(const Bytes& input, size_t historySize, bool last);
 
   void StartPiece(bool last);
   void CollectPiece();
+  void Spill();
 
   // The end of the previous piece, which the next may refer to, and then the next.
   Bytes input_;
   size_t historySize_ = 0;
   std::deque<std::future<Piece>> running_;
   Deflated result_;
+  u64 held_ = 0;
+  bool cannotSpill_ = false;
   u64 size_ = 0;
   bool closed_ = false;
   HRESULT failure_ = S_OK;

@@ -13,6 +13,8 @@ class Document : public SpreadsheetDocument {
   Part* FindPartByUrl(WStrView url) final;
 
   virtual ComPtr<IStream> StreamOf(const Part& part) = 0;
+  virtual std::shared_ptr<const PackedContent> PackedOf(const Part& part) = 0;
+  virtual void PersistPacked(const Part& part, std::shared_ptr<const PackedContent> content) = 0;
   virtual void FinishPart(const Part& part) = 0;
   virtual std::vector<Relationship> StoredRelationshipsOf(const Part& part) = 0;
   virtual Part& NewPart(PartType type) = 0;

@@ -10,7 +10,7 @@ namespace {
 
 class OpenedDocument final : public Document {
  public:
-  OpenedDocument(std::unique_ptr<ZipReader> zip, const ContentTypes& types) : zip_(std::move(zip)) {
+  OpenedDocument(std::shared_ptr<ZipReader> zip, const ContentTypes& types) : zip_(std::move(zip)) {
     for (const auto& entry : zip_->Entries()) {
       if (entry.name.ends_with(u'/')) continue;
       const auto name = ResolveTarget({}, entry.name);
@@ -37,6 +37,15 @@ class OpenedDocument final : public Document {
     return zip_->OpenEntry(*entries_.at(&part));
   }
 
+  std::shared_ptr<const PackedContent> PackedOf(const Part& part) override {
+    return std::make_shared<StoredEntry>(zip_, *entries_.at(&part));
+  }
+
+  void PersistPacked(const Part& /*part*/,
+                     std::shared_ptr<const PackedContent> /*content*/) override {
+    Throw(STG_E_ACCESSDENIED);
+  }
+
   std::vector<Relationship> StoredRelationshipsOf(const Part& part) override {
     const auto* stored = FindPartByUrl(RelationshipsNameOf(part.GetPartUrl()));
     if (!stored) return {};
@@ -59,7 +68,7 @@ class OpenedDocument final : public Document {
     return part ? part : FindPartByUrl(Unescaped(name));
   }
 
-  std::unique_ptr<ZipReader> zip_;
+  std::shared_ptr<ZipReader> zip_;
   std::unordered_map<const OpenXmlPart*, const ZipReader::Entry*> entries_;
 };
 

@@ -22,6 +22,12 @@ PartKind Part::Kind() const { return KindOfRelationship(type_.relationshipType);
 
 ComPtr<IStream> Part::GetStream() { return document_.StreamOf(*this); }
 
+std::shared_ptr<const PackedContent> Part::Packed() { return document_.PackedOf(*this); }
+
+void Part::PersistPacked(std::shared_ptr<const PackedContent> content) {
+  document_.PersistPacked(*this, std::move(content));
+}
+
 void Part::Read(XmlAttrHandler& handler, IProgressCallback* progress) {
   const auto stream = GetStream();
   ReadXml(*stream, handler);

@@ -18,6 +18,8 @@ class Part final : public WorkbookPart, public WorksheetPart {
   const WStr& GetPartUrl() const override { return type_.name; }
   const WStr& ContentType() const override { return type_.contentType; }
   ComPtr<IStream> GetStream() override;
+  std::shared_ptr<const PackedContent> Packed() override;
+  void PersistPacked(std::shared_ptr<const PackedContent> content) override;
   void Read(XmlAttrHandler& handler, IProgressCallback* progress) override;
   void Finish() override;
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <future>
 
+#include <isa-l/crc.h>
+#include <isa-l/igzip_lib.h>
+
 #include "platform/text.h"
 #include "sdk/results.h"
 
@@ -10,6 +13,7 @@ namespace host {
 namespace {
 
 constexpr u64 kBlockSize = 1 << 20;
+constexpr size_t kPackedBlockSize = 1 << 18;
 
 // The most repetitive sheets deflate to about a two-hundredth; a bomb reaches a thousandth.
 constexpr u64 kMaxExpansion = 300;
@@ -76,19 +80,73 @@ class ZipReader::EntryStream : public Implements<IStream> {
   }
 
   void InflateBlock() {
-    const std::lock_guard lock(zip_.archiveMutex_);
-    if (!file_) file_ = zip_fopen_index(zip_.archive_.get(), entry_.index, 0);
-    next_.resize(std::min(kBlockSize, entry_.size - inflated_));
-    zip_.SpendAllowance(std::max<u64>(next_.size(), kLeastCostOfReading));
-    zip_.checked_.emplace(&entry_, false);
-    Check(file_ && zip_fread(file_, next_.data(), next_.size()) == std::ssize(next_));
+    {
+      const std::lock_guard lock(zip_.archiveMutex_);
+      next_.resize(std::min(kBlockSize, entry_.size - inflated_));
+      zip_.SpendAllowance(std::max<u64>(next_.size(), kLeastCostOfReading));
+      zip_.checked_.emplace(&entry_, false);
+      if (!file_) Begin();
+    }
+    Check((inflate_ ? Inflate(next_) : ReadPacked(next_)) == next_.size());
+    crc_ = crc32_gzip_refl(crc_, next_.data(), next_.size());
     inflated_ += next_.size();
-
-    // libzip compares the checksum only when it is asked for more than there is.
     if (inflated_ < entry_.size) return;
+
+    // Nothing may follow the content, and libzip compares the checksum only when it is asked for
+    // more than there is.
     u8 excess = 0;
-    Check(zip_fread(file_, &excess, 1) == 0);
+    Check(inflate_ ? Inflate(std::span(&excess, 1)) == 0 : ReadPacked(std::span(&excess, 1)) == 0);
+    Check(!entry_.checksum || crc_ == *entry_.checksum);
+    const std::lock_guard lock(zip_.archiveMutex_);
     zip_.checked_[&entry_] = true;
+  }
+
+  // Deflated and stored entries are read as they are stored, and checked here; libzip unpacks the
+  // other kinds.
+  void Begin() {
+    const bool raw = entry_.method == ZIP_CM_DEFLATE || entry_.method == ZIP_CM_STORE;
+    file_ = zip_fopen_index(zip_.archive_.get(), entry_.index, raw ? ZIP_FL_COMPRESSED : 0);
+    Check(file_ != nullptr);
+    crc_ = 0;
+    if (entry_.method != ZIP_CM_DEFLATE) return;
+    inflate_ = std::make_unique<inflate_state>();
+    isal_inflate_init(inflate_.get());
+    packed_.resize(kPackedBlockSize);
+    packedEnded_ = false;
+  }
+
+  /// The count read; less than asked for only at the end.
+  size_t ReadPacked(std::span<u8> buffer) {
+    const std::lock_guard lock(zip_.archiveMutex_);
+    size_t read = 0;
+    while (read < buffer.size()) {
+      const auto count = zip_fread(file_, &buffer[read], buffer.size() - read);
+      Check(count >= 0);
+      if (count == 0) break;
+      read += static_cast<size_t>(count);
+    }
+    return read;
+  }
+
+  /// Fills `buffer` unless the stream ends first, and returns how much it filled.
+  size_t Inflate(std::span<u8> buffer) {
+    auto& state = *inflate_;
+    state.next_out = buffer.data();
+    state.avail_out = static_cast<u32>(buffer.size());
+    while (state.avail_out > 0 && state.block_state != ISAL_BLOCK_FINISH) {
+      if (state.avail_in == 0 && !packedEnded_) {
+        const auto count = ReadPacked(packed_);
+        packedEnded_ = count < packed_.size();
+        state.next_in = packed_.data();
+        state.avail_in = static_cast<u32>(count);
+      }
+      const u64 before = u64{state.avail_in} + state.avail_out;
+      Check(isal_inflate(&state) >= ISAL_DECOMP_OK);
+      // A stream that is cut short stops before its end, with nothing more to give.
+      Check(u64{state.avail_in} + state.avail_out < before ||
+            state.block_state == ISAL_BLOCK_FINISH);
+    }
+    return buffer.size() - state.avail_out;
   }
 
   void Check(bool succeeded) const {
@@ -99,6 +157,7 @@ class ZipReader::EntryStream : public Implements<IStream> {
     if (ahead_.valid()) std::exchange(ahead_, {}).wait();
     const std::lock_guard lock(zip_.archiveMutex_);
     if (file_) zip_fclose(std::exchange(file_, nullptr));
+    inflate_.reset();
     inflated_ = position_ = 0;
     unread_ = {};
   }
@@ -112,13 +171,17 @@ class ZipReader::EntryStream : public Implements<IStream> {
 
   // While there is a block ahead, these belong to its thread.
   zip_file_t* file_ = nullptr;
+  std::unique_ptr<inflate_state> inflate_;
+  Bytes packed_;
+  bool packedEnded_ = false;
+  u32 crc_ = 0;
   u64 inflated_ = 0;
   Bytes next_;
   std::future<void> ahead_;
 };
 
-std::unique_ptr<ZipReader> ZipReader::Open(IStream& stream) {
-  std::unique_ptr<ZipReader> zip(new ZipReader(stream));
+std::shared_ptr<ZipReader> ZipReader::Open(IStream& stream) {
+  std::shared_ptr<ZipReader> zip(new ZipReader(stream));
   zip->archive_ = zip->source_.OpenArchive(ZIP_RDONLY);
   if (!zip->archive_) return nullptr;
   zip->ListEntries(stream.Size());
@@ -133,7 +196,15 @@ void ZipReader::ListEntries(u64 archiveSize) {
     if (zip_stat_index(archive_.get(), index, 0, &status) != 0) Throw(kDamagedPart);
     if (status.size > allowance_ - totalSize_) Throw(kLimitExceeded);
     totalSize_ += status.size;
-    entries_.push_back({index, FromUtf8(status.name), status.size});
+    const bool plain =
+        (status.valid & ZIP_STAT_ENCRYPTION_METHOD) == 0 || status.encryption_method == ZIP_EM_NONE;
+    entries_.push_back({
+        .index = index,
+        .name = FromUtf8(status.name),
+        .size = status.size,
+        .method = plain ? status.comp_method : kUnpackedByLibzip,
+        .checksum = (status.valid & ZIP_STAT_CRC) ? std::optional(status.crc) : std::nullopt,
+    });
   }
 }
 

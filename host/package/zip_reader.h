@@ -2,8 +2,10 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "host/package/zip_source.h"
+#include "sdk/package.h"
 
 namespace host {
 
@@ -13,11 +15,16 @@ class ZipReader {
     u64 index = 0;
     WStr name;
     u64 size = 0;
+    /// As ZIP names it; kUnpackedByLibzip for an encrypted entry.
+    i32 method = 0;
+    std::optional<u32> checksum;
   };
+
+  static constexpr i32 kUnpackedByLibzip = -1;
 
   /// Null when the stream holds no ZIP archive. Throws kLimitExceeded for one that claims to unpack
   /// to far more than a workbook of its size can.
-  static std::unique_ptr<ZipReader> Open(IStream& stream);
+  static std::shared_ptr<ZipReader> Open(IStream& stream);
 
   const std::vector<Entry>& Entries() const { return entries_; }
   u64 TotalSize() const { return totalSize_; }
@@ -53,6 +60,23 @@ class ZipReader {
 
   /// The entries that have been begun, and whether their checksums have been found right.
   std::map<const Entry*, bool> checked_;
+};
+
+/// An entry of an archive, which stays open while this is held.
+class StoredEntry final : public PackedContent {
+ public:
+  StoredEntry(std::shared_ptr<ZipReader> zip, const ZipReader::Entry& entry)
+      : zip_(std::move(zip)), entry_(entry) {}
+
+  u64 Size() const override { return entry_.size; }
+  ComPtr<IStream> Open() const override { return zip_->OpenEntry(entry_); }
+
+  const ZipReader& Archive() const { return *zip_; }
+  const ZipReader::Entry& Entry() const { return entry_; }
+
+ private:
+  std::shared_ptr<ZipReader> zip_;
+  const ZipReader::Entry& entry_;
 };
 
 }  // namespace host

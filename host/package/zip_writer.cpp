@@ -30,6 +30,14 @@ class ZipWriter::EntrySource {
 
  private:
   zip_int64_t Read(std::span<u8> buffer) {
+    if (spilledRead_ < content_.spilledSize) {
+      if (spilledRead_ == 0 && Failed(content_.spilled->Seek(0))) return -1;
+      const auto wanted = std::min<u64>(buffer.size(), content_.spilledSize - spilledRead_);
+      size_t read = 0;
+      if (Failed(content_.spilled->Read(buffer.first(wanted), read)) || read == 0) return -1;
+      spilledRead_ += read;
+      return static_cast<zip_int64_t>(read);
+    }
     if (unread_.empty() && nextPiece_ < content_.pieces.size()) {
       unread_ = content_.pieces[nextPiece_++];
     }
@@ -43,7 +51,7 @@ class ZipWriter::EntrySource {
     status.valid |=
         ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_MTIME;
     status.size = content_.size;
-    status.comp_size = 0;
+    status.comp_size = content_.spilledSize;
     for (const auto& piece : content_.pieces) status.comp_size += piece.size();
     status.comp_method = ZIP_CM_DEFLATE;
     status.crc = content_.crc;
@@ -52,6 +60,7 @@ class ZipWriter::EntrySource {
   }
 
   Deflated content_;
+  u64 spilledRead_ = 0;
   size_t nextPiece_ = 0;
   ByteView unread_;
 };
@@ -74,11 +83,26 @@ void ZipWriter::Copy(const ZipReader& source, const ZipReader::Entry& entry) {
             zip_source_zip(archive_.get(), source.Archive(), entry.index, 0, 0, kWholeEntry));
 }
 
-void ZipWriter::AddSource(WStrView name, zip_source_t* source) {
-  if (!source || zip_file_add(archive_.get(), ToUtf8(name).c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+void ZipWriter::Copy(WStrView name, const ZipReader& source, const ZipReader::Entry& entry) {
+  constexpr zip_int64_t kWholeEntry = -1;
+  const auto index = AddSource(
+      name, zip_source_zip(archive_.get(), source.Archive(), entry.index, 0, 0, kWholeEntry));
+  // Else libzip would deflate what is stored.
+  const auto method = entry.method == ZIP_CM_STORE ? ZIP_CM_STORE : ZIP_CM_DEFAULT;
+  if (zip_set_file_compression(archive_.get(), index, method, 0) != 0 ||
+      zip_file_set_mtime(archive_.get(), index, kEntryTime, 0) != 0) {
+    Throw(STG_E_WRITEFAULT);
+  }
+}
+
+zip_uint64_t ZipWriter::AddSource(WStrView name, zip_source_t* source) {
+  const auto index =
+      source ? zip_file_add(archive_.get(), ToUtf8(name).c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+  if (index < 0) {
     zip_source_free(source);
     Throw(STG_E_WRITEFAULT);
   }
+  return static_cast<zip_uint64_t>(index);
 }
 
 void ZipWriter::Finish() {

@@ -16,12 +16,15 @@ class ZipWriter {
   /// Copies an entry without unpacking it. `source` must outlive this.
   void Copy(const ZipReader& source, const ZipReader::Entry& entry);
 
+  /// The same under another name, and with the time of every entry that this writes.
+  void Copy(WStrView name, const ZipReader& source, const ZipReader::Entry& entry);
+
   void Finish();
 
  private:
   class EntrySource;
 
-  void AddSource(WStrView name, zip_source_t* source);
+  zip_uint64_t AddSource(WStrView name, zip_source_t* source);
 
   ZipStreamSource target_;
   std::vector<std::unique_ptr<EntrySource>> entries_;

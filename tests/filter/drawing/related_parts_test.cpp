@@ -37,7 +37,7 @@ TEST(Pictures, ALinkStaysALinkAndNoLocalFileIsRead) {
   package.Relate(kDrawingPart, {"missing", kOfficeRelationships + "/image", "etc/passwd"});
 
   const auto book = Open(package);
-  EXPECT_TRUE(ShapesOf(*book)[0]->media->data.empty());
+  EXPECT_FALSE(ShapesOf(*book)[0]->media->HasContent());
   const auto saved = Save(*book);
   ASSERT_EQ(saved.links.at(kDrawingPart).size(), 1u);
   EXPECT_EQ(LinkBy(saved, kDrawingPart, "r:link").target, "/etc/passwd");

@@ -104,7 +104,7 @@ TEST(Shapes, ThoseMadeInTheHostAreSavedWithFreeIds) {
   const auto& saved = *ShapesOf(*reopened)[1];
   EXPECT_EQ(saved.Id(), 4u);
   EXPECT_EQ(saved.Children()[0]->textFrame->text, u"New");
-  EXPECT_EQ(saved.Children()[1]->media->data, media.data);
+  EXPECT_EQ(ReadAll(*saved.Children()[1]->media->packed->Open()), media.data);
 }
 
 TEST(Shapes, HyperlinksBelongToShapesWhoseIdsRepeat) {

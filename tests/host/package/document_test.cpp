@@ -1,6 +1,7 @@
 #include <random>
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include "sdk/package_parts.h"
 #include "sdk/results.h"
@@ -95,6 +96,79 @@ TEST_F(Document, ADamagedEntryFailsItsReader) {
   }
 }
 
+// Where an entry's local header and its record in the directory hold a field; the record has it 2
+// bytes further on.
+enum class EntryField : size_t { Method = 8, Checksum = 14, Size = 22 };
+
+/// Sets a field of the entry both in its local header and in the directory.
+Bytes WithEntryField(Bytes zip, std::string_view entry, EntryField field, u32 value) {
+  constexpr size_t kLocalNameOffset = 30;
+  constexpr size_t kCentralNameOffset = 46;
+  const auto text = AsChars(zip);
+  size_t local = 0;
+  while (text.substr(local, 4) != std::string_view("PK\3\4", 4) ||
+         text.substr(local + kLocalNameOffset, entry.size()) != entry) {
+    local = text.find("PK\3\4", local + 1);
+  }
+  const auto central = text.rfind(std::string(entry) + "PK") - kCentralNameOffset;
+  const auto width = field == EntryField::Method ? 2 : 4;
+  for (const auto at :
+       {local + static_cast<size_t>(field), central + static_cast<size_t>(field) + 2}) {
+    for (int i = 0; i < width; ++i) zip[at + i] = static_cast<u8>(value >> (8 * i));
+  }
+  return zip;
+}
+
+TEST_F(Document, ChecksAnEntryAsItIsInflated) {
+  // One stored block that holds "hello", as a deflate stream: the last block, of type 0, with its
+  // length and the complement of its length.
+  const Bytes stream = {0x01, 0x05, 0x00, 0xFA, 0xFF, 'h', 'e', 'l', 'l', 'o'};
+  const Bytes reservedBlockType = {0x07, 0x00, 0x00, 0x00};
+  constexpr u32 kHelloChecksum = 0x3610A686;
+  struct Case {
+    const char* what;
+    const Bytes& packed;
+    u32 size;
+    u32 checksum;
+    HRESULT result;
+  };
+  for (const auto& [what, packed, size, checksum, result] : {
+           Case{"whole", stream, 5, kHelloChecksum, S_OK},
+           Case{"a wrong checksum", stream, 5, kHelloChecksum ^ 1, kDamagedPart},
+           Case{"cut short", stream, 6, kHelloChecksum, kDamagedPart},
+           Case{"longer than it says", stream, 4, kHelloChecksum, kDamagedPart},
+           Case{"a block of no known type", reservedBlockType, 5, kHelloChecksum, kDamagedPart},
+       }) {
+    SCOPED_TRACE(what);
+    auto entries = Unzip(MakePackage().ToZip());
+    entries[kStylesPart] = packed;
+    auto zip = Zip(entries, Packing::Stored);
+    zip = WithEntryField(std::move(zip), kStylesPart, EntryField::Method, 8);
+    zip = WithEntryField(std::move(zip), kStylesPart, EntryField::Size, size);
+    zip = WithEntryField(std::move(zip), kStylesPart, EntryField::Checksum, checksum);
+    const auto document = Open(zip);
+    Bytes content;
+    EXPECT_EQ(ResultOf([&] {
+                content = ReadAll(*document->GetWorkbookPart()->GetStylesPart()->GetStream());
+              }),
+              result);
+    if (result == S_OK) {
+      EXPECT_EQ(content, BytesOf("hello"));
+    }
+  }
+}
+
+TEST_F(Document, AStoredEntryIsCheckedToo) {
+  auto entries = Unzip(MakePackage().ToZip());
+  entries[kStylesPart] = Noise(3'000'000);
+  const auto read = [&](const Bytes& zip) {
+    return ResultOf([&] { ReadAll(*Open(zip)->GetWorkbookPart()->GetStylesPart()->GetStream()); });
+  };
+  const auto zip = Zip(entries, Packing::Stored);
+  EXPECT_EQ(read(zip), S_OK);
+  EXPECT_EQ(read(WithWrongChecksum(zip, kStylesPart)), kDamagedPart);
+}
+
 TEST_F(Document, NamesRelatesAndStoresAddedParts) {
   const auto large = Noise(3'300'000);
   const auto target = CreateMemoryStream(Bytes(5'000'000));
@@ -121,6 +195,53 @@ TEST_F(Document, NamesRelatesAndStoresAddedParts) {
   const auto reopened = Open(ReadAll(*target));
   EXPECT_TRUE(ReadAll(*reopened->FindPartByUrl(u"/xl/worksheets/sheet1.bin")->GetStream()) ==
               large);
+}
+
+TEST_F(Document, StoresContentThatDoesNotDeflate) {
+  std::minstd_rand random(7);
+  for (const size_t size : {0, 1'000, 3'500'000, 9'000'000}) {
+    Bytes content(size);
+    std::generate(content.begin(), content.end(), [&] { return static_cast<u8>(random()); });
+    const auto target = CreateMemoryStream();
+    const auto document = SpreadsheetDocument::Create(*target);
+    document->AddWorkbookPart().AddPart({u"picture", u"image/png", u"x.png"}).Persist(content);
+    document->Finish();
+    EXPECT_TRUE(Unzip(ReadAll(*target)).at("x.png") == content) << size;
+  }
+}
+
+/// The bytes of an entry as the archive stores them, and its method.
+std::pair<Bytes, int> StoredBytes(const Bytes& zip, const char* name) {
+  auto* source = zip_source_buffer_create(zip.data(), zip.size(), 0, nullptr);
+  auto* archive = zip_open_from_source(source, ZIP_RDONLY, nullptr);
+  zip_stat_t status;
+  zip_stat(archive, name, 0, &status);
+  Bytes stored(status.comp_size);
+  auto* file = zip_fopen(archive, name, ZIP_FL_COMPRESSED);
+  zip_fread(file, stored.data(), stored.size());
+  zip_fclose(file);
+  zip_discard(archive);
+  return {std::move(stored), status.comp_method};
+}
+
+TEST_F(Document, CarriesAPartAsItIsStoredWithoutInflatingIt) {
+  // The stream is damaged, so a part that was inflated on the way could not be saved.
+  const Bytes reservedBlockType = {0x07, 0x00, 0x00, 0x00};
+  for (const auto packing : {Packing::Deflated, Packing::Stored}) {
+    auto entries = Unzip(MakePackage().ToZip());
+    entries["xl/media/image1.png"] = packing == Packing::Stored ? Noise(70'000) : reservedBlockType;
+    auto zip = Zip(entries, Packing::Stored);
+    if (packing == Packing::Deflated) {
+      zip = WithEntryField(std::move(zip), "xl/media/image1.png", EntryField::Method, 8);
+    }
+    const auto source = Open(zip);
+    const auto content = source->FindPartByUrl(u"xl/media/image1.png")->Packed();
+    const auto target = CreateMemoryStream();
+    const auto copy = SpreadsheetDocument::Create(*target);
+    copy->AddWorkbookPart().AddPart({u"picture", u"image/png", u"a.png"}).PersistPacked(content);
+    copy->Finish();
+    EXPECT_EQ(StoredBytes(ReadAll(*target), "a.png"), StoredBytes(zip, "xl/media/image1.png"));
+  }
 }
 
 TEST_F(Document, CopiesItselfWithOnePartReplaced) {
