@@ -23,13 +23,29 @@ struct ColumnFormula {
   bool isArray = false;
 };
 
+/// The names of the cell styles of a table's or a column's header row, data and totals row; empty
+/// for none.
+struct TableCellStyles {
+  WStr header{};
+  WStr data{};
+  WStr totals{};
+
+  bool operator==(const TableCellStyles&) const = default;
+};
+
 struct TableColumn {
   /// What slicers and query tables know it by; unique in the table.
   u32 id = 0;
   WStr name;
 
+  std::optional<Dxf> headerFormat{};
   /// What the cells of a new row get.
   std::optional<Dxf> dataFormat{};
+  std::optional<Dxf> totalsFormat{};
+  TableCellStyles cellStyles{};
+
+  /// The field of the query table that fills it; none for the column's id.
+  std::optional<u32> queryFieldId{};
   std::optional<ColumnFormula> formula{};
 
   /// The totals row shows a function, a label, or for Custom the formula.
@@ -58,6 +74,16 @@ struct Table {
   WStr name{};
   WStr comment{};
   TableStyleInfo style{};
+
+  /// What the user applied to the whole header row, data and totals row, over the table style.
+  std::optional<Dxf> headerFormat{};
+  std::optional<Dxf> dataFormat{};
+  std::optional<Dxf> totalsFormat{};
+  /// The borders drawn around the whole table, the header row and the totals row.
+  std::optional<Dxf> borderFormat{};
+  std::optional<Dxf> headerBorderFormat{};
+  std::optional<Dxf> totalsBorderFormat{};
+  TableCellStyles cellStyles{};
 
   bool hasHeaderRow = true;
   bool hasTotalsRow = false;

@@ -23,14 +23,27 @@ struct ListRecord {
   u32 connectionId = 0;
 };
 
-/// The names of cell styles that follow are not kept.
+TableCellStyles ReadCellStyles(FieldCursor& fields) {
+  TableCellStyles styles;
+  styles.header = fields.ReadXLWideString();
+  styles.data = fields.ReadXLWideString();
+  styles.totals = fields.ReadXLWideString();
+  return styles;
+}
+
 void ReadListStrings(FieldCursor& fields, Table& table) {
   table.name = fields.ReadXLWideString();
   table.displayName = fields.ReadXLWideString();
   table.comment = fields.ReadXLWideString();
+  table.cellStyles = ReadCellStyles(fields);
 }
 
-std::optional<ListRecord> DecodeList(FieldCursor fields) {
+std::optional<Dxf> ReadDxf(FieldCursor& fields, const KImportedStyles& styles) {
+  const auto* format = styles.FindDxf(fields.U32());
+  return format ? std::optional(*format) : std::nullopt;
+}
+
+std::optional<ListRecord> DecodeList(FieldCursor fields, const KImportedStyles& styles) {
   if (fields.Left() < kListSize) return std::nullopt;
   const auto range = XlsbRfxToHostRange(fields.Rfx());
   // Going on without the table would cost every formula that refers to it.
@@ -47,7 +60,10 @@ std::optional<ListRecord> DecodeList(FieldCursor fields) {
   table.hadTotalsRow = kShownTotalsRow.In(flags);
   table.isEmpty = kInsertRowVisible.In(flags);
   table.insertShiftsCells = kInsertShiftsCells.In(flags);
-  fields.Skip(kListFormatCount * sizeof(u32));
+  for (auto* format : {&table.headerFormat, &table.dataFormat, &table.totalsFormat,
+                       &table.borderFormat, &table.headerBorderFormat, &table.totalsBorderFormat}) {
+    *format = ReadDxf(fields, styles);
+  }
   list.connectionId = fields.U32();
   ReadListStrings(fields, table);
   return list;
@@ -66,12 +82,14 @@ ColumnRecord DecodeColumn(FieldCursor fields, const KImportedStyles& styles) {
   auto& column = record.column;
   column.id = fields.U32();
   column.totalsFunction = kTotalsFunctions.Forward(fields.U32()).value_or(TotalsFunction::None);
-  fields.Skip(sizeof(u32));  // the header's format
-  if (const auto* format = styles.FindDxf(fields.U32())) column.dataFormat = *format;
-  fields.Skip(2 * sizeof(u32));  // the total's format, and the query's field
+  column.headerFormat = ReadDxf(fields, styles);
+  column.dataFormat = ReadDxf(fields, styles);
+  column.totalsFormat = ReadDxf(fields, styles);
+  if (const auto fieldId = fields.U32()) column.queryFieldId = fieldId;
   record.sourceName = fields.ReadXLWideString();
   column.name = fields.ReadXLWideString();
   column.totalsLabel = fields.ReadXLWideString();
+  column.cellStyles = ReadCellStyles(fields);
   return record;
 }
 
@@ -117,7 +135,7 @@ class KTablePartHandler {
   std::optional<ListRecord> FindList() {
     while (records_.Next()) {
       if (records_.Type() != BrtBeginList) continue;
-      if (auto list = DecodeList(records_.Fields())) return list;
+      if (auto list = DecodeList(records_.Fields(), context_.Styles())) return list;
     }
     return std::nullopt;
   }
@@ -187,7 +205,7 @@ class KTableSingleCellsPartHandler {
   }
 
  private:
-  void OnBrtBeginList(FieldCursor fields) { list_ = DecodeList(fields); }
+  void OnBrtBeginList(FieldCursor fields) { list_ = DecodeList(fields, context_.Styles()); }
 
   void OnBrtBeginListCol(FieldCursor fields) {
     nodeName_ = DecodeColumn(fields, context_.Styles()).sourceName;

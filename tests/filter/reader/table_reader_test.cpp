@@ -104,6 +104,32 @@ TEST(Tables, ComeBackWholeOnTheirOwnSheet) {
   EXPECT_EQ(saved.Related(SheetPartName(2), PartKind::Table).size(), 1u);
 }
 
+TEST(Tables, KeepTheFormatsAndCellStylesOfTheirRowsAndColumns) {
+  const Records dxfs = {
+      Record{BrtBeginDXFs}.U32(4), DxfRecord({{25, "bc02"}}), DxfRecord({{5, "05000000 ff0000ff"}}),
+      DxfRecord({{28, "01"}}),     DxfRecord({{29, "01"}}),   {BrtEndDXFs}};
+  // The header row, the data, the totals row; the borders of the table, the header, the totals.
+  auto list = Record{BrtBeginList}.Rfx(1, 5, 2, 3).U32(0).U32(7).U32(1).U32(0).U32(0);
+  list.U32(0).U32(kNone).U32(kNone).U32(1).U32(kNone).U32(kNone).U32(0);
+  list.Text(u"Macro").Text(u"Sales").Text(u"").Text(u"Heading").NoText().Text(u"Total");
+  auto column = Record{BrtBeginListCol}.U32(4).U32(0).U32(2).U32(kNone).U32(3).U32(0);
+  column.NoText().Text(u"Item").NoText().NoText().Text(u"Good").NoText();
+  const auto table =
+      Records{list} + Columns(Records{column, {BrtEndListCol}} + Column({2, u"Net"})) + kEnd;
+  auto package = MakePackage({.styles = dxfs});
+  AddTable(package, table);
+
+  const auto book = Open(package);
+  const auto& opened = *book->Get<ITables>().Find(7);
+  EXPECT_TRUE(opened.headerFormat.value().font.bold);
+  EXPECT_TRUE(opened.columns[0].totalsFormat.value().font.strikeout);
+  EXPECT_EQ(opened.cellStyles.totals, u"Total");
+
+  const auto saved = Save(*book);
+  EXPECT_EQ(FirstTable(saved), table);
+  EXPECT_EQ(Block(saved.RecordsOf(kStylesPart), BrtBeginDXFs, BrtEndDXFs), dxfs);
+}
+
 TEST(Tables, AreListedInTheOrderOfTheSheetsRecords) {
   const auto listed = [](WStrView first, WStrView second) {
     return Records{Record{BrtBeginListParts}.U32(2),
