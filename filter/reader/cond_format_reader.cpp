@@ -76,7 +76,7 @@ void KCondFormatReader::OnBrtBeginCFRule(FieldCursor fields) {
   auto record = DecodeCfRuleFields(fields);
   record.text = fields.ReadXLWideString();
   for (size_t i = 0; i < record.formulas.size(); ++i) {
-    if (!record.hasFormula[i] || fields.AtEnd()) continue;
+    if (record.formulaSizes[i] == 0 || fields.AtEnd()) continue;
     auto& formula = decoder_.DecodeParsedFormula(fields, source_.sheet.Index(),
                                                  FormulaSource::ConditionalFormat);
     record.formulas[i] = std::move(formula.tokens);
@@ -121,7 +121,9 @@ void KCondFormatReader::BeginCfRule(CfRuleRecord& record, const Dxf* format) {
   rules.push_back({.kind = std::move(*kind),
                    .priority = priorities_.Assign(static_cast<u32>(record.priority)),
                    .stopIfTrue = cond_layout::kStopIfTrue.In(record.flags),
-                   .id = record.id});
+                   .id = record.id,
+                   .preset = static_cast<u32>(record.ruleTemplate),
+                   .formulaSizes = record.formulaSizes});
   if (format) rules.back().format = *format;
   EnterRule({blocks_.size() - 1, rules.size() - 1}, true);
 }

@@ -26,13 +26,19 @@ struct Rule {
   u32 priority = 1;
   u32 format = kNone;
   std::string_view id = kId;
+  /// As the file's writer gave them, in place of those of the formulas.
+  std::vector<u32> formulaSizes{};
 };
 
 Record& AddFields(Record& record, const Rule& rule) {
   record.U32(rule.type).U32(rule.ruleTemplate).U32(rule.format).U32(rule.priority);
   record.U32(rule.parameter).Zeros(8).U16(rule.flags);
   for (size_t i = 0; i < 3; ++i) {
-    record.U32(i < rule.formulas.size() ? Hex(rule.formulas[i]).size() : 0);
+    if (i < rule.formulaSizes.size()) {
+      record.U32(rule.formulaSizes[i]);
+    } else {
+      record.U32(i < rule.formulas.size() ? Hex(rule.formulas[i]).size() : 0);
+    }
   }
   return record;
 }
@@ -132,6 +138,12 @@ TEST(ConditionalFormats, StandardRulesComeBackAsTheyWere) {
       Standard({1, 0, 2, 0x02, {kFormulaOne, kCellAbove}}),
       Standard({1, 0, 3, 0, {kDeleted}}),
       Standard({2, 1, 0, 0, {kCellAbove}}),
+      Standard({2, 0, 0, 0, {kCellAbove}}),
+      Standard({1, 1, 5, 0, {kFormulaOne}}),
+      Standard({.type = 1,
+                .parameter = 1,
+                .formulas = {kFormulaOne, kCellAbove},
+                .formulaSizes = {13, 9}}),
       Standard({2, 8, 3, 0, {kCellAbove}, u"end"}),
       Standard({2, 11, 0, 0, {kCellAbove}}),
       Standard({2, 16, 6, 0, {kCellAbove}}),
