@@ -60,6 +60,9 @@ struct CommentData {
   CellAddress cell;
   WStr author;
   GUID guid;
+
+  /// Its text names no font, not even for its start: it shows in the default font of comments.
+  bool plainText = false;
 };
 
 /// A script of a web page that was once saved as a workbook. It is never run.

@@ -51,7 +51,9 @@ class KCommentsPartHandler {
 
   void OnBrtCommentText(FieldCursor fields) {
     if (!current_) return;
-    auto rich = ToRichText(ReadRichStr(fields, context_.Styles()), context_.Styles());
+    auto stored = ReadRichStr(fields, context_.Styles());
+    current_->comment->plainText = stored.runs.empty();
+    auto rich = ToRichText(std::move(stored), context_.Styles());
     const auto& styles = context_.Book().Get<IStyles>();
     auto& frame = *current_->textFrame;
     frame.text = std::move(rich.text);

@@ -77,17 +77,18 @@ class KCommentsPartWriter {
         .Rfx(CellRange::Of(comment.cell))
         .Guid(comment.guid)
         .EndRecord();
-    // A run must start at a character, so an empty text has no record.
-    if (!shape.textFrame->text.empty()) WriteCommentText(*shape.textFrame);
+    WriteCommentText(comment, *shape.textFrame);
     out_.WriteEmptyRecord(BrtEndComment);
   }
 
-  void WriteCommentText(const drawing::TextFrame& frame) {
-    auto text = frame.text;
-    std::ranges::replace(text, u'\r', u'\n');
-    const auto runs = MergedRuns(frame);
-    out_.BeginRecord(BrtCommentText).U8(kHasRuns.Mask()).WriteXLWideString(text).U32(runs.size());
-    for (const auto& run : runs) out_.U16(run.start).U16(env_.StyleTables().FontIndex(run.font));
+  void WriteCommentText(const drawing::CommentData& comment, const drawing::TextFrame& frame) {
+    const bool hasRuns = !comment.plainText || !frame.runs.empty();
+    out_.BeginRecord(BrtCommentText).U8(kHasRuns.If(hasRuns)).WriteXLWideString(frame.text);
+    if (hasRuns) {
+      const auto runs = MergedRuns(frame);
+      out_.U32(runs.size());
+      for (const auto& run : runs) out_.U16(run.start).U16(env_.StyleTables().FontIndex(run.font));
+    }
     out_.EndRecord();
   }
 

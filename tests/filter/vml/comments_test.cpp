@@ -76,6 +76,16 @@ TEST(Comments, TextAndBoxMeetInOneCommentAndComeBack) {
   EXPECT_EQ(saved.TextOf(saved.LinkOf(vml.name, FromUtf8(vml("//v:fill/@o:relid"))).target), kPng);
 }
 
+TEST(Comments, KeepTheirLineBreaksAndTheirTextRecordsAsTheyWere) {
+  const Record end{BrtEndComment};
+  const auto comments =
+      CommentsPart({u"Ann"}, {Begin(0, 0, 0), Text(u"a\r\nb"), end, Begin(0, 1, 0), Text(u""), end,
+                              Begin(0, 2, 0), Record{BrtCommentText}.U8(0).Text(u"plain"), end});
+  auto package = PackageWithVml(Note(1025, 0) + Note(1026, 1) + Note(1027, 2));
+  package.Add(kSheetPart, PartKind::Comments, kCommentsPart, comments);
+  EXPECT_EQ(SavedComments(Resave(package)), comments);
+}
+
 TEST(Comments, OddRecordsLoseNoText) {
   auto package = PackageWithVml(Note(1025, 5, "<x:Visible/>") + Note(1026, 5) + Note(1027, -1));
   package.Add(kSheetPart, PartKind::Comments, kCommentsPart,
@@ -87,9 +97,10 @@ TEST(Comments, OddRecordsLoseNoText) {
 
   const auto saved = Resave(package);
   const Record end{BrtEndComment};
-  EXPECT_EQ(SavedComments(saved),
-            CommentsPart({u"Ann", u""}, {Begin(0, 5, 0), end, Begin(0, 0, 0), Text(u"a\nb"), end,
-                                         Begin(1, 1, 0), Text(u"no author"), end}));
+  EXPECT_EQ(
+      SavedComments(saved),
+      CommentsPart({u"Ann", u""}, {Begin(0, 5, 0), Text(u"", {{0, 1}}), end, Begin(0, 0, 0),
+                                   Text(u"a\rb"), end, Begin(1, 1, 0), Text(u"no author"), end}));
   const SavedVml vml(saved);
   EXPECT_THAT(vml.ClientData(1), HasSubstr("Visible"));
   EXPECT_EQ(vml.ClientData(2),
