@@ -61,6 +61,9 @@ struct CommentData {
   WStr author;
   GUID guid;
 
+  /// False for a comment whose file gave it no text at all, not even an empty one.
+  bool hasText = true;
+
   /// Its text names no font, not even for its start: it shows in the default font of comments.
   bool plainText = false;
 };

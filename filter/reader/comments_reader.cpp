@@ -47,11 +47,13 @@ class KCommentsPartHandler {
     current_ = &comments_.FindOrCreate(range.TopLeft());
     if (author < authors_.size()) current_->comment->author = authors_[author];
     current_->comment->guid = fields.Guid();
+    current_->comment->hasText = false;
   }
 
   void OnBrtCommentText(FieldCursor fields) {
     if (!current_) return;
     auto stored = ReadRichStr(fields, context_.Styles());
+    current_->comment->hasText = true;
     current_->comment->plainText = stored.runs.empty();
     auto rich = ToRichText(std::move(stored), context_.Styles());
     const auto& styles = context_.Book().Get<IStyles>();

@@ -77,7 +77,9 @@ class KCommentsPartWriter {
         .Rfx(CellRange::Of(comment.cell))
         .Guid(comment.guid)
         .EndRecord();
-    WriteCommentText(comment, *shape.textFrame);
+    if (comment.hasText || !shape.textFrame->text.empty()) {
+      WriteCommentText(comment, *shape.textFrame);
+    }
     out_.WriteEmptyRecord(BrtEndComment);
   }
 

@@ -80,8 +80,9 @@ TEST(Comments, KeepTheirLineBreaksAndTheirTextRecordsAsTheyWere) {
   const Record end{BrtEndComment};
   const auto comments =
       CommentsPart({u"Ann"}, {Begin(0, 0, 0), Text(u"a\r\nb"), end, Begin(0, 1, 0), Text(u""), end,
-                              Begin(0, 2, 0), Record{BrtCommentText}.U8(0).Text(u"plain"), end});
-  auto package = PackageWithVml(Note(1025, 0) + Note(1026, 1) + Note(1027, 2));
+                              Begin(0, 2, 0), Record{BrtCommentText}.U8(0).Text(u"plain"), end,
+                              Begin(0, 3, 0), end});
+  auto package = PackageWithVml(Note(1025, 0) + Note(1026, 1) + Note(1027, 2) + Note(1028, 3));
   package.Add(kSheetPart, PartKind::Comments, kCommentsPart, comments);
   EXPECT_EQ(SavedComments(Resave(package)), comments);
 }
@@ -97,10 +98,9 @@ TEST(Comments, OddRecordsLoseNoText) {
 
   const auto saved = Resave(package);
   const Record end{BrtEndComment};
-  EXPECT_EQ(
-      SavedComments(saved),
-      CommentsPart({u"Ann", u""}, {Begin(0, 5, 0), Text(u"", {{0, 1}}), end, Begin(0, 0, 0),
-                                   Text(u"a\rb"), end, Begin(1, 1, 0), Text(u"no author"), end}));
+  EXPECT_EQ(SavedComments(saved),
+            CommentsPart({u"Ann", u""}, {Begin(0, 5, 0), end, Begin(0, 0, 0), Text(u"a\rb"), end,
+                                         Begin(1, 1, 0), Text(u"no author"), end}));
   const SavedVml vml(saved);
   EXPECT_THAT(vml.ClientData(1), HasSubstr("Visible"));
   EXPECT_EQ(vml.ClientData(2),
