@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 
 #include "filter/core/biff12/record_writer.h"
 #include "filter/core/biff12/table_layout.h"
@@ -198,6 +199,11 @@ class KSingleCellsPartWriter {
   KSingleCellsPartWriter(KXlsbWriterEnv& env, OpenXmlPart& part) : env_(env), out_(part) {}
 
   void Write(std::span<const MappedCell> cells) {
+    // A cell keeps the id of its list where no table and no other cell has it.
+    const auto& tables = env_.Book().Get<ITables>();
+    for (const auto& cell : cells) {
+      if (cell.listId != 0 && !tables.Find(cell.listId)) kept_.insert(cell.listId);
+    }
     out_.WriteEmptyRecord(BrtBeginSingleCells);
     for (const auto& cell : cells) WriteCellList(cell);
     out_.WriteEmptyRecord(BrtEndSingleCells);
@@ -210,7 +216,7 @@ class KSingleCellsPartWriter {
     if (!mapped.address.IsOnGrid()) return;
     BeginListRecord(out_, {.range = CellRange::Of(mapped.address),
                            .type = TableType::Xml,
-                           .id = env_.NextTableId(),
+                           .id = ListIdOf(mapped),
                            .flags = kSingleCell.Mask(),
                            .connectionId = ConnectionIdOf(mapped.node.mapId)});
     WriteAbsentStrings(out_, kNamesAndComment + kStyleNameCount).EndRecord();
@@ -218,6 +224,15 @@ class KSingleCellsPartWriter {
     WriteBeginColumn(out_, {.id = 1, .sourceName = mapped.node.name});
     WriteColumnXmlProps(out_, mapped.node, kCanBeSingle.Mask());
     for (const auto end : {BrtEndListCol, BrtEndListCols, BrtEndList}) out_.WriteEmptyRecord(end);
+  }
+
+  u32 ListIdOf(const MappedCell& mapped) {
+    if (kept_.contains(mapped.listId) && used_.insert(mapped.listId).second) return mapped.listId;
+    u32 id = 0;
+    do {
+      id = env_.NextTableId();
+    } while (kept_.contains(id));
+    return id;
   }
 
   u32 ConnectionIdOf(u32 mapId) const {
@@ -228,6 +243,8 @@ class KSingleCellsPartWriter {
 
   KXlsbWriterEnv& env_;
   KXlsbRecordWriter out_;
+  std::set<u32> kept_;
+  std::set<u32> used_;
 };
 
 }  // namespace

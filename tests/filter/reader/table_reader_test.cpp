@@ -209,7 +209,7 @@ TEST(Tables, AndSingleCellsStayBoundToTheXmlMapsThatExist) {
   const auto saved = Resave(package);
   EXPECT_EQ(FirstTable(saved), xmlTable(3));
   EXPECT_EQ(saved.RecordsOf(saved.Related(kSheetPart, PartKind::TableSingleCells).at(0)),
-            singleCells(SingleCell(5, 3) + SingleCell(6, 3)));
+            singleCells(SingleCell(1, 3) + SingleCell(3, 3)));
   EXPECT_EQ(FirstTable(Resave(PackageWith(xmlTable(3)))), PlainTable(4, u"T"));
 }
 
