@@ -54,6 +54,9 @@ struct TableColumn {
   std::optional<ColumnFormula> totalsFormula{};
 
   std::optional<XmlNode> xml{};
+
+  /// What the revisions of a shared book know it by.
+  std::optional<GUID> uid{};
 };
 
 /// Where a table's data comes from.
@@ -95,6 +98,9 @@ struct Table {
 
   std::optional<AutoFilter> filter{};
   std::optional<SortState> sort{};
+
+  /// What the revisions of a shared book know it by.
+  std::optional<GUID> uid{};
 };
 
 class ITables : public Service<BookService::Tables> {

@@ -121,12 +121,14 @@ class KTablePartHandler {
         {BrtBeginListXmlCPr, &KTablePartHandler::OnBrtBeginListXmlCPr},
         {BrtEndListCol, &KTablePartHandler::OnBrtEndListCol},
         {BrtTableStyleClient, &KTablePartHandler::OnBrtTableStyleClient},
+        {BrtUid, &KTablePartHandler::OnBrtUid},
     });
     records_.Attach(stream);
     auto list = FindList();
     if (!list) return std::nullopt;
     table_ = std::move(list->table);
     table_.sheet = sheet_;
+    table_.uid = std::exchange(uid_, {});
     if (!kHandlers.ReadThrough(BrtEndList, *this, records_)) Throw(kDamagedPart);
     return std::move(table_);
   }
@@ -134,6 +136,7 @@ class KTablePartHandler {
  private:
   std::optional<ListRecord> FindList() {
     while (records_.Next()) {
+      if (records_.Type() == BrtUid) OnBrtUid(records_.Fields());
       if (records_.Type() != BrtBeginList) continue;
       if (auto list = DecodeList(records_.Fields(), context_.Styles())) return list;
     }
@@ -141,7 +144,9 @@ class KTablePartHandler {
   }
 
   void OnBrtBeginAFilter(FieldCursor) {
+    const auto uid = std::exchange(uid_, {});
     table_.filter = KXlsbAutoFilterReader(records_, context_.Styles()).Read();
+    if (table_.filter) table_.filter->uid = uid;
     // A table has one sort, wherever the file puts it.
     if (table_.filter && table_.filter->sort) table_.sort = std::exchange(table_.filter->sort, {});
   }
@@ -150,7 +155,16 @@ class KTablePartHandler {
     table_.sort = KXlsbSortStateReader(records_, context_.Styles()).Read();
   }
 
-  void OnBrtBeginListCol(FieldCursor fields) { current_ = DecodeColumn(fields, context_.Styles()); }
+  void OnBrtBeginListCol(FieldCursor fields) {
+    current_ = DecodeColumn(fields, context_.Styles());
+    current_.column.uid = std::exchange(uid_, {});
+  }
+
+  /// In alternate content before the record of what it names.
+  void OnBrtUid(FieldCursor fields) {
+    uid_ = fields.Guid();
+    if (fields.Overran()) uid_.reset();
+  }
 
   void OnBrtListCCFmla(FieldCursor fields) { current_.column.formula = DecodeFormula(fields); }
   void OnBrtListTrFmla(FieldCursor fields) {
@@ -186,6 +200,7 @@ class KTablePartHandler {
   KXlsbFormulaDecoder decoder_{context_};
   Table table_;
   ColumnRecord current_;
+  std::optional<GUID> uid_;
 };
 
 class KTableSingleCellsPartHandler {

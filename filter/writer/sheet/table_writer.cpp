@@ -58,6 +58,11 @@ KXlsbRecordWriter& WriteAbsentStrings(KXlsbRecordWriter& out, size_t count) {
   return out;
 }
 
+void WriteUid(KXlsbRecordWriter& out, const std::optional<GUID>& uid, u32 version) {
+  if (!uid) return;
+  WriteAlternative(out, version, [&] { out.BeginRecord(BrtUid).Guid(*uid).EndRecord(); });
+}
+
 KXlsbRecordWriter& WriteCellStyles(KXlsbRecordWriter& out, const TableCellStyles* styles) {
   if (!styles) return WriteAbsentStrings(out, kStyleNameCount);
   return out.WriteXLNullableWideString(styles->header)
@@ -95,7 +100,9 @@ class KTablePartWriter {
 
   void Write() {
     type_ = WriteQueryTableLink() ? TableType::Query : TypeWithoutQuery();
+    WriteUid(out_, table_.uid, kListUidVersion);
     WriteBeginList();
+    if (table_.filter) WriteUid(out_, table_.filter->uid, kListUidVersion);
     KAutoFilterWriter(env_, out_).Write(table_.filter, FilterOwner::Table);
     KSortStateWriter(env_, out_).Write(table_.sort);
     WriteColumns();
@@ -148,6 +155,7 @@ class KTablePartWriter {
   void WriteColumn(const TableColumn& column, size_t index) {
     const bool hasCustomTotal = column.totalsFunction == TotalsFunction::Custom;
     const bool isQuery = type_ == TableType::Query;
+    WriteUid(out_, column.uid, kColumnUidVersion);
     WriteBeginColumn(out_, {.id = column.id,
                             .totalsFunction = column.totalsFunction,
                             .headerFormat = AddDxf(column.headerFormat),

@@ -130,6 +130,19 @@ TEST(Tables, KeepTheFormatsAndCellStylesOfTheirRowsAndColumns) {
   EXPECT_EQ(Block(saved.RecordsOf(kStylesPart), BrtBeginDXFs, BrtEndDXFs), dxfs);
 }
 
+TEST(Tables, KeepTheIdsThatRevisionsKnowThemBy) {
+  const auto uid = [](u32 version, std::string_view id) {
+    return Records{Record{BrtACBegin}.U16(1).U32(version), Record{BrtUid}.Raw(id), {BrtACEnd}};
+  };
+  constexpr auto kTable = "0f8ad6e8 57084bc2 8cef129c 04d64374";
+  const auto table = uid(0x80001000, kTable) + Records{List(7, u"Sales")} +
+                     uid(0x80001000, kTable) + Records{kBeginFilter, {BrtEndAFilter}} +
+                     Columns(uid(0x80001003, "241aecdf 63924368 ba0dec10 0f130d9e") +
+                             Column({1, u"A"}) + Column({2, u"B"})) +
+                     kEnd;
+  EXPECT_EQ(FirstTable(Resave(PackageWith(table))), table);
+}
+
 TEST(Tables, AreListedInTheOrderOfTheSheetsRecords) {
   const auto listed = [](WStrView first, WStrView second) {
     return Records{Record{BrtBeginListParts}.U32(2),
