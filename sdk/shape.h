@@ -66,6 +66,9 @@ struct CommentData {
 
   /// Its text names no font, not even for its start: it shows in the default font of comments.
   bool plainText = false;
+
+  /// What the revisions of a shared book know it by.
+  std::optional<GUID> uid{};
 };
 
 /// A script of a web page that was once saved as a workbook. It is never run.

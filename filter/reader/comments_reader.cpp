@@ -27,6 +27,7 @@ class KCommentsPartHandler {
         {BrtCommentAuthor, &KCommentsPartHandler::OnBrtCommentAuthor},
         {BrtBeginComment, &KCommentsPartHandler::OnBrtBeginComment},
         {BrtCommentText, &KCommentsPartHandler::OnBrtCommentText},
+        {BrtUid, &KCommentsPartHandler::OnBrtUid},
     });
     records_.Attach(stream);
     kHandlers.ReadAll(*this, records_);
@@ -37,8 +38,15 @@ class KCommentsPartHandler {
     authors_.push_back(fields.ReadXLWideString().substr(0, kMaxAuthorLength));
   }
 
+  /// In alternate content before the comment that it names.
+  void OnBrtUid(FieldCursor fields) {
+    uid_ = fields.Guid();
+    if (fields.Overran()) uid_.reset();
+  }
+
   void OnBrtBeginComment(FieldCursor fields) {
     current_ = nullptr;
+    const auto uid = std::exchange(uid_, {});
     if (fields.Left() < kBeginCommentSize) return;
     const auto author = fields.U32();
     const auto range = fields.Rfx();
@@ -48,6 +56,7 @@ class KCommentsPartHandler {
     if (author < authors_.size()) current_->comment->author = authors_[author];
     current_->comment->guid = fields.Guid();
     current_->comment->hasText = false;
+    current_->comment->uid = uid;
   }
 
   void OnBrtCommentText(FieldCursor fields) {
@@ -74,6 +83,7 @@ class KCommentsPartHandler {
   KXlsbRecordReader records_;
   std::vector<WStr> authors_;
   drawing::AbstractShape* current_ = nullptr;
+  std::optional<GUID> uid_;
 };
 
 }  // namespace

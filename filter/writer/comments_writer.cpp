@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "filter/core/biff12/future_records.h"
 #include "filter/core/biff12/record_writer.h"
 #include "filter/writer/style_tables.h"
 #include "filter/writer/writer_env.h"
@@ -17,6 +18,9 @@ namespace {
 using drawing::TextFrameRun;
 
 constexpr Flag kHasRuns{0};
+
+/// Of the alternate content that holds a comment's id.
+constexpr u32 kUidVersion = frt_product::kVersion.With(0x1102) | ac_version::kHasAlternative.Mask();
 
 /// Whether two fonts are equal but for what does not show: a tint is stored coarsely, and a scheme
 /// decides the face.
@@ -72,6 +76,10 @@ class KCommentsPartWriter {
 
   void WriteComment(const drawing::AbstractShape& shape) {
     const auto& comment = *shape.comment;
+    if (comment.uid) {
+      WriteAlternative(out_, kUidVersion,
+                       [&] { out_.BeginRecord(BrtUid).Guid(*comment.uid).EndRecord(); });
+    }
     out_.BeginRecord(BrtBeginComment)
         .U32(authorIndexes_.at(comment.author))
         .Rfx(CellRange::Of(comment.cell))
