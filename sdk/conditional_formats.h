@@ -195,6 +195,9 @@ struct KCondFmtRule {
 struct ConditionalFormat {
   RangeList ranges;
   std::vector<KCondFmtRule> rules{};
+
+  /// It formats the cells of a pivot table, whose own format it mirrors.
+  bool ofPivotTable = false;
 };
 
 class IConditionalFormats : public Service<SheetService::ConditionalFormats> {

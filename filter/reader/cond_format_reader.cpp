@@ -52,8 +52,10 @@ void KCondFormatReader::HandOver() {
 }
 
 void KCondFormatReader::OnBrtBeginConditionalFormatting(FieldCursor fields) {
-  fields.Skip(2 * sizeof(u32));  // the number of rules, and whether they are a pivot table's
+  fields.Skip(sizeof(u32));  // the number of rules
+  const bool ofPivotTable = fields.U32() != 0;
   BeginBlock(fields.ValidRanges());
+  if (inBlock_) blocks_.back().ofPivotTable = ofPivotTable;
 }
 
 void KCondFormatReader::OnBeginConditionalFormatting14(FieldCursor fields) {

@@ -58,10 +58,13 @@ Records Standard(const Rule& rule, const Records& content = {}) {
   return Records{record} + content + Records{{BrtEndCFRule}};
 }
 
-Records BlockOf(const Records& rules, u32 lastRow = 9) {
+Records BlockOf(const Records& rules, u32 lastRow = 9, bool ofPivotTable = false) {
   const auto count = AllOf(rules, BrtBeginCFRule).size();
-  return Records{
-             Record{BrtBeginConditionalFormatting}.U32(count).U32(0).U32(1).Rfx(1, lastRow, 2, 2)} +
+  return Records{Record{BrtBeginConditionalFormatting}
+                     .U32(count)
+                     .U32(ofPivotTable)
+                     .U32(1)
+                     .Rfx(1, lastRow, 2, 2)} +
          rules + Records{{BrtEndConditionalFormatting}};
 }
 
@@ -173,6 +176,8 @@ TEST(ConditionalFormats, StandardRulesComeBackAsTheyWere) {
                         {BrtEndIconSet}}),
   };
   for (const auto& rule : cases) EXPECT_EQ(Resaved(BlockOf(rule)), BlockOf(rule));
+  const auto ofPivotTable = BlockOf(Standard({2, 1, 0, 0, {kCellAbove}}), 9, true);
+  EXPECT_EQ(Resaved(ofPivotTable), ofPivotTable);
 }
 
 TEST(ConditionalFormats, ExtendedRulesComeBackAsTheyWere) {
