@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/date_time.h"
+#include "platform/guid.h"
 #include "sdk/sort_state.h"
 #include "sdk/token.h"
 
@@ -147,6 +148,9 @@ struct AutoFilter {
   std::map<u32, FilterColumn> columns;
   std::optional<SortState> sort;
   std::optional<AfAnalysis> analysis;
+
+  /// What the revisions of a shared book know it by.
+  std::optional<GUID> uid{};
 };
 
 class ISheetAutoFilter : public Service<SheetService::AutoFilter> {

@@ -1,6 +1,8 @@
 // Formats that depend on what cells hold.
 #pragma once
 
+#include <array>
+
 #include "platform/guid.h"
 #include "sdk/comparison.h"
 #include "sdk/format.h"
@@ -182,11 +184,20 @@ struct KCondFmtRule {
   /// Of a rule that its file kept, wholly or in part, from older readers. It is saved that way
   /// again.
   std::optional<GUID> id{};
+
+  /// Of a rule from a file: the ready-made rule that the user started from, as the file numbers
+  /// it, and the sizes that the file's writer gave the two formulas, which other readers go by.
+  /// Saved as they were; a rule made here gets those of its kind.
+  std::optional<u32> preset{};
+  std::array<u32, 2> formulaSizes{};
 };
 
 struct ConditionalFormat {
   RangeList ranges;
   std::vector<KCondFmtRule> rules{};
+
+  /// It formats the cells of a pivot table, whose own format it mirrors.
+  bool ofPivotTable = false;
 };
 
 class IConditionalFormats : public Service<SheetService::ConditionalFormats> {

@@ -60,6 +60,15 @@ struct CommentData {
   CellAddress cell;
   WStr author;
   GUID guid;
+
+  /// False for a comment whose file gave it no text at all, not even an empty one.
+  bool hasText = true;
+
+  /// Its text names no font, not even for its start: it shows in the default font of comments.
+  bool plainText = false;
+
+  /// What the revisions of a shared book know it by.
+  std::optional<GUID> uid{};
 };
 
 /// A script of a web page that was once saved as a workbook. It is never run.

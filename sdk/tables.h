@@ -23,13 +23,29 @@ struct ColumnFormula {
   bool isArray = false;
 };
 
+/// The names of the cell styles of a table's or a column's header row, data and totals row; empty
+/// for none.
+struct TableCellStyles {
+  WStr header{};
+  WStr data{};
+  WStr totals{};
+
+  bool operator==(const TableCellStyles&) const = default;
+};
+
 struct TableColumn {
   /// What slicers and query tables know it by; unique in the table.
   u32 id = 0;
   WStr name;
 
+  std::optional<Dxf> headerFormat{};
   /// What the cells of a new row get.
   std::optional<Dxf> dataFormat{};
+  std::optional<Dxf> totalsFormat{};
+  TableCellStyles cellStyles{};
+
+  /// The field of the query table that fills it; none for the column's id.
+  std::optional<u32> queryFieldId{};
   std::optional<ColumnFormula> formula{};
 
   /// The totals row shows a function, a label, or for Custom the formula.
@@ -38,6 +54,9 @@ struct TableColumn {
   std::optional<ColumnFormula> totalsFormula{};
 
   std::optional<XmlNode> xml{};
+
+  /// What the revisions of a shared book know it by.
+  std::optional<GUID> uid{};
 };
 
 /// Where a table's data comes from.
@@ -59,6 +78,16 @@ struct Table {
   WStr comment{};
   TableStyleInfo style{};
 
+  /// What the user applied to the whole header row, data and totals row, over the table style.
+  std::optional<Dxf> headerFormat{};
+  std::optional<Dxf> dataFormat{};
+  std::optional<Dxf> totalsFormat{};
+  /// The borders drawn around the whole table, the header row and the totals row.
+  std::optional<Dxf> borderFormat{};
+  std::optional<Dxf> headerBorderFormat{};
+  std::optional<Dxf> totalsBorderFormat{};
+  TableCellStyles cellStyles{};
+
   bool hasHeaderRow = true;
   bool hasTotalsRow = false;
   bool hadTotalsRow = false;
@@ -69,6 +98,9 @@ struct Table {
 
   std::optional<AutoFilter> filter{};
   std::optional<SortState> sort{};
+
+  /// What the revisions of a shared book know it by.
+  std::optional<GUID> uid{};
 };
 
 class ITables : public Service<BookService::Tables> {

@@ -46,9 +46,22 @@ struct DataValidationDesc {
   WStr extensionUuid;
 };
 
+/// The box that shows the input message of the selected cell's validation.
+struct ValidationPromptBox {
+  /// The user closed it.
+  bool closed = false;
+
+  /// Where it last stood, in the sheet's own units; 0 and 0 leave it beside the cell.
+  u32 left = 0;
+  u32 top = 0;
+};
+
 class IValidations : public Service<SheetService::Validations> {
  public:
   /// In the order of adding; valid until one is added.
   virtual std::span<const DataValidationDesc> All() const = 0;
   virtual void Add(DataValidationDesc validation) = 0;
+
+  virtual const ValidationPromptBox& PromptBox() const = 0;
+  virtual void SetPromptBox(const ValidationPromptBox& box) = 0;
 };

@@ -52,6 +52,9 @@ struct XmlNode {
 struct MappedCell {
   CellAddress address;
   XmlNode node;
+
+  /// The id of the table of one cell that binds it in the file; 0 for none.
+  u32 listId = 0;
 };
 
 class IXmlMaps : public Service<BookService::XmlMaps> {

@@ -16,20 +16,6 @@ namespace {
 
 using namespace filter_layout;
 
-bool HasWildcard(const WStr& text) { return text.find_first_of(u"*?~") != WStr::npos; }
-
-/// The host keeps one or two values as conditions, unless they would turn into patterns there.
-FilterCriteria SimplifyValues(ValueFilter filter) {
-  const auto& values = filter.values;
-  if (values.empty() || values.size() > 2 || !filter.dates.empty() ||
-      std::ranges::any_of(values, HasWildcard)) {
-    return filter;
-  }
-  CustomFilter custom{{FilterOperator::Equal, values.front()}};
-  if (values.size() == 2) custom.second = {FilterOperator::Equal, values.back()};
-  return custom;
-}
-
 /// The first colour or icon of a column comes from the standard record, which holds the last one.
 template <class Item>
 void AddListItem(std::vector<Item>& items, Item item) {
@@ -92,7 +78,7 @@ std::optional<AutoFilter> KXlsbAutoFilterReader::Read() {
 
 FilterCriteria KXlsbAutoFilterReader::ColumnState::TakeCriteria() {
   if (dynamic) return *dynamic;
-  if (values) return SimplifyValues(std::move(*values));
+  if (values) return std::move(*values);
   if (!cellColors.fills.empty()) return std::move(cellColors);
   if (!fontColors.colors.empty()) return std::move(fontColors);
   if (!icons.icons.empty()) return std::move(icons);
@@ -183,7 +169,9 @@ void KXlsbAutoFilterReader::ReadColorFilter(FieldCursor fields) {
   if (isCellColor) {
     AddListItem(column_.cellColors.fills, format->fill);
   } else {
-    AddListItem(column_.fontColors.colors, format->fill.foreground);
+    // The colour is the font's; saves of earlier versions held it in a solid fill alone.
+    const bool inFont = format->mask.Has(FormatAttribute::FontColor);
+    AddListItem(column_.fontColors.colors, inFont ? format->font.color : format->fill.foreground);
   }
 }
 

@@ -27,6 +27,7 @@ class KCommentsPartHandler {
         {BrtCommentAuthor, &KCommentsPartHandler::OnBrtCommentAuthor},
         {BrtBeginComment, &KCommentsPartHandler::OnBrtBeginComment},
         {BrtCommentText, &KCommentsPartHandler::OnBrtCommentText},
+        {BrtUid, &KCommentsPartHandler::OnBrtUid},
     });
     records_.Attach(stream);
     kHandlers.ReadAll(*this, records_);
@@ -37,8 +38,15 @@ class KCommentsPartHandler {
     authors_.push_back(fields.ReadXLWideString().substr(0, kMaxAuthorLength));
   }
 
+  /// In alternate content before the comment that it names.
+  void OnBrtUid(FieldCursor fields) {
+    uid_ = fields.Guid();
+    if (fields.Overran()) uid_.reset();
+  }
+
   void OnBrtBeginComment(FieldCursor fields) {
     current_ = nullptr;
+    const auto uid = std::exchange(uid_, {});
     if (fields.Left() < kBeginCommentSize) return;
     const auto author = fields.U32();
     const auto range = fields.Rfx();
@@ -47,11 +55,16 @@ class KCommentsPartHandler {
     current_ = &comments_.FindOrCreate(range.TopLeft());
     if (author < authors_.size()) current_->comment->author = authors_[author];
     current_->comment->guid = fields.Guid();
+    current_->comment->hasText = false;
+    current_->comment->uid = uid;
   }
 
   void OnBrtCommentText(FieldCursor fields) {
     if (!current_) return;
-    auto rich = ToRichText(ReadRichStr(fields, context_.Styles()), context_.Styles());
+    auto stored = ReadRichStr(fields, context_.Styles());
+    current_->comment->hasText = true;
+    current_->comment->plainText = stored.runs.empty();
+    auto rich = ToRichText(std::move(stored), context_.Styles());
     const auto& styles = context_.Book().Get<IStyles>();
     auto& frame = *current_->textFrame;
     frame.text = std::move(rich.text);
@@ -70,6 +83,7 @@ class KCommentsPartHandler {
   KXlsbRecordReader records_;
   std::vector<WStr> authors_;
   drawing::AbstractShape* current_ = nullptr;
+  std::optional<GUID> uid_;
 };
 
 }  // namespace

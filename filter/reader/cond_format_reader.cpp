@@ -52,8 +52,10 @@ void KCondFormatReader::HandOver() {
 }
 
 void KCondFormatReader::OnBrtBeginConditionalFormatting(FieldCursor fields) {
-  fields.Skip(2 * sizeof(u32));  // the number of rules, and whether they are a pivot table's
+  fields.Skip(sizeof(u32));  // the number of rules
+  const bool ofPivotTable = fields.U32() != 0;
   BeginBlock(fields.ValidRanges());
+  if (inBlock_) blocks_.back().ofPivotTable = ofPivotTable;
 }
 
 void KCondFormatReader::OnBeginConditionalFormatting14(FieldCursor fields) {
@@ -76,7 +78,7 @@ void KCondFormatReader::OnBrtBeginCFRule(FieldCursor fields) {
   auto record = DecodeCfRuleFields(fields);
   record.text = fields.ReadXLWideString();
   for (size_t i = 0; i < record.formulas.size(); ++i) {
-    if (!record.hasFormula[i] || fields.AtEnd()) continue;
+    if (record.formulaSizes[i] == 0 || fields.AtEnd()) continue;
     auto& formula = decoder_.DecodeParsedFormula(fields, source_.sheet.Index(),
                                                  FormulaSource::ConditionalFormat);
     record.formulas[i] = std::move(formula.tokens);
@@ -121,7 +123,9 @@ void KCondFormatReader::BeginCfRule(CfRuleRecord& record, const Dxf* format) {
   rules.push_back({.kind = std::move(*kind),
                    .priority = priorities_.Assign(static_cast<u32>(record.priority)),
                    .stopIfTrue = cond_layout::kStopIfTrue.In(record.flags),
-                   .id = record.id});
+                   .id = record.id,
+                   .preset = static_cast<u32>(record.ruleTemplate),
+                   .formulaSizes = record.formulaSizes});
   if (format) rules.back().format = *format;
   EnterRule({blocks_.size() - 1, rules.size() - 1}, true);
 }

@@ -64,7 +64,7 @@ CfRuleRecord DecodeCfRuleFields(FieldCursor& fields) {
   fields.Skip(kRuleReservedSize);
   record.flags = fields.U16();
   // These sizes are the writer's own, and need not be those of the stored formulas.
-  for (bool& present : record.hasFormula) present = fields.U32() != 0;
+  for (auto& size : record.formulaSizes) size = fields.U32();
   fields.Skip(sizeof(u32));
   return record;
 }

@@ -18,7 +18,7 @@ struct CfRuleRecord {
   u16 flags = 0;
 
   /// No kind of rule uses a third formula.
-  std::array<bool, 2> hasFormula{};
+  std::array<u32, 2> formulaSizes{};
 
   /// A formula that is absent or could not be decoded is empty.
   std::array<TokenVector, 2> formulas{};

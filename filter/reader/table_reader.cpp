@@ -23,14 +23,27 @@ struct ListRecord {
   u32 connectionId = 0;
 };
 
-/// The names of cell styles that follow are not kept.
+TableCellStyles ReadCellStyles(FieldCursor& fields) {
+  TableCellStyles styles;
+  styles.header = fields.ReadXLWideString();
+  styles.data = fields.ReadXLWideString();
+  styles.totals = fields.ReadXLWideString();
+  return styles;
+}
+
 void ReadListStrings(FieldCursor& fields, Table& table) {
   table.name = fields.ReadXLWideString();
   table.displayName = fields.ReadXLWideString();
   table.comment = fields.ReadXLWideString();
+  table.cellStyles = ReadCellStyles(fields);
 }
 
-std::optional<ListRecord> DecodeList(FieldCursor fields) {
+std::optional<Dxf> ReadDxf(FieldCursor& fields, const KImportedStyles& styles) {
+  const auto* format = styles.FindDxf(fields.U32());
+  return format ? std::optional(*format) : std::nullopt;
+}
+
+std::optional<ListRecord> DecodeList(FieldCursor fields, const KImportedStyles& styles) {
   if (fields.Left() < kListSize) return std::nullopt;
   const auto range = XlsbRfxToHostRange(fields.Rfx());
   // Going on without the table would cost every formula that refers to it.
@@ -47,7 +60,10 @@ std::optional<ListRecord> DecodeList(FieldCursor fields) {
   table.hadTotalsRow = kShownTotalsRow.In(flags);
   table.isEmpty = kInsertRowVisible.In(flags);
   table.insertShiftsCells = kInsertShiftsCells.In(flags);
-  fields.Skip(kListFormatCount * sizeof(u32));
+  for (auto* format : {&table.headerFormat, &table.dataFormat, &table.totalsFormat,
+                       &table.borderFormat, &table.headerBorderFormat, &table.totalsBorderFormat}) {
+    *format = ReadDxf(fields, styles);
+  }
   list.connectionId = fields.U32();
   ReadListStrings(fields, table);
   return list;
@@ -66,12 +82,14 @@ ColumnRecord DecodeColumn(FieldCursor fields, const KImportedStyles& styles) {
   auto& column = record.column;
   column.id = fields.U32();
   column.totalsFunction = kTotalsFunctions.Forward(fields.U32()).value_or(TotalsFunction::None);
-  fields.Skip(sizeof(u32));  // the header's format
-  if (const auto* format = styles.FindDxf(fields.U32())) column.dataFormat = *format;
-  fields.Skip(2 * sizeof(u32));  // the total's format, and the query's field
+  column.headerFormat = ReadDxf(fields, styles);
+  column.dataFormat = ReadDxf(fields, styles);
+  column.totalsFormat = ReadDxf(fields, styles);
+  if (const auto fieldId = fields.U32()) column.queryFieldId = fieldId;
   record.sourceName = fields.ReadXLWideString();
   column.name = fields.ReadXLWideString();
   column.totalsLabel = fields.ReadXLWideString();
+  column.cellStyles = ReadCellStyles(fields);
   return record;
 }
 
@@ -103,12 +121,14 @@ class KTablePartHandler {
         {BrtBeginListXmlCPr, &KTablePartHandler::OnBrtBeginListXmlCPr},
         {BrtEndListCol, &KTablePartHandler::OnBrtEndListCol},
         {BrtTableStyleClient, &KTablePartHandler::OnBrtTableStyleClient},
+        {BrtUid, &KTablePartHandler::OnBrtUid},
     });
     records_.Attach(stream);
     auto list = FindList();
     if (!list) return std::nullopt;
     table_ = std::move(list->table);
     table_.sheet = sheet_;
+    table_.uid = std::exchange(uid_, {});
     if (!kHandlers.ReadThrough(BrtEndList, *this, records_)) Throw(kDamagedPart);
     return std::move(table_);
   }
@@ -116,14 +136,17 @@ class KTablePartHandler {
  private:
   std::optional<ListRecord> FindList() {
     while (records_.Next()) {
+      if (records_.Type() == BrtUid) OnBrtUid(records_.Fields());
       if (records_.Type() != BrtBeginList) continue;
-      if (auto list = DecodeList(records_.Fields())) return list;
+      if (auto list = DecodeList(records_.Fields(), context_.Styles())) return list;
     }
     return std::nullopt;
   }
 
   void OnBrtBeginAFilter(FieldCursor) {
+    const auto uid = std::exchange(uid_, {});
     table_.filter = KXlsbAutoFilterReader(records_, context_.Styles()).Read();
+    if (table_.filter) table_.filter->uid = uid;
     // A table has one sort, wherever the file puts it.
     if (table_.filter && table_.filter->sort) table_.sort = std::exchange(table_.filter->sort, {});
   }
@@ -132,7 +155,16 @@ class KTablePartHandler {
     table_.sort = KXlsbSortStateReader(records_, context_.Styles()).Read();
   }
 
-  void OnBrtBeginListCol(FieldCursor fields) { current_ = DecodeColumn(fields, context_.Styles()); }
+  void OnBrtBeginListCol(FieldCursor fields) {
+    current_ = DecodeColumn(fields, context_.Styles());
+    current_.column.uid = std::exchange(uid_, {});
+  }
+
+  /// In alternate content before the record of what it names.
+  void OnBrtUid(FieldCursor fields) {
+    uid_ = fields.Guid();
+    if (fields.Overran()) uid_.reset();
+  }
 
   void OnBrtListCCFmla(FieldCursor fields) { current_.column.formula = DecodeFormula(fields); }
   void OnBrtListTrFmla(FieldCursor fields) {
@@ -168,6 +200,7 @@ class KTablePartHandler {
   KXlsbFormulaDecoder decoder_{context_};
   Table table_;
   ColumnRecord current_;
+  std::optional<GUID> uid_;
 };
 
 class KTableSingleCellsPartHandler {
@@ -187,7 +220,7 @@ class KTableSingleCellsPartHandler {
   }
 
  private:
-  void OnBrtBeginList(FieldCursor fields) { list_ = DecodeList(fields); }
+  void OnBrtBeginList(FieldCursor fields) { list_ = DecodeList(fields, context_.Styles()); }
 
   void OnBrtBeginListCol(FieldCursor fields) {
     nodeName_ = DecodeColumn(fields, context_.Styles()).sourceName;
@@ -202,7 +235,7 @@ class KTableSingleCellsPartHandler {
     const auto node = std::exchange(node_, {});
     if (!list || !node || node->xpath.empty()) return;
     auto& maps = context_.Book().Get<IXmlMaps>();
-    maps.BindCell(sheet_, {list->table.range.TopLeft(), *node});
+    maps.BindCell(sheet_, {list->table.range.TopLeft(), *node, list->table.id});
     if (const auto connection = context_.Links().FindConnection(list->connectionId)) {
       maps.SetConnection(node->mapId, *connection);
     }

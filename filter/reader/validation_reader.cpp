@@ -42,10 +42,20 @@ void FixDateTimeValidationConstants(DataValidationDesc& validation) {
 bool KValidationReader::Offer() {
   using Self = KValidationReader;
   static constexpr auto kHandlers = MakeHandlerMap<Self>({
+      {BrtBeginDVals, &Self::OnBrtBeginDVals},
       {BrtDVal, &Self::OnBrtDVal},
       {BrtDVal14, &Self::OnDVal14},
   });
   return kHandlers.Dispatch(*this, source_.records);
+}
+
+void KValidationReader::OnBrtBeginDVals(FieldCursor fields) {
+  if (fields.Left() < kBeginDValsSize) return;
+  ValidationPromptBox box;
+  box.closed = kPromptBoxClosed.In(fields.U16());
+  box.left = fields.U32();
+  box.top = fields.U32();
+  source_.sheet.Get<IValidations>().SetPromptBox(box);
 }
 
 void KValidationReader::OnBrtDVal(FieldCursor fields) {

@@ -16,6 +16,7 @@ class KValidationReader {
   bool Offer();
 
  private:
+  void OnBrtBeginDVals(FieldCursor fields);
   void OnBrtDVal(FieldCursor fields);
   void OnDVal14(FieldCursor fields);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "filter/core/biff12/future_records.h"
 #include "filter/core/biff12/record_writer.h"
 #include "filter/writer/style_tables.h"
 #include "filter/writer/writer_env.h"
@@ -17,6 +18,9 @@ namespace {
 using drawing::TextFrameRun;
 
 constexpr Flag kHasRuns{0};
+
+/// Of the alternate content that holds a comment's id.
+constexpr u32 kUidVersion = frt_product::kVersion.With(0x1102) | ac_version::kHasAlternative.Mask();
 
 /// Whether two fonts are equal but for what does not show: a tint is stored coarsely, and a scheme
 /// decides the face.
@@ -72,22 +76,29 @@ class KCommentsPartWriter {
 
   void WriteComment(const drawing::AbstractShape& shape) {
     const auto& comment = *shape.comment;
+    if (comment.uid) {
+      WriteAlternative(out_, kUidVersion,
+                       [&] { out_.BeginRecord(BrtUid).Guid(*comment.uid).EndRecord(); });
+    }
     out_.BeginRecord(BrtBeginComment)
         .U32(authorIndexes_.at(comment.author))
         .Rfx(CellRange::Of(comment.cell))
         .Guid(comment.guid)
         .EndRecord();
-    // A run must start at a character, so an empty text has no record.
-    if (!shape.textFrame->text.empty()) WriteCommentText(*shape.textFrame);
+    if (comment.hasText || !shape.textFrame->text.empty()) {
+      WriteCommentText(comment, *shape.textFrame);
+    }
     out_.WriteEmptyRecord(BrtEndComment);
   }
 
-  void WriteCommentText(const drawing::TextFrame& frame) {
-    auto text = frame.text;
-    std::ranges::replace(text, u'\r', u'\n');
-    const auto runs = MergedRuns(frame);
-    out_.BeginRecord(BrtCommentText).U8(kHasRuns.Mask()).WriteXLWideString(text).U32(runs.size());
-    for (const auto& run : runs) out_.U16(run.start).U16(env_.StyleTables().FontIndex(run.font));
+  void WriteCommentText(const drawing::CommentData& comment, const drawing::TextFrame& frame) {
+    const bool hasRuns = !comment.plainText || !frame.runs.empty();
+    out_.BeginRecord(BrtCommentText).U8(kHasRuns.If(hasRuns)).WriteXLWideString(frame.text);
+    if (hasRuns) {
+      const auto runs = MergedRuns(frame);
+      out_.U32(runs.size());
+      for (const auto& run : runs) out_.U16(run.start).U16(env_.StyleTables().FontIndex(run.font));
+    }
     out_.EndRecord();
   }
 

@@ -1,7 +1,6 @@
 #include "filter/writer/query_table_writer.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "filter/core/biff12/connection_layout.h"
 #include "filter/writer/saved_links.h"
@@ -27,8 +26,11 @@ void KQueryTablePartWriter::WriteAll(KXlsbWriterEnv& env) {
       const auto connectionId = env.Links().ConnectionIdOf(query.connection);
       const auto range = queries.RangeOf(query);
       if (query.tableId || connectionId == 0 || !range || !sheetPart) continue;
-      std::vector<u32> fieldIds(query.fields.empty() ? 0 : range->Width());
-      std::iota(fieldIds.begin(), fieldIds.end(), 1);
+      std::vector<FieldIds> fieldIds(query.fields.empty() ? 0 : range->Width());
+      for (size_t i = 0; i < fieldIds.size(); ++i) {
+        const auto id = static_cast<u32>(i + 1);
+        fieldIds[i] = {id, id};
+      }
       KQueryTablePartWriter(query, connectionId, *sheetPart).Write(fieldIds);
     }
   }
@@ -39,8 +41,10 @@ bool KQueryTablePartWriter::WriteOfTable(KXlsbWriterEnv& env, const Table& table
   const auto* query = env.Book().Sheet(table.sheet).Get<IQueryTables>().FindOfTable(table.id);
   const auto connectionId = query ? env.Links().ConnectionIdOf(query->connection) : 0;
   if (connectionId == 0) return false;
-  std::vector<u32> fieldIds;
-  for (const auto& column : table.columns) fieldIds.push_back(column.id);
+  std::vector<FieldIds> fieldIds;
+  for (const auto& column : table.columns) {
+    fieldIds.push_back({column.queryFieldId.value_or(column.id), column.id});
+  }
   KQueryTablePartWriter(*query, connectionId, tablePart).Write(fieldIds);
   return true;
 }
@@ -49,10 +53,10 @@ KQueryTablePartWriter::KQueryTablePartWriter(const QueryTable& query, u32 connec
                                              OpenXmlPart& owner)
     : query_(query), connectionId_(connectionId), out_(owner.AddPart(PartKind::QueryTable)) {}
 
-void KQueryTablePartWriter::Write(std::span<const u32> fieldIds) {
+void KQueryTablePartWriter::Write(std::span<const FieldIds> fieldIds) {
   WriteSettings();
   if (!fieldIds.empty()) {
-    const auto nextFieldId = std::ranges::max(fieldIds) + 1;
+    const auto nextFieldId = std::ranges::max(fieldIds, {}, &FieldIds::field).field + 1;
     const auto refreshFlags = (query_.preserveColumnInfo ? kColumnInfoFlags.Mask() : 0) |
                               kHeadersInLastRefresh.If(query_.headersInLastRefresh);
     out_.BeginRecord(BrtBeginQSIR).U16(refreshFlags);
@@ -72,14 +76,14 @@ void KQueryTablePartWriter::WriteSettings() {
   out_.WriteXLWideString(query_.name).EndRecord();
 }
 
-void KQueryTablePartWriter::WriteFields(std::span<const u32> ids) {
+void KQueryTablePartWriter::WriteFields(std::span<const FieldIds> ids) {
   out_.BeginRecord(BrtBeginQSIFs).U32(ids.size()).EndRecord();
   for (size_t column = 0; column < ids.size(); ++column) {
     const auto field = column < query_.fields.size() ? query_.fields[column] : QueryTableField{};
     const bool named = !field.name.empty();
     out_.BeginRecord(BrtBeginQSIF);
     out_.U32(kHasFieldName.If(named) | kUserInserted.If(!named || !field.fromSource));
-    out_.U32(ids[column]).U32(ids[column]);
+    out_.U32(ids[column].field).U32(ids[column].column);
     if (named) out_.WriteXLWideString(field.name);
     out_.EndRecord();
     out_.WriteEmptyRecord(BrtEndQSIF);

@@ -16,16 +16,22 @@ class KQueryTablePartWriter {
   /// The query tables that stand on the sheets by themselves.
   static void WriteAll(KXlsbWriterEnv& env);
 
-  /// The query that fills `table`, whose fields get the ids of its columns; false when it has none.
+  /// The query that fills `table`, whose fields are known by the ids that its columns give them;
+  /// false when it has none.
   static bool WriteOfTable(KXlsbWriterEnv& env, const Table& table, OpenXmlPart& tablePart);
 
  private:
   KQueryTablePartWriter(const QueryTable& query, u32 connectionId, OpenXmlPart& owner);
 
+  struct FieldIds {
+    u32 field;
+    u32 column;
+  };
+
   /// Without ids there is no list of fields.
-  void Write(std::span<const u32> fieldIds);
+  void Write(std::span<const FieldIds> ids);
   void WriteSettings();
-  void WriteFields(std::span<const u32> ids);
+  void WriteFields(std::span<const FieldIds> ids);
 
   const QueryTable& query_;
   u32 connectionId_;

@@ -47,7 +47,7 @@ void KXfPropList::EncodeDxfFillWithDefaults(const XlsbFill& fill) {
   if (fill.kind == FillKind::None) {
     foreground = XlsbColor::Indexed(kSystemForeground);
     background = XlsbColor::Indexed(kSystemBackground);
-  } else if (fill.kind == FillKind::Solid) {
+  } else if (fill.kind == FillKind::Solid && !background.IsExplicit()) {
     background = XlsbColor::Rgb(0x000000);
   }
   AddByte(XfPropType::FillPattern, fill.kind);

@@ -29,7 +29,19 @@ using CustomSheetViews = ItemList<ICustomSheetViews, CustomSheetView>;
 using CustomSheetProperties = ItemList<ICustomSheetProperties, CustomSheetProperty>;
 using IgnoredErrors = ItemList<IIgnoredErrors, IgnoredErrorSet>;
 using SparklineGroups = ItemList<ISparklineGroups, SparklineGroup>;
-using Validations = ItemList<IValidations, DataValidationDesc>;
+
+class Validations final : public IValidations {
+ public:
+  std::span<const DataValidationDesc> All() const override { return items_; }
+  void Add(DataValidationDesc item) override { items_.push_back(std::move(item)); }
+
+  const ValidationPromptBox& PromptBox() const override { return box_; }
+  void SetPromptBox(const ValidationPromptBox& box) override { box_ = box; }
+
+ private:
+  std::vector<DataValidationDesc> items_;
+  ValidationPromptBox box_;
+};
 
 class SheetSettings final : public ISheetProperties {
  public:

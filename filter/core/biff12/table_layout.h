@@ -1,6 +1,7 @@
 // The records of table parts and of single-cell tables.
 #pragma once
 
+#include "filter/core/biff12/future_records.h"
 #include "platform/mapping.h"
 #include "sdk/tables.h"
 
@@ -38,6 +39,12 @@ inline constexpr auto kTotalsFunctions = MakeMapping<u32, TotalsFunction>({
 });
 
 inline constexpr Flag kArrayFormula{1};
+
+/// Of the alternate content that holds the id of a table or its filter, and of a column.
+inline constexpr u32 kListUidVersion =
+    frt_product::kVersion.With(0x1000) | ac_version::kHasAlternative.Mask();
+inline constexpr u32 kColumnUidVersion =
+    frt_product::kVersion.With(0x1003) | ac_version::kHasAlternative.Mask();
 
 /// Of BrtBeginListXmlCPr.
 inline constexpr Flag kCanBeSingle{1};

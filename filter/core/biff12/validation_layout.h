@@ -25,6 +25,10 @@ inline constexpr Flag kHasFormula2{25};
 
 inline constexpr u8 kLastImeMode = 10;
 
+/// BrtBeginDVals: the flags of the prompt box, its place, a reserved word and the count.
+inline constexpr size_t kBeginDValsSize = 18;
+inline constexpr Flag kPromptBoxClosed{0};
+
 inline constexpr auto kErrorStyles = MakeMapping<u32, ValidationErrorStyle>({
     {0, ValidationErrorStyle::Stop},
     {1, ValidationErrorStyle::Warning},

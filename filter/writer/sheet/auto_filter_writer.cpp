@@ -32,17 +32,6 @@ bool IsBlank(const Scalar& value) {
   return text ? text->empty() : std::holds_alternative<std::monostate>(value);
 }
 
-/// A text is left out because it may be a pattern, which a list of values cannot hold.
-bool PicksOneValue(const FilterCondition& condition) {
-  return condition.comparison == FilterOperator::Equal &&
-         (IsBlank(condition.value) || !std::holds_alternative<WStr>(condition.value));
-}
-
-bool PicksValues(const CustomFilter& filter) {
-  return PicksOneValue(filter.first) &&
-         (!filter.second || (!filter.matchBoth && PicksOneValue(*filter.second)));
-}
-
 ValueType TypeOf(const FilterCondition& condition) {
   if (IsBlank(condition.value)) {
     const bool negated = condition.comparison == FilterOperator::NotEqual;
@@ -94,11 +83,8 @@ void KAutoFilterWriter::WriteFilterByKind(const DynamicFilter& filter) {
 }
 
 void KAutoFilterWriter::WriteFilterByKind(const CustomFilter& filter) {
-  if (PicksValues(filter)) {
-    ValueFilter list{{FilterValueToText(filter.first.value)}};
-    if (filter.second) list.values.push_back(FilterValueToText(filter.second->value));
-    WriteFilterByKind(list);
-  } else if (HasLongText(filter.first) || (filter.second && HasLongText(*filter.second))) {
+  // An equal number stays a comparison: as a value it would match the cells that show it.
+  if (HasLongText(filter.first) || (filter.second && HasLongText(*filter.second))) {
     WriteAlternative(out_, ac_version::kExtended, [&] {
       WriteCustomFilters(filter, BrtBeginCustomFilters14, BrtCustomFilter14);
     });
@@ -203,10 +189,7 @@ void KAutoFilterWriter::WriteFilterByKind(const CellColorFilter& filter) {
 void KAutoFilterWriter::WriteFilterByKind(const FontColorFilter& filter) {
   WriteColorFilter(filter.colors, false, [this](const XlsbColor& color) {
     if (!color.IsExplicit()) return env_.Dxfs().Append(DxfKind::AutomaticColorCondition, {});
-    XlsbFill fill;
-    fill.kind = FillKind::Solid;
-    fill.foreground = color;
-    return env_.Dxfs().AppendFill(fill);
+    return env_.Dxfs().AppendFontColor(color);
   });
 }
 

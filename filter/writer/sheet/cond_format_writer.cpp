@@ -7,11 +7,6 @@
 #include "filter/writer/writer_env.h"
 
 namespace xlsb {
-namespace {
-
-constexpr bool kOfPivotTable = false;
-
-}  // namespace
 
 void KCondFmtWriter::Write() {
   if (target_.IsMacroSheet()) return;
@@ -22,7 +17,7 @@ void KCondFmtWriter::Write() {
 }
 
 void KCondFmtWriter::WriteGroup(const ConditionalFormat& group) {
-  Block standard{NormalizeRanges(group.ranges)};
+  Block standard{.ranges = NormalizeRanges(group.ranges), .ofPivotTable = group.ofPivotTable};
   if (standard.ranges.empty()) return;
   Block extended{standard.ranges};
   for (const auto& rule : group.rules) {
@@ -61,7 +56,7 @@ void KCondFmtWriter::WriteExtensions() const {
 
 void KCondFmtWriter::WriteStandardBlock(const Block& block) const {
   auto& out = target_.out;
-  out.BeginRecord(BrtBeginConditionalFormatting).U32(block.rules.size()).U32(kOfPivotTable);
+  out.BeginRecord(BrtBeginConditionalFormatting).U32(block.rules.size()).U32(block.ofPivotTable);
   out.Ranges(block.ranges).EndRecord();
   WriteRules(block);
   out.WriteEmptyRecord(BrtEndConditionalFormatting);
@@ -70,7 +65,7 @@ void KCondFmtWriter::WriteStandardBlock(const Block& block) const {
 void KCondFmtWriter::WriteExtendedBlock(const Block& block) const {
   auto& out = target_.out;
   WriteFrtHeader(out.BeginRecord(BrtBeginConditionalFormatting14), block.ranges);
-  out.U32(block.rules.size()).U32(kOfPivotTable).EndRecord();
+  out.U32(block.rules.size()).U32(block.ofPivotTable).EndRecord();
   WriteRules(block);
   out.WriteEmptyRecord(BrtEndConditionalFormatting14);
 }

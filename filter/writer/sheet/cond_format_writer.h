@@ -26,6 +26,7 @@ class KCondFmtWriter {
   struct Block {
     RangeList ranges;
     std::vector<SavedRule> rules{};
+    bool ofPivotTable = false;
   };
 
   void WriteGroup(const ConditionalFormat& group);

@@ -113,10 +113,19 @@ void KCondRuleWriter::WriteRuleRecord14(const KCondFmtRule& rule, const GUID& id
 void KCondRuleWriter::WriteCommonFields(const KCondFmtRule& rule, const CfRuleFields& fields,
                                         const Formulas& formulas) const {
   auto& out = target_.out;
-  out.U32(fields.type).U32(fields.ruleTemplate).U32(fields.takesFormat ? AddFormat(rule) : kNoDxf);
-  out.I32(form_ == RuleForm::Extension ? kExtensionPriority : StoredPriority(rule.priority));
+  const bool isExtension = form_ == RuleForm::Extension;
+  const u32 preset = isExtension ? static_cast<u32>(fields.ruleTemplate)
+                                 : rule.preset.value_or(static_cast<u32>(fields.ruleTemplate));
+  out.U32(fields.type).U32(preset).U32(fields.takesFormat ? AddFormat(rule) : kNoDxf);
+  out.I32(isExtension ? kExtensionPriority : StoredPriority(rule.priority));
   out.U32(fields.parameter).Zeros(kRuleReservedSize).U16(fields.flags);
-  for (const size_t index : {0, 1, 2}) out.U32(TokensSize(formulas, index));
+  for (const size_t index : {0, 1, 2}) {
+    // A size as read stands only for a formula that is there.
+    const auto size = TokensSize(formulas, index);
+    const bool kept = size != 0 && !isExtension && index < rule.formulaSizes.size() &&
+                      rule.formulaSizes[index] != 0;
+    out.U32(kept ? rule.formulaSizes[index] : size);
+  }
 }
 
 u32 KCondRuleWriter::AddFormat(const KCondFmtRule& rule) const {

@@ -12,10 +12,9 @@ namespace {
 
 WStr RelationshipTargetOf(const Hyperlink& link, bool intoStorage) {
   const bool takesAlternative = intoStorage && !link.alternativeAddress.empty();
-  const auto address =
-      TruncateWString(takesAlternative ? link.alternativeAddress : link.address, kLongestLinkText);
-  if (!address.starts_with(u"mailto:")) return address;
-  return ReplaceAll(ReplaceAll(address, u"%20", u" "), u"%0a", u"\n");
+  // An address keeps its escapes: a space or a line break in a mail's subject would not be one.
+  return TruncateWString(takesAlternative ? link.alternativeAddress : link.address,
+                         kLongestLinkText);
 }
 
 WStr Relate(const SheetTarget& target, const Hyperlink& link) {

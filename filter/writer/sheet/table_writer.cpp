@@ -1,6 +1,8 @@
 #include "filter/writer/sheet/table_writer.h"
 
 #include <algorithm>
+#include <array>
+#include <set>
 
 #include "filter/core/biff12/record_writer.h"
 #include "filter/core/biff12/table_layout.h"
@@ -29,6 +31,7 @@ struct ListFields {
   bool hasHeaderRow = false;
   bool hasTotalsRow = false;
   u32 flags = 0;
+  std::array<u32, kListFormatCount> formats = {kNoDxf, kNoDxf, kNoDxf, kNoDxf, kNoDxf, kNoDxf};
   u32 connectionId = 0;
 };
 
@@ -36,11 +39,14 @@ struct ListFields {
 struct ColumnFields {
   u32 id;
   TotalsFunction totalsFunction = TotalsFunction::None;
+  u32 headerFormat = kNoDxf;
   u32 dataFormat = kNoDxf;
+  u32 totalsFormat = kNoDxf;
   u32 queryFieldId = 0;
   WStr sourceName{};
   WStrView caption{};
   WStrView totalsLabel{};
+  const TableCellStyles* cellStyles = nullptr;
 };
 
 u32 TotalsFunctionToIlta(TotalsFunction function) {
@@ -52,20 +58,33 @@ KXlsbRecordWriter& WriteAbsentStrings(KXlsbRecordWriter& out, size_t count) {
   return out;
 }
 
+void WriteUid(KXlsbRecordWriter& out, const std::optional<GUID>& uid, u32 version) {
+  if (!uid) return;
+  WriteAlternative(out, version, [&] { out.BeginRecord(BrtUid).Guid(*uid).EndRecord(); });
+}
+
+KXlsbRecordWriter& WriteCellStyles(KXlsbRecordWriter& out, const TableCellStyles* styles) {
+  if (!styles) return WriteAbsentStrings(out, kStyleNameCount);
+  return out.WriteXLNullableWideString(styles->header)
+      .WriteXLNullableWideString(styles->data)
+      .WriteXLNullableWideString(styles->totals);
+}
+
 KXlsbRecordWriter& BeginListRecord(KXlsbRecordWriter& out, const ListFields& list) {
   out.BeginRecord(BrtBeginList).Rfx(list.range).U32(*kTypes.Backward(list.type)).U32(list.id);
   out.U32(list.hasHeaderRow).U32(list.hasTotalsRow).U32(list.flags);
-  for (size_t i = 0; i < kListFormatCount; ++i) out.U32(kNoDxf);
+  for (const auto format : list.formats) out.U32(format);
   return out.U32(list.connectionId);
 }
 
 void WriteBeginColumn(KXlsbRecordWriter& out, const ColumnFields& column) {
   out.BeginRecord(BrtBeginListCol).U32(column.id).U32(TotalsFunctionToIlta(column.totalsFunction));
-  out.U32(kNoDxf).U32(column.dataFormat).U32(kNoDxf).U32(column.queryFieldId);
+  out.U32(column.headerFormat).U32(column.dataFormat).U32(column.totalsFormat);
+  out.U32(column.queryFieldId);
   out.WriteXLNullableWideString(column.sourceName)
       .WriteXLNullableWideString(column.caption)
       .WriteXLNullableWideString(column.totalsLabel);
-  WriteAbsentStrings(out, kStyleNameCount).EndRecord();
+  WriteCellStyles(out, column.cellStyles).EndRecord();
 }
 
 void WriteColumnXmlProps(KXlsbRecordWriter& out, const XmlNode& node, u32 flags) {
@@ -81,7 +100,9 @@ class KTablePartWriter {
 
   void Write() {
     type_ = WriteQueryTableLink() ? TableType::Query : TypeWithoutQuery();
+    WriteUid(out_, table_.uid, kListUidVersion);
     WriteBeginList();
+    if (table_.filter) WriteUid(out_, table_.filter->uid, kListUidVersion);
     KAutoFilterWriter(env_, out_).Write(table_.filter, FilterOwner::Table);
     KSortStateWriter(env_, out_).Write(table_.sort);
     WriteColumns();
@@ -107,12 +128,21 @@ class KTablePartWriter {
     const u32 flags = kShownTotalsRow.If(table_.hadTotalsRow || table_.hasTotalsRow) |
                       kInsertRowVisible.If(table_.isEmpty) |
                       kInsertShiftsCells.If(table_.insertShiftsCells);
-    BeginListRecord(
-        out_, {table_.range, type_, table_.id, table_.hasHeaderRow, table_.hasTotalsRow, flags})
+    const ListFields list{
+        .range = table_.range,
+        .type = type_,
+        .id = table_.id,
+        .hasHeaderRow = table_.hasHeaderRow,
+        .hasTotalsRow = table_.hasTotalsRow,
+        .flags = flags,
+        .formats = {AddDxf(table_.headerFormat), AddDxf(table_.dataFormat),
+                    AddDxf(table_.totalsFormat), AddDxf(table_.borderFormat),
+                    AddDxf(table_.headerBorderFormat), AddDxf(table_.totalsBorderFormat)}};
+    BeginListRecord(out_, list)
         .WriteXLNullableWideString(table_.name)
         .WriteXLNullableWideString(table_.displayName)
         .WriteXLWideString(table_.comment);
-    WriteAbsentStrings(out_, kStyleNameCount).EndRecord();
+    WriteCellStyles(out_, &table_.cellStyles).EndRecord();
   }
 
   void WriteColumns() {
@@ -124,13 +154,18 @@ class KTablePartWriter {
 
   void WriteColumn(const TableColumn& column, size_t index) {
     const bool hasCustomTotal = column.totalsFunction == TotalsFunction::Custom;
+    const bool isQuery = type_ == TableType::Query;
+    WriteUid(out_, column.uid, kColumnUidVersion);
     WriteBeginColumn(out_, {.id = column.id,
                             .totalsFunction = column.totalsFunction,
-                            .dataFormat = AddColumnDxf(column),
-                            .queryFieldId = type_ == TableType::Query ? column.id : 0,
+                            .headerFormat = AddDxf(column.headerFormat),
+                            .dataFormat = AddDxf(column.dataFormat),
+                            .totalsFormat = AddDxf(column.totalsFormat),
+                            .queryFieldId = isQuery ? column.queryFieldId.value_or(column.id) : 0,
                             .sourceName = SourceName(column, index),
                             .caption = column.name,
-                            .totalsLabel = hasCustomTotal ? WStrView() : column.totalsLabel});
+                            .totalsLabel = hasCustomTotal ? WStrView() : column.totalsLabel,
+                            .cellStyles = &column.cellStyles});
     WriteColumnFormula(BrtListCCFmla, column.formula);
     if (hasCustomTotal) WriteColumnFormula(BrtListTrFmla, column.totalsFormula);
     if (column.xml) WriteColumnXmlProps(out_, *column.xml, 0);
@@ -146,8 +181,8 @@ class KTablePartWriter {
     }
   }
 
-  u32 AddColumnDxf(const TableColumn& column) {
-    return column.dataFormat ? env_.Dxfs().Append(DxfKind::Complete, *column.dataFormat) : kNoDxf;
+  u32 AddDxf(const std::optional<Dxf>& format) {
+    return format ? env_.Dxfs().Append(DxfKind::Complete, *format) : kNoDxf;
   }
 
   void WriteColumnFormula(RecordType type, const std::optional<ColumnFormula>& formula) {
@@ -172,6 +207,11 @@ class KSingleCellsPartWriter {
   KSingleCellsPartWriter(KXlsbWriterEnv& env, OpenXmlPart& part) : env_(env), out_(part) {}
 
   void Write(std::span<const MappedCell> cells) {
+    // A cell keeps the id of its list where no table and no other cell has it.
+    const auto& tables = env_.Book().Get<ITables>();
+    for (const auto& cell : cells) {
+      if (cell.listId != 0 && !tables.Find(cell.listId)) kept_.insert(cell.listId);
+    }
     out_.WriteEmptyRecord(BrtBeginSingleCells);
     for (const auto& cell : cells) WriteCellList(cell);
     out_.WriteEmptyRecord(BrtEndSingleCells);
@@ -184,7 +224,7 @@ class KSingleCellsPartWriter {
     if (!mapped.address.IsOnGrid()) return;
     BeginListRecord(out_, {.range = CellRange::Of(mapped.address),
                            .type = TableType::Xml,
-                           .id = env_.NextTableId(),
+                           .id = ListIdOf(mapped),
                            .flags = kSingleCell.Mask(),
                            .connectionId = ConnectionIdOf(mapped.node.mapId)});
     WriteAbsentStrings(out_, kNamesAndComment + kStyleNameCount).EndRecord();
@@ -192,6 +232,15 @@ class KSingleCellsPartWriter {
     WriteBeginColumn(out_, {.id = 1, .sourceName = mapped.node.name});
     WriteColumnXmlProps(out_, mapped.node, kCanBeSingle.Mask());
     for (const auto end : {BrtEndListCol, BrtEndListCols, BrtEndList}) out_.WriteEmptyRecord(end);
+  }
+
+  u32 ListIdOf(const MappedCell& mapped) {
+    if (kept_.contains(mapped.listId) && used_.insert(mapped.listId).second) return mapped.listId;
+    u32 id = 0;
+    do {
+      id = env_.NextTableId();
+    } while (kept_.contains(id));
+    return id;
   }
 
   u32 ConnectionIdOf(u32 mapId) const {
@@ -202,6 +251,8 @@ class KSingleCellsPartWriter {
 
   KXlsbWriterEnv& env_;
   KXlsbRecordWriter out_;
+  std::set<u32> kept_;
+  std::set<u32> used_;
 };
 
 }  // namespace

@@ -103,7 +103,9 @@ void WriteDVal14(const SheetTarget& target, const Rule& rule) {
 void WriteDataValidations(const SheetTarget& target) {
   const auto rules = CollectRules(target, /*extended=*/false);
   if (rules.empty()) return;
-  target.out.BeginRecord(BrtBeginDVals).Zeros(kDValsHeaderSize).U32(rules.size()).EndRecord();
+  const auto& box = target.sheet.Get<IValidations>().PromptBox();
+  target.out.BeginRecord(BrtBeginDVals).U16(kPromptBoxClosed.If(box.closed)).U32(box.left);
+  target.out.U32(box.top).Zeros(sizeof(u32)).U32(rules.size()).EndRecord();
   for (const auto& rule : rules) WriteDVal(target, rule);
   target.out.WriteEmptyRecord(BrtEndDVals);
 }

@@ -238,10 +238,10 @@ TEST(QueryTables, OfATableAreWrittenOnceWithTheIdsOfItsColumns) {
   EXPECT_THAT(saved.Related(kTablePart, PartKind::QueryTable), testing::ElementsAre(kQueryPart));
   EXPECT_EQ(
       saved.RecordsOf(kQueryPart),
-      WithFields(Query(1, u"Sales_1"), 8, Field(0x10, 7, 7, u"a") + Field(0x10, 2, 2, u"b"), 0x17));
+      WithFields(Query(1, u"Sales_1"), 3, Field(0x10, 1, 7, u"a") + Field(0x10, 2, 2, u"b"), 0x17));
   EXPECT_EQ(saved.RecordsOf(kTablePart).front(), list(3));
   EXPECT_EQ(FirstOf(saved.RecordsOf(kTablePart), BrtBeginListCol),
-            column(7, 7, u"7", u"a").front());
+            column(7, 1, u"7", u"a").front());
   EXPECT_EQ(resave(/*unknown*/ 2).RecordsOf(kTablePart).front(), list(0));
 }
 

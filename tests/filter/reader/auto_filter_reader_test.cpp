@@ -97,6 +97,9 @@ TEST(AutoFilter, CriteriaComeBackAsTheyWere) {
       Custom(false, {kNonBlanks}),
       Custom(false, {kBlanks, EqualTo(u"a")}),
       Values({}, true),
+      Values({Value(u"a"), Value(u"b")}),
+      Values({Value(u"a")}, true),
+      Custom(false, {Number(kEqual, 1234567)}),
       Extended(Custom(false, {EqualTo(kLong, BrtCustomFilter14)}, BrtBeginCustomFilters14)),
       Values({Value(u"a"), Value(WStr(255, u'b'))}, true),
       Values({Value(u"why?")}),
@@ -116,10 +119,7 @@ TEST(AutoFilter, CriteriaComeBackAsTheyWere) {
 
 TEST(AutoFilter, CriteriaAreSavedInTheFormThatSuitsThem) {
   const std::pair<Records, Records> cases[] = {
-      {Values({Value(u"a"), Value(u"b")}), Custom(false, {EqualTo(u"a"), EqualTo(u"b")})},
-      {Values({Value(u"a")}, true), Custom(false, {kBlanks, EqualTo(u"a")})},
-      {Custom(false, {Number(kEqual, 1234567)}), Values({Value(u"1234567")})},
-      {Custom(false, {kBlanks, Number(kEqual, -0.0)}), Values({Value(u"0")}, true)},
+      {Custom(false, {kBlanks, Number(kEqual, -0.0)}), Custom(false, {kBlanks, Number(kEqual, 0)})},
       {{Record{BrtTop10Filter}.U8(1).F64(1e300).F64(0)},
        {Record{BrtTop10Filter}.U8(5).F64(2147483647).F64(0)}},
       {{Record{BrtIconFilter}.U32(0).U32(3)}, {Record{BrtIconFilter}.U32(kNone).U32(kNone)}},
@@ -135,7 +135,7 @@ TEST(AutoFilter, AnErrorValueIsSavedAsItsText) {
   AutoFilter filter;
   filter.columns[0].criteria = CustomFilter{{FilterOperator::Equal, ErrorCode::Calc}};
   book->Sheet(0).Get<ISheetAutoFilter>().SetFilter(filter);
-  EXPECT_EQ(FirstOf(Save(*book).RecordsOf(kSheetPart), BrtFilter), Value(u"#CALC!"));
+  EXPECT_EQ(FirstOf(Save(*book).RecordsOf(kSheetPart), BrtCustomFilter), EqualTo(u"#CALC!"));
 }
 
 TEST(AutoFilter, LeavesOutWhatIsNotItsOwn) {
@@ -182,6 +182,24 @@ TEST(AutoFilter, KeepsSeveralColorsAndIconsInThePrivateLists) {
 
   EXPECT_EQ(Resaved(Column(Records{firstIcon} + Private({moreIcons}, 0x0E02))),
             FilterOf(Column({firstIcon})));
+}
+
+TEST(AutoFilter, KeepsAFontColorInTheFontAndBothColorsOfAFill) {
+  constexpr auto kRed = "05 00 0000 ff0000ff";
+  const Records formats = {Record{BrtBeginDXFs}.U32(2),
+                           DxfRecord({{5, kRed}}),
+                           DxfRecord({{0, "01"}, {1, "05 00 0000 0000ffff"}, {2, kRed}}),
+                           {BrtEndDXFs}};
+  const auto filter = FilterOf(Column({Record{BrtColorFilter}.U32(0).U32(0)}, 0) +
+                               Column({Record{BrtColorFilter}.U32(1).U32(1)}, 1));
+  const auto book = Open(MakePackage({.sheets = {{.after = filter}}, .styles = formats}));
+  const auto& columns = HostFilter(*book).columns;
+  EXPECT_THAT(std::get<FontColorFilter>(columns.at(0).criteria).colors,
+              testing::ElementsAre(XlsbColor::Rgb(0xFF0000)));
+
+  const auto saved = Save(*book);
+  EXPECT_EQ(FilterIn(saved.RecordsOf(kSheetPart)), filter);
+  EXPECT_EQ(Block(saved.RecordsOf(kStylesPart), BrtBeginDXFs, BrtEndDXFs), formats);
 }
 
 TEST(AutoFilter, KeepsTheAnalysisOfItsOwnColumns) {

@@ -26,13 +26,19 @@ struct Rule {
   u32 priority = 1;
   u32 format = kNone;
   std::string_view id = kId;
+  /// As the file's writer gave them, in place of those of the formulas.
+  std::vector<u32> formulaSizes{};
 };
 
 Record& AddFields(Record& record, const Rule& rule) {
   record.U32(rule.type).U32(rule.ruleTemplate).U32(rule.format).U32(rule.priority);
   record.U32(rule.parameter).Zeros(8).U16(rule.flags);
   for (size_t i = 0; i < 3; ++i) {
-    record.U32(i < rule.formulas.size() ? Hex(rule.formulas[i]).size() : 0);
+    if (i < rule.formulaSizes.size()) {
+      record.U32(rule.formulaSizes[i]);
+    } else {
+      record.U32(i < rule.formulas.size() ? Hex(rule.formulas[i]).size() : 0);
+    }
   }
   return record;
 }
@@ -52,10 +58,13 @@ Records Standard(const Rule& rule, const Records& content = {}) {
   return Records{record} + content + Records{{BrtEndCFRule}};
 }
 
-Records BlockOf(const Records& rules, u32 lastRow = 9) {
+Records BlockOf(const Records& rules, u32 lastRow = 9, bool ofPivotTable = false) {
   const auto count = AllOf(rules, BrtBeginCFRule).size();
-  return Records{
-             Record{BrtBeginConditionalFormatting}.U32(count).U32(0).U32(1).Rfx(1, lastRow, 2, 2)} +
+  return Records{Record{BrtBeginConditionalFormatting}
+                     .U32(count)
+                     .U32(ofPivotTable)
+                     .U32(1)
+                     .Rfx(1, lastRow, 2, 2)} +
          rules + Records{{BrtEndConditionalFormatting}};
 }
 
@@ -132,6 +141,12 @@ TEST(ConditionalFormats, StandardRulesComeBackAsTheyWere) {
       Standard({1, 0, 2, 0x02, {kFormulaOne, kCellAbove}}),
       Standard({1, 0, 3, 0, {kDeleted}}),
       Standard({2, 1, 0, 0, {kCellAbove}}),
+      Standard({2, 0, 0, 0, {kCellAbove}}),
+      Standard({1, 1, 5, 0, {kFormulaOne}}),
+      Standard({.type = 1,
+                .parameter = 1,
+                .formulas = {kFormulaOne, kCellAbove},
+                .formulaSizes = {13, 9}}),
       Standard({2, 8, 3, 0, {kCellAbove}, u"end"}),
       Standard({2, 11, 0, 0, {kCellAbove}}),
       Standard({2, 16, 6, 0, {kCellAbove}}),
@@ -161,6 +176,8 @@ TEST(ConditionalFormats, StandardRulesComeBackAsTheyWere) {
                         {BrtEndIconSet}}),
   };
   for (const auto& rule : cases) EXPECT_EQ(Resaved(BlockOf(rule)), BlockOf(rule));
+  const auto ofPivotTable = BlockOf(Standard({2, 1, 0, 0, {kCellAbove}}), 9, true);
+  EXPECT_EQ(Resaved(ofPivotTable), ofPivotTable);
 }
 
 TEST(ConditionalFormats, ExtendedRulesComeBackAsTheyWere) {

@@ -16,7 +16,7 @@ Record LinkRecord(WStrView id, WStrView location, WStrView tooltip = {}, WStrVie
 TEST(Hyperlinks, LeaveTheBookThroughARelationship) {
   const std::pair<std::string, std::string> cases[] = {
       {"https://example.com/a%20b", "https://example.com/a%20b"},
-      {"mailto:a@example.com?body=a%20b%0ac%0A", "mailto:a@example.com?body=a b\nc%0A"},
+      {"mailto:a@example.com?body=a%20b%0ac%0A", "mailto:a@example.com?body=a%20b%0ac%0A"},
       {"MAILTO:a%20b", "MAILTO:a%20b"},
       {std::string(1200, 'a'), std::string(1000, 'a')},
   };

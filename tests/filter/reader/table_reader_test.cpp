@@ -104,6 +104,45 @@ TEST(Tables, ComeBackWholeOnTheirOwnSheet) {
   EXPECT_EQ(saved.Related(SheetPartName(2), PartKind::Table).size(), 1u);
 }
 
+TEST(Tables, KeepTheFormatsAndCellStylesOfTheirRowsAndColumns) {
+  const Records dxfs = {
+      Record{BrtBeginDXFs}.U32(4), DxfRecord({{25, "bc02"}}), DxfRecord({{5, "05000000 ff0000ff"}}),
+      DxfRecord({{28, "01"}}),     DxfRecord({{29, "01"}}),   {BrtEndDXFs}};
+  // The header row, the data, the totals row; the borders of the table, the header, the totals.
+  auto list = Record{BrtBeginList}.Rfx(1, 5, 2, 3).U32(0).U32(7).U32(1).U32(0).U32(0);
+  list.U32(0).U32(kNone).U32(kNone).U32(1).U32(kNone).U32(kNone).U32(0);
+  list.Text(u"Macro").Text(u"Sales").Text(u"").Text(u"Heading").NoText().Text(u"Total");
+  auto column = Record{BrtBeginListCol}.U32(4).U32(0).U32(2).U32(kNone).U32(3).U32(0);
+  column.NoText().Text(u"Item").NoText().NoText().Text(u"Good").NoText();
+  const auto table =
+      Records{list} + Columns(Records{column, {BrtEndListCol}} + Column({2, u"Net"})) + kEnd;
+  auto package = MakePackage({.styles = dxfs});
+  AddTable(package, table);
+
+  const auto book = Open(package);
+  const auto& opened = *book->Get<ITables>().Find(7);
+  EXPECT_TRUE(opened.headerFormat.value().font.bold);
+  EXPECT_TRUE(opened.columns[0].totalsFormat.value().font.strikeout);
+  EXPECT_EQ(opened.cellStyles.totals, u"Total");
+
+  const auto saved = Save(*book);
+  EXPECT_EQ(FirstTable(saved), table);
+  EXPECT_EQ(Block(saved.RecordsOf(kStylesPart), BrtBeginDXFs, BrtEndDXFs), dxfs);
+}
+
+TEST(Tables, KeepTheIdsThatRevisionsKnowThemBy) {
+  const auto uid = [](u32 version, std::string_view id) {
+    return Records{Record{BrtACBegin}.U16(1).U32(version), Record{BrtUid}.Raw(id), {BrtACEnd}};
+  };
+  constexpr auto kTable = "0f8ad6e8 57084bc2 8cef129c 04d64374";
+  const auto table = uid(0x80001000, kTable) + Records{List(7, u"Sales")} +
+                     uid(0x80001000, kTable) + Records{kBeginFilter, {BrtEndAFilter}} +
+                     Columns(uid(0x80001003, "241aecdf 63924368 ba0dec10 0f130d9e") +
+                             Column({1, u"A"}) + Column({2, u"B"})) +
+                     kEnd;
+  EXPECT_EQ(FirstTable(Resave(PackageWith(table))), table);
+}
+
 TEST(Tables, AreListedInTheOrderOfTheSheetsRecords) {
   const auto listed = [](WStrView first, WStrView second) {
     return Records{Record{BrtBeginListParts}.U32(2),
@@ -183,7 +222,7 @@ TEST(Tables, AndSingleCellsStayBoundToTheXmlMapsThatExist) {
   const auto saved = Resave(package);
   EXPECT_EQ(FirstTable(saved), xmlTable(3));
   EXPECT_EQ(saved.RecordsOf(saved.Related(kSheetPart, PartKind::TableSingleCells).at(0)),
-            singleCells(SingleCell(5, 3) + SingleCell(6, 3)));
+            singleCells(SingleCell(1, 3) + SingleCell(3, 3)));
   EXPECT_EQ(FirstTable(Resave(PackageWith(xmlTable(3)))), PlainTable(4, u"T"));
 }
 

@@ -18,7 +18,8 @@ Record Validation(u32 flags, std::string_view formula1, std::string_view formula
 
 TEST(Validations, ComeBackAsTheyWere) {
   const Records records = {
-      Record{BrtBeginDVals}.Zeros(14).U32(2),
+      // The input message's box was closed where it stood.
+      Record{BrtBeginDVals}.U16(1).U32(0x13C).U32(0x8E).U32(0).U32(2),
       Validation(0x00140B11, kFormulaOne, kNine),
       Validation(0x00080083, kYesOrNo),
       {BrtEndDVals},
@@ -31,6 +32,7 @@ TEST(Validations, ComeBackAsTheyWere) {
   EXPECT_TRUE(read.allowBlank && !read.showList && read.showPrompt && !read.showError);
   EXPECT_EQ(read.errorTitle + read.promptText, u"StopType");
   EXPECT_EQ(read.formula2, TokenVector{IntegerToken{9}});
+  EXPECT_EQ(book->Sheet(0).Get<IValidations>().PromptBox().left, 0x13Cu);
   EXPECT_EQ(Block(Save(*book).RecordsOf(kSheetPart), BrtBeginDVals, BrtEndDVals), records);
 }
 

@@ -76,6 +76,32 @@ TEST(Comments, TextAndBoxMeetInOneCommentAndComeBack) {
   EXPECT_EQ(saved.TextOf(saved.LinkOf(vml.name, FromUtf8(vml("//v:fill/@o:relid"))).target), kPng);
 }
 
+TEST(Comments, KeepTheirLineBreaksTheirTextRecordsAndTheirIdsAsTheyWere) {
+  const Record end{BrtEndComment};
+  const auto comments =
+      CommentsPart({u"Ann"}, {Begin(0, 0, 0),
+                              Text(u"a\r\nb"),
+                              end,
+                              Begin(0, 1, 0),
+                              Text(u""),
+                              end,
+                              Begin(0, 2, 0),
+                              Record{BrtCommentText}.U8(0).Text(u"plain"),
+                              end,
+                              Begin(0, 3, 0),
+                              end,
+                              Record{BrtACBegin}.U16(1).U32(0x80001102),
+                              Record{BrtUid}.Raw("4a737c69 0cd54cc9 b97cc771 02e3cc2e"),
+                              {BrtACEnd},
+                              Begin(0, 4, 0),
+                              Text(u"known"),
+                              end});
+  auto package =
+      PackageWithVml(Note(1025, 0) + Note(1026, 1) + Note(1027, 2) + Note(1028, 3) + Note(1029, 4));
+  package.Add(kSheetPart, PartKind::Comments, kCommentsPart, comments);
+  EXPECT_EQ(SavedComments(Resave(package)), comments);
+}
+
 TEST(Comments, OddRecordsLoseNoText) {
   auto package = PackageWithVml(Note(1025, 5, "<x:Visible/>") + Note(1026, 5) + Note(1027, -1));
   package.Add(kSheetPart, PartKind::Comments, kCommentsPart,
@@ -88,7 +114,7 @@ TEST(Comments, OddRecordsLoseNoText) {
   const auto saved = Resave(package);
   const Record end{BrtEndComment};
   EXPECT_EQ(SavedComments(saved),
-            CommentsPart({u"Ann", u""}, {Begin(0, 5, 0), end, Begin(0, 0, 0), Text(u"a\nb"), end,
+            CommentsPart({u"Ann", u""}, {Begin(0, 5, 0), end, Begin(0, 0, 0), Text(u"a\rb"), end,
                                          Begin(1, 1, 0), Text(u"no author"), end}));
   const SavedVml vml(saved);
   EXPECT_THAT(vml.ClientData(1), HasSubstr("Visible"));
