@@ -80,8 +80,20 @@ struct XlsbFont {
   u8 charset = 0;
 
   bool bold = false;
+
+  /// A weight other than normal (400) and bold (700), as a file gives it, or 0 for the one that
+  /// `bold` says. A weight that disagrees with `bold` counts as 0.
+  u16 weight = 0;
+
   bool italic = false;
   bool strikeout = false;
+
+  /// The outlined, shadowed, condensed and extended faces of old Macintosh fonts.
+  bool outline = false;
+  bool shadow = false;
+  bool condense = false;
+  bool extend = false;
+
   Underline underline = Underline::None;
   FontScript script = FontScript::None;
   XlsbColor color;

@@ -48,7 +48,8 @@ struct StyledFormat {
   auto operator<=>(const StyledFormat&) const = default;
 };
 
-/// The indexed colours, each 0xAARRGGBB.
+/// The indexed colours, each 0xAARRGGBB. An indexed colour shows opaque: the top byte is only
+/// kept, as a file gives it.
 using Palette = std::array<u32, 64>;
 
 inline constexpr Palette kDefaultPalette = {

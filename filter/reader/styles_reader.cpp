@@ -59,7 +59,7 @@ void KStylesPartHandler::OnBrtBeginIndexedColors(FieldCursor) {
 
 void KStylesPartHandler::OnBrtIndexedColor(FieldCursor fields) {
   if (!palette_ || nextPaletteEntry_ == palette_->size()) return;
-  (*palette_)[nextPaletteEntry_++] = DecodeChannels(fields);
+  (*palette_)[nextPaletteEntry_++] = DecodeChannelsAsRead(fields);
 }
 
 void KStylesPartHandler::OnBrtEndIndexedColors(FieldCursor) {

@@ -73,7 +73,7 @@ class KDxfEncoder {
     using namespace font_layout;
     const XlsbFont& font = format_.font;
     if (Has(Attribute::FontColor)) props_.AddColor(Prop::FontColor, font.color);
-    if (Has(Attribute::Bold)) props_.AddWord(Prop::FontWeight, WeightOf(font.bold));
+    if (Has(Attribute::Bold)) props_.AddWord(Prop::FontWeight, WeightOf(font));
     if (Has(Attribute::Strikeout)) props_.AddByte(Prop::Strikeout, font.strikeout);
     if (Has(Attribute::Italic)) props_.AddByte(Prop::Italic, font.italic);
     if (Has(Attribute::Underline)) props_.AddWord(Prop::Underline, UnderlineToXlsb(font.underline));

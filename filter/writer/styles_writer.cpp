@@ -39,11 +39,21 @@ u32 AttributeGroupFlags(FormatMask mask, bool ofStyle) {
   return flags;
 }
 
+bool HasNoLine(const Borders& borders) {
+  const BorderLine* sides[] = {
+      &borders.left,       &borders.right,        &borders.top,           &borders.bottom,
+      &borders.diagonalUp, &borders.diagonalDown, &borders.innerVertical, &borders.innerHorizontal};
+  return std::ranges::all_of(sides,
+                             [](const BorderLine* side) { return side->style == LineStyle::None; });
+}
+
 /// The first eight colours of a palette cannot be changed.
 Palette InitPalette(const IStyles& styles) {
   constexpr size_t kFixedColors = 8;
   Palette palette = styles.GetPalette();
-  std::copy_n(kDefaultPalette.begin(), kFixedColors, palette.begin());
+  for (size_t i = 0; i < kFixedColors; ++i) {
+    palette[i] = (palette[i] & argb::kAlpha.Mask()) | (kDefaultPalette[i] & ~argb::kAlpha.Mask());
+  }
   return palette;
 }
 
@@ -76,10 +86,12 @@ void KStylesPartWriter::Write() {
 }
 
 void KStylesPartWriter::Build() {
-  // Excel takes these for granted, whatever the file holds in their places.
-  FindOrAddBorder({});
+  // Excel takes these for granted, whatever the file holds in their places. They name the colours
+  // that the book's default format names, as a file gives them.
+  const XlsbCellFormat& normal = host_.CellFormat(0).format;
+  FindOrAddBorder(HasNoLine(normal.borders) ? normal.borders : Borders{});
+  XlsbFill fill = normal.fill.kind == FillKind::None ? normal.fill : XlsbFill{};
   for (const auto kind : {FillKind::None, FillKind::Gray125}) {
-    XlsbFill fill;
     fill.kind = kind;
     FindOrAddFill(fill);
   }
@@ -141,12 +153,13 @@ void KStylesPartWriter::WriteFont(const XlsbFont& font) {
   env_.ThrowIfCancelled();
   out_.BeginRecord(BrtFont)
       .U16(std::max(font.height, kSmallestHeight))
-      .U16(kItalic.If(font.italic) | kStrikeout.If(font.strikeout))
-      .U16(WeightOf(font.bold))
+      .U16(kItalic.If(font.italic) | kStrikeout.If(font.strikeout) | kOutline.If(font.outline) |
+           kShadow.If(font.shadow) | kCondense.If(font.condense) | kExtend.If(font.extend))
+      .U16(WeightOf(font))
       .U16(font.script)
       .U8(UnderlineToXlsb(font.underline))
-      .U8(KnownFamily(font.family))
-      .U8(KnownCharset(font.charset))
+      .U8(font.family)
+      .U8(font.charset)
       .Zeros(1)
       .Write(EncodeColor(font.color, host_, WithRgb::Yes))
       .U8(font.scheme)

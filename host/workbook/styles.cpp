@@ -136,7 +136,7 @@ u32 Styles::UntintedRgb(const XlsbColor& color, ColorRole role) const {
     case ColorKind::Rgb: return color.value;
     case ColorKind::Theme: return book_.Get<Theme>().SchemeColor(color.value);
     case ColorKind::Indexed:
-      if (color.value < palette_.size()) return palette_[color.value];
+      if (color.value < palette_.size()) return argb::kAlpha.Mask() | palette_[color.value];
       return color.value == kSystemBackground ? kWhite : kBlack;
     case ColorKind::Automatic:
     case ColorKind::None: break;

@@ -18,11 +18,14 @@ namespace font_layout {
 
 inline constexpr Flag kItalic{1};
 inline constexpr Flag kStrikeout{3};
+inline constexpr Flag kOutline{4};
+inline constexpr Flag kShadow{5};
+inline constexpr Flag kCondense{6};
+inline constexpr Flag kExtend{7};
 
 inline constexpr u16 kNormalWeight = 400;
 inline constexpr u16 kBoldWeight = 700;
 inline constexpr u16 kSmallestHeight = 20;
-inline constexpr u8 kLastFamily = 5;
 
 inline constexpr auto kUnderlines = MakeMapping<u8, Underline>({
     {0x01, Underline::Single},
@@ -31,19 +34,20 @@ inline constexpr auto kUnderlines = MakeMapping<u8, Underline>({
     {0x22, Underline::DoubleAccounting},
 });
 
-inline constexpr std::array<u8, 17> kCharsets = {2,   77,  128, 129, 130, 134, 136, 161, 162,
-                                                 163, 177, 178, 186, 204, 222, 238, 255};
-
 constexpr u16 WeightOf(bool bold) { return bold ? kBoldWeight : kNormalWeight; }
+constexpr u16 WeightOf(const XlsbFont& font) {
+  const bool agrees = font.weight != 0 && (font.weight >= kBoldWeight) == font.bold;
+  return agrees ? font.weight : WeightOf(font.bold);
+}
+/// What a font keeps of a weight: only one that `bold` does not say by itself.
+constexpr u16 ExtraWeight(u16 weight) {
+  return weight == kNormalWeight || weight == kBoldWeight ? 0 : weight;
+}
 constexpr Underline UnderlineOf(u8 code) {
   return kUnderlines.Forward(code).value_or(Underline::None);
 }
 constexpr u8 UnderlineToXlsb(Underline underline) {
   return kUnderlines.Backward(underline).value_or(0);
-}
-constexpr u8 KnownFamily(u8 family) { return family <= kLastFamily ? family : 0; }
-constexpr u8 KnownCharset(u8 charset) {
-  return std::find(kCharsets.begin(), kCharsets.end(), charset) != kCharsets.end() ? charset : 0;
 }
 
 }  // namespace font_layout

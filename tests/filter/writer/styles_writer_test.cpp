@@ -119,6 +119,49 @@ TEST(StylesWriter, SolidAndGradientFillsComeBack) {
   EXPECT_EQ(AllOf(saved, BrtFill), fills);
 }
 
+TEST(StylesWriter, FontsFillsBordersAndPaletteKeepWhatTheFileNames) {
+  // As Excel writes them: a weight between normal and bold, the default character set, an outlined
+  // face and the colour of tooltips; the system's colours in the two fills that every book has,
+  // and in sides with and without a line; the palette's fourth byte 0.
+  const auto font = [](std::string_view fields, WStrView name) {
+    return Record{BrtFont, Hex(fields)}.Text(name);
+  };
+  const Records fonts = {
+      font("c800 0000 9001 0000 00 02 00 00 05000000112233ff 00", u"Arial"),
+      font("a000 1000 5802 0000 00 02 01 00 03510000000000ff 00", u"Tahoma"),
+      font("dc00 2000 8403 0100 01 00 86 00 03400000000000ff 00", u"Arial"),
+  };
+  const Records fills = {
+      PatternFill(0, "03400000000000ff 03410000ffffffff"),
+      PatternFill(17, "03400000000000ff 03410000ffffffff"),
+  };
+  const std::string noLine = "0000 03000000000000ff";
+  const std::string line = "0100 03400000000000ff";
+  const Records borders = {
+      {BrtBorder, Hex("00" + noLine + noLine + noLine + noLine + noLine)},
+      {BrtBorder, Hex("00" + line + line + line + line + noLine)},
+  };
+  Records palette = {{BrtBeginColorPalette}, {BrtBeginIndexedColors}};
+  for (u32 i = 0; i < 64; ++i) {
+    palette.push_back(Record{BrtIndexedColor}.U8(i).U8(2 * i).U8(0).U8(0));
+  }
+  palette.insert(palette.end(), {{BrtEndIndexedColors}, {BrtEndColorPalette}});
+
+  const auto saved = SavedStyles(fonts + fills + borders + StyleXfs({kStyleXf}) +
+                                 CellXfs({{}, {.font = 1}, {.font = 2, .border = 1}}) +
+                                 Records{StyleRecord(0, kBuiltIn, 0, u"Normal")} + palette);
+  EXPECT_EQ(AllOf(saved, BrtFont), fonts);
+  EXPECT_EQ(AllOf(saved, BrtFill), fills);
+  EXPECT_EQ(AllOf(saved, BrtBorder), borders);
+  EXPECT_EQ(Block(saved, BrtBeginColorPalette, BrtEndColorPalette).size(), palette.size());
+  const auto colors = AllOf(saved, BrtIndexedColor);
+  ASSERT_EQ(colors.size(), 64u);
+  // The first eight cannot be changed, but keep their fourth byte.
+  EXPECT_EQ(colors[1].body, Hex("ffffff00"));
+  EXPECT_EQ(colors[8], palette[10]);
+  EXPECT_EQ(colors[63], palette[65]);
+}
+
 TEST(StylesWriter, BuiltInNumberFormatsKeepTheirIdsUnlessTheFileRedefinesThem) {
   std::vector<XfFields> xfs;
   for (u32 id = 0; id < kBuiltinNumberFormatCount; ++id) xfs.push_back({.numberFormat = id});
