@@ -36,7 +36,13 @@ struct CellStyle {
   /// Without this, a style that has the name of a built-in one is saved as that one.
   bool userDefined = false;
 
+  /// Left off the list of styles that the user is offered. A file may hold many hidden copies of
+  /// a built-in style, and each is kept.
   bool hidden = false;
+
+  /// Of a built-in style: the user has changed it.
+  bool customized = false;
+
   StyleCategory category = StyleCategory::Custom;
 };
 
@@ -100,11 +106,8 @@ class IStyles : public Service<BookService::Styles> {
   virtual const CellStyle& Style(StyleId id) const = 0;
 
   /// Also adds the font and the number format. Replaces the same built-in style, or a custom
-  /// style of the same name in any case.
+  /// style of the same name in any case; a hidden style is always added, and never replaced.
   virtual StyleId AddStyle(const CellStyle& style) = 0;
-
-  /// Takes a built-in style off the list that the user is offered.
-  virtual void HideBuiltInStyle(WStrView name) = 0;
 
   virtual const Palette& GetPalette() const = 0;
   virtual void SetPalette(const Palette& palette) = 0;

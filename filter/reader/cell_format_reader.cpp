@@ -22,8 +22,9 @@ bool IsNormal(const CellStyle& style) {
   return style.builtIn && style.builtIn->id == BuiltInStyle::kNormal;
 }
 
-/// Gives built-in styles their names in the host's language. A file from another language may hold
-/// a custom style of such a name; it is listed with the built-in ones, but stays the user's own.
+/// Gives built-in styles their categories, and their names in the host's language where the file
+/// has none. A file from another language may hold a custom style of such a name; it is listed with
+/// the built-in ones, but stays the user's own.
 class StyleNamer {
  public:
   void Note(const CellStyle& style) {
@@ -45,7 +46,9 @@ class StyleNamer {
  private:
   void NameBuiltIn(CellStyle& style) const {
     auto name = builtins_.GetBuiltinStyleName(style.builtIn->id);
-    if (name && !upperCustomNames_.contains(ToUpper(*name))) style.name = std::move(*name);
+    if (style.name.empty() && name && !upperCustomNames_.contains(ToUpper(*name))) {
+      style.name = std::move(*name);
+    }
     style.category = builtins_.GetBuiltinStyleCategory(style.builtIn->id);
   }
 
@@ -129,6 +132,7 @@ void KCellFormatReader::OnBrtStyle(FieldCursor fields) {
   CellStyle style;
   style.name = fields.ReadXLWideString();
   style.hidden = style_layout::kHidden.In(flags);
+  style.customized = style_layout::kCustomized.In(flags);
   if (style_layout::kBuiltIn.In(flags)) {
     style.builtIn = BuiltInStyle{id, IsOutlineStyle(id) ? level : u8{0}};
   }
@@ -174,14 +178,9 @@ void KCellFormatReader::BuildCellStyles() {
   for (const auto& record : styles_) namer.Note(record.style);
   for (auto& [xfIndex, style] : styles_) {
     context_.ThrowIfCancelled();
-    const bool hiddenBuiltIn = style.hidden && style.builtIn;
     XfRecord xf = styleXfs_[xfIndex];
     if (IsNormal(style)) xf.font = 0;
     namer.Name(style);
-    if (hiddenBuiltIn && style.category != StyleCategory::Custom) {
-      host_.HideBuiltInStyle(style.name);
-      continue;
-    }
     style.format = ConvertXf(xf, XfList::Styles);
     stylesByXf_[xfIndex] = host_.AddStyle(style);
     if (IsNormal(style)) normalXf_ = xfIndex;

@@ -221,7 +221,9 @@ void KStylesPartWriter::WriteCellStyles() {
     const auto builtIn = identify(style);
     out_.BeginRecord(BrtStyle)
         .U32(id)
-        .U16(style_layout::kBuiltIn.If(builtIn.has_value()))
+        .U16(style_layout::kBuiltIn.If(builtIn.has_value()) |
+             style_layout::kHidden.If(style.hidden) |
+             style_layout::kCustomized.If(style.customized))
         .U8(builtIn ? builtIn->id : 0)
         .U8(builtIn ? builtIn->outlineLevel : 0)
         .WriteXLNullableWideString(style.name)

@@ -124,6 +124,10 @@ const CellStyle& Styles::Style(StyleId id) const {
 
 StyleId Styles::AddStyle(const CellStyle& style) {
   AddPartsOf(style.format);
+  if (style.hidden) {
+    styles_.push_back(style);
+    return StyleCount() - 1;
+  }
   const auto key = style.builtIn ? StyleKey(*style.builtIn) : StyleKey(ToUpper(style.name));
   const auto [entry, added] = styleIds_.try_emplace(key, StyleCount());
   if (added) styles_.emplace_back();

@@ -35,8 +35,6 @@ class Styles final : public IStyles {
   u32 StyleCount() const override { return static_cast<u32>(styles_.size()); }
   const CellStyle& Style(StyleId id) const override;
   StyleId AddStyle(const CellStyle& style) override;
-  void HideBuiltInStyle(WStrView name) override { hiddenBuiltInStyles_.emplace(name); }
-  const std::set<WStr>& HiddenBuiltInStyles() const { return hiddenBuiltInStyles_; }
 
   const Palette& GetPalette() const override { return palette_; }
   void SetPalette(const Palette& palette) override { palette_ = palette; }
@@ -59,7 +57,6 @@ class Styles final : public IStyles {
   InternTable<StyledFormat> cellFormats_;
   std::deque<CellStyle> styles_;
   std::map<StyleKey, StyleId> styleIds_;
-  std::set<WStr> hiddenBuiltInStyles_;
   Palette palette_ = kDefaultPalette;
   std::vector<u32> recentColors_;
 };

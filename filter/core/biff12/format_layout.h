@@ -115,6 +115,7 @@ namespace style_layout {
 
 inline constexpr Flag kBuiltIn{0};
 inline constexpr Flag kHidden{1};
+inline constexpr Flag kCustomized{2};
 
 }  // namespace style_layout
 

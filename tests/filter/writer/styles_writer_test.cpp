@@ -187,8 +187,12 @@ TEST(StylesWriter, NoStyleIsLostToAnotherOfItsName) {
       StyleRecord(2, kBuiltIn, 1, u"RowLevel_1", 0),
       StyleRecord(3, kBuiltIn, 1, u"RowLevel_2", 1),
       StyleRecord(4, 0, 0, u"Comma"),
+      // Hidden copies of a built-in style, and one that the user changed.
+      StyleRecord(5, 3, 8, u"Hyperlink"),
+      StyleRecord(6, 3, 8, u"Hyperlink"),
+      StyleRecord(7, 5, 20, u"Input"),
   };
-  EXPECT_EQ(AllOf(SavedStyles(StyleXfs(std::vector(5, kStyleXf)) + styles), BrtStyle), styles);
+  EXPECT_EQ(AllOf(SavedStyles(StyleXfs(std::vector(8, kStyleXf)) + styles), BrtStyle), styles);
 }
 
 TEST(StylesWriter, AHostsStyleIsBuiltInByItsName) {
