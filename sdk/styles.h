@@ -91,7 +91,9 @@ class IStyles : public Service<BookService::Styles> {
   /// Those that were added, by themselves or in a cell format or style, in that order.
   virtual u32 NumberFormatCount() const = 0;
   virtual const WStr& NumberFormat(u32 index) const = 0;
+  /// A format of the user's own, which stays apart from a built-in one of the same text.
   virtual void AddNumberFormat(WStrView text) = 0;
+  virtual bool IsOwnNumberFormat(WStrView text) const = 0;
 
   virtual u32 CellFormatCount() const = 0;
   virtual const StyledFormat& CellFormat(FormatId id) const = 0;

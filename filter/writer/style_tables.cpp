@@ -39,7 +39,17 @@ void KStyleTables::InitBuiltInNumFmts() {
 }
 
 void KStyleTables::BuildNumFmts() {
-  for (u32 i = 0; i < styles_.NumberFormatCount(); ++i) UseNumFmt(styles_.NumberFormat(i));
+  for (u32 i = 0; i < styles_.NumberFormatCount(); ++i) {
+    const WStr& text = styles_.NumberFormat(i);
+    // A user's format that has the text of a built-in one may show otherwise in Excel, whose
+    // built-in texts are not all those that the format lists.
+    const auto builtIn = FindNumFmtId(text);
+    const bool general = builtIn == 0u;
+    if (builtIn && !general && *builtIn < kFirstCustomNumFmtId && styles_.IsOwnNumberFormat(text)) {
+      numFmtIds_[text] = CheckedU16(nextCustomNumFmtId_++);
+    }
+    UseNumFmt(text);
+  }
 }
 
 u32 KStyleTables::XfIndexForFormat(FormatId format) {

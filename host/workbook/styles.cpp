@@ -87,6 +87,13 @@ WStrView Styles::SchemeFontName(FontScheme scheme) const {
   return found != schemeFontNames_.end() ? WStrView(found->second) : WStrView();
 }
 
+void Styles::AddNumberFormat(WStrView text) {
+  numberFormats_.Add(WStr(text));
+  ownNumberFormats_.emplace(text);
+}
+
+bool Styles::IsOwnNumberFormat(WStrView text) const { return ownNumberFormats_.contains(text); }
+
 const WStr& Styles::NumberFormat(u32 index) const {
   CheckId(index, NumberFormatCount());
   return numberFormats_[index];

@@ -25,7 +25,8 @@ class Styles final : public IStyles {
 
   u32 NumberFormatCount() const override { return numberFormats_.Size(); }
   const WStr& NumberFormat(u32 index) const override;
-  void AddNumberFormat(WStrView text) override { numberFormats_.Add(WStr(text)); }
+  void AddNumberFormat(WStrView text) override;
+  bool IsOwnNumberFormat(WStrView text) const override;
 
   u32 CellFormatCount() const override { return cellFormats_.Size(); }
   const StyledFormat& CellFormat(FormatId id) const override;
@@ -54,6 +55,7 @@ class Styles final : public IStyles {
   InternTable<XlsbFont> fonts_;
   std::map<FontScheme, WStr> schemeFontNames_;
   InternTable<WStr> numberFormats_;
+  std::set<WStr, std::less<>> ownNumberFormats_;
   InternTable<StyledFormat> cellFormats_;
   std::deque<CellStyle> styles_;
   std::map<StyleKey, StyleId> styleIds_;

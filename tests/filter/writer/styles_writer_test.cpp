@@ -174,6 +174,17 @@ TEST(StylesWriter, BuiltInNumberFormatsKeepTheirIdsUnlessTheFileRedefinesThem) {
   EXPECT_EQ(defined, (std::vector<u32>{5, 6, 7, 8, 23, 24, 25, 26, 41, 42, 43, 44, 176}));
 }
 
+TEST(StylesWriter, AUsersNumberFormatStaysTheUsersEvenWithTheTextOfABuiltInOne) {
+  const Records formats = {Record{BrtFmt}.U16(167).Text(u"mmss.0"),
+                           Record{BrtFmt}.U16(170).Text(u"h:mm")};
+  const auto saved = SavedStyles(
+      formats + CellXfs({{}, {.numberFormat = 167}, {.numberFormat = 170}, {.numberFormat = 45}}));
+  EXPECT_EQ(AllOf(saved, BrtFmt), (Records{Record{BrtFmt}.U16(176).Text(u"mmss.0"),
+                                           Record{BrtFmt}.U16(177).Text(u"h:mm")}));
+  EXPECT_EQ(Block(saved, BrtBeginCellXFs, BrtEndCellXFs),
+            CellXfs({{}, {.numberFormat = 176}, {.numberFormat = 177}, {.numberFormat = 45}}));
+}
+
 TEST(StylesWriter, OfUnusedNumberFormatsOnlyTheUsersAreKept) {
   const auto format = [](u32 id, WStrView text) { return Record{BrtFmt}.U16(id).Text(text); };
   EXPECT_EQ(AllOf(SavedStyles({format(5, u"0 €"), format(164, u"0.0x")}), BrtFmt),
