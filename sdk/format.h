@@ -188,8 +188,6 @@ enum class VerticalAlignment : u8 { Top, Center, Bottom, Justify, Distributed };
 enum class ReadingOrder : u8 { ByContext, LeftToRight, RightToLeft };
 
 struct Alignment {
-  static constexpr u8 kDeepestIndent = 15;
-
   HorizontalAlignment horizontal = HorizontalAlignment::General;
   VerticalAlignment vertical = VerticalAlignment::Bottom;
   bool wrap = false;

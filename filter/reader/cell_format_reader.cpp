@@ -163,7 +163,7 @@ XlsbCellFormat KCellFormatReader::ConvertXf(const XfRecord& xf, XfList list) con
       .vertical = EnumeratorUpTo(VerticalAlignment::Distributed, kVerticalAlignment.In(xf.flags)),
       .wrap = kWrap.In(xf.flags),
       .shrinkToFit = kShrinkToFit.In(xf.flags),
-      .indent = ClampIndent(xf.indent),
+      .indent = xf.indent,
       .readingOrder = EnumeratorUpTo(ReadingOrder::RightToLeft, kReadingOrder.In(xf.flags)),
       .rotation = xf.rotation,
   };

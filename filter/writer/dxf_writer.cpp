@@ -27,7 +27,8 @@ class KDxfEncoder {
 
   const KXfPropList& Encode(DxfKind kind) {
     switch (kind) {
-      case DxfKind::ConditionalFormat: AddConditionalFormatXfProps(); break;
+      // Excel offers no alignment or protection for a rule, but keeps what a file gives it.
+      case DxfKind::ConditionalFormat: AddCellFormatXfProps(); break;
       case DxfKind::FillCondition: props_.EncodeDxfFillWithDefaults(format_.fill); break;
       case DxfKind::AutomaticColorCondition: AddAutomaticColorXfProps(); break;
       case DxfKind::TableStyleElement: AddTableStyleXfProps(); break;

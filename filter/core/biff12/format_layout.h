@@ -105,9 +105,8 @@ inline constexpr AttributeGroup kAttributeGroups[] = {
     {{4}, FormatAttribute::Fill},         {{5}, format_group::kProtection},
 };
 
-constexpr u8 ClampIndent(u32 indent) {
-  return static_cast<u8>(std::min<u32>(indent, Alignment::kDeepestIndent));
-}
+/// A differential format has a word for what a cell format holds in a byte.
+constexpr u8 ClampIndent(u32 indent) { return static_cast<u8>(std::min<u32>(indent, 0xFF)); }
 
 }  // namespace xf_layout
 

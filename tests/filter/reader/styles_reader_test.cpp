@@ -69,7 +69,7 @@ TEST_F(StylesReader, DamagedRecordsKeepTheirIndexesAndBadIndexesFallBack) {
   EXPECT_EQ(FormatOf(1).font.name, WStr(31, u'x'));
   EXPECT_EQ(FormatOf(1).fill.kind, FillKind{9});
   EXPECT_EQ(FormatOf(1).borders.top.style, LineStyle::Thin);
-  EXPECT_EQ(FormatOf(1).alignment.indent, 15);
+  EXPECT_EQ(FormatOf(1).alignment.indent, 20);
   XlsbCellFormat plain;
   plain.font = styles_.Font(0);
   EXPECT_EQ(FormatOf(2), plain);
@@ -115,7 +115,7 @@ TEST_F(StylesReader, DifferentialFormatsCompleteWhatTheyImply) {
   const Dxf& full = *imported.FindDxf(0);
   EXPECT_EQ(full.fill.kind, FillKind::Solid);
   EXPECT_EQ(full.fill.background, XlsbColor::Rgb(0xFF0000));
-  EXPECT_EQ(full.alignment.indent, 15);
+  EXPECT_EQ(full.alignment.indent, 32);
   EXPECT_EQ(full.numberFormat, u"0.000");
   EXPECT_TRUE(full.mask.Has(Attribute::NumberFormat));
   // A text without an id, and a diagonal without a direction.

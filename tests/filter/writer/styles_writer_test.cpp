@@ -73,7 +73,7 @@ TEST(StylesWriter, CellFormatComesBackWhole) {
               .fill = 0,
               .border = 0,
               .rotation = 135,
-              .indent = 3,
+              .indent = 20,
               .flags = 0x295E,
               .groups = 0x2B};
   const auto saved = SavedStyles(
