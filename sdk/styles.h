@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "platform/guid.h"
 #include "sdk/format.h"
 #include "sdk/service.h"
 
@@ -44,6 +45,9 @@ struct CellStyle {
   bool customized = false;
 
   StyleCategory category = StyleCategory::Custom;
+
+  /// The id that newer versions of Excel give a style, as a file gives it.
+  std::optional<GUID> id;
 };
 
 /// A format as a cell wears it.
@@ -84,6 +88,11 @@ class IStyles : public Service<BookService::Styles> {
 
   /// Replaces font 0, also in style 0 and cell format 0. For a book that has no content yet.
   virtual void SetDefaultFont(const XlsbFont& font) = 0;
+
+  /// Whether the list of fonts is marked as one of known fonts, as newer versions of Excel mark
+  /// it. False for a new book.
+  virtual bool FontsAreKnown() const = 0;
+  virtual void SetFontsAreKnown(bool known) = 0;
 
   /// The first face that was added under that scheme; empty when there is none.
   virtual WStrView SchemeFontName(FontScheme scheme) const = 0;

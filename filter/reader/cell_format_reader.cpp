@@ -81,6 +81,7 @@ bool KCellFormatReader::Offer(const KXlsbRecordReader& records) {
       {BrtEndCellXFs, &Self::OnEndOfXfs},
       {BrtXF, &Self::OnBrtXF},
       {BrtStyle, &Self::OnBrtStyle},
+      {BrtUid, &Self::OnBrtUid},
   });
   return kHandlers.Dispatch(*this, records);
 }
@@ -133,6 +134,7 @@ void KCellFormatReader::OnBrtStyle(FieldCursor fields) {
   style.name = fields.ReadXLWideString();
   style.hidden = style_layout::kHidden.In(flags);
   style.customized = style_layout::kCustomized.In(flags);
+  style.id = std::exchange(styleId_, std::nullopt);
   if (style_layout::kBuiltIn.In(flags)) {
     style.builtIn = BuiltInStyle{id, IsOutlineStyle(id) ? level : u8{0}};
   }

@@ -50,6 +50,7 @@ class KCellFormatReader {
   void OnEndOfXfs(FieldCursor) { xfList_ = XfList::None; }
   void OnBrtXF(FieldCursor fields);
   void OnBrtStyle(FieldCursor fields);
+  void OnBrtUid(FieldCursor fields) { styleId_ = fields.Guid(); }
 
   XlsbCellFormat ConvertXf(const XfRecord& xf, XfList list) const;
   void BuildCellStyles();
@@ -67,6 +68,9 @@ class KCellFormatReader {
   std::vector<StyleRecord> styles_;
   std::unordered_map<u32, StyleId> stylesByXf_;
   u32 normalXf_ = 0;
+
+  /// Of the style that follows.
+  std::optional<GUID> styleId_;
 };
 
 }  // namespace xlsb

@@ -27,6 +27,7 @@ void KStylesPartHandler::Read(IStream& stream) {
       {BrtIndexedColor, &Self::OnBrtIndexedColor},
       {BrtEndIndexedColors, &Self::OnBrtEndIndexedColors},
       {BrtMRUColor, &Self::OnBrtMRUColor},
+      {BrtKnownFonts, &Self::OnBrtKnownFonts},
   });
   records_.Attach(stream);
   bool ended = false;
@@ -65,6 +66,8 @@ void KStylesPartHandler::OnBrtIndexedColor(FieldCursor fields) {
 void KStylesPartHandler::OnBrtEndIndexedColors(FieldCursor) {
   if (palette_) host_.SetPalette(*palette_);
 }
+
+void KStylesPartHandler::OnBrtKnownFonts(FieldCursor) { host_.SetFontsAreKnown(true); }
 
 void KStylesPartHandler::OnBrtMRUColor(FieldCursor fields) {
   host_.AddRecentColor(host_.ColorToRgb(DecodeBrtColor(fields), ColorRole::Text));

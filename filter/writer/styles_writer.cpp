@@ -7,6 +7,7 @@
 #include "filter/core/biff12/color.h"
 #include "filter/core/biff12/fill.h"
 #include "filter/core/biff12/format_layout.h"
+#include "filter/core/biff12/future_records.h"
 #include "filter/core/builtin_styles.h"
 #include "filter/writer/dxf_writer.h"
 #include "filter/writer/style_tables.h"
@@ -17,6 +18,9 @@
 
 namespace xlsb {
 namespace {
+
+/// The readers that know the ids of styles.
+constexpr u32 kWithIds = frt_product::kVersion.With(0x1102) | ac_version::kHasAlternative.Mask();
 
 Bytes BodyOf(const FieldWriter& fields) {
   return {fields.Written().begin(), fields.Written().end()};
@@ -145,6 +149,9 @@ void KStylesPartWriter::WriteFonts() {
   out_.BeginRecord(BrtBeginFonts).U32(host_.FontCount() + extraFonts.Size()).EndRecord();
   for (FontId id = 0; id < host_.FontCount(); ++id) WriteFont(host_.Font(id));
   for (u32 i = 0; i < extraFonts.Size(); ++i) WriteFont(extraFonts[i]);
+  if (host_.FontsAreKnown()) {
+    WriteAlternative(out_, ac_version::kExtended, [&] { out_.WriteEmptyRecord(BrtKnownFonts); });
+  }
   out_.WriteEmptyRecord(BrtEndFonts);
 }
 
@@ -219,6 +226,10 @@ void KStylesPartWriter::WriteCellStyles() {
     env_.ThrowIfCancelled();
     const CellStyle& style = host_.Style(id);
     const auto builtIn = identify(style);
+    if (style.id) {
+      WriteAlternative(out_, kWithIds,
+                       [&] { out_.BeginRecord(BrtUid).Guid(*style.id).EndRecord(); });
+    }
     out_.BeginRecord(BrtStyle)
         .U32(id)
         .U16(style_layout::kBuiltIn.If(builtIn.has_value()) |

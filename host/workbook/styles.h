@@ -23,6 +23,9 @@ class Styles final : public IStyles {
   void SetDefaultFont(const XlsbFont& font) override;
   WStrView SchemeFontName(FontScheme scheme) const override;
 
+  bool FontsAreKnown() const override { return fontsAreKnown_; }
+  void SetFontsAreKnown(bool known) override { fontsAreKnown_ = known; }
+
   u32 NumberFormatCount() const override { return numberFormats_.Size(); }
   const WStr& NumberFormat(u32 index) const override;
   void AddNumberFormat(WStrView text) override;
@@ -54,6 +57,7 @@ class Styles final : public IStyles {
   const Book& book_;
   InternTable<XlsbFont> fonts_;
   std::map<FontScheme, WStr> schemeFontNames_;
+  bool fontsAreKnown_ = false;
   InternTable<WStr> numberFormats_;
   std::set<WStr, std::less<>> ownNumberFormats_;
   InternTable<StyledFormat> cellFormats_;

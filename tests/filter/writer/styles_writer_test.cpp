@@ -174,6 +174,16 @@ TEST(StylesWriter, BuiltInNumberFormatsKeepTheirIdsUnlessTheFileRedefinesThem) {
   EXPECT_EQ(defined, (std::vector<u32>{5, 6, 7, 8, 23, 24, 25, 26, 41, 42, 43, 44, 176}));
 }
 
+TEST(StylesWriter, FontsMarkedAsKnownStaySo) {
+  const Records fonts = {Record{BrtBeginFonts}.U32(1),
+                         FontRecord(u"Arial"),
+                         Record{BrtACBegin, Hex("0100 020e0080")},
+                         {BrtKnownFonts},
+                         {BrtACEnd},
+                         {BrtEndFonts}};
+  EXPECT_EQ(Block(SavedStyles(fonts), BrtBeginFonts, BrtEndFonts), fonts);
+}
+
 TEST(StylesWriter, AUsersNumberFormatStaysTheUsersEvenWithTheTextOfABuiltInOne) {
   const Records formats = {Record{BrtFmt}.U16(167).Text(u"mmss.0"),
                            Record{BrtFmt}.U16(170).Text(u"h:mm")};
@@ -204,6 +214,19 @@ TEST(StylesWriter, NoStyleIsLostToAnotherOfItsName) {
       StyleRecord(7, 5, 20, u"Input"),
   };
   EXPECT_EQ(AllOf(SavedStyles(StyleXfs(std::vector(8, kStyleXf)) + styles), BrtStyle), styles);
+}
+
+TEST(StylesWriter, StylesKeepTheirIds) {
+  const auto withId = [](std::string_view id) {
+    return Records{{BrtACBegin, Hex("0100 02110080")}, {BrtUid, Hex(id)}, {BrtACEnd}};
+  };
+  const Records styles =
+      withId("00000000 05000000 00000000 01000000") +
+      Records{StyleRecord(0, kBuiltIn, 0, u"Normal"), StyleRecord(1, 0, 0, u"A")} +
+      withId("00000000 00000000 00000000 00000000") + Records{StyleRecord(2, 0, 0, u"B")};
+  EXPECT_EQ(
+      Block(SavedStyles(StyleXfs(std::vector(3, kStyleXf)) + styles), BrtBeginStyles, BrtEndStyles),
+      Records{Record{BrtBeginStyles}.U32(3)} + styles + Records{{BrtEndStyles}});
 }
 
 TEST(StylesWriter, AHostsStyleIsBuiltInByItsName) {
