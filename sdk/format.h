@@ -193,6 +193,10 @@ struct Alignment {
   bool wrap = false;
   bool shrinkToFit = false;
   u8 indent = 0;
+
+  /// Of justified or distributed text: its last line too.
+  bool justifyLastLine = false;
+
   ReadingOrder readingOrder = ReadingOrder::ByContext;
 
   /// Degrees up (to 90) or down (91 to 180); 255 stacks the letters.
@@ -289,6 +293,9 @@ struct XlsbCellFormat {
   Alignment alignment;
   bool locked = true;
   bool hidden = false;
+
+  /// The cell shows the drop-down button of a pivot table's field.
+  bool pivotButton = false;
 
   auto operator<=>(const XlsbCellFormat&) const = default;
 };

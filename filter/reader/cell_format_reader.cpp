@@ -166,11 +166,13 @@ XlsbCellFormat KCellFormatReader::ConvertXf(const XfRecord& xf, XfList list) con
       .wrap = kWrap.In(xf.flags),
       .shrinkToFit = kShrinkToFit.In(xf.flags),
       .indent = xf.indent,
+      .justifyLastLine = kJustifyLastLine.In(xf.flags),
       .readingOrder = EnumeratorUpTo(ReadingOrder::RightToLeft, kReadingOrder.In(xf.flags)),
       .rotation = xf.rotation,
   };
   format.locked = kLocked.In(xf.flags);
   format.hidden = kHidden.In(xf.flags);
+  format.pivotButton = kPivotButton.In(xf.flags);
   return format;
 }
 

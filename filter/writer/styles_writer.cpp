@@ -31,8 +31,9 @@ u32 XfFlags(const XlsbCellFormat& format) {
   const Alignment& alignment = format.alignment;
   return kHorizontalAlignment.With(alignment.horizontal) |
          kVerticalAlignment.With(alignment.vertical) | kWrap.If(alignment.wrap) |
-         kShrinkToFit.If(alignment.shrinkToFit) | kReadingOrder.With(alignment.readingOrder) |
-         kLocked.If(format.locked) | kHidden.If(format.hidden);
+         kShrinkToFit.If(alignment.shrinkToFit) | kJustifyLastLine.If(alignment.justifyLastLine) |
+         kReadingOrder.With(alignment.readingOrder) | kLocked.If(format.locked) |
+         kHidden.If(format.hidden) | kPivotButton.If(format.pivotButton);
 }
 
 u32 AttributeGroupFlags(FormatMask mask, bool ofStyle) {

@@ -87,10 +87,12 @@ inline constexpr u16 kNoParent = 0xFFFF;
 inline constexpr BitField kHorizontalAlignment{0, 3};
 inline constexpr BitField kVerticalAlignment{3, 3};
 inline constexpr Flag kWrap{6};
+inline constexpr Flag kJustifyLastLine{7};
 inline constexpr Flag kShrinkToFit{8};
 inline constexpr BitField kReadingOrder{10, 2};
 inline constexpr Flag kLocked{12};
 inline constexpr Flag kHidden{13};
+inline constexpr Flag kPivotButton{14};
 inline constexpr Flag kQuotePrefix{15};
 
 /// A cell XF sets the bit of a group that applies; a style XF clears it.
