@@ -46,7 +46,8 @@ void KTableStyleWriter::WriteTableStyle(const TableStyleDxfs& entry) {
   using namespace table_style_layout;
   out_.BeginRecord(BrtBeginTableStyle)
       .U16(kForPivotTables.If(entry.style->forPivotTables) | kForTables.If(entry.style->forTables))
-      .U32(entry.tableElements.size())
+      // Excel counts the elements that the slicer styles list too.
+      .U32(entry.tableElements.size() + entry.slicerElements.size())
       .WriteXLWideString(entry.style->name)
       .EndRecord();
   for (const auto& element : entry.tableElements) {

@@ -301,7 +301,8 @@ TEST(StylesWriter, TableAndSlicerStylesComeBackWithTheirFormats) {
       element(0, 1, 1),
       element(5, 3, 0),
       {BrtEndTableStyle},
-      Record{BrtBeginTableStyle}.U16(0).U32(1).Text(u"Slice"),
+      // Excel counts the slicer style's element too.
+      Record{BrtBeginTableStyle}.U16(0).U32(2).Text(u"Slice"),
       element(1, 1, 2),
       {BrtEndTableStyle},
       {BrtEndTableStyles},
