@@ -80,9 +80,13 @@ bool KCellFormatReader::Offer(const KXlsbRecordReader& records) {
       {BrtBeginCellXFs, &Self::OnBrtBeginCellXFs},
       {BrtEndCellXFs, &Self::OnEndOfXfs},
       {BrtXF, &Self::OnBrtXF},
+      {BrtBeginStyles, &Self::OnBrtBeginStyles},
+      {BrtEndStyles, &Self::OnBrtEndStyles},
       {BrtStyle, &Self::OnBrtStyle},
       {BrtUid, &Self::OnBrtUid},
   });
+  // Other lists of the part name their own styles' ids.
+  if (records.Type() == BrtUid && !inStyles_) return false;
   return kHandlers.Dispatch(*this, records);
 }
 

@@ -49,6 +49,8 @@ class KCellFormatReader {
   void OnBrtBeginCellXFs(FieldCursor) { xfList_ = XfList::Cells; }
   void OnEndOfXfs(FieldCursor) { xfList_ = XfList::None; }
   void OnBrtXF(FieldCursor fields);
+  void OnBrtBeginStyles(FieldCursor) { inStyles_ = true; }
+  void OnBrtEndStyles(FieldCursor) { inStyles_ = false; }
   void OnBrtStyle(FieldCursor fields);
   void OnBrtUid(FieldCursor fields) { styleId_ = fields.Guid(); }
 
@@ -71,6 +73,7 @@ class KCellFormatReader {
 
   /// Of the style that follows.
   std::optional<GUID> styleId_;
+  bool inStyles_ = false;
 };
 
 }  // namespace xlsb

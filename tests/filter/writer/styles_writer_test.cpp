@@ -217,16 +217,29 @@ TEST(StylesWriter, NoStyleIsLostToAnotherOfItsName) {
 }
 
 TEST(StylesWriter, StylesKeepTheirIds) {
-  const auto withId = [](std::string_view id) {
-    return Records{{BrtACBegin, Hex("0100 02110080")}, {BrtUid, Hex(id)}, {BrtACEnd}};
+  const auto withId = [](std::string_view version, std::string_view id) {
+    return Records{{BrtACBegin, Hex(version)}, {BrtUid, Hex(id)}, {BrtACEnd}};
   };
   const Records styles =
-      withId("00000000 05000000 00000000 01000000") +
+      Records{Record{BrtBeginStyles}.U32(3)} +
+      withId("0100 02110080", "00000000 05000000 00000000 01000000") +
       Records{StyleRecord(0, kBuiltIn, 0, u"Normal"), StyleRecord(1, 0, 0, u"A")} +
-      withId("00000000 00000000 00000000 00000000") + Records{StyleRecord(2, 0, 0, u"B")};
-  EXPECT_EQ(
-      Block(SavedStyles(StyleXfs(std::vector(3, kStyleXf)) + styles), BrtBeginStyles, BrtEndStyles),
-      Records{Record{BrtBeginStyles}.U32(3)} + styles + Records{{BrtEndStyles}});
+      withId("0100 02110080", "00000000 00000000 00000000 00000000") +
+      Records{StyleRecord(2, 0, 0, u"B"), {BrtEndStyles}};
+  const Records tableStyles = Records{Record{BrtBeginTableStyles}
+                                          .U32(1)
+                                          .Text(u"TableStyleMedium2")
+                                          .Text(u"PivotStyleLight16")} +
+                              withId("0100 01110080", "70d210bc 0aeaaa48 9d1d876c 3fd58db2") +
+                              Records{Record{BrtBeginTableStyle}.U16(4).U32(1).Text(u"Mine"),
+                                      Record{BrtTableStyleElement}.U32(0).U32(1).U32(0),
+                                      {BrtEndTableStyle},
+                                      {BrtEndTableStyles}};
+  const auto saved = SavedStyles(
+      StyleXfs(std::vector(3, kStyleXf)) + styles +
+      Records{Record{BrtBeginDXFs}.U32(1), DxfRecord({{28, "01"}}), {BrtEndDXFs}} + tableStyles);
+  EXPECT_EQ(Block(saved, BrtBeginStyles, BrtEndStyles), styles);
+  EXPECT_EQ(Block(saved, BrtBeginTableStyles, BrtEndTableStyles), tableStyles);
 }
 
 TEST(StylesWriter, AHostsStyleIsBuiltInByItsName) {
