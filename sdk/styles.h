@@ -104,6 +104,11 @@ class IStyles : public Service<BookService::Styles> {
   virtual void AddNumberFormat(WStrView text) = 0;
   virtual bool IsOwnNumberFormat(WStrView text) const = 0;
 
+  /// The text that a file gives a built-in format, whose text may depend on the locale, as a
+  /// currency's does. Empty when the file gave none.
+  virtual WStrView BuiltInNumberFormat(u32 id) const = 0;
+  virtual void SetBuiltInNumberFormat(u32 id, WStrView text) = 0;
+
   virtual u32 CellFormatCount() const = 0;
   virtual const StyledFormat& CellFormat(FormatId id) const = 0;
 

@@ -96,7 +96,11 @@ void KCellFormatReader::OnBrtFmt(FieldCursor fields) {
   if (text.empty()) return;
   if (text.size() > kLongestNumberFormat) Throw(kLimitExceeded);
   // The user's own formats stay on offer; a locale's text for a built-in one matters only in use.
-  if (id >= kBuiltinNumberFormatCount) host_.AddNumberFormat(text);
+  if (id >= kBuiltinNumberFormatCount) {
+    host_.AddNumberFormat(text);
+  } else {
+    host_.SetBuiltInNumberFormat(id, text);
+  }
   imported_.SetNumberFormat(id, std::move(text));
 }
 

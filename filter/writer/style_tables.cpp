@@ -34,6 +34,11 @@ KStyleTables::KStyleTables(const IStyles& styles)
 void KStyleTables::InitBuiltInNumFmts() {
   for (u32 id = 0; id < kBuiltinNumberFormatCount; ++id)
     numFmtIds_.emplace(_XNFGetExcelStr(id), id);
+  // A file from another locale spells these out in its own way.
+  for (const u32 id : kLocaleDependentNumFmts) {
+    const WStrView text = styles_.BuiltInNumberFormat(id);
+    if (!text.empty()) numFmtIds_[WStr(text)] = id;
+  }
   if (_XNFGetDateSeparatorSign() != 0) return;
   for (const auto& [text, id] : kYearFirstDates) numFmtIds_[WStr(text)] = id;
 }

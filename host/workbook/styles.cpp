@@ -94,6 +94,11 @@ void Styles::AddNumberFormat(WStrView text) {
 
 bool Styles::IsOwnNumberFormat(WStrView text) const { return ownNumberFormats_.contains(text); }
 
+WStrView Styles::BuiltInNumberFormat(u32 id) const {
+  const auto found = builtInNumberFormats_.find(id);
+  return found != builtInNumberFormats_.end() ? WStrView(found->second) : WStrView();
+}
+
 const WStr& Styles::NumberFormat(u32 index) const {
   CheckId(index, NumberFormatCount());
   return numberFormats_[index];

@@ -30,6 +30,8 @@ class Styles final : public IStyles {
   const WStr& NumberFormat(u32 index) const override;
   void AddNumberFormat(WStrView text) override;
   bool IsOwnNumberFormat(WStrView text) const override;
+  WStrView BuiltInNumberFormat(u32 id) const override;
+  void SetBuiltInNumberFormat(u32 id, WStrView text) override { builtInNumberFormats_[id] = text; }
 
   u32 CellFormatCount() const override { return cellFormats_.Size(); }
   const StyledFormat& CellFormat(FormatId id) const override;
@@ -60,6 +62,7 @@ class Styles final : public IStyles {
   bool fontsAreKnown_ = false;
   InternTable<WStr> numberFormats_;
   std::set<WStr, std::less<>> ownNumberFormats_;
+  std::map<u32, WStr> builtInNumberFormats_;
   InternTable<StyledFormat> cellFormats_;
   std::deque<CellStyle> styles_;
   std::map<StyleKey, StyleId> styleIds_;

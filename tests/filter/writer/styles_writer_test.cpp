@@ -195,6 +195,13 @@ TEST(StylesWriter, AUsersNumberFormatStaysTheUsersEvenWithTheTextOfABuiltInOne) 
             CellXfs({{}, {.numberFormat = 176}, {.numberFormat = 177}, {.numberFormat = 45}}));
 }
 
+TEST(StylesWriter, ACurrencyOfAnotherLocaleKeepsItsBuiltInId) {
+  const auto rubles = Record{BrtFmt}.U16(6).Text(uR"(#,##0"р.";[Red]\-#,##0"р.")");
+  const auto saved = SavedStyles(Records{rubles} + CellXfs({{}, {.numberFormat = 6}}));
+  EXPECT_EQ(AllOf(saved, BrtFmt), Records{rubles});
+  EXPECT_EQ(Block(saved, BrtBeginCellXFs, BrtEndCellXFs), CellXfs({{}, {.numberFormat = 6}}));
+}
+
 TEST(StylesWriter, OfUnusedNumberFormatsOnlyTheUsersAreKept) {
   const auto format = [](u32 id, WStrView text) { return Record{BrtFmt}.U16(id).Text(text); };
   EXPECT_EQ(AllOf(SavedStyles({format(5, u"0 €"), format(164, u"0.0x")}), BrtFmt),
