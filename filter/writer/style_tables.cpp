@@ -34,12 +34,27 @@ KStyleTables::KStyleTables(const IStyles& styles)
 void KStyleTables::InitBuiltInNumFmts() {
   for (u32 id = 0; id < kBuiltinNumberFormatCount; ++id)
     numFmtIds_.emplace(_XNFGetExcelStr(id), id);
+  // A file from another locale spells these out in its own way.
+  for (const u32 id : kLocaleDependentNumFmts) {
+    const WStrView text = styles_.BuiltInNumberFormat(id);
+    if (!text.empty()) numFmtIds_[WStr(text)] = id;
+  }
   if (_XNFGetDateSeparatorSign() != 0) return;
   for (const auto& [text, id] : kYearFirstDates) numFmtIds_[WStr(text)] = id;
 }
 
 void KStyleTables::BuildNumFmts() {
-  for (u32 i = 0; i < styles_.NumberFormatCount(); ++i) UseNumFmt(styles_.NumberFormat(i));
+  for (u32 i = 0; i < styles_.NumberFormatCount(); ++i) {
+    const WStr& text = styles_.NumberFormat(i);
+    // A user's format that has the text of a built-in one may show otherwise in Excel, whose
+    // built-in texts are not all those that the format lists.
+    const auto builtIn = FindNumFmtId(text);
+    const bool general = builtIn == 0u;
+    if (builtIn && !general && *builtIn < kFirstCustomNumFmtId && styles_.IsOwnNumberFormat(text)) {
+      numFmtIds_[text] = CheckedU16(nextCustomNumFmtId_++);
+    }
+    UseNumFmt(text);
+  }
 }
 
 u32 KStyleTables::XfIndexForFormat(FormatId format) {
