@@ -1,6 +1,7 @@
 #include "filter/formula/rgce_builder.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "filter/core/biff12/field_cursor.h"
 #include "sdk/results.h"
@@ -24,8 +25,16 @@ u16 Distance(size_t bytes) {
 FieldWriter& KRgceBuilder::Append(u8 id, size_t operandCount) {
   if (operandCount > OperandCount()) Throw(kFormulaNotSaved);
   lastTokenStart_ = Size();
-  operandStarts_.resize(OperandCount() - operandCount + 1, lastTokenStart_);
+  const size_t start = std::exchange(spacesStart_, std::nullopt).value_or(lastTokenStart_);
+  operandStarts_.resize(OperandCount() - operandCount + 1, start);
   return rgce_.U8(id);
+}
+
+void KRgceBuilder::AppendSpace(SpaceToken space) {
+  if (!spacesStart_) spacesStart_ = Size();
+  rgce_.U8(Ptg::Attr)
+      .U8(PtgAttr::Space)
+      .U16(attr_space::kKind.With(space.kind) | attr_space::kCount.With(space.count));
 }
 
 std::span<size_t> KRgceBuilder::LastOperands(size_t count) {

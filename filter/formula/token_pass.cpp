@@ -149,6 +149,10 @@ void KTokenPass::ReadAttr() {
     case PtgAttr::Goto: return stack_.PushJump(JumpKind::Goto);
     case PtgAttr::IfError: return stack_.SkipNextGoto();
     case PtgAttr::Sum: return Apply(FunctionToken{FunctionId::Sum, 1, OperandClass::Value}, 1);
+    case PtgAttr::Space:
+    case PtgAttr::SpaceSemi:
+      return stack_.PushSpace(
+          {attr_space::kKind.In<SpaceKind>(data), attr_space::kCount.In<u8>(data)});
     case PtgAttr::None:
       // Some writers leave out the kind of a goto.
       if (!stack_.HasOpenJumps()) return Fail(DecodeFailure::WrongArgumentCount);

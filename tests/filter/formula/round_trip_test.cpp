@@ -79,12 +79,29 @@ TEST_F(FormulaRoundTrip, KeepsMeaningAndBytes) {
   }
 }
 
+TEST_F(FormulaRoundTrip, KeepsSpacesAndLineBreaksWhereTheyStood) {
+  const Case cases[] = {
+      {"=  1 +\\n2", "19 40 0602  1e0100  19 40 0101  1e0200  19 40 0001  03"},
+      {"IF(A1, 1, 2)",
+       "44 00000000 00c0  19 02 0b00  19 40 0001 1e0100  19 08 0e00  19 40 0001 1e0200"
+       "19 08 0300  42 03 0100"},
+      {"SUM (A1 )", "44 00000000 00c0  19 40 0401  19 40 0201  42 01 0400"},
+      {"( 1)", "19 40 0001 1e0100  19 40 0201  15"},
+      {"Tax( 1)", "39 0400 01000000  19 40 0001 1e0100  42 02 ff00"},
+      {"= Tax(1)", "19 40 0601  39 0400 01000000  1e0100  42 02 ff00"},
+  };
+  for (const auto& [text, rgce, rgcb] : cases) {
+    const auto& formula = Decode(rgce, rgcb);
+    EXPECT_TRUE(formula) << text;
+    EXPECT_EQ(Encode(formula.tokens), Formula(rgce, rgcb)) << text;
+  }
+}
+
 TEST_F(FormulaRoundTrip, RewritesWhatHasNoMeaningOfItsOwn) {
   const struct {
     Case read;
     std::string written;
   } cases[] = {
-      {{"a space", "19 40 0001  1e0100"}, "1e0100"},
       {{"the short SUM", "1e0100  19 10 0000"}, "1e0100  42 01 0400"},
       {{"PtgMemArea", "46 00000000 0f00  24 00000000 0000  24 00000000 0000  0f",
         "01000000 00000000 00000000 00000000 00000000"},

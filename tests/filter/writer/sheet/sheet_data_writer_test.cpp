@@ -119,6 +119,26 @@ TEST(CellWriter, EveryKindOfCellComesBack) {
   EXPECT_EQ(CellsOf(Resave(PackageWithCells({.cells = Records{RowHeader(3)} + cells}))), cells);
 }
 
+TEST(CellWriter, FormulasKeepTheirSpacesAndLineBreaks) {
+  // "= 1 +", a line break, and "B2" of a cell, or the cell below of a shared formula.
+  const std::string spaces = "19 40 0601 1e 0100 19 40 0101";
+  const Records cells = {
+      FormulaCell(0, 2, spaces + "44 01000000 01c0 19 40 0001 03"),
+      MemberCell(1, 2, 0, 1),
+      Record{BrtShrFmla}.Rfx(0, 0, 1, 2).Formula(spaces + "4c 01000000 00c0 19 40 0001 03"),
+      MemberCell(2, 2, 0, 1),
+  };
+  const auto package = PackageWithCells({.cells = Records{RowHeader(0)} + cells});
+  EXPECT_EQ(CellsOf(Resave(package)), cells);
+
+  const auto book = Open(package);
+  const auto& sheet = book->Sheet(0).Get<ICells>();
+  TokenVector tokens;
+  sheet.ReadFormula(sheet.FindCell({0, 0})->formula.value(), tokens);
+  EXPECT_EQ(tokens.at(0), Token(SpaceToken{SpaceKind::SpacesBeforeFormula, 1}));
+  EXPECT_EQ(tokens.at(2), Token(SpaceToken{SpaceKind::LineBreaks, 1}));
+}
+
 TEST(CellWriter, SharesStringsByTextAndRunsInOrderOfUse) {
   const auto cell = [](u32 column, u32 item) { return CellRecord(BrtCellIsst, column).U32(item); };
   const auto saved =
