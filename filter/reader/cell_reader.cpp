@@ -127,7 +127,7 @@ void KCellReader::SetRichStringCell(FieldCursor& fields, Cell& cell, const Xf& x
 }
 
 void KCellReader::SetSharedStringCell(FieldCursor& fields, Cell& cell, const Xf& xf) {
-  const auto string = sharedStrings_.Find(fields.U32(), xf.font);
+  const auto string = sharedStrings_.Find(fields.U32());
   if (!string) return;
   cell.value = TextValue{*string, xf.quotePrefix};
   SetWholeCell(fields, cell);

@@ -2,6 +2,7 @@
 
 #include "filter/core/biff12/record_handler_map.h"
 #include "filter/core/import_context.h"
+#include "filter/core/imported_styles.h"
 #include "filter/reader/rich_string.h"
 #include "sdk/comments.h"
 #include "sdk/package_parts.h"
@@ -51,7 +52,8 @@ class KCommentsPartHandler {
 
   void OnBrtCommentText(FieldCursor fields) {
     if (!current_) return;
-    auto rich = ToRichText(ReadRichStr(fields, context_.Styles()), context_.Styles());
+    auto& imported = context_.Styles();
+    auto rich = ToRichText(ReadRichStr(fields, imported), imported, imported.FallbackFont());
     const auto& styles = context_.Book().Get<IStyles>();
     auto& frame = *current_->textFrame;
     frame.text = std::move(rich.text);
