@@ -105,8 +105,8 @@ void KTokenPass::ReadClassedToken(Ptg ptg, OperandClass operandClass) {
     case Ptg::FuncVar: return ReadFuncVar(operandClass);
     case Ptg::Name: return ReadName(operandClass);
     case Ptg::NameX: return ReadNameX(operandClass);
-    case Ptg::Ref:
-    case Ptg::RefN: return PushLocalRef(ReadCell(), operandClass);
+    case Ptg::Ref: return PushLocalRef(ReadCell(RelativeParts::Places), operandClass);
+    case Ptg::RefN: return PushLocalRef(ReadCell(RelativeParts::Offsets), operandClass);
     case Ptg::Area: return PushLocalRef(ReadArea(RelativeParts::Places), operandClass);
     case Ptg::AreaN: return PushLocalRef(ReadArea(RelativeParts::Offsets), operandClass);
     case Ptg::RefErr:
@@ -125,6 +125,13 @@ void KTokenPass::ReadClassedToken(Ptg ptg, OperandClass operandClass) {
     case Ptg::MemFunc: return rgce_.Skip(sizeof(u16));
     default: return Fail(DecodeFailure::Malformed);
   }
+}
+
+void KTokenPass::EndWith(Token token) {
+  stack_.Clear();
+  stack_.PushOperand(std::move(token));
+  rgce_.Rest();
+  rgcb_.Rest();
 }
 
 void KTokenPass::ReadExp() {

@@ -15,9 +15,12 @@ bool HoldsOffsets(XlsbFormulaKind kind) {
   return kind >= XlsbFormulaKind::Shared && kind <= XlsbFormulaKind::Sparkline;
 }
 
+/// An offset wraps at the edge of the grid; a row that was read past it stays there.
+u32 RowField(i32 row) { return static_cast<u32>(row < 0 ? row & kLastRow : row); }
+
 void EncodeRefOperand(FieldWriter& out, const RefToken& ref) {
-  out.U32(ref.range.firstRow & kLastRow)
-      .U32(ref.range.lastRow & kLastRow)
+  out.U32(RowField(ref.range.firstRow))
+      .U32(RowField(ref.range.lastRow))
       .U16(ColumnWord(ref.range.firstColumn, ref.firstAbsolute))
       .U16(ColumnWord(ref.range.lastColumn, ref.lastAbsolute));
 }
@@ -46,7 +49,7 @@ void KTokenWriter::EncodeCellRef(const RefToken& cell) {
   if (cell.deleted) {
     out.Zeros(kRgceLocSize);
   } else {
-    out.U32(cell.range.firstRow & kLastRow)
+    out.U32(RowField(cell.range.firstRow))
         .U16(ColumnWord(cell.range.firstColumn, cell.firstAbsolute));
   }
 }

@@ -49,6 +49,7 @@ TEST(Names, ComeBackWithTheirFlagsFormulasAndComments) {
       Name(0x20019, -1, u"_xlpm.x", "1c 1d").NoText().NoText().NoText().NoText().NoText(),
       Name(0x0E, -1, u"MyFunction", "").NoText(),
       Name(0x14A, -1, u"Lookup", "1c 17").NoText().NoText().NoText().NoText().NoText(),
+      PlainName(u"Spaced", "19 40 0601  1e 0100  19 40 0101  1e 0200  03"),
   };
   const auto saved = Resaved(Externals({{BrtSupSelf}, Xtis({{0, 0, 0}})}) + names);
   EXPECT_EQ(AllOf(saved, BrtName), names);
@@ -58,11 +59,11 @@ TEST(Names, SurviveTheirFaults) {
   const auto saved =
       Resaved({Name(0, 5, u"PastTheSheets", "1e 0100").NoText(), PlainName(u"Broken", "1e 0100 03"),
                PlainName(u"", "1e 0100"), PlainName(u"UsesNameless", "43 03000000"),
-               PlainName(u"_XLPM.x", "")});
-  EXPECT_THAT(
-      AllOf(saved, BrtName),
-      ElementsAre(Name(0, 0, u"PastTheSheets", "1e 0100").NoText(), PlainName(u"Broken", ""),
-                  PlainName(u"UsesNameless", ""), PlainName(u"_xlpm.x", "")));
+               PlainName(u"_XLPM.x", ""), PlainName(u"NoSheet", "24 00000000 0000  1e0100 03")});
+  EXPECT_THAT(AllOf(saved, BrtName),
+              ElementsAre(Name(0, 0, u"PastTheSheets", "1e 0100").NoText(),
+                          PlainName(u"Broken", ""), PlainName(u"UsesNameless", ""),
+                          PlainName(u"_xlpm.x", ""), PlainName(u"NoSheet", "1c 2a")));
 }
 
 TEST(Names, OnlyThoseThatAFormulaNeedsAreAdded) {

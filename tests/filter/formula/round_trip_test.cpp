@@ -79,7 +79,7 @@ TEST_F(FormulaRoundTrip, KeepsMeaningAndBytes) {
   }
 }
 
-TEST_F(FormulaRoundTrip, KeepsSpacesAndLineBreaksWhereTheyStood) {
+TEST_F(FormulaRoundTrip, KeepsSpacesAndRowsPastTheGridAsRead) {
   const Case cases[] = {
       {"=  1 +\\n2", "19 40 0602  1e0100  19 40 0101  1e0200  19 40 0001  03"},
       {"IF(A1, 1, 2)",
@@ -89,6 +89,7 @@ TEST_F(FormulaRoundTrip, KeepsSpacesAndLineBreaksWhereTheyStood) {
       {"( 1)", "19 40 0001 1e0100  19 40 0201  15"},
       {"Tax( 1)", "39 0400 01000000  19 40 0001 1e0100  42 02 ff00"},
       {"= Tax(1)", "19 40 0601  39 0400 01000000  1e0100  42 02 ff00"},
+      {"rows past the grid", "24 05001000 0000  25 00001000 00002000 0000 0000  03"},
   };
   for (const auto& [text, rgce, rgcb] : cases) {
     const auto& formula = Decode(rgce, rgcb);
@@ -116,6 +117,9 @@ TEST_F(FormulaRoundTrip, RewritesWhatHasNoMeaningOfItsOwn) {
   for (const auto& [read, written] : cases) {
     EXPECT_EQ(Encode(Decode(read.rgce, read.rgcb).tokens), Formula(written)) << read.text;
   }
+  // What a short array constant leaves out is blank.
+  EXPECT_EQ(Encode(Decode(kArrayToken, "01000000 02000000  00 000000000000f03f").tokens),
+            Formula(kArrayToken, "01000000 02000000  00 000000000000f03f  01 0000"));
 }
 
 TEST_F(FormulaRoundTrip, SharedFormulaIsBoundToItsAnchorAndBack) {
