@@ -10,6 +10,7 @@ namespace xlsb {
 namespace {
 
 constexpr size_t kAttrSize = 4;
+constexpr size_t kFuncSize = 3;
 constexpr size_t kFuncVarSize = 4;
 
 /// From the id of a PtgList to its flags.
@@ -72,6 +73,14 @@ void KRgceBuilder::InsertIfJumps(size_t argumentCount) {
   const size_t trueSize = (argumentCount > 2 ? starts[2] : Size()) - starts[1];
   InsertGotos(starts);
   InsertAttr(starts[1], PtgAttr::If, trueSize + kAttrSize);
+}
+
+// Without an error the value is not replaced: the jump lands on a goto past the call.
+void KRgceBuilder::InsertIfErrorJumps() {
+  const auto starts = LastOperands(2);
+  const size_t valueSize = Size() - starts[1];
+  InsertAttr(Size(), PtgAttr::Goto, kFuncSize - 1);
+  InsertAttr(starts[1], PtgAttr::IfError, valueSize);
 }
 
 void KRgceBuilder::InsertChooseJumps(size_t argumentCount) {

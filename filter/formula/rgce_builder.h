@@ -36,6 +36,8 @@ class KRgceBuilder {
   /// Each is called between a function's last argument and its own token.
   void InsertIfJumps(size_t argumentCount);
   void InsertChooseJumps(size_t argumentCount);
+  /// IFERROR is a call of fixed size.
+  void InsertIfErrorJumps();
 
   /// Puts a PtgMemFunc in front of the last operand.
   void InsertMemFunc(OperandClass operandClass);

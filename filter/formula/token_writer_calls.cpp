@@ -41,6 +41,7 @@ void KTokenWriter::EncodeFunction(BiffFunction function, u8 argumentCount,
   volatile_ |= IsVolatileFunction(function);
 
   if (GetFixedArgumentCount(function)) {
+    if (function == kIfErrorFunction) rgce_.InsertIfErrorJumps();
     rgce_.Append(WithClass(Ptg::Func, operandClass), argumentCount).U16(function.number);
     return;
   }

@@ -89,6 +89,7 @@ TEST_F(FormulaRoundTrip, KeepsSpacesAndRowsPastTheGridAsRead) {
       {"( 1)", "19 40 0001 1e0100  19 40 0201  15"},
       {"Tax( 1)", "39 0400 01000000  19 40 0001 1e0100  42 02 ff00"},
       {"= Tax(1)", "19 40 0601  39 0400 01000000  1e0100  42 02 ff00"},
+      {"IFERROR(A1,B1)", "44 00000000 00c0  19 80 0700  44 00000000 01c0  19 08 0200  41 e001"},
       {"rows past the grid", "24 05001000 0000  25 00001000 00002000 0000 0000  03"},
   };
   for (const auto& [text, rgce, rgcb] : cases) {
@@ -107,8 +108,6 @@ TEST_F(FormulaRoundTrip, RewritesWhatHasNoMeaningOfItsOwn) {
       {{"PtgMemArea", "46 00000000 0f00  24 00000000 0000  24 00000000 0000  0f",
         "01000000 00000000 00000000 00000000 00000000"},
        "24 00000000 0000  24 00000000 0000  0f"},
-      {{"the jumps of IFERROR", "1e0100  19 80 0700  1e0200  19 08 0200  41 e001"},
-       "1e0100 1e0200 41 e001"},
       {{"a reversed area", "25 05000000 01000000 03c0 01c0"}, "25 01000000 05000000 01c0 03c0"},
       {{"a sheet that is not there", "5a 0700 01000000 0100"}, "5c 0300 000000000000"},
       {{"a table that is not there", "18 19 0100 0000 08000000 0000 0000"}, "1c 17"},
@@ -153,8 +152,11 @@ TEST_F(FormulaRoundTrip, EveryFunctionAndCommandComesBackUnderItsNumber) {
     EXPECT_EQ(Encode(tokens), Formula((IsVolatileFunction(function) ? "19010000" : "") + read))
         << name;
   };
+  // IFERROR gains its jumps, as the test above shows.
   for (u16 number = 0; number < 485; ++number) {
-    if (number != xlsb::kUserDefinedFunction.number) check({number, false});
+    if (number != xlsb::kUserDefinedFunction.number && number != xlsb::kIfErrorFunction.number) {
+      check({number, false});
+    }
   }
   for (u16 number = 0; number < 496; ++number) check({number, true});
 }
