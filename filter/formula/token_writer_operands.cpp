@@ -65,7 +65,10 @@ void KTokenWriter::EncodeAreaRef(const RefToken& area) {
 
 FieldWriter& KTokenWriter::BeginRef(const RefPtgs& ptgs, const RefToken& ref) {
   if (ref.sheets) return EncodeRef3d(ref.deleted ? ptgs.deletedWithSheets : ptgs.withSheets, ref);
-  const auto live = HoldsOffsets(kind_) ? ptgs.offsets : ptgs.local;
+  // A reference without a relative part is the same from every cell, and is written as such.
+  const bool absolute = ref.firstAbsolute.row && ref.firstAbsolute.column && ref.lastAbsolute.row &&
+                        ref.lastAbsolute.column;
+  const auto live = HoldsOffsets(kind_) && !absolute ? ptgs.offsets : ptgs.local;
   return rgce_.Append(WithClass(ref.deleted ? ptgs.deleted : live, ref.operandClass));
 }
 

@@ -110,7 +110,7 @@ TEST(CellWriter, EveryKindOfCellComesBack) {
       FormulaCell(8, 1.5, "44 03000000 01c0"),
       // The cell to the left plus $B$1, shared by two cells.
       MemberCell(9, 3, 3, 9),
-      Record{BrtShrFmla}.Rfx(3, 3, 9, 10).Formula("4c 00000000 ffff 4c 00000000 0100 03"),
+      Record{BrtShrFmla}.Rfx(3, 3, 9, 10).Formula("4c 00000000 ffff 44 00000000 0100 03"),
       MemberCell(10, 4, 3, 9),
       MemberCell(11, 5, 3, 11),
       Record{BrtArrFmla}.Rfx(3, 3, 11, 12).U8(0).Formula("65 00000000 00000000 00c0 01c0"),
