@@ -36,7 +36,7 @@ class KRgceBuilder {
   /// Each is called between a function's last argument and its own token.
   void InsertIfJumps(size_t argumentCount);
   void InsertChooseJumps(size_t argumentCount);
-  /// IFERROR is a call of fixed size.
+  /// For IFERROR, whose token has no argument count.
   void InsertIfErrorJumps();
 
   /// Puts a PtgMemFunc in front of the last operand.
