@@ -40,6 +40,10 @@ Records Resaved(const Records& records) {
 TEST(Names, ComeBackWithTheirFlagsFormulasAndComments) {
   const Records names = {
       Name(0x20, 0, u"Print_Area", "3b 0000 00000000 04000000 0000 0100").NoText(),
+      // Column A and row 1, united behind the token that says so.
+      Name(0x20, 0, u"Print_Titles",
+           "29 1f00  3b 0000 00000000 ffff0f00 0000 0000  3b 0000 00000000 00000000 0000 ff3f  10")
+          .NoText(),
       Name(0x01, -1, u"Rate", "1e 0100").Text(u"per cent"),
       Name(0x00, 0, u"Rate", "1e 0200").NoText(),
       // Of the two names Rate each stays the one it was, and a later name is found too.
