@@ -115,6 +115,9 @@ TEST(CellWriter, EveryKindOfCellComesBack) {
       MemberCell(11, 5, 3, 11),
       Record{BrtArrFmla}.Rfx(3, 3, 11, 12).U8(0).Formula("65 00000000 00000000 00c0 01c0"),
       MemberCell(12, 6, 3, 11),
+      // A large whole number in the short form of a double, and IFERROR(A1,B1) with its jumps.
+      CellRecord(BrtCellRk, 13).U32(0x41EBAF80),
+      FormulaCell(14, 1, "44 00000000 00c0  19 80 0700  44 00000000 01c0  19 08 0200  41 e001"),
   };
   EXPECT_EQ(CellsOf(Resave(PackageWithCells({.cells = Records{RowHeader(3)} + cells}))), cells);
 }
