@@ -119,11 +119,11 @@ void KCellReader::SetErrorCell(FieldCursor& fields, Cell& cell, const Xf&) {
 }
 
 void KCellReader::SetStringCell(FieldCursor& fields, Cell& cell, const Xf& xf) {
-  SetTextCell(fields.ReadXLWideString(), cell, xf);
+  SetTextCell(fields.ReadXLWideString(), cell, xf, true);
 }
 
 void KCellReader::SetRichStringCell(FieldCursor& fields, Cell& cell, const Xf& xf) {
-  SetTextCell(ReadRichStr(fields, styles_).text, cell, xf);
+  SetTextCell(ReadRichStr(fields, styles_).text, cell, xf, false);
 }
 
 void KCellReader::SetSharedStringCell(FieldCursor& fields, Cell& cell, const Xf& xf) {
@@ -137,9 +137,9 @@ void KCellReader::SetWholeCell(const FieldCursor& fields, const Cell& cell) {
   if (!fields.Overran()) cells_.SetCell(cell);
 }
 
-void KCellReader::SetTextCell(WStr text, Cell& cell, const Xf& xf) {
+void KCellReader::SetTextCell(WStr text, Cell& cell, const Xf& xf, bool inCell) {
   if (text.size() > kMaxCellTextLength) text.resize(kMaxCellTextLength);
-  cell.value = TextValue{strings_.Identify({std::move(text)}), xf.quotePrefix};
+  cell.value = TextValue{strings_.Identify({std::move(text)}), xf.quotePrefix, inCell};
   cells_.SetCell(cell);
 }
 

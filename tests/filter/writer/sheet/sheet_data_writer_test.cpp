@@ -144,15 +144,16 @@ TEST(CellWriter, FormulasKeepTheirSpacesAndLineBreaks) {
 
 TEST(CellWriter, SharesStringsByTextAndRunsInOrderOfUse) {
   const auto cell = [](u32 column, u32 item) { return CellRecord(BrtCellIsst, column).U32(item); };
+  // The text that a cell keeps for itself stays there.
+  const auto inCell = CellRecord(BrtCellSt, 3).Text(u"text");
   const auto saved =
-      Resave(PackageWithCells({.cells = {RowHeader(0), cell(0, 3), cell(1, 1), cell(2, 2),
-                                         CellRecord(BrtCellSt, 3).Text(u"text")}},
+      Resave(PackageWithCells({.cells = {RowHeader(0), cell(0, 3), cell(1, 1), cell(2, 2), inCell}},
                               {StringItem(u"unused"), StringItem(u"text"), StringItem(u"text"),
                                StringItem(u"text", {{0, 0}, {2, 0}, {2, kBoldFont}, {3, 0}})}));
 
-  EXPECT_THAT(CellsOf(saved), ElementsAre(cell(0, 0), cell(1, 1), cell(2, 1), cell(3, 1)));
+  EXPECT_THAT(CellsOf(saved), ElementsAre(cell(0, 0), cell(1, 1), cell(2, 1), inCell));
   EXPECT_THAT(saved.RecordsOf(kSharedStringsPart),
-              ElementsAre(Record{BrtBeginSst}.U32(4).U32(2),
+              ElementsAre(Record{BrtBeginSst}.U32(3).U32(2),
                           StringItem(u"text", {{0, 0}, {2, kBoldFont}, {3, 0}}),
                           StringItem(u"text"), Record{BrtEndSst}));
 }
