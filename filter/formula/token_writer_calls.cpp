@@ -9,7 +9,6 @@ namespace xlsb {
 
 void KTokenWriter::EncodeOperator(const OperatorToken& token) {
   if (const auto id = kOperatorPtgs.Backward(token.code)) {
-    volatile_ |= token.code == Operator::Range;
     rgce_.Append(*id, token.IsBinary() ? 2 : 1);
     return;
   }
