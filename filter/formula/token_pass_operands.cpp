@@ -27,8 +27,13 @@ void KTokenPass::ReadString() {
 
 void KTokenPass::ReadArray(OperandClass operandClass) {
   rgce_.Skip(kPtgArrayDataSize);
+  if (operandClass == OperandClass::Reference) return Fail(DecodeFailure::Malformed);
   auto matrix = ReadArrayConstant(rgcb_);
-  if (!matrix || operandClass == OperandClass::Reference) return Fail(DecodeFailure::Malformed);
+  if (!matrix) {
+    // The rest of the formula stands; the extra data after a damaged constant is no one's.
+    rgcb_ = FieldCursor();
+    return stack_.PushOperand(ErrorToken{ErrorCode::Ref});
+  }
   matrix->operandClass = operandClass;
   stack_.PushOperand(std::move(*matrix));
 }

@@ -28,9 +28,8 @@ TEST_F(Decoder, RefusesABadFormulaWhole) {
       {"missing argument", Malformed, "1e0100 41 1b00"},
       {"operand left over", Malformed, "1e0100 1e0100"},
       {"anchor off the grid", Malformed, "01 00001000", "00000000"},
-      {"array without data", Malformed, array},
-      {"huge array", Malformed, array, "ffffffff ffffffff 0201"},
-      {"odd element", Malformed, array, "01000000 01000000 1001"},
+      {"array of the reference class", Malformed, "20 0000000000000000000000000000",
+       "01000000 01000000 00 000000000000f03f"},
       {"extra data left over", Malformed, "1e0100", "00"},
       {"pivot field", LookupFailed, "18 1d 00000000"},
       {"XTI past the table", LookupFailed, "5a 0800 00000000 0000"},
@@ -92,6 +91,14 @@ TEST_F(Decoder, KeepsWhatItCanOfAnOddFormula) {
   ASSERT_TRUE(half);
   EXPECT_EQ(std::get<MatrixToken>(half.tokens.at(0)).elements,
             (std::vector<Scalar>{1.0, std::monostate()}));
+
+  // An array constant that cannot be read refers to nothing.
+  const std::string array = "60 0000000000000000000000000000  1e0100 03";
+  for (const auto* data : {"", "ffffffff ffffffff 0201", "01000000 01000000 1001"}) {
+    EXPECT_THAT(Decode(array, data).tokens, ElementsAre(ErrorToken{ErrorCode::Ref}, IntegerToken{1},
+                                                        OperatorToken{Operator::Add}))
+        << data;
+  }
 
   // Rows of kind 0x03 are no kind of rows that a table has.
   EXPECT_THAT(
