@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "filter/drawing/anchor_box.h"
 #include "filter/drawing/drawing_values.h"
 #include "filter/drawing/legacy_shapes.h"
 #include "filter/drawing/write_helper.h"

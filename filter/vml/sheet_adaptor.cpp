@@ -1,6 +1,7 @@
 #include "filter/vml/sheet_adaptor.h"
 
 #include "filter/core/import_context.h"
+#include "filter/drawing/anchor_box.h"
 #include "filter/drawing/read_helper.h"
 #include "filter/vml/form_control_import.h"
 #include "filter/vml/geometry.h"

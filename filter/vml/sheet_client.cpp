@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "filter/drawing/anchor_box.h"
 #include "filter/drawing/shape_rect.h"
 #include "filter/drawing/write_helper.h"
 #include "filter/vml/form_control_export.h"
