@@ -28,6 +28,11 @@ class HOST_API DrawingReadCallback : public Interface {
   /// The whole shape has been read.
   virtual void completeShape(AbstractShape& shape) = 0;
 
+  /// Makes, reads and completes the shape of an sp, cxnSp, grpSp, graphicFrame, pic or contentPart
+  /// element that the host meets in what it reads: a member of a group, a shape on a chart. Null
+  /// when the shape is dropped.
+  virtual AbstractShape* readShape(XmlElement element, ShapeTree& layer, AbstractShape* parent) = 0;
+
   /// The shape is about to be destroyed.
   virtual void removeShape(AbstractShape& /*shape*/) {}
 
@@ -126,10 +131,10 @@ class HOST_API DrawingWriteCallback : public Interface {
   virtual void writeSlicerAsPic(IXmlWriter& /*writer*/, const AbstractShape& /*shape*/) {}
 };
 
-/// Makes a shape of an sp, cxnSp, grpSp, graphicFrame, pic or contentPart element, at the top of
-/// `layer` or in the group `parent`. Null when the helper has the shape dropped.
-HOST_API AbstractShape* readTransform(XmlElement element, ShapeTree& layer, AbstractShape* parent,
-                                      IKDrawingHelper& helper);
+/// Fills a shape that the callback made for an sp, cxnSp, grpSp, graphicFrame, pic or contentPart
+/// element with what the element says, and sets its kind. The members of a group are read through
+/// the callback's readShape.
+HOST_API void readTransform(XmlElement element, AbstractShape& shape, IKDrawingHelper& helper);
 
 /// Writes a shape's element, within alternate content where some readers will not know it, and
 /// registers the shapes in it that have a VML form. The prefixes xdr, a and r must be declared.

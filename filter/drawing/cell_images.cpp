@@ -3,6 +3,7 @@
 #include "filter/core/import_context.h"
 #include "filter/drawing/drawing_writer.h"
 #include "filter/drawing/read_helper.h"
+#include "filter/drawing/shape_reading.h"
 #include "filter/drawing/write_helper.h"
 #include "filter/writer/writer_env.h"
 #include "filter/xmlparts/xml_writer.h"
@@ -20,7 +21,8 @@ constexpr std::string_view kCellImageUri = SUITE_URI("/officeDocument/2017/yqCus
 
 class KYqCellImageDrawingCallBack final : public drawing::DrawingReadCallback {
  public:
-  explicit KYqCellImageDrawingCallBack(ICellImages& store) : store_(store) {}
+  KYqCellImageDrawingCallBack(ICellImages& store, drawing::IKDrawingHelper& helper)
+      : store_(store), helper_(helper) {}
 
   AbstractShape& createDiagramShape(drawing::ShapeTree& layer, AbstractShape* parent) override {
     return layer.CreateShape(ShapeKind::Picture, parent);
@@ -28,8 +30,14 @@ class KYqCellImageDrawingCallBack final : public drawing::DrawingReadCallback {
 
   void completeShape(AbstractShape& shape) override { store_.AddToIndex(shape); }
 
+  AbstractShape* readShape(XmlElement element, drawing::ShapeTree& layer,
+                           AbstractShape* parent) override {
+    return ReadShape(element, layer, parent, helper_);
+  }
+
  private:
   ICellImages& store_;
+  drawing::IKDrawingHelper& helper_;
 };
 
 class KCellImagePartHandler final : public XmlAttrDefaultHandler, private XmlAttrCallback {
@@ -46,7 +54,7 @@ class KCellImagePartHandler final : public XmlAttrDefaultHandler, private XmlAtt
     AbstractShape* picture = nullptr;
     for (const auto child : image.Children()) {
       if (child.Is({xmlns::kSpreadsheetDrawing, "pic"})) {
-        picture = drawing::readTransform(child, layer_, nullptr, helper_);
+        picture = ReadShape(child, layer_, nullptr, helper_);
       } else if (picture && child.Is({kCellImageUri, "extObjData"})) {
         ReadExtData(child, *picture);
       }
@@ -104,7 +112,7 @@ void ReadCellImages(WorkbookPart& workbook, KXlsbImportContext& context) {
   auto& helper = context.DrawingHelper();
   const drawing::LayerLock lock(store.Layer());
   const drawing::PartScope scope(helper, *part);
-  KYqCellImageDrawingCallBack callback(store);
+  KYqCellImageDrawingCallBack callback(store, helper);
   const auto installed = helper.UseDrawingCallback(callback);
   KCellImagePartHandler handler(helper, store.Layer());
   part->Read(handler, context.GetProgressCallback());

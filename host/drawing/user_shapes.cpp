@@ -25,8 +25,8 @@ bool UserShapes::Read(drawing::IKDrawingHelper& helper) {
     auto anchor = ChosenAnchor(child);
     const auto holder = ShapeHolderOf(anchor);
     if (!holder) continue;
-    if (const auto* shape =
-            drawing::readTransform(ElementOf(ChosenShape(holder)), layer_, nullptr, helper)) {
+    const auto element = ElementOf(ChosenShape(holder));
+    if (const auto* shape = helper.GetDrawingCallback().readShape(element, layer_, nullptr)) {
       anchor.remove_child(holder);
       anchors_[shape] = AppendCopy(layer_.MarkupStore(), anchor);
     }
