@@ -4,6 +4,7 @@
 #include "filter/drawing/drawing_writer.h"
 #include "filter/drawing/read_helper.h"
 #include "filter/drawing/shape_reading.h"
+#include "filter/drawing/shape_writing.h"
 #include "filter/drawing/write_helper.h"
 #include "filter/writer/writer_env.h"
 #include "filter/xmlparts/xml_writer.h"
@@ -38,6 +39,20 @@ class KYqCellImageDrawingCallBack final : public drawing::DrawingReadCallback {
  private:
   ICellImages& store_;
   drawing::IKDrawingHelper& helper_;
+};
+
+/// A picture in a cell is on no sheet.
+class KCellImageWriteCallback final : public drawing::DrawingWriteCallback {
+ public:
+  explicit KCellImageWriteCallback(drawing::IKWriteDrawingHelper& helper) : helper_(helper) {}
+
+  std::optional<drawing::ShapeForm> exportForm(AbstractShape& shape) override {
+    if (!isShapeNeedExport(shape)) return std::nullopt;
+    return PrepareShapeExport(shape, helper_);
+  }
+
+ private:
+  drawing::IKWriteDrawingHelper& helper_;
 };
 
 class KCellImagePartHandler final : public XmlAttrDefaultHandler, private XmlAttrCallback {
@@ -84,7 +99,7 @@ void WriteCellImageList(KXmlWriter& out, ICellImages& store, KXlsbWriteDrawingHe
     if (shape->kind == ShapeKind::Picture && !store.IsKept(*shape)) continue;
     if (!helper.GetDrawingCallback().isShapeNeedExport(*shape)) continue;
     out.WriteElement(u"yqc:cellImage", [&] {
-      drawing::write4Sml(out, *shape, helper);
+      WriteSmlShape(out, *shape, helper);
       if (shape->extData) WriteCellImageExtData(out, *shape->extData);
     });
   }
@@ -129,7 +144,7 @@ void WriteCellImages(KXlsbWriterEnv& env) {
 
   auto& helper = env.DrawingHelper();
   const drawing::PartScope scope(helper, env.GetWorkbookPart().AddCellImagePart());
-  drawing::DrawingWriteCallback callback;
+  KCellImageWriteCallback callback(helper);
   const auto installed = helper.UseDrawingCallback(callback);
   WriteCellImagesPart(store, helper);
 }

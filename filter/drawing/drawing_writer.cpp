@@ -5,6 +5,7 @@
 #include "filter/drawing/anchor_box.h"
 #include "filter/drawing/drawing_values.h"
 #include "filter/drawing/legacy_shapes.h"
+#include "filter/drawing/shape_writing.h"
 #include "filter/drawing/write_helper.h"
 #include "filter/writer/writer_env.h"
 #include "filter/xmlparts/xml_writer.h"
@@ -63,7 +64,7 @@ class DrawingWriteContext {
       } else {
         WriteAnchorFromTo(anchor);
       }
-      drawing::write4Sml(out_, shape, helper_);
+      WriteSmlShape(out_, shape, helper_);
       WriteAnchorClientData(anchor);
     });
   }
