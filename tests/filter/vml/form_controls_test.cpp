@@ -46,9 +46,10 @@ TEST(FormControls, EachKindKeepsItsOwnSettingsAndRestatesThemInAPart) {
       {"Scroll", "Val=9 Min=2 Max=30000 Inc=3 Page=10 Horiz Dx=22",
        R"(dx="22" horiz="1" inc="3" max="30000" min="2" page="10" val="9"/>)"},
       {"Drop",
-       "Val=0 Min=0 Max=5 Inc=1 Page=5 Dx=80 FmlaRange=$A$1:$A$9 Sel=3 NoThreeD2 SelType=Single "
-       "LCT=Normal DropStyle=ComboEdit DropLines=5",
-       R"(dropLines="5" fmlaRange="$A$1:$A$9" max="5" noThreeD="1" page="5" sel="3" val="0"/>)"},
+       "Val=0 Min=1 Max=0 Inc=2 Page=5 Horiz Dx=80 FmlaRange=$A$1:$A$9 Sel=3 NoThreeD2 "
+       "SelType=Single LCT=Normal DropStyle=ComboEdit DropLines=5",
+       R"(dropLines="5" fmlaRange="$A$1:$A$9" horiz="1" inc="2" min="1" noThreeD="1" page="5" )"
+       R"(sel="3" val="0"/>)"},
       {"List",
        "Val=0 Min=0 Max=0 Inc=1 Page=0 Dx=80 Sel=0 SelType=Extend MultiSel=2 ListItem=a ListItem=b",
        R"(multiSel="2" seltype="extended" val="0">)"
