@@ -3,6 +3,8 @@
 // into it; on save the VML export fills it and the parts and records are written from it.
 #pragma once
 
+#include <algorithm>
+#include <functional>
 #include <unordered_map>
 
 #include "sdk/embedded_object.h"
@@ -84,6 +86,14 @@ class KIOObjTable {
 
   std::span<OleObjectRecord> OleObjects() { return oleObjects_.All(); }
   std::span<ActiveXRecord> ActiveXControls() { return activeXControls_.All(); }
+
+  /// A sheet lists its controls from the last made to the first: by their ids, downwards.
+  std::vector<ActiveXRecord*> ActiveXControlsInSheetOrder() {
+    std::vector<ActiveXRecord*> controls;
+    for (auto& control : ActiveXControls()) controls.push_back(&control);
+    std::ranges::stable_sort(controls, std::greater{}, &ActiveXRecord::shapeId);
+    return controls;
+  }
   std::span<FormControlRecord> FormControls() { return formControls_; }
 
  private:

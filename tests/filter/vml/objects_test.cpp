@@ -1,3 +1,4 @@
+#include "filter/core/biff12/field_cursor.h"
 #include "platform/storage.h"
 #include "platform/text.h"
 #include "sdk/external_books.h"
@@ -112,6 +113,23 @@ TEST(ActiveX, ABlockedClassIsNotSavedAlsoWhenItsShapeHasAScript) {
     EXPECT_TRUE(saved.Related(kSheetPart, PartKind::ActiveX).empty());
     EXPECT_TRUE(AllOf(saved.RecordsOf(kSheetPart), BrtActiveX).empty());
   }
+}
+
+TEST(ActiveX, TheSheetListsItsControlsFromTheLastToTheFirst) {
+  auto package = PackageWithVml(
+      VmlShape(1025, "Pict", "") + VmlShape(1026, "Pict", ""),
+      {Record{BrtBeginActiveXControls}, Record{BrtActiveX}.U32(1026).Text(u"rId3").Text(u"second"),
+       Record{BrtActiveX}.U32(1025).Text(u"rId2").Text(u"first"), Record{BrtEndActiveXControls}});
+  for (const auto* id : {"rId2", "rId3"}) {
+    const auto name = std::string("xl/activeX/activeX") + id[3] + ".xml";
+    package.Add(kSheetPart, PartKind::ActiveX, name, Ocx(R"(ax:persistence="persistPropertyBag")"));
+  }
+
+  std::vector<u32> ids;
+  for (const auto& control : AllOf(Resave(package).RecordsOf(kSheetPart), BrtActiveX)) {
+    ids.push_back(xlsb::FieldCursor(control.body).U32());
+  }
+  EXPECT_THAT(ids, ElementsAre(1026, 1025));
 }
 
 TEST(ActiveX, FontsNestedWithoutEndAreRefused) {
