@@ -67,7 +67,9 @@ YqDomDgAdaptor::YqDomDgAdaptor(KXlsxDrawingHelper& helper, const WorksheetPart& 
 
 AbstractShape* YqDomDgAdaptor::AcceptShape(KVmlShape& source, AbstractShape* parent) {
   helper_.Context().ThrowIfCancelled();
-  return IsNoteShape(source) ? ImportComment(source) : ImportVmlShape(source, parent);
+  auto* shape = IsNoteShape(source) ? ImportComment(source) : ImportVmlShape(source, parent);
+  if (shape) shape->vmlPlace = nextVmlPlace_++;
+  return shape;
 }
 
 void YqDomDgAdaptor::OnShapeCreated(AbstractShape& shape) {

@@ -151,10 +151,11 @@ TEST(FormControls, ACaptionKeepsItsLinesSpacesAndFonts) {
   EXPECT_EQ(SavedVml(Resave(package))("//font[last()]/@color"), "#FF0000");
 }
 
-TEST(FormControls, AControlAndItsTwinStayOneShapeWithOneId) {
+/// A drawing with the twin of VML shape 1027.
+Package PackageWithTwin(const std::string& vmlShapes) {
   auto package = PackageWithSheetRecords(
       {Record{BrtDrawing}.Text(u"rId2"), Record{BrtLegacyDrawing}.Text(u"rId1")});
-  package.Add(kSheetPart, PartKind::VmlDrawing, kVmlPart, Vml(VmlShape(1027, "Label", kAnchor)));
+  package.Add(kSheetPart, PartKind::VmlDrawing, kVmlPart, Vml(vmlShapes));
   package.Add(kSheetPart, PartKind::Drawing, "xl/drawings/drawing1.xml", std::string_view(R"(
     <xdr:wsDr xmlns:xdr="http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing"
         xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><xdr:twoCellAnchor>
@@ -168,6 +169,11 @@ TEST(FormControls, AControlAndItsTwinStayOneShapeWithOneId) {
           <c:compatSp xmlns:c="http://schemas.microsoft.com/office/drawing/2010/compatibility"
             spid="_x0000_s1027"/></a:graphicData></a:graphic></xdr:graphicFrame>
       <xdr:clientData/></xdr:twoCellAnchor></xdr:wsDr>)"));
+  return package;
+}
+
+TEST(FormControls, AControlAndItsTwinStayOneShapeWithOneId) {
+  const auto package = PackageWithTwin(VmlShape(1027, "Label", kAnchor));
 
   const auto saved = Resave(Resave(package));
   EXPECT_EQ(ShapesOf(*Open(saved)).size(), 1u);
@@ -177,6 +183,12 @@ TEST(FormControls, AControlAndItsTwinStayOneShapeWithOneId) {
   const auto drawing = saved.TextOf(saved.Related(kSheetPart, PartKind::Drawing).at(0));
   EXPECT_THAT(drawing, HasSubstr(R"(id="1027" name="Label 3")"));
   EXPECT_THAT(drawing, HasSubstr(R"(spid="_x0000_s1027")"));
+}
+
+TEST(FormControls, TheVmlPartKeepsItsOrderWhereItDiffersFromTheDrawing) {
+  const auto saved =
+      Resave(PackageWithTwin(VmlShape(1026, "Label", kAnchor) + VmlShape(1027, "Label", kAnchor)));
+  EXPECT_THAT(SavedVml(saved).All("//v:shape/@id"), ElementsAre("_x0000_s1026", "_x0000_s1027"));
 }
 
 }  // namespace
