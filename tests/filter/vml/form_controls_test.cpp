@@ -151,6 +151,19 @@ TEST(FormControls, ACaptionKeepsItsLinesSpacesAndFonts) {
   EXPECT_EQ(SavedVml(Resave(package))("//font[last()]/@color"), "#FF0000");
 }
 
+TEST(FormControls, ACaptionKeepsTheRunsOfItsFileWithTheirLineBreaksAndWithoutAnAddedTypeface) {
+  const auto saved = Resave(PackageWithVml(VmlShape(
+      1025, "Button", "",
+      "<v:textbox><div style='text-align:center'><font size='220' color='#000000'><b>Multi<br>"
+      "Line<br>Text</b></font><font face='Arial' size='160' color='#000000'>!</font></div>"
+      "</v:textbox>")));
+  const SavedVml vml(saved);
+  EXPECT_EQ(vml("count(//font)"), "2");
+  EXPECT_EQ(vml("count(//font[1]/@face)"), "0");
+  EXPECT_EQ(vml("count(//font[1]/b/br)"), "2");
+  EXPECT_EQ(vml("string(//font[2]/@face)"), "Arial");
+}
+
 /// A drawing with the twin of VML shape 1027.
 Package PackageWithTwin(const std::string& vmlShapes) {
   auto package = PackageWithSheetRecords(
