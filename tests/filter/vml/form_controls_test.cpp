@@ -164,6 +164,18 @@ TEST(FormControls, ACaptionKeepsTheRunsOfItsFileWithTheirLineBreaksAndWithoutAnA
   EXPECT_EQ(vml("string(//font[2]/@face)"), "Arial");
 }
 
+TEST(FormControls, WhiteSpaceBetweenTwoRunsOfACaptionIsASpace) {
+  for (const auto* gap : {" ", "\r\n   "}) {
+    const auto package = PackageWithVml(VmlShape(
+        1025, "Button", "",
+        "<v:textbox>\r\n <div><font face='Arial' size='160' color='#000000'><b>Bold</b></font>" +
+            std::string(gap) +
+            "<font face='Arial' size='160' color='#000000'><i>italic</i></font></div>\r\n"
+            "</v:textbox>"));
+    EXPECT_EQ(ShapesOf(*Open(package))[0]->textFrame->text, u"Bold italic") << gap;
+  }
+}
+
 /// A drawing with the twin of VML shape 1027.
 Package PackageWithTwin(const std::string& vmlShapes) {
   auto package = PackageWithSheetRecords(
