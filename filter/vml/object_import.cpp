@@ -20,6 +20,7 @@ void ReadActiveXPersistStream(ByteView stream, EmbeddedObject& control) {
 
 void LoadControl(const ActiveXRecord& record, EmbeddedObject& control) {
   control.persistence = record.persistence;
+  control.persistenceWord = record.persistenceWord;
   if (record.persistence == Persistence::PropertyBag) {
     control.properties = record.properties;
     return;

@@ -39,6 +39,7 @@ struct ActiveXRecord {
   WStr classId;
   WStr license;
   Persistence persistence = Persistence::StreamInit;
+  std::optional<WStr> persistenceWord;
   PropertyBag properties;
 
   /// The content of its binary part: a compound file, or a class id and a stream.

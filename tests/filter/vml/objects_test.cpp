@@ -60,6 +60,11 @@ TEST(ActiveX, EveryPersistenceComesBackAsItWas) {
        Hex(std::string(32, '7') + "03")},
       {Ocx(R"(r:id="rId1")"), BytesOf("too short")},
       {Ocx(R"(r:id="rId1" ax:persistence="persistStorage")"), BytesOf("a compound file")},
+      {Ocx(R"(r:id="rId1" ax:persistence="persistLater")"), BytesOf("a state")},
+      {Ocx(R"(ax:persistence="persistPropertyBag")",
+           R"(<ax:ocxPr ax:name="Font"><ax:font ax:persistence="persistLater" r:id="rId1"/>)"
+           R"(</ax:ocxPr>)"),
+       BytesOf("a font")},
       {Ocx(R"(ax:persistence="persistPropertyBag")",
            R"(<ax:ocxPr ax:name="Caption" ax:value="A &amp; B"/><ax:ocxPr ax:name="Font">)"
            R"(<ax:font ax:persistence="persistPropertyBag"><ax:ocxPr ax:name="Size" ax:value="9"/>)"
