@@ -68,7 +68,10 @@ class KActivePartHandler final : public XmlAttrDefaultHandler, XmlAttrCallback {
   void AddElementAttr(XmlElement element) override { AddProperty(element, record_.properties, 0); }
 
   void AddProperty(XmlElement element, PropertyBag& bag, int depth) const {
-    if (depth > kMaxBagDepth) Throw(kLimitExceeded);
+    if (depth > kMaxBagDepth) {
+      record_.damaged = true;
+      return;
+    }
     auto name = element.Attr({kActiveX, "name"}).value_or(u"");
     if (name.empty()) return;
 

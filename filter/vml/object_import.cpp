@@ -56,7 +56,9 @@ EmbeddedObject ImportOleObject(const WorksheetPart& sheetPart, const OleObjectRe
 EmbeddedObject ImportActiveXControl(const KXlsxDrawingHelper& helper,
                                     const WorksheetPart& sheetPart, const ActiveXRecord& record,
                                     const vml::KVmlControlData& links) {
-  if (!sheetPart.GetActiveXPart(record.relId)) return {.type = OleObjectType::MissingData};
+  if (!sheetPart.GetActiveXPart(record.relId) || record.damaged) {
+    return {.type = OleObjectType::MissingData};
+  }
 
   EmbeddedObject control{.type = OleObjectType::Control, .license = record.license};
   if (const auto classId = ParseGuid(record.classId)) {

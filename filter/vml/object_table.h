@@ -45,6 +45,9 @@ struct ActiveXRecord {
   /// The content of its binary part: a compound file, or a class id and a stream.
   std::optional<Bytes> binary;
 
+  /// Its part could not be read whole, so the control is left out.
+  bool damaged = false;
+
   const Media* picture = nullptr;
 };
 

@@ -137,12 +137,16 @@ TEST(ActiveX, TheSheetListsItsControlsFromTheLastToTheFirst) {
   EXPECT_THAT(ids, ElementsAre(1026, 1025));
 }
 
-TEST(ActiveX, FontsNestedWithoutEndAreRefused) {
+TEST(ActiveX, AControlWhosePropertiesNestTooDeeplyIsLeftOutAlone) {
   std::string bag;
   for (int i = 0; i < 50; ++i) {
     bag = "<ax:ocxPr ax:name='F'><ax:font>" + bag + "</ax:font></ax:ocxPr>";
   }
-  EXPECT_EQ(ResultOf([&] { Open(PackageWithControl(Ocx("", bag), {})); }), kLimitExceeded);
+  const auto book = Open(PackageWithControl(Ocx("", bag), {}));
+  EXPECT_EQ(ShapesOf(*book)[0]->object->type, OleObjectType::MissingData);
+  const auto saved = Save(*book);
+  EXPECT_TRUE(saved.Related(kSheetPart, PartKind::ActiveX).empty());
+  EXPECT_TRUE(AllOf(saved.RecordsOf(kSheetPart), BrtActiveX).empty());
 }
 
 TEST(OleObjects, ADocumentKeepsItsBytesTypesAndFlags) {
