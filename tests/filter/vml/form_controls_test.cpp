@@ -97,6 +97,21 @@ TEST(FormControls, AControlMadeInTheHostIsSaved) {
   EXPECT_EQ(ShapesOf(*reopened)[0]->textFrame->text, u"one\ntwo\nthree");
 }
 
+TEST(FormControls, AControlMadeInTheHostIsSavedTheSameASecondTime) {
+  const auto book = Open(MakePackage());
+  auto& shape = book->Sheet(0).Get<ISheetDrawing>().Layer().CreateShape(drawing::ShapeKind::Shape);
+  shape.formControl = {.kind = ControlKind::Button};
+  shape.anchor = {.from = {{1, 0}, {1, 0}}, .to = {{3, 0}, {4, 0}}};
+
+  const auto first = Save(*book);
+  const auto second = Resave(first);
+  for (const auto kind : {PartKind::Drawing, PartKind::VmlDrawing}) {
+    const auto parts = first.Related(kSheetPart, kind);
+    ASSERT_EQ(second.Related(kSheetPart, kind), parts);
+    for (const auto& part : parts) EXPECT_EQ(second.TextOf(part), first.TextOf(part)) << part;
+  }
+}
+
 TEST(FormControls, AControlOfAKindWithoutANameIsSavedAsAPlainShape) {
   const auto book = Open(MakePackage());
   auto& shape = book->Sheet(0).Get<ISheetDrawing>().Layer().CreateShape(drawing::ShapeKind::Shape);
