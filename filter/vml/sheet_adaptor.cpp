@@ -45,7 +45,6 @@ void NormalizeControlShape(KVmlShape& source, const AbstractShape& shape) {
   state(&vml::KVmlPath::strokeOk, outlined);
   state(&vml::KVmlPath::shadowOk, outlined);
   state(&vml::KVmlPath::fillOk, outlined);
-  if (isActiveX) source.path.fillOk = true;
 }
 
 /// A shape without a twin has its transform from its anchor. So the members of a group are placed

@@ -109,6 +109,18 @@ TEST(ActiveX, TheShapeHasTheNameTheLinksAndThePreview) {
   EXPECT_THAT(saved.Related(kSheetPart, PartKind::Image), ElementsAre(preview));
 }
 
+TEST(ActiveX, TheOutlineOfAControlIsDrawnAsItsTypeSays) {
+  auto package = PackageWithVml(
+      R"(<v:shapetype id="_x0000_t201" coordsize="21600,21600" o:spt="201"><v:path shadowok="f" )"
+      R"(o:extrusionok="f" strokeok="f" fillok="f" o:connecttype="rect"/></v:shapetype>)"
+      R"(<v:shape id="_x0000_s1025" type="#_x0000_t201" stroked="f"><x:ClientData ObjectType="Pict">)"
+      R"(<x:CF>Pict</x:CF></x:ClientData></v:shape>)",
+      {Record{BrtActiveX}.U32(1025).Text(u"rId2").Text(u"box")});
+  package.Add(kSheetPart, PartKind::ActiveX, kControlPart,
+              Ocx(R"(ax:persistence="persistPropertyBag")"));
+  EXPECT_EQ(SavedVml(Resave(package))("count(//v:shape/v:path)"), "0");
+}
+
 TEST(ActiveX, ABlockedClassIsNotSavedAlsoWhenItsShapeHasAScript) {
   for (const auto* clientData : {"", "<x:ScriptText>go()</x:ScriptText>"}) {
     SCOPED_TRACE(clientData);
