@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "filter/drawing/anchor_box.h"
 #include "filter/drawing/shape_rect.h"
@@ -71,14 +72,17 @@ drawing::ShapeAnchor AnchorOnSheet(const AbstractShape& shape, const ISheetMetri
 void DrawingClientInterpret::FillClientAnchor(const AbstractShape& shape, KVmlShape& target) {
   const auto anchor = AnchorOnSheet(shape, helper_.Metrics());
   auto& data = target.MakeClientData();
-  data.anchor = ToClientAnchor(anchor);
+  const auto read = std::exchange(data.anchor, ToClientAnchor(anchor));
   data.moveWithCells = anchor.placement != Placement::Absolute;
   data.sizeWithCells = anchor.placement == Placement::MoveAndSize;
   data.print = anchor.printsWithSheet;
   data.lock = anchor.locksWithSheet;
   data.disabled = anchor.disabled;
   if (shape.script) data.script = ToVmlScript(*shape.script);
-  target.style = StyleOfBox(AnchorBox(OnPixels(anchor), helper_.Metrics()));
+  // The lengths of a shape that has not moved stay as they were, also between whole pixels.
+  if (!target.style || read != data.anchor) {
+    target.style = StyleOfBox(AnchorBox(OnPixels(anchor), helper_.Metrics()));
+  }
 }
 
 void DrawingClientInterpret::FillObjectType(const AbstractShape& shape, KVmlShape& target) {

@@ -82,6 +82,19 @@ TEST(FormControls, ChangesInTheHostAreSaved) {
   EXPECT_EQ(vml("concat(//v:shape/@id, ' ', //v:shape/@o:spid)"), "Year_x0020_picker _x0000_s1025");
 }
 
+TEST(FormControls, AControlThatStaysWhereItWasKeepsTheLengthsOfItsStyle) {
+  const auto package = PackageWithVml(
+      VmlShape(1025, "Button", "<x:Anchor>1, 14, 0, 2, 4, 6, 1, 10</x:Anchor>", "",
+               "style='position:absolute;margin-left:58.5pt;margin-top:1.5pt;width:138pt;"
+               "height:18.3pt;z-index:1'"));
+  EXPECT_THAT(SavedVml(Resave(package))("//v:shape/@style"), HasSubstr("height:18.3pt"));
+
+  const auto book = Open(package);
+  ShapesOf(*book)[0]->anchor.to.row = {3, 0};
+  EXPECT_THAT(SavedVml(Save(*book))("//v:shape/@style"),
+              AllOf(HasSubstr("margin-top:1.5pt"), Not(HasSubstr("height:18.3pt"))));
+}
+
 TEST(FormControls, AControlMadeInTheHostIsSaved) {
   const auto book = Open(MakePackage());
   auto& shape = book->Sheet(0).Get<ISheetDrawing>().Layer().CreateShape(drawing::ShapeKind::Shape);
