@@ -75,7 +75,7 @@ vml::KVmlTextBoxStyle BoxStyleOf(const TextFrame& frame, TextPlace place) {
 
 void FillTextInsets(const TextFrame& frame, vml::KVmlShape& target) {
   target.insetMode = frame.insets ? vml::InsetMode::Custom : vml::InsetMode::Auto;
-  if (!frame.insets) return;
+  if (!frame.insets || *frame.insets == kVmlInsets) return;
   const auto length = [](i64 emu) { return vml::MUnit{static_cast<double>(emu), vml::Unit::Emu}; };
   const auto& [left, top, right, bottom] = *frame.insets;
   target.MakeTextbox().inset = {length(left), length(top), length(right), length(bottom)};

@@ -15,8 +15,6 @@ using drawing::TextInsets;
 using drawing::TextOrientation;
 using vml::LayoutFlow;
 
-constexpr TextInsets kVmlInsets{91440, 45720, 91440, 45720};
-
 XlsbFont DefaultRunFont() {
   constexpr u16 kTenPoints = 200;
   constexpr u8 kSimplifiedChinese = 134;

@@ -34,9 +34,10 @@ Records SavedComments(const Package& saved) {
   return saved.RecordsOf(saved.Related(kSheetPart, PartKind::Comments).at(0));
 }
 
-std::string Note(int id, int row, const std::string& more = {}) {
+std::string Note(int id, int row, const std::string& more = {}, const std::string& content = {}) {
   return VmlShape(id, "Note",
-                  "<x:Row>" + std::to_string(row) + "</x:Row><x:Column>0</x:Column>" + more);
+                  "<x:Row>" + std::to_string(row) + "</x:Row><x:Column>0</x:Column>" + more,
+                  content);
 }
 
 TEST(Comments, TextAndBoxMeetInOneCommentAndComeBack) {
@@ -74,6 +75,14 @@ TEST(Comments, TextAndBoxMeetInOneCommentAndComeBack) {
   EXPECT_EQ(vml("//v:textbox/@inset"), "1pt,3.6pt,3pt,3.6pt");
   EXPECT_EQ(vml("//v:textbox"), "");
   EXPECT_EQ(saved.TextOf(saved.LinkOf(vml.name, FromUtf8(vml("//v:fill/@o:relid"))).target), kPng);
+}
+
+TEST(Comments, ABoxWithoutMarginsGainsNone) {
+  auto package = PackageWithVml(Note(1025, 0, "<x:Anchor>1, 15, 0, 2, 3, 15, 4, 16</x:Anchor>",
+                                     "<v:textbox><div></div></v:textbox>"));
+  package.Add(kSheetPart, PartKind::Comments, kCommentsPart,
+              CommentsPart({u"Ann"}, {Begin(0, 0, 0), Text(u"Hi"), {BrtEndComment}}));
+  EXPECT_EQ(SavedVml(Resave(package))("count(//v:textbox/@inset)"), "0");
 }
 
 TEST(Comments, OddRecordsLoseNoText) {
