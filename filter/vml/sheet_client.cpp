@@ -53,8 +53,24 @@ vml::KVmlObjAnchor ToClientAnchor(const drawing::ShapeAnchor& anchor) {
           anchor.to.row.index,      ToPixels(anchor.to.row, Axis::Vertical)};
 }
 
-/// A group's member has no corners of its own.
+/// To the right of the cell and from the row above it, as far as the grid allows.
+drawing::ShapeAnchor DefaultCommentAnchor(CellAddress cell) {
+  constexpr i32 kColumns = 2;
+  constexpr i32 kRows = 4;
+  constexpr i64 kLeftOffset = 15 * kEmuPerPixel;
+  constexpr i64 kTopOffset = 10 * kEmuPerPixel;
+  const i32 column = std::min(cell.column + 1, kLastColumn - kColumns);
+  const i32 row = std::clamp(cell.row - 1, 0, kLastRow - kRows);
+  return {.from = {{column, kLeftOffset}, {row, kTopOffset}},
+          .to = {{column + kColumns, kLeftOffset}, {row + kRows, kTopOffset}},
+          .placement = Placement::Absolute};
+}
+
+/// A group's member has no corners of its own, and a comment that was given no box gets the usual.
 drawing::ShapeAnchor AnchorOnSheet(const AbstractShape& shape, const ISheetMetrics& metrics) {
+  if (shape.comment && shape.anchor.from == shape.anchor.to) {
+    return DefaultCommentAnchor(shape.comment->cell);
+  }
   auto anchor = shape.anchor;
   if (shape.IsChild()) {
     const auto rect = GetShapeRectTwips(shape);

@@ -85,6 +85,14 @@ TEST(Comments, ABoxWithoutMarginsGainsNone) {
   EXPECT_EQ(SavedVml(Resave(package))("count(//v:textbox/@inset)"), "0");
 }
 
+TEST(Comments, OneWithoutABoxIsPutBesideItsCell) {
+  const auto book = Open(MakePackage());
+  book->Sheet(0).Get<IComments>().FindOrCreate({2, 1}).textFrame->text = u"Hi";
+  const SavedVml vml(Save(*book));
+  EXPECT_THAT(vml.ClientData(1), testing::StartsWith("MoveWithCells SizeWithCells "
+                                                     "Anchor=2, 15, 1, 10, 4, 15, 5, 10 "));
+}
+
 TEST(Comments, OddRecordsLoseNoText) {
   auto package = PackageWithVml(Note(1025, 5, "<x:Visible/>") + Note(1026, 5) + Note(1027, -1));
   package.Add(kSheetPart, PartKind::Comments, kCommentsPart,
