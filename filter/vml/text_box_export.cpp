@@ -33,10 +33,14 @@ vml::KVmlTextRunPr ApplyRunFormat(const IStyles& styles, const XlsbFont& font) {
 void AppendPiece(vml::KVmlTextBlock& block, WStrView text, const vml::KVmlTextRunPr& properties) {
   while (!text.empty()) {
     const auto line = text.substr(0, text.find(u'\r'));
+    auto& runs = block.paras.back().runs;
     if (line.empty()) {
       block.paras.emplace_back();
+    } else if (!runs.empty() && runs.back().properties == properties) {
+      // A break within a run splits it in the frame, and the file had it as one.
+      runs.back().text += line;
     } else {
-      block.paras.back().runs.push_back({WStr(line), properties});
+      runs.push_back({WStr(line), properties});
     }
     text.remove_prefix(std::max<size_t>(line.size(), 1));
   }
@@ -71,7 +75,7 @@ vml::KVmlTextBoxStyle BoxStyleOf(const TextFrame& frame, TextPlace place) {
 
 void FillTextInsets(const TextFrame& frame, vml::KVmlShape& target) {
   target.insetMode = frame.insets ? vml::InsetMode::Custom : vml::InsetMode::Auto;
-  if (!frame.insets) return;
+  if (!frame.insets || *frame.insets == kVmlInsets) return;
   const auto length = [](i64 emu) { return vml::MUnit{static_cast<double>(emu), vml::Unit::Emu}; };
   const auto& [left, top, right, bottom] = *frame.insets;
   target.MakeTextbox().inset = {length(left), length(top), length(right), length(bottom)};
