@@ -1,6 +1,7 @@
 #include "filter/core/temp_files.h"
 
 #include <QDir>
+#include <algorithm>
 
 #include "platform/qt_text.h"
 #include "sdk/results.h"
@@ -11,10 +12,13 @@ WStr TempFileList::MakeTempFile() {
   // Qt answers an empty path for a folder that is missing, which would mean the current one.
   const auto folder = QDir::tempPath();
   if (folder.isEmpty()) Throw(kTempFileFailed);
-  // Whatever the cause, it is the folder's fault and not that of the file of the request.
+  // A folder that cannot be reached is its own fault, and not that of the file of the request. A
+  // full disk says so itself.
   const auto result = ResultOf([&] { files_.emplace_back(CreateAnonymousFile(ToWStr(folder))); });
-  if (result == E_OUTOFMEMORY) Throw(result);
-  if (Failed(result)) Throw(kTempFileFailed);
+  constexpr HRESULT kFolderFaults[] = {STG_E_FILENOTFOUND, STG_E_PATHNOTFOUND, STG_E_ACCESSDENIED,
+                                       E_FAIL};
+  if (std::ranges::count(kFolderFaults, result) > 0) Throw(kTempFileFailed);
+  ThrowIfFailed(result);
   return files_.back().path;
 }
 

@@ -57,10 +57,11 @@ TEST(XmlTree, TakesOneElementWithoutDocumentType) {
        kDamagedPart},
       {"<!DOCTYPE r SYSTEM 'http://example.com/r.dtd'><r/>", kDamagedPart},
   };
-  for (const auto& [text, result] : cases) {
-    EXPECT_EQ(ResultOf([&] { host::ParseXml(BytesOf(text)); }), result) << text;
-    EXPECT_EQ(ResultOf([&] { host::ParseXml(BytesOf(text), host::XmlDetail::Verbatim); }), result)
-        << text;
+  for (const auto& one : cases) {
+    const auto bytes = BytesOf(one.text);
+    EXPECT_EQ(ResultOf([&] { host::ParseXml(bytes); }), one.result) << one.text;
+    EXPECT_EQ(ResultOf([&] { host::ParseXml(bytes, host::XmlDetail::Verbatim); }), one.result)
+        << one.text;
   }
 }
 

@@ -184,7 +184,8 @@ TEST(ThreadPool, AThreadThatCannotStartIsNamed) {
     const rlim_t room = pages * sysconf(_SC_PAGESIZE) + (512 << 10);
     const rlimit limit{room, room};
     setrlimit(RLIMIT_AS, &limit);
-    const auto result = ResultOf([&] { pool.Run(job, 1, {}); });
+    // More threads than the stacks of ended ones that the system keeps for reuse.
+    const auto result = ResultOf([&] { pool.Run(job, ThreadPoolManager::kMaxWorkers, {}); });
     _exit(result == kThreadsUnavailable ? 0 : 1);
   }
   int status = 0;
