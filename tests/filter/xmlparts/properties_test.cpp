@@ -66,6 +66,10 @@ TEST(DocumentProperties, CustomValuesSurviveRepeatedSaves) {
   const std::pair<std::string, std::string> cases[] = {
       {"<i4>-7</i4>", "<vt:i4>-7</vt:i4>"},
       {"<r8>-3.14</r8>", "<vt:r8>-3.14</vt:r8>"},
+      // Every digit that the number needs to read back as itself.
+      {"<r8>0.30000000000000004</r8>", "<vt:r8>0.30000000000000004</vt:r8>"},
+      {"<r8>1.0000000000000002E-300</r8>", "<vt:r8>1.0000000000000002e-300</vt:r8>"},
+      {"<r8>100000</r8>", "<vt:r8>100000</vt:r8>"},
       {"<bool>1</bool>", "<vt:bool>true</vt:bool>"},
       {"<bool>false</bool>", "<vt:bool>false</vt:bool>"},
       {"<lpwstr>a_x000d_\nb</lpwstr>", "<vt:lpwstr>a&#13;&#10;b</vt:lpwstr>"},
