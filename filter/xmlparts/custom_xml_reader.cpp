@@ -46,6 +46,7 @@ class KCustomXmlPartImporter {
     auto content = ReadAll(*part.GetStream());
     if (!IsSoundMarkup(content)) return;
     auto& item = store_.AddPart(*CreateMemoryStream(std::move(content)), id);
+    item.schemas = ReadItemSchemas(part);
     if (id != item_id::kWithImages) return;
     ForEachRelatedImage(part, helper_, [&](const Relationship& relationship, const Media& media) {
       item.images[relationship.id] = &media;

@@ -59,6 +59,21 @@ TEST(CustomXml, LeavesOutAnItemThatDoesNotParse) {
   }
 }
 
+TEST(CustomXml, KeepsTheSchemasThatAnItemNames) {
+  auto package = MakePackage();
+  package.Add(kWorkbookPart, PartKind::CustomXml, kFirstItem, "<a/>");
+  package.Add(
+      kFirstItem, PartKind::CustomXmlProps, kFirstItemProperties,
+      R"(<ds:datastoreItem ds:itemID=")" + kId +
+          R"(" xmlns:ds="http://schemas.openxmlformats.org/officeDocument/2006/customXml">)"
+          R"(<ds:schemaRefs><ds:schemaRef ds:uri="http://schemas.microsoft.com/sharepoint/v3"/>)"
+          R"(<ds:schemaRef ds:uri="urn:b &amp; c"/></ds:schemaRefs></ds:datastoreItem>)");
+  EXPECT_THAT(
+      Resave(package).TextOf(kFirstItemProperties),
+      HasSubstr(R"(<ds:schemaRefs><ds:schemaRef ds:uri="http://schemas.microsoft.com/)"
+                R"(sharepoint/v3"/><ds:schemaRef ds:uri="urn:b &amp; c"/></ds:schemaRefs>)"));
+}
+
 TEST(CustomXml, GivesAnItemWithoutAValidIdANewOne) {
   for (const std::string id : {"", "{no guid}", "7BE20D2B-BE1E-4F85-98E9-7FDA81A22B9C"}) {
     EXPECT_THAT(Resave(WithItem("<a/>", id)).TextOf(kFirstItemProperties),
