@@ -40,7 +40,9 @@ TEST(StagedFile, AnyFailedCallLeavesTheOldFileAndNothingElse) {
   const std::pair<FileCall, int> cases[] = {{FileCall::Create, 1}, {FileCall::Write, 1},
                                             {FileCall::Flush, 1},  {FileCall::Close, 1},
                                             {FileCall::Rename, 1}, {FileCall::Rename, 2}};
-  for (const auto& [failing, nth] : cases) {
+  for (const auto& [call, count] : cases) {
+    const FileCall failing = call;
+    const int nth = count;
     const TempFolder folder;
     const auto path = folder.PathOf(u"book");
     WriteFile(path, BytesOf("old"));
