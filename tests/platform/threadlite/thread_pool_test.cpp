@@ -172,6 +172,10 @@ TEST(ThreadPool, ATimeOutCancelsTheJob) {
 TEST(ThreadPool, AThreadThatCannotStartIsNamed) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "the sanitizers need room of their own";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  GTEST_SKIP() << "the sanitizers need room of their own";
+#endif
 #endif
   const auto child = fork();
   if (child == 0) {
