@@ -56,7 +56,8 @@ class StagedFile {
   ComPtr<FileStream> stream_;
 };
 
-/// The calls that change a file, each of which can fail.
+/// The calls that change a file, each of which can fail. Rename stands also for the call that
+/// gives a file without a name its first one.
 enum class FileCall { Create, Write, Flush, Close, Rename };
 
 /// For tests: `fault` is asked before each such call, which fails with a failure that it returns.
