@@ -45,6 +45,8 @@ TEST(Names, ComeBackWithTheirFlagsFormulasAndComments) {
            "29 1f00  3b 0000 00000000 ffff0f00 0000 0000  3b 0000 00000000 00000000 0000 ff3f  10")
           .NoText(),
       Name(0x01, -1, u"Rate", "1e 0100").Text(u"per cent"),
+      // An empty comment is not the same bytes as none.
+      Name(0x00, -1, u"Quiet", "1e 0300").Text(u""),
       Name(0x00, 0, u"Rate", "1e 0200").NoText(),
       // Of the two names Rate each stays the one it was, and a later name is found too.
       Name(0x00, 0, u"Both", "43 02000000  43 03000000  03  43 05000000  03").NoText(),
