@@ -192,6 +192,17 @@ TEST(FormControls, ACaptionKeepsTheRunsOfItsFileWithTheirLineBreaksAndWithoutAnA
   EXPECT_EQ(vml("string(//font[2]/@face)"), "Arial");
 }
 
+TEST(FormControls, ACaptionPlacedByItsClientDataGainsNoAnchorInTheStyle) {
+  const auto saved = Resave(PackageWithVml(VmlShape(
+      1025, "Button", "<x:TextHAlign>Center</x:TextHAlign><x:TextVAlign>Center</x:TextVAlign>",
+      "<v:textbox><div style='text-align:center'><font face='Arial' size='160' "
+      "color='#000000'>Go</font></div></v:textbox>",
+      "style='position:absolute;margin-left:5pt;margin-top:5pt;width:50pt;height:20pt'")));
+  const SavedVml vml(saved);
+  EXPECT_THAT(vml("//v:shape/@style"), Not(HasSubstr("v-text-anchor")));
+  EXPECT_THAT(vml.ClientData(1), testing::EndsWith("TextHAlign=Center TextVAlign=Center"));
+}
+
 TEST(FormControls, WhiteSpaceBetweenTwoRunsOfACaptionIsASpace) {
   for (const auto* gap : {" ", "\r\n   "}) {
     const auto package = PackageWithVml(VmlShape(
