@@ -23,7 +23,10 @@ vml::KVmlTextRunPr ApplyRunFormat(const IStyles& styles, const XlsbFont& font) {
       .supScript = font.script == FontScript::Superscript,
       .underline = kRunUnderlines.Backward(font.underline).value_or(vml::RunUnderline::None),
   };
-  if (font.color.IsExplicit()) {
+  if (font.color.kind == ColorKind::Indexed) {
+    // A colour of the palette stays one, so that it follows the book's palette.
+    run.color.paletteIndex = font.color.value;
+  } else if (font.color.IsExplicit()) {
     run.color.rgb = styles.ColorToRgb(font.color, ColorRole::Text) & ~argb::kAlpha.Mask();
   }
   return run;

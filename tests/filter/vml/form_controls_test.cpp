@@ -176,7 +176,7 @@ TEST(FormControls, ACaptionKeepsItsLinesSpacesAndFonts) {
     EXPECT_FALSE(frame.runs.back().font.bold);
     EXPECT_EQ(frame.runs.back().font.underline, Underline::Double);
   }
-  EXPECT_EQ(SavedVml(Resave(package))("//font[last()]/@color"), "#FF0000");
+  EXPECT_EQ(SavedVml(Resave(package))("//font[last()]/@color"), "10");
 }
 
 TEST(FormControls, ACaptionKeepsTheRunsOfItsFileWithTheirLineBreaksAndWithoutAnAddedTypeface) {
