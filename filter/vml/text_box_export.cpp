@@ -23,7 +23,10 @@ vml::KVmlTextRunPr ApplyRunFormat(const IStyles& styles, const XlsbFont& font) {
       .supScript = font.script == FontScript::Superscript,
       .underline = kRunUnderlines.Backward(font.underline).value_or(vml::RunUnderline::None),
   };
-  if (font.color.IsExplicit()) {
+  if (font.color.kind == ColorKind::Indexed) {
+    // A colour of the palette stays one, so that it follows the book's palette.
+    run.color.paletteIndex = font.color.value;
+  } else if (font.color.IsExplicit()) {
     run.color.rgb = styles.ColorToRgb(font.color, ColorRole::Text) & ~argb::kAlpha.Mask();
   }
   return run;
@@ -85,7 +88,12 @@ void FillTextInsets(const TextFrame& frame, vml::KVmlShape& target) {
 
 void FillTextBox(const IStyles& styles, const drawing::AbstractShape& shape,
                  vml::KVmlShape& target) {
-  if (!shape.textFrame || target.spt == vml::spt::kNoText) return;
+  // Of a shape that was read: its client data places the text, and the box stated no anchor.
+  const bool statesNoAnchor = target.textbox && target.textbox->style.textAnchor == 0;
+  if (!shape.textFrame || target.spt == vml::spt::kNoText) {
+    target.textbox.reset();
+    return;
+  }
   const auto& frame = *shape.textFrame;
   const TextPlace place{kHAligns.Backward(frame.alignment).value(),
                         kVAligns.Backward(frame.anchoring).value()};
@@ -97,6 +105,7 @@ void FillTextBox(const IStyles& styles, const drawing::AbstractShape& shape,
 
   auto& box = target.MakeTextbox();
   box.style = BoxStyleOf(frame, place);
+  if (statesNoAnchor) box.style.textAnchor = 0;
   auto& block = box.blocks.emplace_back();
   block.align = place.horizontal;
   // The text of a comment is in the comments part.

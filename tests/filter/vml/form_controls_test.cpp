@@ -176,7 +176,7 @@ TEST(FormControls, ACaptionKeepsItsLinesSpacesAndFonts) {
     EXPECT_FALSE(frame.runs.back().font.bold);
     EXPECT_EQ(frame.runs.back().font.underline, Underline::Double);
   }
-  EXPECT_EQ(SavedVml(Resave(package))("//font[last()]/@color"), "#FF0000");
+  EXPECT_EQ(SavedVml(Resave(package))("//font[last()]/@color"), "10");
 }
 
 TEST(FormControls, ACaptionKeepsTheRunsOfItsFileWithTheirLineBreaksAndWithoutAnAddedTypeface) {
@@ -190,6 +190,17 @@ TEST(FormControls, ACaptionKeepsTheRunsOfItsFileWithTheirLineBreaksAndWithoutAnA
   EXPECT_EQ(vml("count(//font[1]/@face)"), "0");
   EXPECT_EQ(vml("count(//font[1]/b/br)"), "2");
   EXPECT_EQ(vml("string(//font[2]/@face)"), "Arial");
+}
+
+TEST(FormControls, ACaptionPlacedByItsClientDataGainsNoAnchorInTheStyle) {
+  const auto saved = Resave(PackageWithVml(VmlShape(
+      1025, "Button", "<x:TextHAlign>Center</x:TextHAlign><x:TextVAlign>Center</x:TextVAlign>",
+      "<v:textbox><div style='text-align:center'><font face='Arial' size='160' "
+      "color='#000000'>Go</font></div></v:textbox>",
+      "style='position:absolute;margin-left:5pt;margin-top:5pt;width:50pt;height:20pt'")));
+  const SavedVml vml(saved);
+  EXPECT_THAT(vml("//v:shape/@style"), Not(HasSubstr("v-text-anchor")));
+  EXPECT_THAT(vml.ClientData(1), testing::EndsWith("TextHAlign=Center TextVAlign=Center"));
 }
 
 TEST(FormControls, WhiteSpaceBetweenTwoRunsOfACaptionIsASpace) {
