@@ -297,6 +297,9 @@ struct XlsbCellFormat {
   /// The cell shows the drop-down button of a pivot table's field.
   bool pivotButton = false;
 
+  /// Text that the cell shows as it was typed, as after a leading apostrophe.
+  bool quotePrefix = false;
+
   auto operator<=>(const XlsbCellFormat&) const = default;
 };
 

@@ -181,6 +181,7 @@ XlsbCellFormat KCellFormatReader::ConvertXf(const XfRecord& xf, XfList list) con
   format.locked = kLocked.In(xf.flags);
   format.hidden = kHidden.In(xf.flags);
   format.pivotButton = kPivotButton.In(xf.flags);
+  format.quotePrefix = kQuotePrefix.In(xf.flags);
   return format;
 }
 

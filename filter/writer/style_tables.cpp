@@ -58,7 +58,9 @@ void KStyleTables::BuildNumFmts() {
 }
 
 u32 KStyleTables::XfIndexForFormat(FormatId format) {
-  return styles_.CellFormatCount() + quotePrefixFormats_.Add(format == kNoFormat ? 0 : format);
+  const FormatId id = format == kNoFormat ? 0 : format;
+  if (styles_.CellFormat(id).format.quotePrefix) return id;
+  return styles_.CellFormatCount() + quotePrefixFormats_.Add(id);
 }
 
 u32 KStyleTables::FontIndex(const XlsbFont& font) {

@@ -17,7 +17,8 @@ class KStyleTables {
  public:
   explicit KStyleTables(const IStyles& styles);
 
-  /// The XF of a text cell with a quote prefix. These follow the host's formats.
+  /// The XF of a text cell with a quote prefix: its own when it has the prefix, else one that
+  /// follows the host's formats.
   u32 XfIndexForFormat(FormatId format);
 
   /// A font that the host's table lacks is written after the host's.

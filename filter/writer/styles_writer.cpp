@@ -205,7 +205,8 @@ void KStylesPartWriter::WriteXf(const XlsbCellFormat& format, StyleId parent, Xf
       .U16(CheckedU16(FindOrAddBorder(format.borders)))
       .U8(format.alignment.rotation)
       .U8(format.alignment.indent)
-      .U16(XfFlags(format) | xf_layout::kQuotePrefix.If(use == XfUse::QuotePrefixedCell))
+      .U16(XfFlags(format) |
+           xf_layout::kQuotePrefix.If(format.quotePrefix || use == XfUse::QuotePrefixedCell))
       .U16(AttributeGroupFlags(format.mask, use == XfUse::Style))
       .EndRecord();
 }

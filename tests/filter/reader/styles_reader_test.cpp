@@ -37,17 +37,22 @@ TEST_F(StylesReader, FirstFontAndFormatAreTheDefaultsAndEqualOnesAreShared) {
   context_.Styles().FallbackFont();
   const auto& imported =
       Read(Records{FontRecord(u"Arial"), FontRecord(u"Courier"), FontRecord(u"Arial")} +
-           CellXfs({{.indent = 1}, {.font = 1}, {.font = 2, .indent = 1, .flags = 0x9010}}));
+           CellXfs({{.indent = 1},
+                    {.font = 1},
+                    {.font = 2, .indent = 1, .flags = 0x9010},
+                    {.font = 2, .indent = 1}}));
 
   EXPECT_EQ(styles_.Font(0).name, u"Arial");
   EXPECT_EQ(imported.Font(2), 0u);
   EXPECT_EQ(imported.CellXf(0).format, 0u);
   EXPECT_EQ(FormatOf(1).font.name, u"Courier");
   EXPECT_EQ(imported.CellXf(1).font, imported.Font(1));
-  EXPECT_EQ(imported.CellXf(2).format, 0u);
+  EXPECT_EQ(imported.CellXf(3).format, 0u);
+  // The prefix is the format's own too, so that a cell of any value keeps it.
   EXPECT_TRUE(imported.CellXf(2).quotePrefix);
+  EXPECT_TRUE(FormatOf(2).quotePrefix);
   EXPECT_FALSE(imported.CellXf(0).quotePrefix);
-  EXPECT_EQ(imported.CellXf(3).format, kNoFormat);
+  EXPECT_EQ(imported.CellXf(4).format, kNoFormat);
 }
 
 TEST_F(StylesReader, DamagedRecordsKeepTheirIndexesAndBadIndexesFallBack) {

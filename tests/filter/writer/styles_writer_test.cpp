@@ -74,7 +74,7 @@ TEST(StylesWriter, CellFormatComesBackWhole) {
               .border = 0,
               .rotation = 135,
               .indent = 20,
-              .flags = 0x69DE,
+              .flags = 0xE9DE,
               .groups = 0x2B};
   const auto saved = SavedStyles(
       Records{Record{BrtFmt}.U16(200).Text(u"0.0x"), FontRecord(u"Arial"), font, fill, border} +
