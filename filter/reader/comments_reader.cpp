@@ -66,7 +66,12 @@ class KCommentsPartHandler {
     auto stored = ReadRichStr(fields, imported);
     current_->comment->hasText = true;
     current_->comment->plainText = stored.runs.empty();
-    auto rich = ToRichText(std::move(stored), imported, imported.FallbackFont());
+    // The text before the first run wears the book's default font, which a book that needs none
+    // must not gain.
+    const bool startsUnformatted = !stored.runs.empty() && stored.runs.front().start != 0;
+    auto rich =
+        ToRichText(std::move(stored), imported,
+                   startsUnformatted ? std::optional(imported.FallbackFont()) : std::nullopt);
     const auto& styles = context_.Book().Get<IStyles>();
     auto& frame = *current_->textFrame;
     frame.text = std::move(rich.text);

@@ -100,7 +100,11 @@ TEST(Comments, KeepTheirLineBreaksTheirTextRecordsAndTheirIdsAsTheyWere) {
   auto package =
       PackageWithVml(Note(1025, 0) + Note(1026, 1) + Note(1027, 2) + Note(1028, 3) + Note(1029, 4));
   package.Add(kSheetPart, PartKind::Comments, kCommentsPart, comments);
-  EXPECT_EQ(SavedComments(Resave(package)), comments);
+  const auto saved = Resave(package);
+  EXPECT_EQ(SavedComments(saved), comments);
+  // Texts that begin with a run of their own need no default font in the styles part.
+  EXPECT_EQ(AllOf(saved.RecordsOf(kStylesPart), BrtFont),
+            AllOf(package.RecordsOf(kStylesPart), BrtFont));
 }
 
 TEST(Comments, ABoxWithoutMarginsGainsNone) {
