@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filter/core/biff12/field_cursor.h"
+#include "filter/core/biff12/foreign_block_reader.h"
 #include "filter/core/biff12/record_types.h"
 #include "filter/reader/sheet_source.h"
 
@@ -21,10 +22,12 @@ class KSheetPropertiesReader {
   bool OfferUnclaimed();
   /// Before each record of the sheet is offered.
   void NoteRecord(RecordType type);
+  /// After it was offered, with whether a family took it.
+  void Follow(bool handled) { foreign_.Follow(source_.records, handled); }
   /// The uid just before the current record, which is then its own.
   std::optional<GUID> TakeUid();
   /// At the end of the sheet: what the records only collected.
-  void HandOver() const;
+  void HandOver();
 
   /// At the end of the sheet. A property whose part is missing has an empty value.
   void ReadCustomProperties() const;
@@ -48,6 +51,7 @@ class KSheetPropertiesReader {
   std::vector<CustomPropertyEntry> customProperties_;
   std::optional<GUID> uid_;
   bool fullCalculationOnLoad_ = false;
+  KForeignBlockReader foreign_;
 };
 
 }  // namespace xlsb

@@ -52,11 +52,13 @@ struct KWorksheetPartHandler::Families {
     const auto type = source.records.Type();
     if (type == BrtBeginWsView) views.SetUid(properties.TakeUid());
     properties.NoteRecord(type);
-    return cells.Offer() || layout.Offer() || customViews.Offer() || views.Offer() ||
-           print.Offer() || properties.Offer() || protection.Offer() || lists.Offer() ||
-           conditionalFormats.Offer() || validations.Offer() || hyperlinks.Offer() ||
-           ignoredErrors.Offer() || sparklines.Offer() || pivots.Offer() || drawing.Offer() ||
-           objects.Offer() || properties.OfferUnclaimed();
+    const bool handled =
+        cells.Offer() || layout.Offer() || customViews.Offer() || views.Offer() || print.Offer() ||
+        properties.Offer() || protection.Offer() || lists.Offer() || conditionalFormats.Offer() ||
+        validations.Offer() || hyperlinks.Offer() || ignoredErrors.Offer() || sparklines.Offer() ||
+        pivots.Offer() || drawing.Offer() || objects.Offer() || properties.OfferUnclaimed();
+    properties.Follow(handled);
+    return handled;
   }
 };
 
