@@ -100,9 +100,11 @@ class IStyles : public Service<BookService::Styles> {
   /// Those that were added, by themselves or in a cell format or style, in that order.
   virtual u32 NumberFormatCount() const = 0;
   virtual const WStr& NumberFormat(u32 index) const = 0;
-  /// A format of the user's own, which stays apart from a built-in one of the same text.
-  virtual void AddNumberFormat(WStrView text) = 0;
+  /// A format of the user's own, which stays apart from a built-in one of the same text, with the
+  /// id that its file gave it; none for one made here.
+  virtual void AddNumberFormat(WStrView text, std::optional<u32> fileId) = 0;
   virtual bool IsOwnNumberFormat(WStrView text) const = 0;
+  virtual std::optional<u32> FileIdOfNumberFormat(WStrView text) const = 0;
 
   /// The text that a file gives a built-in format, whose text may depend on the locale, as a
   /// currency's does. Empty when the file gave none.

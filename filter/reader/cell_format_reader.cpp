@@ -97,7 +97,7 @@ void KCellFormatReader::OnBrtFmt(FieldCursor fields) {
   if (text.size() > kLongestNumberFormat) Throw(kLimitExceeded);
   // The user's own formats stay on offer; a locale's text for a built-in one matters only in use.
   if (id >= kBuiltinNumberFormatCount) {
-    host_.AddNumberFormat(text);
+    host_.AddNumberFormat(text, id);
   } else {
     host_.SetBuiltInNumberFormat(id, text);
   }

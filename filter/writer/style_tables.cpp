@@ -44,6 +44,14 @@ void KStyleTables::InitBuiltInNumFmts() {
 }
 
 void KStyleTables::BuildNumFmts() {
+  // A file's own formats keep their ids, which the records of pivot tables name them by alone.
+  for (u32 i = 0; i < styles_.NumberFormatCount(); ++i) {
+    const WStr& text = styles_.NumberFormat(i);
+    const auto id = styles_.FileIdOfNumberFormat(text);
+    if (id && *id >= kBuiltinNumberFormatCount && keptNumFmtIds_.insert(*id).second) {
+      numFmtIds_[text] = *id;
+    }
+  }
   for (u32 i = 0; i < styles_.NumberFormatCount(); ++i) {
     const WStr& text = styles_.NumberFormat(i);
     // A user's format that has the text of a built-in one may show otherwise in Excel, whose
@@ -51,7 +59,7 @@ void KStyleTables::BuildNumFmts() {
     const auto builtIn = FindNumFmtId(text);
     const bool general = builtIn == 0u;
     if (builtIn && !general && *builtIn < kFirstCustomNumFmtId && styles_.IsOwnNumberFormat(text)) {
-      numFmtIds_[text] = CheckedU16(nextCustomNumFmtId_++);
+      numFmtIds_[text] = NextCustomNumFmtId();
     }
     UseNumFmt(text);
   }
@@ -76,7 +84,7 @@ std::optional<u32> KStyleTables::FindNumFmtId(WStrView text) const {
 u32 KStyleTables::UseNumFmt(WStrView text) {
   if (text.empty()) return 0;
   const u32 id = GetNumFmtId(text);
-  if (id >= kFirstCustomNumFmtId || IsLocaleDependent(id)) {
+  if (id >= kBuiltinNumberFormatCount || IsLocaleDependent(id)) {
     numFmtIds_.emplace(text, id);
     definedNumFmts_.try_emplace(id, text);
   }
@@ -85,6 +93,11 @@ u32 KStyleTables::UseNumFmt(WStrView text) {
 
 u32 KStyleTables::GetNumFmtId(WStrView text) {
   if (const auto id = FindNumFmtId(text)) return *id;
+  return NextCustomNumFmtId();
+}
+
+u32 KStyleTables::NextCustomNumFmtId() {
+  while (keptNumFmtIds_.contains(nextCustomNumFmtId_)) ++nextCustomNumFmtId_;
   return CheckedU16(nextCustomNumFmtId_++);
 }
 

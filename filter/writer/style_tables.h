@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <unordered_map>
 
 #include "platform/intern_table.h"
@@ -42,11 +43,13 @@ class KStyleTables {
  private:
   void InitBuiltInNumFmts();
   void BuildNumFmts();
+  u32 NextCustomNumFmtId();
 
   const IStyles& styles_;
   std::unordered_map<WStr, u32> numFmtIds_;
   std::map<u32, WStr> definedNumFmts_;
   u32 nextCustomNumFmtId_;
+  std::set<u32> keptNumFmtIds_;
   InternTable<XlsbFont> extraFonts_;
   InternTable<FormatId> quotePrefixFormats_;
 };

@@ -87,12 +87,17 @@ WStrView Styles::SchemeFontName(FontScheme scheme) const {
   return found != schemeFontNames_.end() ? WStrView(found->second) : WStrView();
 }
 
-void Styles::AddNumberFormat(WStrView text) {
+void Styles::AddNumberFormat(WStrView text, std::optional<u32> fileId) {
   numberFormats_.Add(WStr(text));
-  ownNumberFormats_.emplace(text);
+  ownNumberFormats_.emplace(text, fileId);
 }
 
 bool Styles::IsOwnNumberFormat(WStrView text) const { return ownNumberFormats_.contains(text); }
+
+std::optional<u32> Styles::FileIdOfNumberFormat(WStrView text) const {
+  const auto found = ownNumberFormats_.find(text);
+  return found != ownNumberFormats_.end() ? found->second : std::nullopt;
+}
 
 WStrView Styles::BuiltInNumberFormat(u32 id) const {
   const auto found = builtInNumberFormats_.find(id);

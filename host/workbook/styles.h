@@ -28,8 +28,9 @@ class Styles final : public IStyles {
 
   u32 NumberFormatCount() const override { return numberFormats_.Size(); }
   const WStr& NumberFormat(u32 index) const override;
-  void AddNumberFormat(WStrView text) override;
+  void AddNumberFormat(WStrView text, std::optional<u32> fileId) override;
   bool IsOwnNumberFormat(WStrView text) const override;
+  std::optional<u32> FileIdOfNumberFormat(WStrView text) const override;
   WStrView BuiltInNumberFormat(u32 id) const override;
   void SetBuiltInNumberFormat(u32 id, WStrView text) override { builtInNumberFormats_[id] = text; }
 
@@ -61,7 +62,7 @@ class Styles final : public IStyles {
   std::map<FontScheme, WStr> schemeFontNames_;
   bool fontsAreKnown_ = false;
   InternTable<WStr> numberFormats_;
-  std::set<WStr, std::less<>> ownNumberFormats_;
+  std::map<WStr, std::optional<u32>, std::less<>> ownNumberFormats_;
   std::map<u32, WStr> builtInNumberFormats_;
   InternTable<StyledFormat> cellFormats_;
   std::deque<CellStyle> styles_;

@@ -83,14 +83,14 @@ TEST(StylesWriter, CellFormatComesBackWhole) {
       CellXfs({{.fill = 9, .border = 9}, xf}) +
       Records{StyleRecord(1, 0, 0, u"Mine"), StyleRecord(0, kBuiltIn, 0, u"Normal")});
 
-  EXPECT_EQ(AllOf(saved, BrtFmt), Records{Record{BrtFmt}.U16(176).Text(u"0.0x")});
+  // The format keeps its id, by which the records of pivot tables know it alone.
+  EXPECT_EQ(AllOf(saved, BrtFmt), Records{Record{BrtFmt}.U16(200).Text(u"0.0x")});
   EXPECT_EQ(AllOf(saved, BrtFont), (Records{FontRecord(u"Arial"), font}));
   EXPECT_EQ(AllOf(saved, BrtFill).at(2), fill);
   EXPECT_EQ(AllOf(saved, BrtBorder).at(1), border);
   EXPECT_EQ(Block(saved, BrtBeginCellStyleXFs, BrtEndCellStyleXFs),
             StyleXfs({{.parent = 0xFFFF, .groups = 0x10},
                       {.parent = 0xFFFF, .font = 1, .groups = 0x3D}}));
-  xf.numberFormat = 176;
   xf.fill = 2;
   xf.border = 1;
   EXPECT_EQ(Block(saved, BrtBeginCellXFs, BrtEndCellXFs), CellXfs({{}, xf}));
