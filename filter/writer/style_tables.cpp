@@ -58,7 +58,8 @@ void KStyleTables::BuildNumFmts() {
     // built-in texts are not all those that the format lists.
     const auto builtIn = FindNumFmtId(text);
     const bool general = builtIn == 0u;
-    if (builtIn && !general && *builtIn < kFirstCustomNumFmtId && styles_.IsOwnNumberFormat(text)) {
+    if (builtIn && !general && *builtIn < kBuiltinNumberFormatCount &&
+        styles_.IsOwnNumberFormat(text)) {
       numFmtIds_[text] = NextCustomNumFmtId();
     }
     UseNumFmt(text);

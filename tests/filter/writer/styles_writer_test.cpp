@@ -189,10 +189,9 @@ TEST(StylesWriter, AUsersNumberFormatStaysTheUsersEvenWithTheTextOfABuiltInOne) 
                            Record{BrtFmt}.U16(170).Text(u"h:mm")};
   const auto saved = SavedStyles(
       formats + CellXfs({{}, {.numberFormat = 167}, {.numberFormat = 170}, {.numberFormat = 45}}));
-  EXPECT_EQ(AllOf(saved, BrtFmt), (Records{Record{BrtFmt}.U16(176).Text(u"mmss.0"),
-                                           Record{BrtFmt}.U16(177).Text(u"h:mm")}));
+  EXPECT_EQ(AllOf(saved, BrtFmt), formats);
   EXPECT_EQ(Block(saved, BrtBeginCellXFs, BrtEndCellXFs),
-            CellXfs({{}, {.numberFormat = 176}, {.numberFormat = 177}, {.numberFormat = 45}}));
+            CellXfs({{}, {.numberFormat = 167}, {.numberFormat = 170}, {.numberFormat = 45}}));
 }
 
 TEST(StylesWriter, ACurrencyOfAnotherLocaleKeepsItsBuiltInId) {
@@ -205,7 +204,7 @@ TEST(StylesWriter, ACurrencyOfAnotherLocaleKeepsItsBuiltInId) {
 TEST(StylesWriter, OfUnusedNumberFormatsOnlyTheUsersAreKept) {
   const auto format = [](u32 id, WStrView text) { return Record{BrtFmt}.U16(id).Text(text); };
   EXPECT_EQ(AllOf(SavedStyles({format(5, u"0 €"), format(164, u"0.0x")}), BrtFmt),
-            Records{format(176, u"0.0x")});
+            Records{format(164, u"0.0x")});
 }
 
 TEST(StylesWriter, NoStyleIsLostToAnotherOfItsName) {
