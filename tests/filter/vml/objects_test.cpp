@@ -155,7 +155,9 @@ TEST(ActiveX, AControlWhosePropertiesNestTooDeeplyIsLeftOutAlone) {
     bag = "<ax:ocxPr ax:name='F'><ax:font>" + bag + "</ax:font></ax:ocxPr>";
   }
   const auto book = Open(PackageWithControl(Ocx("", bag), {}));
-  EXPECT_EQ(ShapesOf(*book)[0]->object->type, OleObjectType::MissingData);
+  // The shape stays, without the control that it stood for.
+  ASSERT_THAT(ShapesOf(*book), testing::SizeIs(1));
+  EXPECT_FALSE(ShapesOf(*book)[0]->object);
   const auto saved = Save(*book);
   EXPECT_TRUE(saved.Related(kSheetPart, PartKind::ActiveX).empty());
   EXPECT_TRUE(AllOf(saved.RecordsOf(kSheetPart), BrtActiveX).empty());
