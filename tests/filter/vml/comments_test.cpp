@@ -228,10 +228,15 @@ TEST(Comments, KeepTheDefinitionOfTheirTypeAndSayWhetherTheyShowAsTheFileDid) {
   }
 }
 
-TEST(Comments, OfABookMadeHereHaveTheStandardDefinitionOfTheirType) {
+TEST(Comments, OfABookMadeHereHaveTheStandardDefinitionOfTheirTypeAndComeBackTheSame) {
   const auto book = Open(MakePackage());
-  book->Sheet(0).Get<IComments>().FindOrCreate({0, 0});
-  EXPECT_EQ(SavedVml(Save(*book))("//v:shapetype/@path"), "m,l,21600r21600,l21600,xe");
+  auto& comments = book->Sheet(0).Get<IComments>();
+  comments.FindOrCreate({0, 0});
+  comments.FindOrCreate({1, 0}).hidden = false;
+  const auto first = Save(*book);
+  const SavedVml vml(first);
+  EXPECT_EQ(vml("//v:shapetype/@path"), "m,l,21600r21600,l21600,xe");
+  EXPECT_EQ(SavedVml(Resave(first)).Text(), vml.Text());
 }
 
 }  // namespace
