@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "sdk/embedded_object.h"
 #include "sdk/form_control.h"
@@ -137,6 +138,10 @@ class HOST_API AbstractShape : public Interface {
   /// Where its form stood in the VML part that it was read from, counted from 0. A save keeps the
   /// forms in that order, which need not be the order of the drawing.
   std::optional<u32> vmlPlace;
+
+  /// The corners that the shape had when its VML form was read. While it keeps them, the form
+  /// keeps the place that it stated, which may lie a few pixels off its twin's in the drawing.
+  std::optional<std::pair<AnchorPoint, AnchorPoint>> vmlCorners;
 
   std::optional<FormControl> formControl;
   std::optional<EmbeddedObject> object;

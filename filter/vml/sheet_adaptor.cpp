@@ -67,7 +67,10 @@ YqDomDgAdaptor::YqDomDgAdaptor(KXlsxDrawingHelper& helper, const WorksheetPart& 
 AbstractShape* YqDomDgAdaptor::AcceptShape(KVmlShape& source, AbstractShape* parent) {
   helper_.Context().ThrowIfCancelled();
   auto* shape = IsNoteShape(source) ? ImportComment(source) : ImportVmlShape(source, parent);
-  if (shape) shape->vmlPlace = nextVmlPlace_++;
+  if (shape) {
+    shape->vmlPlace = nextVmlPlace_++;
+    shape->vmlCorners = {shape->anchor.from, shape->anchor.to};
+  }
   return shape;
 }
 

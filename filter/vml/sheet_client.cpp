@@ -95,8 +95,12 @@ void DrawingClientInterpret::FillClientAnchor(const AbstractShape& shape, KVmlSh
   data.lock = anchor.locksWithSheet;
   data.disabled = anchor.disabled;
   if (shape.script) data.script = ToVmlScript(*shape.script);
-  // The lengths of a shape that has not moved stay as they were, also between whole pixels.
-  if (!target.style || read != data.anchor) {
+  // A shape that has not moved keeps its place as its form stated it, also between whole pixels.
+  const bool unmoved =
+      !shape.IsChild() && shape.vmlCorners == std::pair{shape.anchor.from, shape.anchor.to};
+  if (unmoved && read && target.style) {
+    data.anchor = read;
+  } else if (!target.style || read != data.anchor) {
     target.style = StyleOfBox(AnchorBox(OnPixels(anchor), helper_.Metrics()));
   }
 }

@@ -67,11 +67,12 @@ void PlaceOnSheet(vml::KVmlShapeStyle& style, const Group& group) {
   style.height = group.vertical.Size(style.height);
 }
 
-bool TakeHidden(pugi::xml_node element) {
+void TakeVisibility(pugi::xml_node element, const KVmlShape& shape, vml::Retained& retained) {
   CssStyle css(TextOf(element, "style"));
-  const bool hidden = css.Take(u"visibility") == u"hidden";
+  retained.visibility = css.Take(u"visibility");
+  retained.hidden = retained.visibility == u"hidden";
+  retained.shownAsRead = IsShown(shape, retained);
   SetAttribute(element, "style", css.Text());
-  return hidden;
 }
 
 /// All that is left of an object without its data is its preview.
@@ -136,7 +137,7 @@ class Acceptor {
     retained->document = document_;
     retained->element = element;
     if (shape.catalog != ShapeCatalog::ShapeType) {
-      retained->hidden = TakeHidden(element);
+      TakeVisibility(element, shape, *retained);
       shape.shapeType = adaptor_.FindShape(TextOf(element, "type"));
     }
     if (shape.shapeType) {

@@ -1,5 +1,7 @@
+#include <optional>
 #include <set>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/vml/css.h"
@@ -71,13 +73,15 @@ class PartWriter {
 
   void Add(const KVmlShape& shape) {
     if (shape.catalog == vml::ShapeCatalog::ShapeType) {
-      Define(StandardShapeType(shape.spt));
+      DefinePendingType();
+      pendingType_ = shape.spt;
     } else {
       AddShape(shape, *shape.retained);
     }
   }
 
   std::string Finish() {
+    DefinePendingType();
     WStr list;
     for (const auto block : idBlocks_) list += (list.empty() ? u"" : u",") + IntToText(block);
     SetAttribute(idMap_, "data", list);
@@ -85,6 +89,11 @@ class PartWriter {
   }
 
  private:
+  /// A definition that no shape of its type follows is the standard one.
+  void DefinePendingType() {
+    if (pendingType_) Define(StandardShapeType(*std::exchange(pendingType_, std::nullopt)));
+  }
+
   /// The first definition of an id holds.
   void Define(pugi::xml_node type) {
     if (type && typeIds_.insert(type.attribute("id").value()).second) {
@@ -94,6 +103,10 @@ class PartWriter {
 
   void AddShape(const KVmlShape& shape, const vml::Retained& retained) {
     const auto type = retained.typeElement ? retained.typeElement : StandardShapeType(shape.spt);
+    // The definition asked for before the first shape of a type is the one that the shape was
+    // read with, as the file wrote it; a shape made here has the standard one.
+    if (pendingType_ == shape.spt && shape.refersToType) pendingType_.reset();
+    DefinePendingType();
     if (shape.refersToType) Define(type);
 
     auto element = AppendCopy(root_, retained.element);
@@ -119,7 +132,11 @@ class PartWriter {
   void SetStacking(pugi::xml_node element, const KVmlShape& shape) {
     CssStyle css(TextOf(element, "style"));
     css.AddMissing(CssStyle(u"z-index:" + IntToText(++shapeCount_)));
-    if (shape.retained->hidden) {
+    const auto& retained = *shape.retained;
+    // A shape that shows as it did says so as it did.
+    if (retained.shownAsRead == IsShown(shape, retained)) {
+      if (retained.visibility) css.Add(u"visibility", *retained.visibility);
+    } else if (retained.hidden) {
       css.Add(u"visibility", u"hidden");
     } else if (shape.clientData && shape.clientData->visible) {
       css.Add(u"visibility", u"visible");
@@ -132,6 +149,7 @@ class PartWriter {
   pugi::xml_node idMap_;
   std::set<std::string> typeIds_;
   std::set<u32> idBlocks_;
+  std::optional<u32> pendingType_;
   u32 shapeCount_ = 0;
 };
 

@@ -5,6 +5,8 @@
 
 #include <pugixml.hpp>
 
+#include "platform/text.h"
+#include "sdk/vml_client_data.h"
 #include "sdk/vml_shape.h"
 
 struct Media;
@@ -18,6 +20,10 @@ struct vml::Retained {
   pugi::xml_node typeElement;
 
   bool hidden = false;
+  /// What the style said of whether the shape shows, and whether it showed, for a shape that was
+  /// read: a note by its client data, any other shape by its style.
+  std::optional<WStr> visibility;
+  std::optional<bool> shownAsRead;
 
   // The rest is for writing.
 
@@ -45,6 +51,13 @@ struct VmlMarkup {
   /// The name that the shape went by, when that was not its VML id. It does not become one.
   std::optional<WStr> nameWithoutId;
 };
+
+/// A note shows by its client data, any other shape by its style.
+inline bool IsShown(const vml::KVmlShape& shape, const vml::Retained& retained) {
+  const auto& data = shape.clientData;
+  if (data && EqualsNoCase(data->objType, vml::object_type::kNote)) return data->visible;
+  return !retained.hidden;
+}
 
 /// The attributes by which VML refers to a relationship.
 inline constexpr const char* kRelationshipAttributes[] = {"o:relid", "r:id", "r:href", "r:pict"};

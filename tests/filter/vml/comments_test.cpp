@@ -34,10 +34,11 @@ Records SavedComments(const Package& saved) {
   return saved.RecordsOf(saved.Related(kSheetPart, PartKind::Comments).at(0));
 }
 
-std::string Note(int id, int row, const std::string& more = {}, const std::string& content = {}) {
+std::string Note(int id, int row, const std::string& more = {}, const std::string& content = {},
+                 const std::string& attributes = {}) {
   return VmlShape(id, "Note",
                   "<x:Row>" + std::to_string(row) + "</x:Row><x:Column>0</x:Column>" + more,
-                  content);
+                  content, attributes);
 }
 
 TEST(Comments, TextAndBoxMeetInOneCommentAndComeBack) {
@@ -195,6 +196,47 @@ TEST(Comments, DoNotMultiplyAHugeNameOfAnAuthor) {
               CommentsPart({WStr(100'000, u'a')}, {Begin(0, 1, 1), Text(u"Hi"), {BrtEndComment}}));
   const auto book = Open(package);
   EXPECT_EQ(book->Sheet(0).Get<IComments>().Find({1, 1})->comment->author.size(), 255u);
+}
+
+TEST(Comments, KeepTheDefinitionOfTheirTypeAndSayWhetherTheyShowAsTheFileDid) {
+  // A definition as other producers write it, and styles that say or do not say what shows.
+  const std::string type =
+      "<v:shapetype id='_x0000_t202' coordsize='21600,21600' o:spt='202' "
+      "path='m0,0l0,21600,21600,21600,21600,0xe'><v:path gradientshapeok='t'/></v:shapetype>";
+  auto package = PackageWithVml(
+      type + Note(1025, 0, "<x:Visible/>", "", "style='visibility:hidden'") +
+      Note(1026, 1, "<x:Visible/>", "", "style='z-index:2'") +
+      Note(1027, 2, "", "", "style='visibility:hidden'") + Note(1028, 3, "<x:Visible/>"));
+  const auto book = Open(package);
+  auto& comments = book->Sheet(0).Get<IComments>();
+  comments.Find({3, 0})->hidden = true;
+  comments.FindOrCreate({4, 0}).hidden = false;
+
+  const SavedVml vml(Save(*book));
+  EXPECT_THAT(vml.All("//v:shapetype/@path"), ElementsAre("m0,0l0,21600,21600,21600,21600,0xe"));
+  const auto styles = vml.All("//v:shape/@style");
+  ASSERT_EQ(styles.size(), 5u);
+  const std::pair<int, std::string> cases[] = {{0, "visibility:hidden"},
+                                               {1, ""},
+                                               {2, "visibility:hidden"},
+                                               {3, "visibility:hidden"},
+                                               {4, "visibility:visible"}};
+  for (const auto& [shape, visibility] : cases) {
+    const auto& style = styles[shape];
+    const auto at = std::min(style.find("visibility"), style.size());
+    EXPECT_EQ(style.substr(at, style.find(';', at) - at), visibility) << shape;
+  }
+}
+
+TEST(Comments, OfABookMadeHereHaveTheStandardDefinitionOfTheirTypeAndComeBackTheSame) {
+  const auto book = Open(MakePackage());
+  auto& comments = book->Sheet(0).Get<IComments>();
+  comments.FindOrCreate({0, 0});
+  comments.FindOrCreate({1, 0}).hidden = false;
+  const auto first = Save(*book);
+  const SavedVml vml(first);
+  EXPECT_EQ(vml("//v:shapetype/@path"), "m,l,21600r21600,l21600,xe");
+  EXPECT_EQ(SavedVml(Resave(first)).Text(), vml.Text());
 }
 
 }  // namespace

@@ -255,5 +255,20 @@ TEST(FormControls, TheVmlPartKeepsItsOrderWhereItDiffersFromTheDrawing) {
   EXPECT_THAT(SavedVml(saved).All("//v:shape/@id"), ElementsAre("_x0000_s1026", "_x0000_s1027"));
 }
 
+TEST(FormControls, ATwinThatStaysWhereItWasKeepsThePlaceThatItsFormStated) {
+  // The form lies a few pixels off its twin, as in files of other producers.
+  const auto package = PackageWithTwin(VmlShape(
+      1027, "Label", kAnchor, "", "style='position:absolute;margin-left:1pt;width:3.75pt'"));
+  const SavedVml kept(Resave(Resave(package)));
+  EXPECT_EQ(kept.ClientData(1), kSavedAnchor);
+  EXPECT_THAT(kept("//v:shape/@style"), HasSubstr("width:3.75pt"));
+
+  const auto book = Open(package);
+  ShapesOf(*book)[0]->anchor.to.row = {6, 0};
+  const SavedVml moved(Save(*book));
+  EXPECT_EQ(moved.ClientData(1), "Anchor=2, 2, 3, 0, 4, 0, 6, 0");
+  EXPECT_THAT(moved("//v:shape/@style"), Not(HasSubstr("width:3.75pt")));
+}
+
 }  // namespace
 }  // namespace test

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstring>
+#include <sstream>
 
 #include <gmock/gmock.h>
 #include <pugixml.hpp>
@@ -61,6 +62,13 @@ class SavedVml {
       if (child.text()) text.append("=").append(child.text().get());
     }
     return text;
+  }
+
+  /// The whole part as it was saved.
+  std::string Text() const {
+    std::ostringstream text;
+    document_.save(text, "", pugi::format_raw);
+    return text.str();
   }
 
   std::vector<std::string> All(const std::string& attributePath) const {
