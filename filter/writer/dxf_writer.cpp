@@ -154,11 +154,14 @@ bool CanBeAsRead(DxfKind kind) {
 std::optional<std::vector<u8>> KeptBody(KXlsbWriterEnv& env, const KDxfRecord& record) {
   const Dxf& format = record.format;
   if (format.asRead.empty() || !CanBeAsRead(record.kind)) return std::nullopt;
-  const auto decoded =
-      DecodeXfProps(FieldCursor(format.asRead), [&](u32) { return format.numberFormat; });
+  // An id alone gave the text that the format has, or none that the book knew.
+  const bool hasNumberFormat = format.mask.Has(Attribute::NumberFormat);
+  const auto decoded = DecodeXfProps(FieldCursor(format.asRead), [&](u32) {
+    return hasNumberFormat ? format.numberFormat : WStr();
+  });
   if (decoded != format) return std::nullopt;
   std::vector<u8> body = format.asRead;
-  if (!format.mask.Has(Attribute::NumberFormat)) return body;
+  if (!hasNumberFormat) return body;
   const u16 id = CheckedU16(env.StyleTables().GetNumFmtId(format.numberFormat));
   FieldCursor props(body);
   props.Skip(2 * sizeof(u16));

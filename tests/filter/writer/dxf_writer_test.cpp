@@ -109,22 +109,25 @@ TEST_F(DxfWriter, FormatsFromAFileComeBackAsItSpelledThemUntilTheyChange) {
     return Record{BrtDXF, Hex("0000 0000 0300 2900 0600 " + id +
                               " 2600 0c00 0400 3000 2e00 3000 3000" + " 0f00 0500 00")};
   };
+  // An id that the book does not know, and no text.
+  const Record unknownId{BrtDXF, Hex("0000 0000 0100 2900 0600 c800")};
   const Dxf format = FromFile(themed);
   dxfs_.AddDxf(format);
   dxfs_.Append(DxfKind::Complete, format);
   dxfs_.Append(DxfKind::TableStyleElement, format);
   dxfs_.AddDxf(FromFile(numberFormat("a400")));
+  dxfs_.AddDxf(FromFile(unknownId));
   Dxf changed = format;
   changed.font.italic = false;
   dxfs_.AddDxf(changed);
 
   const Records written = Written();
-  ASSERT_EQ(written.size(), 5u);
+  ASSERT_EQ(written.size(), 6u);
   // The built-in format of that text has the id 2.
-  const Records asRead = {themed, themed, themed, numberFormat("0200")};
-  EXPECT_EQ(Records(written.begin(), written.begin() + 4), asRead);
-  EXPECT_NE(written[4], themed);
-  Dxf saved = FromFile(written[4]);
+  const Records asRead = {themed, themed, themed, numberFormat("0200"), unknownId};
+  EXPECT_EQ(Records(written.begin(), written.begin() + 5), asRead);
+  EXPECT_NE(written[5], themed);
+  Dxf saved = FromFile(written[5]);
   saved.asRead = changed.asRead;
   EXPECT_EQ(saved, changed);
 }
