@@ -17,7 +17,6 @@ enum class StyleCategory : u8 {
   NumberFormat = 5,
 };
 
-/// Which of the built-in styles of ECMA-376 a style is.
 /// A colour that the user chose lately.
 struct RecentColor {
   /// 0xAARRGGBB.
@@ -30,6 +29,7 @@ struct RecentColor {
   auto operator<=>(const RecentColor&) const = default;
 };
 
+/// Which of the built-in styles of ECMA-376 a style is.
 struct BuiltInStyle {
   static constexpr u8 kNormal = 0;
 
