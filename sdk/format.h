@@ -300,6 +300,11 @@ struct XlsbCellFormat {
   /// Text that the cell shows as it was typed, as after a leading apostrophe.
   bool quotePrefix = false;
 
+  /// Of a differential format read from a file: its record from the flags word on, as the file
+  /// gave it. A save writes it back, with the book's number format id, for as long as the fields
+  /// above still say what it says; empty for a format made in the host.
+  std::vector<u8> asRead;
+
   auto operator<=>(const XlsbCellFormat&) const = default;
 };
 

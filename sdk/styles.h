@@ -17,6 +17,18 @@ enum class StyleCategory : u8 {
   NumberFormat = 5,
 };
 
+/// A colour that the user chose lately.
+struct RecentColor {
+  /// 0xAARRGGBB.
+  u32 argb = 0;
+
+  /// The colour as the file gave it, written back while it still gives `argb`; empty for a colour
+  /// chosen in the host.
+  std::vector<u8> asRead;
+
+  auto operator<=>(const RecentColor&) const = default;
+};
+
 /// Which of the built-in styles of ECMA-376 a style is.
 struct BuiltInStyle {
   static constexpr u8 kNormal = 0;
@@ -130,9 +142,9 @@ class IStyles : public Service<BookService::Styles> {
   virtual const Palette& GetPalette() const = 0;
   virtual void SetPalette(const Palette& palette) = 0;
 
-  /// The colours that the user chose last, each 0xAARRGGBB.
-  virtual std::span<const u32> RecentColors() const = 0;
-  virtual void AddRecentColor(u32 argb) = 0;
+  /// The colours that the user chose last.
+  virtual std::span<const RecentColor> RecentColors() const = 0;
+  virtual void AddRecentColor(RecentColor color) = 0;
 
   /// 0xAARRGGBB by the palette or the theme, with the tint applied.
   virtual u32 ColorToRgb(const XlsbColor& color, ColorRole role) const = 0;

@@ -70,7 +70,9 @@ void KStylesPartHandler::OnBrtEndIndexedColors(FieldCursor) {
 void KStylesPartHandler::OnBrtKnownFonts(FieldCursor) { host_.SetFontsAreKnown(true); }
 
 void KStylesPartHandler::OnBrtMRUColor(FieldCursor fields) {
-  host_.AddRecentColor(host_.ColorToRgb(DecodeBrtColor(fields), ColorRole::Text));
+  const ByteView asRead = FieldCursor(fields).Take(kBrtColorSize);
+  const u32 argb = host_.ColorToRgb(DecodeBrtColor(fields), ColorRole::Text);
+  host_.AddRecentColor({argb, {asRead.begin(), asRead.end()}});
 }
 
 }  // namespace xlsb

@@ -1,6 +1,8 @@
 #include "filter/writer/dxf_writer.h"
 
+#include "filter/core/biff12/checked_u16.h"
 #include "filter/core/biff12/future_records.h"
+#include "filter/core/biff12/xf_props_decoder.h"
 #include "filter/writer/dxf_list.h"
 #include "filter/writer/style_tables.h"
 #include "filter/writer/writer_env.h"
@@ -141,12 +143,52 @@ class KDxfEncoder {
   KXfPropList props_;
 };
 
+/// The formats that a file can give; the writer makes the others from a filter or a sort.
+bool CanBeAsRead(DxfKind kind) {
+  return kind == DxfKind::ConditionalFormat || kind == DxfKind::TableStyleElement ||
+         kind == DxfKind::Complete;
+}
+
+/// The format's body as it was read, while it still decodes to the format itself, with the id
+/// that this book gives its number format.
+std::optional<std::vector<u8>> KeptBody(KXlsbWriterEnv& env, const KDxfRecord& record) {
+  const Dxf& format = record.format;
+  if (format.asRead.empty() || !CanBeAsRead(record.kind)) return std::nullopt;
+  // An id alone gave the text that the format has, or none that the book knew.
+  const bool hasNumberFormat = format.mask.Has(Attribute::NumberFormat);
+  const auto decoded = DecodeXfProps(FieldCursor(format.asRead), [&](u32) {
+    return hasNumberFormat ? format.numberFormat : WStr();
+  });
+  if (decoded != format) return std::nullopt;
+  std::vector<u8> body = format.asRead;
+  if (!hasNumberFormat) return body;
+  const u16 id = CheckedU16(env.StyleTables().GetNumFmtId(format.numberFormat));
+  FieldCursor props(body);
+  props.Skip(2 * sizeof(u16));
+  for (u16 left = props.U16(); left > 0 && props.Left() >= dxf_layout::kPropHeaderSize; --left) {
+    const size_t start = body.size() - props.Left();
+    const auto propType = static_cast<Prop>(props.U16());
+    const size_t size = std::max<size_t>(props.U16(), dxf_layout::kPropHeaderSize);
+    if (propType == Prop::NumberFormatId && size >= dxf_layout::kPropHeaderSize + sizeof(u16) &&
+        start + dxf_layout::kPropHeaderSize + sizeof(u16) <= body.size()) {
+      body[start + dxf_layout::kPropHeaderSize] = static_cast<u8>(id);
+      body[start + dxf_layout::kPropHeaderSize + 1] = static_cast<u8>(id >> 8);
+    }
+    props.Skip(std::min(size - dxf_layout::kPropHeaderSize, props.Left()));
+  }
+  return body;
+}
+
 void WriteDxf(KXlsbWriterEnv& env, const KDxfRecord& record, RecordType type,
               KXlsbRecordWriter& out) {
   out.BeginRecord(type);
   if (type != BrtDXF) out.U32(frt_header::kBlank);
-  out.U16(dxf_layout::kNewBorder.Mask());
-  KDxfEncoder(env, record.format).Encode(record.kind).WriteTo(out);
+  if (const auto body = KeptBody(env, record)) {
+    out.Write(*body);
+  } else {
+    out.U16(dxf_layout::kNewBorder.Mask());
+    KDxfEncoder(env, record.format).Encode(record.kind).WriteTo(out);
+  }
   out.EndRecord();
 }
 

@@ -22,6 +22,18 @@ namespace {
 /// The readers that know the ids of styles.
 constexpr u32 kWithIds = frt_product::kVersion.With(0x1102) | ac_version::kHasAlternative.Mask();
 
+/// The colour as the file gave it while it still is the same colour.
+Bytes RecentColorBody(const RecentColor& color, const IStyles& styles) {
+  if (color.asRead.size() == kBrtColorSize) {
+    FieldCursor fields(color.asRead);
+    if (styles.ColorToRgb(DecodeBrtColor(fields), ColorRole::Text) == color.argb) {
+      return color.asRead;
+    }
+  }
+  const EncodedColor encoded = EncodeColor({ColorKind::Rgb, color.argb}, styles);
+  return {encoded.begin(), encoded.end()};
+}
+
 Bytes BodyOf(const FieldWriter& fields) {
   return {fields.Written().begin(), fields.Written().end()};
 }
@@ -260,8 +272,8 @@ void KStylesPartWriter::WriteColors() {
   }
   if (!recentColors.empty()) {
     out_.WriteEmptyRecord(BrtBeginMRUColors);
-    for (const u32 color : recentColors) {
-      out_.BeginRecord(BrtMRUColor).Write(EncodeColor({ColorKind::Rgb, color}, host_)).EndRecord();
+    for (const auto& color : recentColors) {
+      out_.BeginRecord(BrtMRUColor).Write(RecentColorBody(color, host_)).EndRecord();
     }
     out_.WriteEmptyRecord(BrtEndMRUColors);
   }

@@ -45,8 +45,8 @@ class Styles final : public IStyles {
 
   const Palette& GetPalette() const override { return palette_; }
   void SetPalette(const Palette& palette) override { palette_ = palette; }
-  std::span<const u32> RecentColors() const override { return recentColors_; }
-  void AddRecentColor(u32 argb) override { recentColors_.push_back(argb); }
+  std::span<const RecentColor> RecentColors() const override { return recentColors_; }
+  void AddRecentColor(RecentColor color) override { recentColors_.push_back(std::move(color)); }
   u32 ColorToRgb(const XlsbColor& color, ColorRole role) const override;
 
  private:
@@ -68,7 +68,7 @@ class Styles final : public IStyles {
   std::deque<CellStyle> styles_;
   std::map<StyleKey, StyleId> styleIds_;
   Palette palette_ = kDefaultPalette;
-  std::vector<u32> recentColors_;
+  std::vector<RecentColor> recentColors_;
 };
 
 }  // namespace host

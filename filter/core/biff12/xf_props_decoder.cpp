@@ -27,10 +27,8 @@ class KXfPropsDecoder {
   }
 
   /// Applies what several properties describe together.
-  Dxf Finish(const KImportedStyles& styles) {
-    if (numberFormatId_ && numberFormatText_.empty()) {
-      numberFormatText_ = styles.GetNumberFormatText(*numberFormatId_);
-    }
+  Dxf Finish(const NumberFormatLookup& lookup) {
+    if (numberFormatId_ && numberFormatText_.empty()) numberFormatText_ = lookup(*numberFormatId_);
     return Combine();
   }
 
@@ -237,12 +235,19 @@ bool StartsWithWholeProperty(FieldCursor fields) {
 }  // namespace
 
 std::optional<Dxf> DecodeXfProps(FieldCursor fields, const KImportedStyles& styles) {
+  return DecodeXfProps(fields, [&](u32 id) { return WStr(styles.GetNumberFormatText(id)); });
+}
+
+std::optional<Dxf> DecodeXfProps(FieldCursor fields, const NumberFormatLookup& lookup) {
+  const ByteView body = FieldCursor(fields).Rest();
   // The flags, and a reserved word.
   fields.Skip(2 * sizeof(u16));
   KXfPropsDecoder decoder(fields);
   for (u16 left = fields.U16(); left > 0 && !fields.AtEnd(); --left) decoder.DecodeProperty();
   if (fields.Overran()) return std::nullopt;
-  return decoder.Finish(styles);
+  Dxf format = decoder.Finish(lookup);
+  format.asRead.assign(body.begin(), body.end());
+  return format;
 }
 
 Dxf ParseRevisionDxf(FieldCursor fields) {

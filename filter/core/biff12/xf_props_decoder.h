@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "filter/core/biff12/field_cursor.h"
@@ -12,6 +13,13 @@ class KImportedStyles;
 /// Decodes a differential format from the body of BrtDXF; none when it is cut short. A number
 /// format that has an id and no text is looked up in `styles`.
 std::optional<Dxf> DecodeXfProps(FieldCursor fields, const KImportedStyles& styles);
+
+/// Gives the text of a number format that a differential format names by its id alone.
+using NumberFormatLookup = std::function<WStr(u32 id)>;
+
+/// The same with the number formats looked up in `lookup`. The format keeps the bytes it was
+/// decoded from in `asRead`.
+std::optional<Dxf> DecodeXfProps(FieldCursor fields, const NumberFormatLookup& lookup);
 
 /// The same for the format of a change in a revision log. A property that is cut short, or smaller
 /// than its own header, ends the format; those before it hold.

@@ -275,15 +275,15 @@ TEST(ConditionalFormats, EachFormOfRuleHasItsOwnListOfFormats) {
   EXPECT_TRUE(second.italic && !second.bold);
 }
 
-TEST(ConditionalFormats, ShareAFormatWhetherOrNotItsFillSaidThatItIsSolid) {
+TEST(ConditionalFormats, KeepTheirFormatsAsTheFileSpelledThem) {
+  // Only a colour, which means a solid fill; the same with its pattern; the same twice.
   constexpr auto kRed = "05 ff 0000 ff0000ff";
-  const Records styles = {Record{BrtBeginDXFs}.U32(2),
-                          DxfRecord({{2, kRed}}),
-                          DxfRecord({{0, "01"}, {2, kRed}}),
-                          {BrtEndDXFs}};
+  const Records dxfs = {DxfRecord({{2, kRed}}), DxfRecord({{0, "01"}, {2, kRed}})};
+  const Records styles = Records{Record{BrtBeginDXFs}.U32(2)} + dxfs + Records{{BrtEndDXFs}};
   const auto stored = BlockOf(Standard({.formulas = {kFormulaOne}, .format = 0}) +
+                              Standard({.formulas = {kFormulaOne}, .format = 1}) +
                               Standard({.formulas = {kFormulaOne}, .format = 1}));
-  EXPECT_EQ(AllOf(Resave(PackageWith(stored, styles)).RecordsOf(kStylesPart), BrtDXF).size(), 1u);
+  EXPECT_EQ(AllOf(Resave(PackageWith(stored, styles)).RecordsOf(kStylesPart), BrtDXF), dxfs);
 }
 
 TEST(ConditionalFormats, ARuleDoesNotTakeThePriorityOfAnEarlierBlocksRule) {

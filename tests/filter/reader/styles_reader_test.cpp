@@ -123,8 +123,11 @@ TEST_F(StylesReader, DifferentialFormatsCompleteWhatTheyImply) {
   EXPECT_EQ(full.alignment.indent, 32);
   EXPECT_EQ(full.numberFormat, u"0.000");
   EXPECT_TRUE(full.mask.Has(Attribute::NumberFormat));
-  // A text without an id, and a diagonal without a direction.
-  EXPECT_EQ(*imported.FindDxf(1), Dxf());
+  // A text without an id, and a diagonal without a direction, kept only as bytes.
+  Dxf textOnly = *imported.FindDxf(1);
+  EXPECT_FALSE(textOnly.asRead.empty());
+  textOnly.asRead.clear();
+  EXPECT_EQ(textOnly, Dxf());
 }
 
 TEST_F(StylesReader, DifferentialFormatsThatAreCutShortKeepTheirIndexes) {

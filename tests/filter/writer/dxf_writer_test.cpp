@@ -20,10 +20,16 @@ const std::string kBlue = "050000000000ffff";
 
 class DxfWriter : public testing::Test {
  protected:
-  Dxf Decode(const std::vector<XfProp>& props) {
-    const auto record = DxfRecord(props);
+  Dxf FromFile(const Record& record) {
     return xlsb::DecodeXfProps(xlsb::FieldCursor(record.body), xlsb::KImportedStyles(book_))
         .value();
+  }
+
+  /// The same format as if it were made in the host.
+  Dxf Decode(const std::vector<XfProp>& props) {
+    Dxf format = FromFile(DxfRecord(props));
+    format.asRead.clear();
+    return format;
   }
 
   Records Written() {
@@ -91,6 +97,39 @@ TEST_F(DxfWriter, EachKindKeepsItsOwnPropertiesInAscendingOrder) {
 
   EXPECT_EQ(Written(), (Records{without({11, 12}, "b000"), without({11, 12}, "b100"),
                                 without({10, 13, 14, 38, 41, 43, 44}, "")}));
+}
+
+TEST_F(DxfWriter, FormatsFromAFileComeBackAsItSpelledThemUntilTheyChange) {
+  // From a file: a theme background without a pattern, a font colour with the index byte that
+  // Excel gives an RGB colour, bold and italic.
+  const Record themed{BrtDXF, Hex("0080 0000 0400 0200 0c00 07046566 dce6f1ff 0500 0c00 05ff0000 "
+                                  "ff0000ff 1900 0600 bc02 1c00 0500 01")};
+  // No new-border flag, the properties out of their order, and a custom id for a built-in text.
+  const auto numberFormat = [](std::string id) {
+    return Record{BrtDXF, Hex("0000 0000 0300 2900 0600 " + id +
+                              " 2600 0c00 0400 3000 2e00 3000 3000" + " 0f00 0500 00")};
+  };
+  // An id that the book does not know, and no text.
+  const Record unknownId{BrtDXF, Hex("0000 0000 0100 2900 0600 c800")};
+  const Dxf format = FromFile(themed);
+  dxfs_.AddDxf(format);
+  dxfs_.Append(DxfKind::Complete, format);
+  dxfs_.Append(DxfKind::TableStyleElement, format);
+  dxfs_.AddDxf(FromFile(numberFormat("a400")));
+  dxfs_.AddDxf(FromFile(unknownId));
+  Dxf changed = format;
+  changed.font.italic = false;
+  dxfs_.AddDxf(changed);
+
+  const Records written = Written();
+  ASSERT_EQ(written.size(), 6u);
+  // The built-in format of that text has the id 2.
+  const Records asRead = {themed, themed, themed, numberFormat("0200"), unknownId};
+  EXPECT_EQ(Records(written.begin(), written.begin() + 5), asRead);
+  EXPECT_NE(written[5], themed);
+  Dxf saved = FromFile(written[5]);
+  saved.asRead = changed.asRead;
+  EXPECT_EQ(saved, changed);
 }
 
 TEST_F(DxfWriter, GradientStopsKeepTheirOrder) {

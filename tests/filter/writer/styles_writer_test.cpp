@@ -303,6 +303,25 @@ TEST(StylesWriter, ChangedPaletteAndRecentColorsShareOneGroup) {
   EXPECT_EQ(colors[63], grey);
 }
 
+TEST(StylesWriter, RecentColorsComeBackAsTheFileSpelledThem) {
+  // An RGB colour with the index byte that Excel gives it, and a theme colour.
+  const Records recent = {{BrtBeginMRUColors},
+                          {BrtMRUColor, Hex("05ff000066ff33ff")},
+                          {BrtMRUColor, Hex("07040000ffffffff")},
+                          {BrtEndMRUColors}};
+  const Records group = Records{{BrtBeginColorPalette}} + recent + Records{{BrtEndColorPalette}};
+  EXPECT_EQ(Block(SavedStyles(group), BrtBeginColorPalette, BrtEndColorPalette), group);
+
+  // A colour chosen in the host, and one whose bytes no longer give it.
+  const auto book = Open(PackageWithStyles({}));
+  auto& styles = book->Get<IStyles>();
+  styles.AddRecentColor({0xFF112233});
+  styles.AddRecentColor({0xFF445566, Hex("05ff000066ff33ff")});
+  EXPECT_EQ(
+      AllOf(Save(*book).RecordsOf(kStylesPart), BrtMRUColor),
+      (Records{{BrtMRUColor, Hex("05000000112233ff")}, {BrtMRUColor, Hex("05000000445566ff")}}));
+}
+
 TEST(StylesWriter, TableAndSlicerStylesComeBackWithTheirFormats) {
   const auto element = [](u32 type, u32 stripe, u32 dxf) {
     return Record{BrtTableStyleElement}.U32(type).U32(stripe).U32(dxf);
