@@ -182,6 +182,28 @@ TEST(SheetProperties, KeepWhichSheetsCalculateOnLoadAndTheSheetsUid) {
   EXPECT_NE(second.at(second.size() - 2), uid(9)[2]);
 }
 
+TEST(SheetProperties, KeepTheUidsOfFiltersValidationsAndLinks) {
+  const auto uid = [](u8 first) {
+    return Records{
+        {BrtACBegin, Hex("0100 00100080")}, Record{BrtUid}.U8(first).Zeros(15), {BrtACEnd}};
+  };
+  const auto filter = Records{Record{BrtBeginAFilter}.Rfx(0, 9, 0, 1), {BrtEndAFilter}};
+  auto validation = Record{BrtDVal}.U32(0).U32(1).Rfx(0, 9, 1, 1);
+  validation.NoText().NoText().NoText().NoText().Formula({}).Formula({});
+  const auto link = Record{BrtHLink}.Rfx(1, 1, 1, 1).Text({}).Text(u"Sheet1!A1").Text({}).Text({});
+  const auto saved =
+      ResaveSheet(uid(1) + filter + Records{Record{BrtBeginDVals}.Zeros(14).U32(1)} + uid(2) +
+                  Records{validation, {BrtEndDVals}} + uid(3) + Records{link});
+  // Each uid stands just before what it belongs to.
+  const std::pair<u16, u8> owners[] = {{BrtBeginAFilter, 1}, {BrtDVal, 2}, {BrtHLink, 3}};
+  for (const auto& [type, first] : owners) {
+    const auto at = std::ranges::find(saved, type, &Record::type);
+    ASSERT_NE(at, saved.end());
+    ASSERT_GE(at - saved.begin(), 3);
+    EXPECT_EQ(Records(at - 3, at), uid(first)) << type;
+  }
+}
+
 TEST(SheetProperties, KeepsEveryByteOfACustomProperty) {
   const auto value = Hex("61 00 00 00 62");
   auto package = PackageWithSheetRecords({
