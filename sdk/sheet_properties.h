@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/guid.h"
+#include "sdk/book_settings.h"
 #include "sdk/format.h"
 #include "sdk/service.h"
 
@@ -39,6 +40,10 @@ struct SheetProperties {
 
   /// Tells this sheet from others when versions of the book are merged.
   std::optional<GUID> uid;
+
+  /// The settings of the last consolidation of data into the sheet, and its sources, as the file
+  /// had them; the host does not consolidate.
+  std::vector<KeptRecord> consolidation{};
 };
 
 class ISheetProperties : public Service<SheetService::Properties> {

@@ -3,6 +3,7 @@
 #include "filter/core/biff12/field_cursor.h"
 #include "filter/core/biff12/record_types.h"
 #include "filter/reader/sheet_source.h"
+#include "sdk/book_settings.h"
 
 struct PrintSettings;
 
@@ -19,6 +20,8 @@ class KSheetPropertiesReader {
 
   /// For the records that no other family takes, such as a uid.
   bool OfferUnclaimed();
+  /// Before the other families: the records of a consolidation's block, which are kept as read.
+  bool OfferConsolidation();
   /// Before each record of the sheet is offered.
   void NoteRecord(RecordType type);
   /// The uid just before the current record, which is then its own.
@@ -48,6 +51,9 @@ class KSheetPropertiesReader {
   std::vector<CustomPropertyEntry> customProperties_;
   std::optional<GUID> uid_;
   bool fullCalculationOnLoad_ = false;
+  std::vector<KeptRecord> consolidation_;
+  /// The block being read.
+  std::optional<std::vector<KeptRecord>> openConsolidation_;
 };
 
 }  // namespace xlsb

@@ -52,6 +52,7 @@ struct KWorksheetPartHandler::Families {
     const auto type = source.records.Type();
     HandUid(type);
     properties.NoteRecord(type);
+    if (properties.OfferConsolidation()) return true;
     return cells.Offer() || layout.Offer() || customViews.Offer() || views.Offer() ||
            print.Offer() || properties.Offer() || protection.Offer() || lists.Offer() ||
            conditionalFormats.Offer() || validations.Offer() || hyperlinks.Offer() ||

@@ -204,6 +204,33 @@ TEST(SheetProperties, KeepTheUidsOfFiltersValidationsAndLinks) {
   }
 }
 
+TEST(SheetProperties, KeepTheLastConsolidationOfDataIntoTheSheet) {
+  // A sum of rows 2 to 9 of Sheet1 with the labels of the top row and left column, as Excel wrote
+  // it.
+  const auto source = [](WStrView book) {
+    return Record{BrtDRef}.U16(0).Rfx(1, 8, 0, 255).Text({}).Text(u"Sheet1").Text(book);
+  };
+  const auto block = [](const Record& source) {
+    return Records{{BrtBeginDCon, Hex("08 aa")},
+                   Record{BrtBeginDRefs}.U32(1),
+                   source,
+                   {BrtEndDRefs},
+                   {BrtEndDCon}};
+  };
+  const auto consolidation = [](const Records& sheet) {
+    return Block(sheet, BrtBeginDCon, BrtEndDCon);
+  };
+  EXPECT_EQ(consolidation(ResaveSheet(block(source({})))), block(source({})));
+  // A source in another book would need a relationship of the sheet to that book.
+  EXPECT_EQ(consolidation(ResaveSheet(block(source(u"rId1")))), Records());
+  // A block that lacks its end leaves what follows to the others.
+  const auto merged = Record{BrtMergeCell}.Rfx(0, 1, 0, 1);
+  const auto cut = ResaveSheet(Records{
+      {BrtBeginDCon, Hex("08 aa")}, Record{BrtBeginMergeCells}.U32(1), merged, {BrtEndMergeCells}});
+  EXPECT_EQ(consolidation(cut), Records());
+  EXPECT_EQ(FirstOf(cut, BrtMergeCell), merged);
+}
+
 TEST(SheetProperties, KeepsEveryByteOfACustomProperty) {
   const auto value = Hex("61 00 00 00 62");
   auto package = PackageWithSheetRecords({
