@@ -1,9 +1,12 @@
 #include <gmock/gmock.h>
 
 #include "platform/text.h"
+#include "sdk/auto_filter.h"
 #include "sdk/book_settings.h"
+#include "sdk/hyperlinks.h"
 #include "sdk/sheet_properties.h"
 #include "sdk/sheet_views.h"
+#include "sdk/validations.h"
 #include "tests/support/round_trip.h"
 #include "tests/support/workbook_fixture.h"
 
@@ -191,22 +194,30 @@ TEST(SheetProperties, KeepTheUidsOfFiltersValidationsAndLinks) {
   auto validation = Record{BrtDVal}.U32(0).U32(1).Rfx(0, 9, 1, 1);
   validation.NoText().NoText().NoText().NoText().Formula({}).Formula({});
   const auto link = Record{BrtHLink}.Rfx(1, 1, 1, 1).Text({}).Text(u"Sheet1!A1").Text({}).Text({});
-  const auto saved =
-      ResaveSheet(uid(1) + filter + Records{Record{BrtBeginDVals}.Zeros(14).U32(1)} + uid(2) +
-                  Records{validation, {BrtEndDVals}} + uid(3) + Records{link});
+  const auto book = Open(PackageWithSheetRecords(
+      uid(1) + filter + Records{Record{BrtBeginDVals}.Zeros(14).U32(1)} + uid(2) +
+      Records{validation, {BrtEndDVals}} + uid(3) + Records{link}));
+  const auto& sheet = book->Sheet(0);
+  const auto first = [](const std::optional<GUID>& uid) { return uid ? uid->data1 : 0; };
+  EXPECT_EQ(first(sheet.Get<ISheetAutoFilter>().Filter()->uid), 1u);
+  EXPECT_EQ(first(sheet.Get<IValidations>().All().front().uid), 2u);
+  EXPECT_EQ(first(sheet.Get<IHyperlinks>().CellLinks().front().uid), 3u);
+  // None is taken for the sheet's own.
+  EXPECT_FALSE(sheet.Get<ISheetProperties>().Properties().uid);
+
+  const auto saved = Save(*book).RecordsOf(kSheetPart);
   // Each uid stands just before what it belongs to.
   const std::pair<u16, u8> owners[] = {{BrtBeginAFilter, 1}, {BrtDVal, 2}, {BrtHLink, 3}};
-  for (const auto& [type, first] : owners) {
+  for (const auto& [type, number] : owners) {
     const auto at = std::ranges::find(saved, type, &Record::type);
     ASSERT_NE(at, saved.end());
     ASSERT_GE(at - saved.begin(), 3);
-    EXPECT_EQ(Records(at - 3, at), uid(first)) << type;
+    EXPECT_EQ(Records(at - 3, at), uid(number)) << type;
   }
 }
 
 TEST(SheetProperties, KeepTheLastConsolidationOfDataIntoTheSheet) {
-  // A sum of rows 2 to 9 of Sheet1 with the labels of the top row and left column, as Excel wrote
-  // it.
+  // As Excel wrote it: a sum of rows 2 to 9 of Sheet1, labelled by the top row and left column.
   const auto source = [](WStrView book) {
     return Record{BrtDRef}.U16(0).Rfx(1, 8, 0, 255).Text({}).Text(u"Sheet1").Text(book);
   };
