@@ -217,7 +217,7 @@ TEST(SheetProperties, KeepTheUidsOfFiltersValidationsAndLinks) {
 }
 
 TEST(SheetProperties, KeepTheLastConsolidationOfDataIntoTheSheet) {
-  // As Excel wrote it: a sum of rows 2 to 9 of Sheet1, labelled by the top row and left column.
+  // As Excel wrote it, with one source: rows 2 to 9 of Sheet1.
   const auto source = [](WStrView book) {
     return Record{BrtDRef}.U16(0).Rfx(1, 8, 0, 255).Text({}).Text(u"Sheet1").Text(book);
   };
