@@ -1,5 +1,6 @@
 #include "driver/failure.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include <unistd.h>
@@ -36,23 +37,27 @@ constexpr std::pair<HRESULT, const char*> kCauses[] = {
     {E_OUTOFMEMORY, "out of memory"},
     {E_INVALIDARG, "the workbook holds a value that is not valid"},
     {kFormulaNotSaved, "the workbook has a formula that the format cannot hold"},
+    {kThreadsUnavailable, "the thread pool cannot start a thread (the system has no more)"},
 };
 
-bool TempFolderIsWritable() {
-  std::error_code missing;
-  const auto folder = std::filesystem::temp_directory_path(missing);
-  return !missing && access(folder.c_str(), W_OK) == 0;
+/// The folder that TMPDIR names, or the one used without it.
+std::string TempFolderName() {
+  const char* named = std::getenv("TMPDIR");
+  return named && *named ? named : "/tmp";
 }
 
 /// The filter has one code for all of these.
 std::string CauseOfPlainFailure(Activity activity) {
-  if (!TempFolderIsWritable()) return "no temporary file can be made";
   return activity == Activity::Saving ? "the workbook cannot be saved"
                                       : "not an .xlsb workbook, or one that is cut short";
 }
 
 std::string CauseOf(HRESULT result, Activity activity) {
   if (result == E_FAIL) return CauseOfPlainFailure(activity);
+  if (result == kTempFileFailed) {
+    return "no temporary file can be made in " + Printable(FromUtf8(TempFolderName())) +
+           " (TMPDIR)";
+  }
   for (const auto& [code, cause] : kCauses) {
     if (code == result) return cause;
   }

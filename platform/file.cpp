@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/mapping.h"
+#include "platform/scope_exit.h"
 #include "platform/text.h"
 
 namespace {
@@ -63,6 +64,8 @@ std::filesystem::path FollowLinks(std::filesystem::path path) {
   }
   Throw(STG_E_PATHNOTFOUND);
 }
+
+std::string ProcessPathOf(int descriptor) { return "/proc/self/fd/" + std::to_string(descriptor); }
 
 /// Makes a rename durable. The new content is already in place, so a failure here changes nothing.
 void SyncFolderOf(const std::filesystem::path& file) {
@@ -136,6 +139,8 @@ class FileStream : public Implements<IStream> {
     fchmod(descriptor_, model.st_mode & ACCESSPERMS & ~withheld);
   }
 
+  int Descriptor() const { return descriptor_; }
+
   void FlushAndClose() {
     ThrowIfFailed(Change(FileCall::Flush, [&] { return fsync(descriptor_); }));
     ThrowIfFailed(Change(FileCall::Close, [&] { return close(std::exchange(descriptor_, -1)); }));
@@ -173,8 +178,7 @@ AnonymousFile CreateAnonymousFile(WStrView folder) {
     return descriptor;
   });
   ThrowIfFailed(result == STG_E_FILENOTFOUND ? STG_E_PATHNOTFOUND : result);
-  AnonymousFile file{MakeCom<FileStream>(descriptor),
-                     FromUtf8("/proc/self/fd/" + std::to_string(descriptor))};
+  AnonymousFile file{MakeCom<FileStream>(descriptor), FromUtf8(ProcessPathOf(descriptor))};
   // The path is the only way that readers of a name have to it.
   if (!FileExists(file.path)) Throw(E_FAIL);
   return file;
@@ -188,24 +192,60 @@ StagedFile::StagedFile(WStrView target) : target_(FollowLinks(ToUtf8(target))) {
     Throw(STG_E_ACCESSDENIED);
   }
 
-  const auto name = ".~xlsb" + ToUtf8(GuidToText(NewGuid()));
-  staging_ = std::filesystem::path(target_).replace_filename(name);
-  stream_ =
-      MakeCom<FileStream>(CreateFile(staging_, O_EXCL, replaces ? kPrivate : kSharedAsUmaskAllows));
+  const auto path = std::filesystem::path(target_);
+  staging_ = std::filesystem::path(path).replace_filename(".~xlsb" + ToUtf8(GuidToText(NewGuid())));
+  const mode_t permissions = replaces ? kPrivate : kSharedAsUmaskAllows;
+  // Until it is named, the content has no name that a kill could leave behind. A file system that
+  // cannot make a file without a name, or a system without /proc to name it through, stages it
+  // under a name of its own from the start.
+  int descriptor = -1;
+  const auto result = Change(FileCall::Create, [&] {
+    const auto folder = (path.parent_path() / ".").string();
+    descriptor = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, permissions);
+    if (descriptor >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) return descriptor;
+    descriptor = open(staging_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, permissions);
+    named_ = descriptor >= 0;
+    return descriptor;
+  });
+  ThrowIfFailed(result == STG_E_FILENOTFOUND ? STG_E_PATHNOTFOUND : result);
+  if (!named_ && access(ProcessPathOf(descriptor).c_str(), F_OK) != 0) {
+    close(descriptor);
+    descriptor = CreateFile(staging_, O_EXCL, permissions);
+    named_ = true;
+  }
+  stream_ = MakeCom<FileStream>(descriptor);
   if (replaces) stream_->TakePermissionsOf(existing);
 }
 
 StagedFile::~StagedFile() {
-  if (!staging_.empty()) unlink(staging_.c_str());
+  if (named_) unlink(staging_.c_str());
 }
 
 IStream& StagedFile::Stream() const { return *stream_; }
 
 void StagedFile::Replace() {
+  // The name is given through a second descriptor of the same file, since the first is closed
+  // before, so that a failed close still leaves the old file.
+  int keeper = -1;
+  if (!named_) {
+    keeper = fcntl(stream_->Descriptor(), F_DUPFD_CLOEXEC, 0);
+    if (keeper < 0) Throw(LastError(STG_E_WRITEFAULT));
+  }
+  const ScopeExit closeKeeper([&] {
+    if (keeper >= 0) close(keeper);
+  });
   stream_->FlushAndClose();
+  // Naming and renaming follow each other at once, and both only after the content is on disk.
+  if (!named_) {
+    ThrowIfFailed(Change(FileCall::Rename, [&] {
+      return linkat(AT_FDCWD, ProcessPathOf(keeper).c_str(), AT_FDCWD, staging_.c_str(),
+                    AT_SYMLINK_FOLLOW);
+    }));
+    named_ = true;
+  }
   ThrowIfFailed(
       Change(FileCall::Rename, [&] { return rename(staging_.c_str(), target_.c_str()); }));
-  staging_.clear();
+  named_ = false;
   SyncFolderOf(target_);
 }
 

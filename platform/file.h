@@ -32,7 +32,8 @@ struct AnonymousFile {
 AnonymousFile CreateAnonymousFile(WStrView folder);
 
 /// The next content of a file. It is written beside the file, which is untouched until Replace
-/// succeeds; without that, the destructor leaves no trace.
+/// succeeds; without that, the destructor leaves no trace. Where the file system allows, the
+/// content has no name until Replace, so that not even a killed process leaves one.
 class StagedFile {
  public:
   /// A symbolic link is followed, and an existing file's permissions are kept. Throws.
@@ -48,11 +49,15 @@ class StagedFile {
 
  private:
   std::string target_;
+  /// The name that the content takes before it takes the target's.
   std::string staging_;
+  /// Whether the content has that name now.
+  bool named_ = false;
   ComPtr<FileStream> stream_;
 };
 
-/// The calls that change a file, each of which can fail.
+/// The calls that change a file, each of which can fail. Rename stands also for the call that
+/// gives a file without a name its first one.
 enum class FileCall { Create, Write, Flush, Close, Rename };
 
 /// For tests: `fault` is asked before each such call, which fails with a failure that it returns.

@@ -31,6 +31,9 @@ inline constexpr HRESULT STG_E_MEDIUMFULL = MakeResult(0x80030070);
 inline constexpr HRESULT STG_E_INVALIDHEADER = MakeResult(0x800300FB);
 inline constexpr HRESULT STG_E_DOCFILECORRUPT = MakeResult(0x80030109);
 
+/// The system would start no more threads.
+inline constexpr HRESULT kThreadsUnavailable = MakeResult(0x8FE40009);
+
 /// A failed call or a cancel.
 class yx_exception : public std::exception {
  public:

@@ -5,6 +5,7 @@
 
 #include "platform/guid.h"
 #include "sdk/custom_book_views.h"
+#include "sdk/foreign_blocks.h"
 #include "sdk/range.h"
 #include "sdk/service.h"
 
@@ -141,23 +142,6 @@ struct SmartTagType {
   WStr url;
 
   friend bool operator==(const SmartTagType&, const SmartTagType&) = default;
-};
-
-/// A record that the filter keeps for the host without reading it.
-struct KeptRecord {
-  u16 type = 0;
-  Bytes body;
-
-  friend bool operator==(const KeptRecord&, const KeptRecord&) = default;
-};
-
-/// A block of records that another program keeps for itself, which a save gives back as it was.
-struct ForeignBlock {
-  /// Which program, in which version, reads the block.
-  u32 productVersion = 0;
-  std::vector<KeptRecord> records;
-
-  friend bool operator==(const ForeignBlock&, const ForeignBlock&) = default;
 };
 
 /// What a file holds beside its settings, which a book built in the host has none of. Each part is

@@ -9,6 +9,8 @@ struct TextValue {
   StringId string = 0;
   /// It was entered with a leading apostrophe, so it stays a text whatever it looks like.
   bool quotePrefix = false;
+  /// Kept with its cell rather than in the book's table of shared texts.
+  bool inCell = false;
 
   bool operator==(const TextValue&) const = default;
 };

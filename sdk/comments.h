@@ -18,7 +18,7 @@ class IComments : public Service<SheetService::Comments> {
   /// Null when the cell has none.
   virtual drawing::AbstractShape* Find(CellAddress cell) const = 0;
 
-  /// A new comment is empty and hidden, in a box of the usual size beside its cell. Throws
-  /// E_INVALIDARG for a cell that is not on the grid.
+  /// A new comment is empty and hidden, and has no box: a save gives it one of the usual size
+  /// beside its cell. Throws E_INVALIDARG for a cell that is not on the grid.
   virtual drawing::AbstractShape& FindOrCreate(CellAddress cell) = 0;
 };

@@ -14,8 +14,11 @@ inline constexpr std::string_view kCustomDataUri = SUITE_URI("/officeDocument/20
 struct CustomXmlItem {
   /// A GUID in braces.
   WStr id;
-  /// Need not be well-formed. Its declaration, if it names an encoding, names UTF-16.
+  /// Well-formed when it comes from a file. Its declaration, if it names an encoding, names
+  /// UTF-16.
   WStr text;
+  /// The namespaces of the schemas that the item's properties name.
+  std::vector<WStr> schemas;
   /// The pictures of the book's pool that the text refers to, by relationship id.
   std::map<WStr, const Media*> images;
   /// It lasts only as long as the book is open.

@@ -38,6 +38,21 @@ enum class PropertyId : u32 {
   LastPrinted = 0x1020031,
   HyperlinkBase = 0x1020037,
   Thumbnail = 0x1020038,
+
+  // Kept as the texts that a file has for them.
+  ScaleCrop = 0x1020040,
+  LinksUpToDate = 0x1020041,
+  SharedDoc = 0x1020042,
+  HyperlinksChanged = 0x1020043,
+  AppVersion = 0x1020044,
+  DocSecurity = 0x1020045,
+  Language = 0x1020046,
+  ContentStatus = 0x1020047,
+  Identifier = 0x1020048,
+  Version = 0x1020049,
+  /// The content type and the name of a thumbnail's part, when it is no metafile.
+  ThumbnailType = 0x102004A,
+  ThumbnailName = 0x102004B,
 };
 
 struct PropertyDate {

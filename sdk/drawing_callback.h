@@ -28,6 +28,11 @@ class HOST_API DrawingReadCallback : public Interface {
   /// The whole shape has been read.
   virtual void completeShape(AbstractShape& shape) = 0;
 
+  /// Makes, reads and completes the shape of an sp, cxnSp, grpSp, graphicFrame, pic or contentPart
+  /// element that the host meets in what it reads: a member of a group, a shape on a chart. Null
+  /// when the shape is dropped.
+  virtual AbstractShape* readShape(XmlElement element, ShapeTree& layer, AbstractShape* parent) = 0;
+
   /// The shape is about to be destroyed.
   virtual void removeShape(AbstractShape& /*shape*/) {}
 
@@ -77,6 +82,12 @@ class HOST_API DrawingReadCallback : public Interface {
   virtual void collectChartInfo(u32 /*series*/, u32 /*points*/, u32 /*labels*/) {}
 };
 
+/// As what a shape is written: its element, and what a graphic frame holds.
+struct ShapeForm {
+  ShapeKind element = ShapeKind::Shape;
+  GraphicKind graphic = GraphicKind::None;
+};
+
 /// An operation adds to the element that its writer has open. The prefixes xdr, a and r are
 /// declared.
 class HOST_API DrawingWriteCallback : public Interface {
@@ -85,6 +96,10 @@ class HOST_API DrawingWriteCallback : public Interface {
   virtual bool isShapeNeedExport(const AbstractShape& shape) const {
     return shape.kind != ShapeKind::GraphicFrame;
   }
+
+  /// How a shape is written, or none to leave it out. Asked once for each shape that the host
+  /// writes by itself, a member of a group or a shape on a chart, just before it does.
+  virtual std::optional<ShapeForm> exportForm(AbstractShape& shape) = 0;
 
   /// The id of the shape's form in the VML part.
   virtual WStr encodeVmlShapeId(const AbstractShape& /*shape*/) const { return {}; }
@@ -126,14 +141,16 @@ class HOST_API DrawingWriteCallback : public Interface {
   virtual void writeSlicerAsPic(IXmlWriter& /*writer*/, const AbstractShape& /*shape*/) {}
 };
 
-/// Makes a shape of an sp, cxnSp, grpSp, graphicFrame, pic or contentPart element, at the top of
-/// `layer` or in the group `parent`. Null when the helper has the shape dropped.
-HOST_API AbstractShape* readTransform(XmlElement element, ShapeTree& layer, AbstractShape* parent,
-                                      IKDrawingHelper& helper);
+/// Fills a shape that the callback made for an sp, cxnSp, grpSp, graphicFrame, pic or contentPart
+/// element with what the element says, and sets its kind. The members of a group are read through
+/// the callback's readShape.
+HOST_API void readTransform(XmlElement element, AbstractShape& shape, IKDrawingHelper& helper);
 
-/// Writes a shape's element, within alternate content where some readers will not know it, and
-/// registers the shapes in it that have a VML form. The prefixes xdr, a and r must be declared.
-HOST_API void write4Sml(IXmlWriter& writer, AbstractShape& shape, IKWriteDrawingHelper& helper);
+/// Writes a shape as `form` says, within alternate content where some readers will not know it. The
+/// members of a group are written as the callback's exportForm says. The prefixes xdr, a and r
+/// must be declared.
+HOST_API void write4Sml(IXmlWriter& writer, AbstractShape& shape, const ShapeForm& form,
+                        IKWriteDrawingHelper& helper);
 
 /// The text frame of a txBody element.
 HOST_API TextFrame readTextBody(XmlElement body, DrawingReadCallback& callback);

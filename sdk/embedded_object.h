@@ -29,6 +29,10 @@ struct CtrlPropData {
 
   /// Of a font: `subProps` holds it when this is PropertyBag, else `data` does.
   std::optional<Persistence> persistence;
+
+  /// The word that the file gave the font's persistence, which a save writes again while the
+  /// persistence is unknown or still the one that it names.
+  std::optional<WStr> persistenceWord;
   PropertyBag subProps;
 
   /// The bytes of a picture or a font.
@@ -72,6 +76,10 @@ struct EmbeddedObject {
   // The rest is of a control.
 
   Persistence persistence = Persistence::StreamInit;
+
+  /// The word that the control's part gave its persistence, empty when it gave none. A save writes
+  /// it again while the persistence is unknown or still the one that it names.
+  std::optional<WStr> persistenceWord;
 
   /// The class that a control's stream is marked with, which is not part of `data`.
   GUID classId;

@@ -80,8 +80,20 @@ struct XlsbFont {
   u8 charset = 0;
 
   bool bold = false;
+
+  /// A weight other than normal (400) and bold (700), as a file gives it, or 0 for the one that
+  /// `bold` says. A weight that disagrees with `bold` counts as 0.
+  u16 weight = 0;
+
   bool italic = false;
   bool strikeout = false;
+
+  /// The outlined, shadowed, condensed and extended faces of old Macintosh fonts.
+  bool outline = false;
+  bool shadow = false;
+  bool condense = false;
+  bool extend = false;
+
   Underline underline = Underline::None;
   FontScript script = FontScript::None;
   XlsbColor color;
@@ -176,13 +188,15 @@ enum class VerticalAlignment : u8 { Top, Center, Bottom, Justify, Distributed };
 enum class ReadingOrder : u8 { ByContext, LeftToRight, RightToLeft };
 
 struct Alignment {
-  static constexpr u8 kDeepestIndent = 15;
-
   HorizontalAlignment horizontal = HorizontalAlignment::General;
   VerticalAlignment vertical = VerticalAlignment::Bottom;
   bool wrap = false;
   bool shrinkToFit = false;
   u8 indent = 0;
+
+  /// Of justified or distributed text: its last line too.
+  bool justifyLastLine = false;
+
   ReadingOrder readingOrder = ReadingOrder::ByContext;
 
   /// Degrees up (to 90) or down (91 to 180); 255 stacks the letters.
@@ -279,6 +293,12 @@ struct XlsbCellFormat {
   Alignment alignment;
   bool locked = true;
   bool hidden = false;
+
+  /// The cell shows the drop-down button of a pivot table's field.
+  bool pivotButton = false;
+
+  /// Text that the cell shows as it was typed, as after a leading apostrophe.
+  bool quotePrefix = false;
 
   auto operator<=>(const XlsbCellFormat&) const = default;
 };

@@ -31,7 +31,8 @@ struct DefinedName {
   /// Its formula calls a function that can yield an array, or it is a parameter that can be one.
   bool mayYieldArray = false;
   bool slicerCache = false;
-  WStr comment{};
+  /// None for a name without one; a comment may be empty.
+  std::optional<WStr> comment{};
   /// Empty for a name without a formula.
   TokenVector formula{};
 };
@@ -55,5 +56,5 @@ class INames : public Service<BookService::Names> {
 
   /// Each replaces what the name had, and throws as At does.
   virtual void SetFormula(i32 index, TokenSpan formula) = 0;
-  virtual void SetComment(i32 index, WStrView comment) = 0;
+  virtual void SetComment(i32 index, std::optional<WStr> comment) = 0;
 };

@@ -30,3 +30,6 @@ inline constexpr HRESULT kFormulaNotSaved = MakeResult(0x8FE40020);
 
 /// The file may be replaced only by those who know its write-reservation password.
 inline constexpr HRESULT kWriteReserved = MakeResult(0x8FE40007);
+
+/// No file can be made in the folder for temporary files (TMPDIR).
+inline constexpr HRESULT kTempFileFailed = MakeResult(0x8FE40008);

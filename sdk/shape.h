@@ -134,6 +134,10 @@ class HOST_API AbstractShape : public Interface {
   /// Of a camera picture: the number of its VML form, which is not its id. 0 until it has one.
   u32 cameraVmlId = 0;
 
+  /// Where its form stood in the VML part that it was read from, counted from 0. A save keeps the
+  /// forms in that order, which need not be the order of the drawing.
+  std::optional<u32> vmlPlace;
+
   std::optional<FormControl> formControl;
   std::optional<EmbeddedObject> object;
   std::optional<CommentData> comment;

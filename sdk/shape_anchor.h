@@ -55,11 +55,4 @@ struct ShapeAnchor {
   bool disabled = false;
 };
 
-/// The box between an anchor's corners. An offset ends where its cell does, except at the far
-/// corner of an anchor that was given by its size.
-HOST_API Rect AnchorBox(const ShapeAnchor& anchor, const ISheetMetrics& metrics);
-
-/// Puts an anchor's corners on those of `box`.
-HOST_API void SetAnchorBox(ShapeAnchor& anchor, const Rect& box, const ISheetMetrics& metrics);
-
 }  // namespace drawing

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "platform/guid.h"
-#include "sdk/book_settings.h"
+#include "sdk/foreign_blocks.h"
 #include "sdk/format.h"
 #include "sdk/service.h"
 
@@ -40,6 +40,9 @@ struct SheetProperties {
 
   /// Tells this sheet from others when versions of the book are merged.
   std::optional<GUID> uid;
+
+  /// What other programs keep for themselves in the sheet's part.
+  std::vector<ForeignBlock> foreignBlocks;
 
   /// The settings of the last consolidation of data into the sheet, and its sources, as the file
   /// had them; the host does not consolidate.

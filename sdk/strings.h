@@ -17,7 +17,7 @@ struct TextRun {
 
 struct RichText {
   WStr text;
-  /// None for a text that is all in its cell's font.
+  /// Before the first run, and when there is none, a text is in its cell's font.
   std::vector<TextRun> runs;
 
   bool operator==(const RichText&) const = default;

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "platform/guid.h"
 #include "sdk/format.h"
 #include "sdk/service.h"
 
@@ -36,8 +37,17 @@ struct CellStyle {
   /// Without this, a style that has the name of a built-in one is saved as that one.
   bool userDefined = false;
 
+  /// Left off the list of styles that the user is offered. A file may hold many hidden copies of
+  /// a built-in style, and each is kept.
   bool hidden = false;
+
+  /// Of a built-in style: the user has changed it.
+  bool customized = false;
+
   StyleCategory category = StyleCategory::Custom;
+
+  /// The id that newer versions of Excel give a style, as a file gives it.
+  std::optional<GUID> id;
 };
 
 /// A format as a cell wears it.
@@ -48,7 +58,8 @@ struct StyledFormat {
   auto operator<=>(const StyledFormat&) const = default;
 };
 
-/// The indexed colours, each 0xAARRGGBB.
+/// The indexed colours, each 0xAARRGGBB. An indexed colour shows opaque: the top byte is only
+/// kept, as a file gives it.
 using Palette = std::array<u32, 64>;
 
 inline constexpr Palette kDefaultPalette = {
@@ -78,13 +89,27 @@ class IStyles : public Service<BookService::Styles> {
   /// Replaces font 0, also in style 0 and cell format 0. For a book that has no content yet.
   virtual void SetDefaultFont(const XlsbFont& font) = 0;
 
+  /// Whether the list of fonts is marked as one of known fonts, as newer versions of Excel mark
+  /// it. False for a new book.
+  virtual bool FontsAreKnown() const = 0;
+  virtual void SetFontsAreKnown(bool known) = 0;
+
   /// The first face that was added under that scheme; empty when there is none.
   virtual WStrView SchemeFontName(FontScheme scheme) const = 0;
 
   /// Those that were added, by themselves or in a cell format or style, in that order.
   virtual u32 NumberFormatCount() const = 0;
   virtual const WStr& NumberFormat(u32 index) const = 0;
-  virtual void AddNumberFormat(WStrView text) = 0;
+  /// A format of the user's own, which stays apart from a built-in one of the same text, with the
+  /// id that its file gave it; none for one made here.
+  virtual void AddNumberFormat(WStrView text, std::optional<u32> fileId) = 0;
+  virtual bool IsOwnNumberFormat(WStrView text) const = 0;
+  virtual std::optional<u32> FileIdOfNumberFormat(WStrView text) const = 0;
+
+  /// The text that a file gives a built-in format, whose text may depend on the locale, as a
+  /// currency's does. Empty when the file gave none.
+  virtual WStrView BuiltInNumberFormat(u32 id) const = 0;
+  virtual void SetBuiltInNumberFormat(u32 id, WStrView text) = 0;
 
   virtual u32 CellFormatCount() const = 0;
   virtual const StyledFormat& CellFormat(FormatId id) const = 0;
@@ -99,11 +124,8 @@ class IStyles : public Service<BookService::Styles> {
   virtual const CellStyle& Style(StyleId id) const = 0;
 
   /// Also adds the font and the number format. Replaces the same built-in style, or a custom
-  /// style of the same name in any case.
+  /// style of the same name in any case; a hidden style is always added, and never replaced.
   virtual StyleId AddStyle(const CellStyle& style) = 0;
-
-  /// Takes a built-in style off the list that the user is offered.
-  virtual void HideBuiltInStyle(WStrView name) = 0;
 
   virtual const Palette& GetPalette() const = 0;
   virtual void SetPalette(const Palette& palette) = 0;

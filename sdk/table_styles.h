@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 
+#include "platform/guid.h"
 #include "sdk/format.h"
 #include "sdk/service.h"
 
@@ -47,6 +48,9 @@ struct TableStyle {
   bool standard = false;
 
   std::map<TableElementType, TableStyleElement> elements;
+
+  /// The id that newer versions of Excel give a style, as a file gives it.
+  std::optional<GUID> id;
 };
 
 /// What a new object gets.

@@ -115,6 +115,26 @@ struct JumpToken {
   bool operator==(const JumpToken&) const = default;
 };
 
+/// Where white space that the user typed stands.
+enum class SpaceKind : u8 {
+  Spaces = 0,
+  LineBreaks = 1,
+  SpacesBeforeOpenParenthesis = 2,
+  LineBreaksBeforeOpenParenthesis = 3,
+  SpacesBeforeCloseParenthesis = 4,
+  LineBreaksBeforeCloseParenthesis = 5,
+  /// Between the "=" and the formula.
+  SpacesBeforeFormula = 6,
+};
+
+/// White space that the user typed, in front of the token or the parenthesis that follows it. It
+/// is no operand, and a formula means the same without it.
+struct SpaceToken {
+  SpaceKind kind = SpaceKind::Spaces;
+  u8 count = 1;
+  bool operator==(const SpaceToken&) const = default;
+};
+
 /// A call of a function of the host's library. The first argument of LET and LAMBDA is the name
 /// that stands for them.
 struct FunctionToken {
@@ -216,9 +236,10 @@ struct ExternalTableRefToken {
   bool operator==(const ExternalTableRefToken&) const = default;
 };
 
-using Token = std::variant<IntegerToken, NumberToken, BoolToken, StringToken, ErrorToken,
-                           MatrixToken, OperatorToken, PunctuationToken, JumpToken, FunctionToken,
-                           RefToken, NameToken, UnionToken, TableRefToken, ExternalTableRefToken>;
+using Token =
+    std::variant<IntegerToken, NumberToken, BoolToken, StringToken, ErrorToken, MatrixToken,
+                 OperatorToken, PunctuationToken, JumpToken, FunctionToken, RefToken, NameToken,
+                 UnionToken, TableRefToken, ExternalTableRefToken, SpaceToken>;
 using TokenVector = std::vector<Token>;
 using TokenSpan = std::span<const Token>;
 

@@ -25,6 +25,8 @@ struct KVmlObjAnchor {
   i32 rightOff = 0;
   i32 bottomRow = 0;
   i32 bottomOff = 0;
+
+  friend bool operator==(const KVmlObjAnchor&, const KVmlObjAnchor&) = default;
 };
 
 enum class HAlign { Left, Center, Right, Justify, Distributed };

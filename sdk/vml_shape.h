@@ -44,6 +44,8 @@ struct KVmlColor {
   std::optional<u32> rgb;
   std::optional<u32> paletteIndex;
   std::optional<SystemColor> system;
+
+  friend bool operator==(const KVmlColor&, const KVmlColor&) = default;
 };
 
 struct KVmlShapeStyle {
@@ -80,6 +82,8 @@ struct KVmlTextRunPr {
   bool supScript = false;
   RunUnderline underline = RunUnderline::None;
   KVmlColor color;
+
+  friend bool operator==(const KVmlTextRunPr&, const KVmlTextRunPr&) = default;
 };
 
 struct KVmlTextRun {

@@ -21,6 +21,14 @@ struct XmlSchema {
 struct XmlDataBinding {
   /// The index in IConnections; none when the connection is lost.
   std::optional<i32> connection;
+  /// Whether the binding names its connection at all.
+  bool namesConnection = true;
+
+  /// As a file has them. A binding made here is to a file, and loaded as the book opens (1).
+  std::optional<WStr> name;
+  std::optional<WStr> fileBindingName;
+  std::optional<bool> fileBinding = true;
+  u32 loadMode = 1;
 };
 
 struct XmlMap {

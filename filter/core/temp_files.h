@@ -13,8 +13,8 @@ class TempFileList {
   TempFileList(const TempFileList&) = delete;
   TempFileList& operator=(const TempFileList&) = delete;
 
-  /// A new, empty file in the folder for temporary files. Throws the cause when none can be made,
-  /// and E_FAIL without that folder.
+  /// A new, empty file in the folder for temporary files. Throws kTempFileFailed when none can be
+  /// made there, or when there is no such folder.
   WStr MakeTempFile();
 
   /// A new file with the content of `source`.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "filter/drawing/anchor_box.h"
 #include "filter/drawing/drawing_values.h"
 #include "sdk/range.h"
 #include "sdk/xml_namespaces.h"
@@ -81,7 +82,7 @@ void ReadTwoCellAnchor(XmlElement element, ShapeAnchor& anchor, const ISheetMetr
 
 void ReadOneCellAnchor(XmlElement element, ShapeAnchor& anchor, const ISheetMetrics& metrics) {
   const auto from = ReadMarker(Child(element, "from"));
-  const auto corner = drawing::AnchorBox({.from = from}, metrics);
+  const auto corner = AnchorBox({.from = from}, metrics);
   const auto size = ReadBox(element);
   SetAnchorBox(anchor, {corner.x, corner.y, size.width, size.height}, metrics);
   anchor.from = from;

@@ -3,6 +3,8 @@
 #include "filter/core/import_context.h"
 #include "filter/drawing/drawing_writer.h"
 #include "filter/drawing/read_helper.h"
+#include "filter/drawing/shape_reading.h"
+#include "filter/drawing/shape_writing.h"
 #include "filter/drawing/write_helper.h"
 #include "filter/writer/writer_env.h"
 #include "filter/xmlparts/xml_writer.h"
@@ -20,7 +22,8 @@ constexpr std::string_view kCellImageUri = SUITE_URI("/officeDocument/2017/yqCus
 
 class KYqCellImageDrawingCallBack final : public drawing::DrawingReadCallback {
  public:
-  explicit KYqCellImageDrawingCallBack(ICellImages& store) : store_(store) {}
+  KYqCellImageDrawingCallBack(ICellImages& store, drawing::IKDrawingHelper& helper)
+      : store_(store), helper_(helper) {}
 
   AbstractShape& createDiagramShape(drawing::ShapeTree& layer, AbstractShape* parent) override {
     return layer.CreateShape(ShapeKind::Picture, parent);
@@ -28,8 +31,28 @@ class KYqCellImageDrawingCallBack final : public drawing::DrawingReadCallback {
 
   void completeShape(AbstractShape& shape) override { store_.AddToIndex(shape); }
 
+  AbstractShape* readShape(XmlElement element, drawing::ShapeTree& layer,
+                           AbstractShape* parent) override {
+    return ReadShape(element, layer, parent, helper_);
+  }
+
  private:
   ICellImages& store_;
+  drawing::IKDrawingHelper& helper_;
+};
+
+/// A picture in a cell is on no sheet.
+class KCellImageWriteCallback final : public drawing::DrawingWriteCallback {
+ public:
+  explicit KCellImageWriteCallback(drawing::IKWriteDrawingHelper& helper) : helper_(helper) {}
+
+  std::optional<drawing::ShapeForm> exportForm(AbstractShape& shape) override {
+    if (!isShapeNeedExport(shape)) return std::nullopt;
+    return PrepareShapeExport(shape, helper_);
+  }
+
+ private:
+  drawing::IKWriteDrawingHelper& helper_;
 };
 
 class KCellImagePartHandler final : public XmlAttrDefaultHandler, private XmlAttrCallback {
@@ -46,7 +69,7 @@ class KCellImagePartHandler final : public XmlAttrDefaultHandler, private XmlAtt
     AbstractShape* picture = nullptr;
     for (const auto child : image.Children()) {
       if (child.Is({xmlns::kSpreadsheetDrawing, "pic"})) {
-        picture = drawing::readTransform(child, layer_, nullptr, helper_);
+        picture = ReadShape(child, layer_, nullptr, helper_);
       } else if (picture && child.Is({kCellImageUri, "extObjData"})) {
         ReadExtData(child, *picture);
       }
@@ -76,7 +99,7 @@ void WriteCellImageList(KXmlWriter& out, ICellImages& store, KXlsbWriteDrawingHe
     if (shape->kind == ShapeKind::Picture && !store.IsKept(*shape)) continue;
     if (!helper.GetDrawingCallback().isShapeNeedExport(*shape)) continue;
     out.WriteElement(u"yqc:cellImage", [&] {
-      drawing::write4Sml(out, *shape, helper);
+      WriteSmlShape(out, *shape, helper);
       if (shape->extData) WriteCellImageExtData(out, *shape->extData);
     });
   }
@@ -104,7 +127,7 @@ void ReadCellImages(WorkbookPart& workbook, KXlsbImportContext& context) {
   auto& helper = context.DrawingHelper();
   const drawing::LayerLock lock(store.Layer());
   const drawing::PartScope scope(helper, *part);
-  KYqCellImageDrawingCallBack callback(store);
+  KYqCellImageDrawingCallBack callback(store, helper);
   const auto installed = helper.UseDrawingCallback(callback);
   KCellImagePartHandler handler(helper, store.Layer());
   part->Read(handler, context.GetProgressCallback());
@@ -121,7 +144,7 @@ void WriteCellImages(KXlsbWriterEnv& env) {
 
   auto& helper = env.DrawingHelper();
   const drawing::PartScope scope(helper, env.GetWorkbookPart().AddCellImagePart());
-  drawing::DrawingWriteCallback callback;
+  KCellImageWriteCallback callback(helper);
   const auto installed = helper.UseDrawingCallback(callback);
   WriteCellImagesPart(store, helper);
 }

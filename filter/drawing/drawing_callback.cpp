@@ -5,6 +5,7 @@
 #include "filter/drawing/charts.h"
 #include "filter/drawing/drawing_values.h"
 #include "filter/drawing/read_helper.h"
+#include "filter/drawing/shape_reading.h"
 #include "filter/vml/shape_index_map.h"
 #include "sdk/hyperlinks.h"
 #include "sdk/package.h"
@@ -61,6 +62,11 @@ void KYqDrawingCallback::completeShape(Shape& shape) {
   ++CounterOf(shape, statistics_.shapesBySheet[helper_.Sheet().Index()]);
   const auto rect = shape.transform.value_or(drawing::Transform2D()).rect;
   if (rect.width == 0 || rect.height == 0) ++statistics_.zeroSizeShapes;
+}
+
+drawing::AbstractShape* KYqDrawingCallback::readShape(XmlElement element, drawing::ShapeTree& layer,
+                                                      Shape* parent) {
+  return ReadShape(element, layer, parent, helper_);
 }
 
 void KYqDrawingCallback::removeShape(Shape& shape) { shapeIndexes_.RemoveShape(shape, true); }

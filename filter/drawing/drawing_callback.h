@@ -16,6 +16,7 @@ class KYqDrawingCallback final : public drawing::DrawingReadCallback {
 
   Shape& createDiagramShape(drawing::ShapeTree& layer, Shape* parent) override;
   void completeShape(Shape& shape) override;
+  Shape* readShape(XmlElement element, drawing::ShapeTree& layer, Shape* parent) override;
   void removeShape(Shape& shape) override;
   void setShapeId(Shape& shape, u32 id) override;
   void setShapeSpId(Shape& shape, WStrView spid) override;

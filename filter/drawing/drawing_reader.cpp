@@ -3,6 +3,7 @@
 #include "filter/core/import_context.h"
 #include "filter/drawing/anchor_marker.h"
 #include "filter/drawing/read_helper.h"
+#include "filter/drawing/shape_reading.h"
 #include "platform/mapping.h"
 #include "sdk/drawing_callback.h"
 #include "sdk/workbook.h"
@@ -85,7 +86,7 @@ bool KDrawingHandler::ReadShapes(XmlElement element, std::vector<AbstractShape*>
   }
   const auto mayRepeat = kShapeElements.Forward(element.Name());
   if (!mayRepeat || (!*mayRepeat && !shapes.empty())) return false;
-  if (auto* shape = drawing::readTransform(element, layer_, nullptr, helper_)) {
+  if (auto* shape = ReadShape(element, layer_, nullptr, helper_)) {
     shapes.push_back(shape);
   }
   return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "filter/drawing/drawing_values.h"
+#include "filter/drawing/shape_writing.h"
 #include "filter/drawing/write_helper.h"
 #include "filter/drawing/xml_element.h"
 #include "filter/pivot/saved_pivots.h"
@@ -40,6 +41,11 @@ bool KYqDrawingWriteCallback::isShapeNeedExport(const Shape& shape) const {
     case ShapeKind::Ink: return shape.HasDrawingMarkup();
     default: return true;
   }
+}
+
+std::optional<drawing::ShapeForm> KYqDrawingWriteCallback::exportForm(Shape& shape) {
+  if (!isShapeNeedExport(shape)) return std::nullopt;
+  return PrepareShapeExport(shape, helper_);
 }
 
 bool KYqDrawingWriteCallback::IsGraphicSaved(const drawing::GraphicData& graphic) const {

@@ -14,6 +14,7 @@ class KYqDrawingWriteCallback final : public drawing::DrawingWriteCallback {
   explicit KYqDrawingWriteCallback(KXlsbWriteDrawingHelper& helper) : helper_(helper) {}
 
   bool isShapeNeedExport(const Shape& shape) const override;
+  std::optional<drawing::ShapeForm> exportForm(Shape& shape) override;
   WStr encodeVmlShapeId(const Shape& shape) const override;
 
   bool hasTextFrame(const Shape& shape) const override;

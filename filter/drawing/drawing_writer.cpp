@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "filter/drawing/anchor_box.h"
 #include "filter/drawing/drawing_values.h"
 #include "filter/drawing/legacy_shapes.h"
+#include "filter/drawing/shape_writing.h"
 #include "filter/drawing/write_helper.h"
 #include "filter/writer/writer_env.h"
 #include "filter/xmlparts/xml_writer.h"
+#include "platform/mapping.h"
 #include "sdk/drawing_callback.h"
 #include "sdk/workbook.h"
 #include "sdk/xml_namespaces.h"
@@ -17,6 +20,20 @@ namespace {
 using drawing::AbstractShape;
 using drawing::AnchorType;
 using drawing::Placement;
+
+constexpr auto kAnchorElements = MakeMapping<AnchorType, WStrView>({
+    {AnchorType::TwoCell, u"xdr:twoCellAnchor"},
+    {AnchorType::OneCell, u"xdr:oneCellAnchor"},
+    {AnchorType::Absolute, u"xdr:absoluteAnchor"},
+});
+
+/// The form that an anchor was read in, while its placement is still the one of that form.
+AnchorType FormOf(const drawing::ShapeAnchor& anchor) {
+  const bool kept =
+      (anchor.type == AnchorType::OneCell && anchor.placement == Placement::Move) ||
+      (anchor.type == AnchorType::Absolute && anchor.placement == Placement::Absolute);
+  return kept ? anchor.type : AnchorType::TwoCell;
+}
 
 class DrawingWriteContext {
  public:
@@ -54,15 +71,14 @@ class DrawingWriteContext {
 
   void WriteAnchor(AbstractShape& shape) {
     const auto& anchor = shape.anchor;
-    const bool isOneCell =
-        anchor.placement == Placement::Move && anchor.type == AnchorType::OneCell;
-    out_.WriteElement(isOneCell ? u"xdr:oneCellAnchor" : u"xdr:twoCellAnchor", [&] {
-      if (isOneCell) {
-        WriteAnchorExt(anchor);
-      } else {
-        WriteAnchorFromTo(anchor);
+    const auto form = FormOf(anchor);
+    out_.WriteElement(*kAnchorElements.Forward(form), [&] {
+      switch (form) {
+        case AnchorType::OneCell: WriteAnchorExt(anchor); break;
+        case AnchorType::Absolute: WriteAnchorPosExt(anchor); break;
+        case AnchorType::TwoCell: WriteAnchorFromTo(anchor); break;
       }
-      drawing::write4Sml(out_, shape, helper_);
+      WriteSmlShape(out_, shape, helper_);
       WriteAnchorClientData(anchor);
     });
   }
@@ -79,6 +95,19 @@ class DrawingWriteContext {
   void WriteAnchorExt(const drawing::ShapeAnchor& anchor) {
     WriteAnchorMarker(u"xdr:from", anchor.from);
     const auto box = AnchorBox(anchor, helper_.Metrics());
+    out_.WriteElement(u"xdr:ext", [&] {
+      out_.WriteAttrInt(u"cx", box.width);
+      out_.WriteAttrInt(u"cy", box.height);
+    });
+  }
+
+  /// An anchor that was given by its place on the sheet, and still neither moves nor sizes.
+  void WriteAnchorPosExt(const drawing::ShapeAnchor& anchor) {
+    const auto box = AnchorBox(anchor, helper_.Metrics());
+    out_.WriteElement(u"xdr:pos", [&] {
+      out_.WriteAttrInt(u"x", box.x);
+      out_.WriteAttrInt(u"y", box.y);
+    });
     out_.WriteElement(u"xdr:ext", [&] {
       out_.WriteAttrInt(u"cx", box.width);
       out_.WriteAttrInt(u"cy", box.height);

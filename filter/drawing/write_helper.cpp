@@ -1,6 +1,7 @@
 #include "filter/drawing/write_helper.h"
 
 #include "filter/core/sibling_entries.h"
+#include "filter/drawing/anchor_box.h"
 #include "filter/drawing/legacy_shapes.h"
 #include "filter/drawing/media_types.h"
 #include "filter/vml/shape_id.h"

@@ -15,6 +15,7 @@ struct BiffFunction {
 
 inline constexpr BiffFunction kIfFunction{1};
 inline constexpr BiffFunction kChooseFunction{100};
+inline constexpr BiffFunction kIfErrorFunction{480};
 
 /// Its first operand names the function that is called.
 inline constexpr BiffFunction kUserDefinedFunction{255};

@@ -57,6 +57,11 @@ std::optional<MatrixToken> ReadArrayConstant(FieldCursor& extra) {
   MatrixToken matrix{.columns = columns, .elements = {}};
   matrix.elements.reserve(count);
   while (matrix.elements.size() < count) {
+    // The elements that a short constant leaves out are blank.
+    if (extra.AtEnd()) {
+      matrix.elements.resize(count);
+      break;
+    }
     auto element = ReadElement(extra);
     if (!element || extra.Overran()) return std::nullopt;
     matrix.elements.push_back(std::move(*element));

@@ -120,8 +120,19 @@ enum class PtgAttr : u8 {
   Choose = 0x04,
   Goto = 0x08,
   Sum = 0x10,
+  Space = 0x40,
+  /// A space in a formula that is also marked volatile.
+  SpaceSemi = 0x41,
   IfError = 0x80,
 };
+
+/// The data word of PtgAttrSpace.
+namespace attr_space {
+
+inline constexpr BitField kKind{0, 8};
+inline constexpr BitField kCount{8, 8};
+
+}  // namespace attr_space
 
 /// The bytes after the id, of tokens whose fields are unused.
 inline constexpr size_t kPtgArrayDataSize = 14;

@@ -7,8 +7,12 @@
 namespace xlsb {
 namespace {
 
-CellAddress AddressOf(RgceLoc cell) {
-  return {static_cast<i32>(cell.row & kLastRow), col_rel::kColumn.In<i32>(cell.columnWord)};
+/// A row past the grid stays there, rather than on another row; only an offset wraps.
+CellAddress AddressOf(RgceLoc cell, RelativeParts relativeParts) {
+  const bool isOffset =
+      relativeParts == RelativeParts::Offsets && col_rel::kRowRelative.In(cell.columnWord);
+  const auto row = isOffset ? cell.row & kLastRow : cell.row;
+  return {static_cast<i32>(row), col_rel::kColumn.In<i32>(cell.columnWord)};
 }
 
 AbsoluteParts AbsolutePartsOf(RgceLoc cell) {
@@ -45,14 +49,14 @@ void NormalizeWholeRowColumnArea(RefToken& area, RelativeParts relativeParts) {
 
 }  // namespace
 
-RefToken MakeCellRefToken(RgceLoc cell) {
+RefToken MakeCellRefToken(RgceLoc cell, RelativeParts relativeParts) {
   const auto absolute = AbsolutePartsOf(cell);
-  return {CellRange::Of(AddressOf(cell)), absolute, absolute};
+  return {CellRange::Of(AddressOf(cell, relativeParts)), absolute, absolute};
 }
 
 RefToken MakeAreaRefToken(RgceLoc first, RgceLoc last, RelativeParts relativeParts) {
-  const auto from = AddressOf(first);
-  const auto to = AddressOf(last);
+  const auto from = AddressOf(first, relativeParts);
+  const auto to = AddressOf(last, relativeParts);
   RefToken area{.range = {from.row, to.row, from.column, to.column},
                 .firstAbsolute = AbsolutePartsOf(first),
                 .lastAbsolute = AbsolutePartsOf(last),
@@ -66,7 +70,10 @@ RefToken ReadNameReference(ByteCursor& fields, bool isArea, RowWidth width) {
   const auto readRow = [&]() -> u32 {
     return width == RowWidth::Wide ? fields.U32() : fields.U16();
   };
-  if (!isArea) return MakeCellRefToken({readRow(), fields.U16()});
+  if (!isArea) {
+    const auto row = readRow();
+    return MakeCellRefToken({row, fields.U16()}, RelativeParts::Offsets);
+  }
   RgceLoc first{.row = readRow()};
   RgceLoc last{.row = readRow()};
   first.columnWord = fields.U16();

@@ -16,7 +16,7 @@ struct RgceLoc {
 /// What the relative parts of a reference hold.
 enum class RelativeParts { Places, Offsets };
 
-RefToken MakeCellRefToken(RgceLoc cell);
+RefToken MakeCellRefToken(RgceLoc cell, RelativeParts relativeParts = RelativeParts::Places);
 
 /// An area that spans the grid becomes whole rows or whole columns.
 RefToken MakeAreaRefToken(RgceLoc first, RgceLoc last, RelativeParts relativeParts);

@@ -1,6 +1,7 @@
 #include "filter/formula/rgce_builder.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "filter/core/biff12/field_cursor.h"
 #include "sdk/results.h"
@@ -9,6 +10,7 @@ namespace xlsb {
 namespace {
 
 constexpr size_t kAttrSize = 4;
+constexpr size_t kFuncSize = 3;
 constexpr size_t kFuncVarSize = 4;
 
 /// From the id of a PtgList to its flags.
@@ -24,8 +26,16 @@ u16 Distance(size_t bytes) {
 FieldWriter& KRgceBuilder::Append(u8 id, size_t operandCount) {
   if (operandCount > OperandCount()) Throw(kFormulaNotSaved);
   lastTokenStart_ = Size();
-  operandStarts_.resize(OperandCount() - operandCount + 1, lastTokenStart_);
+  const size_t start = std::exchange(spacesStart_, std::nullopt).value_or(lastTokenStart_);
+  operandStarts_.resize(OperandCount() - operandCount + 1, start);
   return rgce_.U8(id);
+}
+
+void KRgceBuilder::AppendSpace(SpaceToken space) {
+  if (!spacesStart_) spacesStart_ = Size();
+  rgce_.U8(Ptg::Attr)
+      .U8(PtgAttr::Space)
+      .U16(attr_space::kKind.With(space.kind) | attr_space::kCount.With(space.count));
 }
 
 std::span<size_t> KRgceBuilder::LastOperands(size_t count) {
@@ -63,6 +73,14 @@ void KRgceBuilder::InsertIfJumps(size_t argumentCount) {
   const size_t trueSize = (argumentCount > 2 ? starts[2] : Size()) - starts[1];
   InsertGotos(starts);
   InsertAttr(starts[1], PtgAttr::If, trueSize + kAttrSize);
+}
+
+// Without an error the value is not replaced: the jump lands on a goto past the call.
+void KRgceBuilder::InsertIfErrorJumps() {
+  const auto starts = LastOperands(2);
+  const size_t valueSize = Size() - starts[1];
+  InsertAttr(Size(), PtgAttr::Goto, kFuncSize - 1);
+  InsertAttr(starts[1], PtgAttr::IfError, valueSize);
 }
 
 void KRgceBuilder::InsertChooseJumps(size_t argumentCount) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include "filter/core/biff12/field_writer.h"
 #include "filter/formula/ptg.h"
+#include "sdk/token.h"
 
 namespace xlsb {
 
@@ -11,13 +14,19 @@ class KRgceBuilder {
  public:
   explicit KRgceBuilder(FieldWriter& rgce) : rgce_(rgce) {}
 
-  void Reset() { operandStarts_.clear(); }
+  void Reset() {
+    operandStarts_.clear();
+    spacesStart_.reset();
+  }
 
   /// Begins a token that makes one operand of the last `operandCount`. Its fields follow.
   FieldWriter& Append(u8 id, size_t operandCount = 0);
   FieldWriter& Append(Ptg ptg, size_t operandCount = 0) {
     return Append(static_cast<u8>(ptg), operandCount);
   }
+
+  /// Writes spaces that belong to the operand or call that follows them.
+  void AppendSpace(SpaceToken space);
 
   size_t OperandCount() const { return operandStarts_.size(); }
 
@@ -27,6 +36,8 @@ class KRgceBuilder {
   /// Each is called between a function's last argument and its own token.
   void InsertIfJumps(size_t argumentCount);
   void InsertChooseJumps(size_t argumentCount);
+  /// For IFERROR, whose token has no argument count.
+  void InsertIfErrorJumps();
 
   /// Puts a PtgMemFunc in front of the last operand.
   void InsertMemFunc(OperandClass operandClass);
@@ -50,6 +61,8 @@ class KRgceBuilder {
   FieldWriter& rgce_;
   std::vector<size_t> operandStarts_;
   size_t lastTokenStart_ = 0;
+  /// Of the spaces written since the last token.
+  std::optional<size_t> spacesStart_;
 };
 
 }  // namespace xlsb

@@ -105,8 +105,8 @@ void KTokenPass::ReadClassedToken(Ptg ptg, OperandClass operandClass) {
     case Ptg::FuncVar: return ReadFuncVar(operandClass);
     case Ptg::Name: return ReadName(operandClass);
     case Ptg::NameX: return ReadNameX(operandClass);
-    case Ptg::Ref:
-    case Ptg::RefN: return PushLocalRef(ReadCell(), operandClass);
+    case Ptg::Ref: return PushLocalRef(ReadCell(RelativeParts::Places), operandClass);
+    case Ptg::RefN: return PushLocalRef(ReadCell(RelativeParts::Offsets), operandClass);
     case Ptg::Area: return PushLocalRef(ReadArea(RelativeParts::Places), operandClass);
     case Ptg::AreaN: return PushLocalRef(ReadArea(RelativeParts::Offsets), operandClass);
     case Ptg::RefErr:
@@ -125,6 +125,13 @@ void KTokenPass::ReadClassedToken(Ptg ptg, OperandClass operandClass) {
     case Ptg::MemFunc: return rgce_.Skip(sizeof(u16));
     default: return Fail(DecodeFailure::Malformed);
   }
+}
+
+void KTokenPass::EndWith(Token token) {
+  stack_.Clear();
+  stack_.PushOperand(std::move(token));
+  rgce_.Rest();
+  rgcb_.Rest();
 }
 
 void KTokenPass::ReadExp() {
@@ -149,6 +156,10 @@ void KTokenPass::ReadAttr() {
     case PtgAttr::Goto: return stack_.PushJump(JumpKind::Goto);
     case PtgAttr::IfError: return stack_.SkipNextGoto();
     case PtgAttr::Sum: return Apply(FunctionToken{FunctionId::Sum, 1, OperandClass::Value}, 1);
+    case PtgAttr::Space:
+    case PtgAttr::SpaceSemi:
+      return stack_.PushSpace(
+          {attr_space::kKind.In<SpaceKind>(data), attr_space::kCount.In<u8>(data)});
     case PtgAttr::None:
       // Some writers leave out the kind of a goto.
       if (!stack_.HasOpenJumps()) return Fail(DecodeFailure::WrongArgumentCount);

@@ -36,6 +36,9 @@ class KTokenPass {
     if (!stack_.Apply(std::forward<T>(token), operandCount)) Fail(DecodeFailure::Malformed);
   }
 
+  /// Makes `token` the whole formula and ends the pass.
+  void EndWith(Token token);
+
   void ReadToken();
   void ReadUnclassedToken(u8 id);
   void ReadClassedToken(Ptg ptg, OperandClass operandClass);
@@ -48,7 +51,7 @@ class KTokenPass {
   void ReadName(OperandClass operandClass);
   void ReadNameX(OperandClass operandClass);
   void PushName(std::optional<NameToken> name, OperandClass operandClass);
-  RefToken ReadCell();
+  RefToken ReadCell(RelativeParts relativeParts);
   RefToken ReadArea(RelativeParts relativeParts);
   void PushLocalRef(RefToken ref, OperandClass operandClass);
   void ReadDeletedRef(Ptg ptg, OperandClass operandClass);

@@ -27,8 +27,13 @@ void KTokenPass::ReadString() {
 
 void KTokenPass::ReadArray(OperandClass operandClass) {
   rgce_.Skip(kPtgArrayDataSize);
+  if (operandClass == OperandClass::Reference) return Fail(DecodeFailure::Malformed);
   auto matrix = ReadArrayConstant(rgcb_);
-  if (!matrix || operandClass == OperandClass::Reference) return Fail(DecodeFailure::Malformed);
+  if (!matrix) {
+    // The rest of the formula stands; the extra data after a damaged constant is no one's.
+    rgcb_ = FieldCursor();
+    return stack_.PushOperand(ErrorToken{ErrorCode::Ref});
+  }
   matrix->operandClass = operandClass;
   stack_.PushOperand(std::move(*matrix));
 }
@@ -53,7 +58,10 @@ void KTokenPass::PushName(std::optional<NameToken> name, OperandClass operandCla
   stack_.PushOperand(*name);
 }
 
-RefToken KTokenPass::ReadCell() { return MakeCellRefToken({rgce_.U32(), rgce_.U16()}); }
+RefToken KTokenPass::ReadCell(RelativeParts relativeParts) {
+  const auto row = rgce_.U32();
+  return MakeCellRefToken({row, rgce_.U16()}, relativeParts);
+}
 
 RefToken KTokenPass::ReadArea(RelativeParts relativeParts) {
   const auto firstRow = rgce_.U32();
@@ -64,8 +72,8 @@ RefToken KTokenPass::ReadArea(RelativeParts relativeParts) {
 }
 
 void KTokenPass::PushLocalRef(RefToken ref, OperandClass operandClass) {
-  // A name has no sheet of its own that the reference could be on.
-  if (source_ == FormulaSource::Name) return Fail(DecodeFailure::Malformed);
+  // A name has no sheet of its own that the reference could be on, so it has no value.
+  if (source_ == FormulaSource::Name) return EndWith(ErrorToken{ErrorCode::NotAvailable});
   ref.operandClass = operandClass;
   stack_.PushOperand(ref);
 }
@@ -80,7 +88,8 @@ void KTokenPass::ReadDeletedRef(Ptg ptg, OperandClass operandClass) {
 void KTokenPass::ReadRef3d(Ptg ptg, OperandClass operandClass) {
   const auto xtiIndex = rgce_.U16();
   const bool isArea = ptg == Ptg::Area3d || ptg == Ptg::AreaErr3d;
-  auto ref = isArea ? ReadArea(RelativePartsOf3d(source_)) : ReadCell();
+  const auto relativeParts = RelativePartsOf3d(source_);
+  auto ref = isArea ? ReadArea(relativeParts) : ReadCell(relativeParts);
   ref.operandClass = operandClass;
   if (!ResolveSheets(xtiIndex, ref)) return Fail(DecodeFailure::LookupFailed);
 
@@ -120,9 +129,9 @@ void KTokenPass::ReadList() {
   const auto firstColumn = rgce_.U16();
   const auto lastColumn = rgce_.U16();
 
-  if (kInvalid.In(flags)) return stack_.PushOperand(ErrorToken{ErrorCode::Ref});
+  // Rows of a kind that the format does not list refer to nothing that can be found.
   const auto rows = kRowTypes.Forward(kRowType.In(flags));
-  if (!rows) return Fail(DecodeFailure::Malformed);
+  if (kInvalid.In(flags) || !rows) return stack_.PushOperand(ErrorToken{ErrorCode::Ref});
   const auto operandClass = kTypes.Forward(kType.In(flags)).value_or(OperandClass::None);
   if (kOtherBook.In(flags)) return ReadExternalTable(xtiIndex, *rows, operandClass);
 

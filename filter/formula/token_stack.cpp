@@ -1,5 +1,6 @@
 #include "filter/formula/token_stack.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace xlsb {
@@ -8,23 +9,47 @@ void KTokenStack::Clear() {
   tokens_.clear();
   operandStarts_.clear();
   jumps_.clear();
+  spacesStart_.reset();
+}
+
+void KTokenStack::PushSpace(SpaceToken space) {
+  if (!spacesStart_) spacesStart_ = tokens_.size();
+  tokens_.emplace_back(space);
+}
+
+size_t KTokenStack::SkipSpaces(size_t start, size_t end) const {
+  while (start < end && std::holds_alternative<SpaceToken>(tokens_[start])) ++start;
+  return start;
 }
 
 const NameToken* KTokenStack::LeadingName(size_t count) const {
   const size_t operand = operandStarts_.size() - count;
-  const size_t start = operandStarts_[operand];
   const size_t end = count > 1 ? operandStarts_[operand + 1] : tokens_.size();
+  const size_t start = SkipSpaces(operandStarts_[operand], end);
+  if (start == end) return nullptr;
   const auto* name = std::get_if<NameToken>(&tokens_[start]);
   return end == start + 1 && name && !name->isCall ? name : nullptr;
 }
 
 void KTokenStack::RemoveLeadingName(size_t count) {
-  const auto operand = operandStarts_.end() - count;
-  const size_t index = *operand;
-  tokens_.erase(tokens_.begin() + index);
-  for (auto later = operandStarts_.erase(operand); later != operandStarts_.end(); ++later) --*later;
-  for (auto jump = jumps_.rbegin(); jump != jumps_.rend() && jump->index > index; ++jump) {
-    --jump->index;
+  const size_t operand = operandStarts_.size() - count;
+  const size_t start = operandStarts_[operand];
+  const size_t end = count > 1 ? operandStarts_[operand + 1] : tokens_.size();
+  const auto first = tokens_.begin() + static_cast<std::ptrdiff_t>(start);
+  const auto name = tokens_.begin() + static_cast<std::ptrdiff_t>(SkipSpaces(start, end));
+  // The call stands for the name, so the spaces in front of the name go in front of the call.
+  const size_t spaces = static_cast<size_t>(name - first);
+  const auto afterName = tokens_.erase(name);
+  std::rotate(first, afterName, tokens_.end());
+  if (spaces > 0) spacesStart_ = tokens_.size() - spaces;
+
+  const size_t removed = spaces + 1;
+  operandStarts_.erase(operandStarts_.begin() + static_cast<std::ptrdiff_t>(operand));
+  for (size_t later = operand; later < operandStarts_.size(); ++later) {
+    operandStarts_[later] -= removed;
+  }
+  for (auto jump = jumps_.rbegin(); jump != jumps_.rend() && jump->index > start; ++jump) {
+    jump->index -= removed;
   }
 }
 

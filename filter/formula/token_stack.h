@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "sdk/token.h"
 
 namespace xlsb {
@@ -14,16 +16,19 @@ class KTokenStack {
 
   template <class T>
   void PushOperand(T&& token) {
-    operandStarts_.push_back(tokens_.size());
+    operandStarts_.push_back(NextStart());
     tokens_.emplace_back(std::forward<T>(token));
   }
+
+  /// Spaces belong to the operand that follows them, and are no operand themselves.
+  void PushSpace(SpaceToken space);
 
   /// Appends a token that makes one operand of the last `count`; false when there are fewer.
   template <class T>
   [[nodiscard]] bool Apply(T&& token, size_t count) {
     if (count > operandStarts_.size()) return false;
     const size_t first = operandStarts_.size() - count;
-    operandStarts_.resize(first + 1, tokens_.size());
+    operandStarts_.resize(first + 1, NextStart());
     tokens_.emplace_back(std::forward<T>(token));
     return true;
   }
@@ -54,8 +59,15 @@ class KTokenStack {
     bool isSkipMarker;
   };
 
+  /// Where the next operand begins, with the spaces in front of it; ends the run of spaces.
+  size_t NextStart() { return std::exchange(spacesStart_, std::nullopt).value_or(tokens_.size()); }
+
+  /// The first token of the operand at `start` that is not a space.
+  size_t SkipSpaces(size_t start, size_t end) const;
+
   TokenVector& tokens_;
   std::vector<size_t> operandStarts_;
+  std::optional<size_t> spacesStart_;
   std::vector<OpenJump> jumps_;
 };
 

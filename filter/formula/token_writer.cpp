@@ -25,6 +25,12 @@ void KTokenWriter::Run(TokenSpan tokens, XlsbFormulaKind kind) {
     if (revision_) revision_->EndToken(rgce_.OperandCount());
   }
   if (!tokens.empty() && rgce_.OperandCount() != 1) Throw(kFormulaNotSaved);
+  // A name that unites areas, such as the titles to print, announces that its value is a
+  // reference that is worked out anew.
+  const auto* last = tokens.empty() ? nullptr : std::get_if<OperatorToken>(&tokens.back());
+  if (kind == XlsbFormulaKind::Name && last && last->code == Operator::Union) {
+    rgce_.InsertMemFunc(OperandClass::Reference);
+  }
   if (volatile_) rgce_.MarkVolatile();
 }
 

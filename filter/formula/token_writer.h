@@ -29,6 +29,7 @@ class KTokenWriter {
   void Write(const ErrorToken& token);
   void Write(const PunctuationToken& token);
   void Write(const JumpToken& token);
+  void Write(const SpaceToken& token) { rgce_.AppendSpace(token); }
   void Write(const FunctionToken& token);
   void Write(const RefToken& token);
   void Write(const NameToken& token);

@@ -9,7 +9,6 @@ namespace xlsb {
 
 void KTokenWriter::EncodeOperator(const OperatorToken& token) {
   if (const auto id = kOperatorPtgs.Backward(token.code)) {
-    volatile_ |= token.code == Operator::Range;
     rgce_.Append(*id, token.IsBinary() ? 2 : 1);
     return;
   }
@@ -41,6 +40,7 @@ void KTokenWriter::EncodeFunction(BiffFunction function, u8 argumentCount,
   volatile_ |= IsVolatileFunction(function);
 
   if (GetFixedArgumentCount(function)) {
+    if (function == kIfErrorFunction) rgce_.InsertIfErrorJumps();
     rgce_.Append(WithClass(Ptg::Func, operandClass), argumentCount).U16(function.number);
     return;
   }

@@ -15,9 +15,12 @@ bool HoldsOffsets(XlsbFormulaKind kind) {
   return kind >= XlsbFormulaKind::Shared && kind <= XlsbFormulaKind::Sparkline;
 }
 
+/// An offset wraps at the edge of the grid; a row that was read past it stays there.
+u32 RowField(i32 row) { return static_cast<u32>(row < 0 ? row & kLastRow : row); }
+
 void EncodeRefOperand(FieldWriter& out, const RefToken& ref) {
-  out.U32(ref.range.firstRow & kLastRow)
-      .U32(ref.range.lastRow & kLastRow)
+  out.U32(RowField(ref.range.firstRow))
+      .U32(RowField(ref.range.lastRow))
       .U16(ColumnWord(ref.range.firstColumn, ref.firstAbsolute))
       .U16(ColumnWord(ref.range.lastColumn, ref.lastAbsolute));
 }
@@ -46,7 +49,7 @@ void KTokenWriter::EncodeCellRef(const RefToken& cell) {
   if (cell.deleted) {
     out.Zeros(kRgceLocSize);
   } else {
-    out.U32(cell.range.firstRow & kLastRow)
+    out.U32(RowField(cell.range.firstRow))
         .U16(ColumnWord(cell.range.firstColumn, cell.firstAbsolute));
   }
 }
@@ -62,7 +65,10 @@ void KTokenWriter::EncodeAreaRef(const RefToken& area) {
 
 FieldWriter& KTokenWriter::BeginRef(const RefPtgs& ptgs, const RefToken& ref) {
   if (ref.sheets) return EncodeRef3d(ref.deleted ? ptgs.deletedWithSheets : ptgs.withSheets, ref);
-  const auto live = HoldsOffsets(kind_) ? ptgs.offsets : ptgs.local;
+  // A reference without a relative part is the same from every cell, and is written as such.
+  const bool absolute = ref.firstAbsolute.row && ref.firstAbsolute.column && ref.lastAbsolute.row &&
+                        ref.lastAbsolute.column;
+  const auto live = HoldsOffsets(kind_) && !absolute ? ptgs.offsets : ptgs.local;
   return rgce_.Append(WithClass(ref.deleted ? ptgs.deleted : live, ref.operandClass));
 }
 

@@ -36,40 +36,11 @@ bool KBookSettingsReader::Offer(const KXlsbRecordReader& records) {
 }
 
 void KBookSettingsReader::Follow(const KXlsbRecordReader& records, bool handled) {
-  const auto type = records.Type();
-  if (!foreign_) {
-    if (type != BrtFRTBegin) return;
-    const auto productVersion = records.Fields().U32();
-    const auto product = frt_product::kProduct.In(productVersion);
-    if (product != 0 && product != frt_product::kSuite) {
-      foreign_ = Capture{.block = {.productVersion = productVersion}};
-    }
-    return;
-  }
-  // Blocks may nest, each with its end record.
-  if (type == BrtFRTBegin) ++foreign_->depth;
-  if (type == BrtFRTEnd && --foreign_->depth == 0) return EndForeignBlock();
-  // What a reader took is written again from the model.
-  if (handled) return;
-  foreign_->cut |= keptRecords_ == kMostKeptRecords;
-  if (foreign_->cut) return;
-  const auto body = records.Data();
-  foreign_->block.records.push_back({.type = type, .body = Bytes(body.begin(), body.end())});
-  ++keptRecords_;
-}
-
-// Each kept record costs more than its bytes, so a file of many tiny ones keeps only whole blocks
-// up to a bound.
-void KBookSettingsReader::EndForeignBlock() {
-  auto capture = std::move(*foreign_);
-  foreign_.reset();
-  if (capture.cut || capture.block.records.empty()) return;
-  extras_.foreignBlocks.push_back(std::move(capture.block));
+  foreign_.Follow(records, handled);
 }
 
 void KBookSettingsReader::HandOver() {
-  // A block that lacks its end record ends with the book.
-  if (foreign_) EndForeignBlock();
+  extras_.foreignBlocks = foreign_.Finish();
   book_.Get<IBookSettings>().SetExtras(extras_);
 }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "filter/core/biff12/foreign_block_reader.h"
 #include "filter/core/biff12/record_reader.h"
 #include "platform/guid.h"
 #include "sdk/book_settings.h"
@@ -47,24 +48,13 @@ class KBookSettingsReader {
   void OnBrtBeginCalcFeatures(FieldCursor fields);
   void OnBrtCalcFeature(FieldCursor fields);
 
-  void EndForeignBlock();
-
-  // A block of another program's records while it is read.
-  struct Capture {
-    ForeignBlock block;
-    size_t depth = 1;
-    bool cut = false;
-  };
-
   IBook& book_;
 
   // The uid that stands before the window that it names.
   std::optional<GUID> uid_;
   BookExtras extras_;
 
-  static constexpr size_t kMostKeptRecords = 100'000;
-  size_t keptRecords_ = 0;
-  std::optional<Capture> foreign_;
+  KForeignBlockReader foreign_;
 };
 
 }  // namespace xlsb

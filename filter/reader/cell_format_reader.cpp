@@ -22,8 +22,9 @@ bool IsNormal(const CellStyle& style) {
   return style.builtIn && style.builtIn->id == BuiltInStyle::kNormal;
 }
 
-/// Gives built-in styles their names in the host's language. A file from another language may hold
-/// a custom style of such a name; it is listed with the built-in ones, but stays the user's own.
+/// Gives built-in styles their categories, and their names in the host's language where the file
+/// has none. A file from another language may hold a custom style of such a name; it is listed with
+/// the built-in ones, but stays the user's own.
 class StyleNamer {
  public:
   void Note(const CellStyle& style) {
@@ -45,7 +46,9 @@ class StyleNamer {
  private:
   void NameBuiltIn(CellStyle& style) const {
     auto name = builtins_.GetBuiltinStyleName(style.builtIn->id);
-    if (name && !upperCustomNames_.contains(ToUpper(*name))) style.name = std::move(*name);
+    if (style.name.empty() && name && !upperCustomNames_.contains(ToUpper(*name))) {
+      style.name = std::move(*name);
+    }
     style.category = builtins_.GetBuiltinStyleCategory(style.builtIn->id);
   }
 
@@ -77,8 +80,13 @@ bool KCellFormatReader::Offer(const KXlsbRecordReader& records) {
       {BrtBeginCellXFs, &Self::OnBrtBeginCellXFs},
       {BrtEndCellXFs, &Self::OnEndOfXfs},
       {BrtXF, &Self::OnBrtXF},
+      {BrtBeginStyles, &Self::OnBrtBeginStyles},
+      {BrtEndStyles, &Self::OnBrtEndStyles},
       {BrtStyle, &Self::OnBrtStyle},
+      {BrtUid, &Self::OnBrtUid},
   });
+  // Other lists of the part name their own styles' ids.
+  if (records.Type() == BrtUid && !inStyles_) return false;
   return kHandlers.Dispatch(*this, records);
 }
 
@@ -88,7 +96,11 @@ void KCellFormatReader::OnBrtFmt(FieldCursor fields) {
   if (text.empty()) return;
   if (text.size() > kLongestNumberFormat) Throw(kLimitExceeded);
   // The user's own formats stay on offer; a locale's text for a built-in one matters only in use.
-  if (id >= kBuiltinNumberFormatCount) host_.AddNumberFormat(text);
+  if (id >= kBuiltinNumberFormatCount) {
+    host_.AddNumberFormat(text, id);
+  } else {
+    host_.SetBuiltInNumberFormat(id, text);
+  }
   imported_.SetNumberFormat(id, std::move(text));
 }
 
@@ -129,6 +141,8 @@ void KCellFormatReader::OnBrtStyle(FieldCursor fields) {
   CellStyle style;
   style.name = fields.ReadXLWideString();
   style.hidden = style_layout::kHidden.In(flags);
+  style.customized = style_layout::kCustomized.In(flags);
+  style.id = std::exchange(styleId_, std::nullopt);
   if (style_layout::kBuiltIn.In(flags)) {
     style.builtIn = BuiltInStyle{id, IsOutlineStyle(id) ? level : u8{0}};
   }
@@ -159,12 +173,15 @@ XlsbCellFormat KCellFormatReader::ConvertXf(const XfRecord& xf, XfList list) con
       .vertical = EnumeratorUpTo(VerticalAlignment::Distributed, kVerticalAlignment.In(xf.flags)),
       .wrap = kWrap.In(xf.flags),
       .shrinkToFit = kShrinkToFit.In(xf.flags),
-      .indent = ClampIndent(xf.indent),
+      .indent = xf.indent,
+      .justifyLastLine = kJustifyLastLine.In(xf.flags),
       .readingOrder = EnumeratorUpTo(ReadingOrder::RightToLeft, kReadingOrder.In(xf.flags)),
       .rotation = xf.rotation,
   };
   format.locked = kLocked.In(xf.flags);
   format.hidden = kHidden.In(xf.flags);
+  format.pivotButton = kPivotButton.In(xf.flags);
+  format.quotePrefix = kQuotePrefix.In(xf.flags);
   return format;
 }
 
@@ -174,14 +191,9 @@ void KCellFormatReader::BuildCellStyles() {
   for (const auto& record : styles_) namer.Note(record.style);
   for (auto& [xfIndex, style] : styles_) {
     context_.ThrowIfCancelled();
-    const bool hiddenBuiltIn = style.hidden && style.builtIn;
     XfRecord xf = styleXfs_[xfIndex];
     if (IsNormal(style)) xf.font = 0;
     namer.Name(style);
-    if (hiddenBuiltIn && style.category != StyleCategory::Custom) {
-      host_.HideBuiltInStyle(style.name);
-      continue;
-    }
     style.format = ConvertXf(xf, XfList::Styles);
     stylesByXf_[xfIndex] = host_.AddStyle(style);
     if (IsNormal(style)) normalXf_ = xfIndex;

@@ -49,7 +49,10 @@ class KCellFormatReader {
   void OnBrtBeginCellXFs(FieldCursor) { xfList_ = XfList::Cells; }
   void OnEndOfXfs(FieldCursor) { xfList_ = XfList::None; }
   void OnBrtXF(FieldCursor fields);
+  void OnBrtBeginStyles(FieldCursor) { inStyles_ = true; }
+  void OnBrtEndStyles(FieldCursor) { inStyles_ = false; }
   void OnBrtStyle(FieldCursor fields);
+  void OnBrtUid(FieldCursor fields) { styleId_ = fields.Guid(); }
 
   XlsbCellFormat ConvertXf(const XfRecord& xf, XfList list) const;
   void BuildCellStyles();
@@ -67,6 +70,10 @@ class KCellFormatReader {
   std::vector<StyleRecord> styles_;
   std::unordered_map<u32, StyleId> stylesByXf_;
   u32 normalXf_ = 0;
+
+  /// Of the style that follows.
+  std::optional<GUID> styleId_;
+  bool inStyles_ = false;
 };
 
 }  // namespace xlsb

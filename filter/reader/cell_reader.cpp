@@ -123,15 +123,15 @@ void KCellReader::SetErrorCell(FieldCursor& fields, Cell& cell, const Xf&) {
 }
 
 void KCellReader::SetStringCell(FieldCursor& fields, Cell& cell, const Xf& xf) {
-  SetTextCell(fields.ReadXLWideString(), cell, xf);
+  SetTextCell(fields.ReadXLWideString(), cell, xf, true);
 }
 
 void KCellReader::SetRichStringCell(FieldCursor& fields, Cell& cell, const Xf& xf) {
-  SetTextCell(ReadRichStr(fields, styles_).text, cell, xf);
+  SetTextCell(ReadRichStr(fields, styles_).text, cell, xf, false);
 }
 
 void KCellReader::SetSharedStringCell(FieldCursor& fields, Cell& cell, const Xf& xf) {
-  const auto string = sharedStrings_.Find(fields.U32(), xf.font);
+  const auto string = sharedStrings_.Find(fields.U32());
   if (!string) return;
   cell.value = TextValue{*string, xf.quotePrefix};
   SetWholeCell(fields, cell);
@@ -141,9 +141,9 @@ void KCellReader::SetWholeCell(const FieldCursor& fields, const Cell& cell) {
   if (!fields.Overran()) cells_.SetCell(cell);
 }
 
-void KCellReader::SetTextCell(WStr text, Cell& cell, const Xf& xf) {
+void KCellReader::SetTextCell(WStr text, Cell& cell, const Xf& xf, bool inCell) {
   if (text.size() > kMaxCellTextLength) text.resize(kMaxCellTextLength);
-  cell.value = TextValue{strings_.Identify({std::move(text)}), xf.quotePrefix};
+  cell.value = TextValue{strings_.Identify({std::move(text)}), xf.quotePrefix, inCell};
   cells_.SetCell(cell);
 }
 

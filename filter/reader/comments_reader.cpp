@@ -2,6 +2,7 @@
 
 #include "filter/core/biff12/record_handler_map.h"
 #include "filter/core/import_context.h"
+#include "filter/core/imported_styles.h"
 #include "filter/reader/rich_string.h"
 #include "sdk/comments.h"
 #include "sdk/package_parts.h"
@@ -61,10 +62,16 @@ class KCommentsPartHandler {
 
   void OnBrtCommentText(FieldCursor fields) {
     if (!current_) return;
-    auto stored = ReadRichStr(fields, context_.Styles());
+    auto& imported = context_.Styles();
+    auto stored = ReadRichStr(fields, imported);
     current_->comment->hasText = true;
     current_->comment->plainText = stored.runs.empty();
-    auto rich = ToRichText(std::move(stored), context_.Styles());
+    // The text before the first run wears the book's default font, which a book that needs none
+    // must not gain.
+    const bool startsUnformatted = !stored.runs.empty() && stored.runs.front().start != 0;
+    auto rich =
+        ToRichText(std::move(stored), imported,
+                   startsUnformatted ? std::optional(imported.FallbackFont()) : std::nullopt);
     const auto& styles = context_.Book().Get<IStyles>();
     auto& frame = *current_->textFrame;
     frame.text = std::move(rich.text);

@@ -73,7 +73,8 @@ void KDefinedNamesReader::CompileFormulas() {
     FieldCursor fields(entry.tail);
     const auto& formula = decoder.DecodeParsedFormula(fields, kNoSheet, FormulaSource::Name);
     names.SetFormula(entry.hostIndex, formula.tokens);
-    names.SetComment(entry.hostIndex, fields.ReadXLWideString());
+    if (fields.Left() >= sizeof(u32))
+      names.SetComment(entry.hostIndex, fields.ReadXLNullableWideString());
   }
   entries_.clear();
 }

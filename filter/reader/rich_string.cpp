@@ -18,16 +18,18 @@ XlsbRichStr ReadRichStr(FieldCursor& fields, const KImportedStyles& styles) {
   if (count > rich_string::kMaxRuns) return string;
   for (; count > 0 && fields.Left() >= rich_string::kRunSize; --count) {
     const auto start = fields.U16();
-    if (string.runs.empty() && start != 0) string.runs.emplace_back();
     string.runs.push_back({start, styles.Font(fields.U16())});
   }
   return string;
 }
 
-RichText ToRichText(XlsbRichStr string, KImportedStyles& styles, std::optional<FontId> cellFont) {
-  if (string.StartsInCellFont()) string.runs.front().font = cellFont;
+RichText ToRichText(XlsbRichStr string, KImportedStyles& styles,
+                    std::optional<FontId> leadingFont) {
   RichText text{std::move(string.text)};
-  text.runs.reserve(string.runs.size());
+  text.runs.reserve(string.runs.size() + 1);
+  if (leadingFont && !string.runs.empty() && string.runs.front().start != 0) {
+    text.runs.push_back({0, *leadingFont});
+  }
   for (const auto& run : string.runs) {
     text.runs.push_back({run.start, run.font ? *run.font : styles.FallbackFont()});
   }

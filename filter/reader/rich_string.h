@@ -20,17 +20,16 @@ struct XlsbRichRun {
 /// A RichStr as the file has it.
 struct XlsbRichStr {
   WStr text;
-  /// When there are any, the first starts at 0.
+  /// Before the first, the text is in the font of whatever shows it.
   std::vector<XlsbRichRun> runs;
-
-  bool StartsInCellFont() const { return !runs.empty() && !runs.front().font; }
 };
 
 /// A text too long for a cell is cut and has no runs. Phonetic text is not read.
 XlsbRichStr ReadRichStr(FieldCursor& fields, const KImportedStyles& styles);
 
-/// A first run without a font gets `cellFont`; any other, and failing that, the fallback font.
+/// A run without a font gets the fallback font. With `leadingFont`, the text before the first run
+/// gets a run of its own in that font.
 RichText ToRichText(XlsbRichStr string, KImportedStyles& styles,
-                    std::optional<FontId> cellFont = std::nullopt);
+                    std::optional<FontId> leadingFont = std::nullopt);
 
 }  // namespace xlsb

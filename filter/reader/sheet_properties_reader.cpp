@@ -73,13 +73,14 @@ void KSheetPropertiesReader::NoteRecord(RecordType type) {
 
 std::optional<GUID> KSheetPropertiesReader::TakeUid() { return std::exchange(uid_, std::nullopt); }
 
-void KSheetPropertiesReader::HandOver() const {
+void KSheetPropertiesReader::HandOver() {
   auto& sheetProperties = source_.sheet.Get<ISheetProperties>();
   auto properties = sheetProperties.Properties();
   properties.uid = uid_;
   properties.consolidation = consolidation_;
   // The sheet's own, which a file always gives; a sheet made here follows the book.
   properties.fullCalculationOnLoad = fullCalculationOnLoad_;
+  properties.foreignBlocks = foreign_.Finish();
   sheetProperties.SetProperties(properties);
 }
 

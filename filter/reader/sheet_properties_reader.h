@@ -1,9 +1,10 @@
 #pragma once
 
 #include "filter/core/biff12/field_cursor.h"
+#include "filter/core/biff12/foreign_block_reader.h"
 #include "filter/core/biff12/record_types.h"
 #include "filter/reader/sheet_source.h"
-#include "sdk/book_settings.h"
+#include "sdk/foreign_blocks.h"
 
 struct PrintSettings;
 
@@ -24,10 +25,12 @@ class KSheetPropertiesReader {
   bool OfferConsolidation();
   /// Before each record of the sheet is offered.
   void NoteRecord(RecordType type);
+  /// After it was offered, with whether a family took it.
+  void Follow(bool handled) { foreign_.Follow(source_.records, handled); }
   /// The uid just before the current record, which is then its own.
   std::optional<GUID> TakeUid();
   /// At the end of the sheet: what the records only collected.
-  void HandOver() const;
+  void HandOver();
 
   /// At the end of the sheet. A property whose part is missing has an empty value.
   void ReadCustomProperties() const;
@@ -51,6 +54,7 @@ class KSheetPropertiesReader {
   std::vector<CustomPropertyEntry> customProperties_;
   std::optional<GUID> uid_;
   bool fullCalculationOnLoad_ = false;
+  KForeignBlockReader foreign_;
   std::vector<KeptRecord> consolidation_;
   /// The block being read.
   std::optional<std::vector<KeptRecord>> openConsolidation_;

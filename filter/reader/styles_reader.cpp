@@ -27,6 +27,7 @@ void KStylesPartHandler::Read(IStream& stream) {
       {BrtIndexedColor, &Self::OnBrtIndexedColor},
       {BrtEndIndexedColors, &Self::OnBrtEndIndexedColors},
       {BrtMRUColor, &Self::OnBrtMRUColor},
+      {BrtKnownFonts, &Self::OnBrtKnownFonts},
   });
   records_.Attach(stream);
   bool ended = false;
@@ -59,12 +60,14 @@ void KStylesPartHandler::OnBrtBeginIndexedColors(FieldCursor) {
 
 void KStylesPartHandler::OnBrtIndexedColor(FieldCursor fields) {
   if (!palette_ || nextPaletteEntry_ == palette_->size()) return;
-  (*palette_)[nextPaletteEntry_++] = DecodeChannels(fields);
+  (*palette_)[nextPaletteEntry_++] = DecodeChannelsAsRead(fields);
 }
 
 void KStylesPartHandler::OnBrtEndIndexedColors(FieldCursor) {
   if (palette_) host_.SetPalette(*palette_);
 }
+
+void KStylesPartHandler::OnBrtKnownFonts(FieldCursor) { host_.SetFontsAreKnown(true); }
 
 void KStylesPartHandler::OnBrtMRUColor(FieldCursor fields) {
   host_.AddRecentColor(host_.ColorToRgb(DecodeBrtColor(fields), ColorRole::Text));

@@ -20,6 +20,7 @@ class KStylesPartHandler {
   void OnBrtIndexedColor(FieldCursor fields);
   void OnBrtEndIndexedColors(FieldCursor);
   void OnBrtMRUColor(FieldCursor fields);
+  void OnBrtKnownFonts(FieldCursor);
 
   KXlsbImportContext& context_;
   IStyles& host_;

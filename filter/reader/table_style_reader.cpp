@@ -39,6 +39,7 @@ bool KTableStyleReader::Offer(const KXlsbRecordReader& records) {
       {BrtSlicerStyleElement, &Self::OnBrtSlicerStyleElement},
       {BrtEndSlicerStyle, &Self::FinishTableStyle},
       {BrtEndSlicerStyles, &Self::OnBrtEndSlicerStyles},
+      {BrtUid, &Self::OnBrtUid},
   });
   return kHandlers.Dispatch(*this, records);
 }
@@ -56,6 +57,7 @@ void KTableStyleReader::OnBrtBeginTableStyle(FieldCursor fields) {
   style_.name = fields.ReadXLWideString();
   style_.forTables = table_style_layout::kForTables.In(flags);
   style_.forPivotTables = table_style_layout::kForPivotTables.In(flags);
+  style_.id = std::exchange(styleId_, std::nullopt);
 }
 
 void KTableStyleReader::OnBrtTableStyleElement(FieldCursor fields) {
@@ -105,9 +107,11 @@ void KTableStyleReader::AddElement(TableElementType type, const Dxf* format, u32
 }
 
 void KTableStyleReader::FinishTableStyle(FieldCursor) {
-  const TableStyle style = std::exchange(style_, {});
+  TableStyle style = std::exchange(style_, {});
   if (style.name.empty()) return;
   const auto* existing = host_.Style(host_.Find(style.name));
+  // A slicer style is also listed with the table styles, where it has its id.
+  if (existing && !style.id) style.id = existing->id;
   if (!existing || !IsSameTableStyle(*existing, style)) host_.Add(style);
 }
 

@@ -25,6 +25,7 @@ class KTableStyleReader {
   void OnBrtBeginSlicerStyle(FieldCursor fields);
   void OnBrtSlicerStyleElement(FieldCursor fields);
   void OnBrtEndSlicerStyles(FieldCursor);
+  void OnBrtUid(FieldCursor fields) { styleId_ = fields.Guid(); }
   void FinishTableStyle(FieldCursor);
 
   void AddElement(TableElementType type, const Dxf* format, u32 stripeSize);
@@ -32,6 +33,9 @@ class KTableStyleReader {
   const KImportedStyles& imported_;
   ITableStyles& host_;
   TableStyle style_;
+
+  /// Of the style that follows.
+  std::optional<GUID> styleId_;
   // A default may be a style that is yet to be read.
   WStr defaultTableStyle_;
   WStr defaultPivotStyle_;

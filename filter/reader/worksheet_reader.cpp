@@ -52,12 +52,14 @@ struct KWorksheetPartHandler::Families {
     const auto type = source.records.Type();
     HandUid(type);
     properties.NoteRecord(type);
-    if (properties.OfferConsolidation()) return true;
-    return cells.Offer() || layout.Offer() || customViews.Offer() || views.Offer() ||
-           print.Offer() || properties.Offer() || protection.Offer() || lists.Offer() ||
-           conditionalFormats.Offer() || validations.Offer() || hyperlinks.Offer() ||
-           ignoredErrors.Offer() || sparklines.Offer() || pivots.Offer() || drawing.Offer() ||
-           objects.Offer() || properties.OfferUnclaimed();
+    const bool handled = properties.OfferConsolidation() || cells.Offer() || layout.Offer() ||
+                         customViews.Offer() || views.Offer() || print.Offer() ||
+                         properties.Offer() || protection.Offer() || lists.Offer() ||
+                         conditionalFormats.Offer() || validations.Offer() || hyperlinks.Offer() ||
+                         ignoredErrors.Offer() || sparklines.Offer() || pivots.Offer() ||
+                         drawing.Offer() || objects.Offer() || properties.OfferUnclaimed();
+    properties.Follow(handled);
+    return handled;
   }
 
   /// A uid stands just before what it belongs to.

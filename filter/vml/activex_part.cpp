@@ -32,6 +32,20 @@ std::optional<Persistence> PersistenceOf(XmlElement element) {
   return kPersistences.Forward(*word).value_or(Persistence::Unknown);
 }
 
+/// A control that names none persists itself in a stream.
+Persistence PersistenceNamed(WStrView word) {
+  return word.empty() ? Persistence::StreamInit
+                      : kPersistences.Forward(word).value_or(Persistence::Unknown);
+}
+
+/// The word that was read, while it still says the same.
+WStrView PersistenceWord(Persistence persistence, const std::optional<WStr>& read) {
+  if (read && (persistence == Persistence::Unknown || PersistenceNamed(*read) == persistence)) {
+    return *read;
+  }
+  return kPersistences.Backward(persistence).value_or(u"");
+}
+
 class KActivePartHandler final : public XmlAttrDefaultHandler, XmlAttrCallback {
  public:
   KActivePartHandler(const OpenXmlPart& part, ActiveXRecord& record)
@@ -40,7 +54,8 @@ class KActivePartHandler final : public XmlAttrDefaultHandler, XmlAttrCallback {
   bool SetAttributes(XmlElement root) override {
     record_.classId = root.Attr({kActiveX, "classid"}).value_or(u"");
     record_.license = root.Attr({kActiveX, "license"}).value_or(u"");
-    record_.persistence = PersistenceOf(root).value_or(Persistence::StreamInit);
+    record_.persistenceWord = root.Attr(kPersistence).value_or(u"");
+    record_.persistence = PersistenceNamed(*record_.persistenceWord);
     record_.binary = ReadBinaryPart(root);
     return true;
   }
@@ -53,7 +68,10 @@ class KActivePartHandler final : public XmlAttrDefaultHandler, XmlAttrCallback {
   void AddElementAttr(XmlElement element) override { AddProperty(element, record_.properties, 0); }
 
   void AddProperty(XmlElement element, PropertyBag& bag, int depth) const {
-    if (depth > kMaxBagDepth) Throw(kLimitExceeded);
+    if (depth > kMaxBagDepth) {
+      record_.damaged = true;
+      return;
+    }
     auto name = element.Attr({kActiveX, "name"}).value_or(u"");
     if (name.empty()) return;
 
@@ -70,8 +88,10 @@ class KActivePartHandler final : public XmlAttrDefaultHandler, XmlAttrCallback {
   }
 
   CtrlPropData ReadFont(XmlElement element, int depth) const {
-    CtrlPropData font{
-        .kind = Kind::Font, .persistence = PersistenceOf(element), .data = ReadBinaryPart(element)};
+    CtrlPropData font{.kind = Kind::Font,
+                      .persistence = PersistenceOf(element),
+                      .persistenceWord = element.Attr(kPersistence),
+                      .data = ReadBinaryPart(element)};
     for (const auto child : element.Children(kProperty)) {
       AddProperty(child, font.subProps, depth + 1);
     }
@@ -101,7 +121,7 @@ class KActiveXPartWriter {
       xml_.WriteAttrText(u"ax:classid", record.classId, u"");
       xml_.WriteAttrText(u"ax:license", record.license, u"");
       WriteActiveXBinPart(record.binary);
-      WritePersistence(record.persistence);
+      WritePersistence(record.persistence, record.persistenceWord);
       if (record.persistence == Persistence::PropertyBag) WriteActiveXProperties(record.properties);
     });
     xml_.EndDocument();
@@ -127,7 +147,7 @@ class KActiveXPartWriter {
   }
 
   void WriteFont(const CtrlPropData& font) {
-    if (font.persistence) WritePersistence(*font.persistence);
+    if (font.persistence) WritePersistence(*font.persistence, font.persistenceWord);
     if (font.persistence == Persistence::PropertyBag) {
       WriteActiveXProperties(font.subProps);
     } else {
@@ -135,8 +155,8 @@ class KActiveXPartWriter {
     }
   }
 
-  void WritePersistence(Persistence persistence) {
-    xml_.WriteAttrText(u"ax:persistence", kPersistences.Backward(persistence).value_or(u""), u"");
+  void WritePersistence(Persistence persistence, const std::optional<WStr>& read) {
+    xml_.WriteAttrText(u"ax:persistence", PersistenceWord(persistence, read), u"");
   }
 
   /// The open element gets the id of the new part.

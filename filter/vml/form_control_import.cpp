@@ -65,12 +65,15 @@ ListSettings ImportList(const KXlsxDrawingHelper& helper, const KVmlControlData&
   return list;
 }
 
+ScrollSettings ImportScrolling(const KVmlControlData& data) {
+  return {data.val, data.min, data.max, data.inc, data.page, data.horiz, data.dx};
+}
+
 void ImportDropDown(const KXlsxDrawingHelper& helper, const KVmlControlData& data,
                     FormControl& control) {
   control.list = ImportList(helper, data);
   control.list.dropStyle = kDropStyles.Forward(data.dropStyle).value_or(DropStyle::Combo);
-  control.scroll = {
-      .value = data.val, .maximum = data.dropLines, .page = data.page, .width = data.dx};
+  control.scroll = ImportScrolling(data);
 }
 
 void ImportListBox(const KXlsxDrawingHelper& helper, const KVmlControlData& data,
@@ -79,11 +82,7 @@ void ImportListBox(const KXlsxDrawingHelper& helper, const KVmlControlData& data
   if (list.selectionType != ListSelectionType::Single) {
     list.selection = MarkSelectedItems(data.multiSel, CountEntries(helper.GetBook(), list));
   }
-  control.scroll = {.value = data.val,
-                    .minimum = data.min,
-                    .maximum = data.max,
-                    .page = data.page,
-                    .width = data.dx};
+  control.scroll = ImportScrolling(data);
 }
 
 CheckState GetCheckedState(const KVmlControlData& data) {
@@ -120,9 +119,7 @@ FormControl ImportFormControlProps(const KXlsxDrawingHelper& helper, ControlKind
     case ControlKind::List: ImportListBox(helper, data, control); break;
     case ControlKind::Radio: ImportOptionButton(data, control); break;
     case ControlKind::Scroll:
-    case ControlKind::Spin:
-      control.scroll = {data.val, data.min, data.max, data.inc, data.page, data.horiz, data.dx};
-      break;
+    case ControlKind::Spin: control.scroll = ImportScrolling(data); break;
     case ControlKind::GroupBox:
     case ControlKind::Label:
     case ControlKind::Dialog: break;

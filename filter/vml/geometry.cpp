@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "filter/core/import_context.h"
+#include "filter/drawing/anchor_box.h"
 #include "filter/drawing/read_helper.h"
 #include "filter/vml/lengths.h"
 #include "sdk/drawing.h"

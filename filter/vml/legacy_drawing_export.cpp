@@ -1,6 +1,8 @@
 #include "filter/vml/legacy_drawing_export.h"
 
+#include <algorithm>
 #include <deque>
+#include <limits>
 #include <unordered_set>
 
 #include "filter/drawing/write_helper.h"
@@ -61,6 +63,10 @@ OpenXmlPart* ExportSheetVmlDrawing(WorksheetPart& sheetPart, KOoxmlWriteDrawingH
   auto shapes = std::exchange(helper.LegacyShapes(), {});
   std::erase_if(shapes, [&](auto* shape) { return !helper.IsLegacyExportShape(*shape, false); });
   if (shapes.empty()) return nullptr;
+  // Forms that were read keep their order, and new ones follow them.
+  std::ranges::stable_sort(shapes, {}, [](const AbstractShape* shape) {
+    return shape->vmlPlace.value_or(std::numeric_limits<u32>::max());
+  });
 
   auto& part = sheetPart.AddVmlDrawingPart();
   const drawing::PartScope scope(helper, part);

@@ -79,7 +79,9 @@ OleObjectRecord PersistOleObject(const EmbeddedObject& object) {
 }
 
 ActiveXRecord PersistActiveXControl(const EmbeddedObject& control) {
-  ActiveXRecord record{.license = control.license, .persistence = control.persistence};
+  ActiveXRecord record{.license = control.license,
+                       .persistence = control.persistence,
+                       .persistenceWord = control.persistenceWord};
   const auto classId = CLSIDFromProgID(control.progId);
   if (classId) record.classId = GuidToText(*classId);
   if (control.persistence == Persistence::PropertyBag) {

@@ -20,6 +20,7 @@ void ReadActiveXPersistStream(ByteView stream, EmbeddedObject& control) {
 
 void LoadControl(const ActiveXRecord& record, EmbeddedObject& control) {
   control.persistence = record.persistence;
+  control.persistenceWord = record.persistenceWord;
   if (record.persistence == Persistence::PropertyBag) {
     control.properties = record.properties;
     return;
@@ -55,7 +56,9 @@ EmbeddedObject ImportOleObject(const WorksheetPart& sheetPart, const OleObjectRe
 EmbeddedObject ImportActiveXControl(const KXlsxDrawingHelper& helper,
                                     const WorksheetPart& sheetPart, const ActiveXRecord& record,
                                     const vml::KVmlControlData& links) {
-  if (!sheetPart.GetActiveXPart(record.relId)) return {.type = OleObjectType::MissingData};
+  if (!sheetPart.GetActiveXPart(record.relId) || record.damaged) {
+    return {.type = OleObjectType::MissingData};
+  }
 
   EmbeddedObject control{.type = OleObjectType::Control, .license = record.license};
   if (const auto classId = ParseGuid(record.classId)) {

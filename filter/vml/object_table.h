@@ -3,6 +3,8 @@
 // into it; on save the VML export fills it and the parts and records are written from it.
 #pragma once
 
+#include <algorithm>
+#include <functional>
 #include <unordered_map>
 
 #include "sdk/embedded_object.h"
@@ -37,10 +39,14 @@ struct ActiveXRecord {
   WStr classId;
   WStr license;
   Persistence persistence = Persistence::StreamInit;
+  std::optional<WStr> persistenceWord;
   PropertyBag properties;
 
   /// The content of its binary part: a compound file, or a class id and a stream.
   std::optional<Bytes> binary;
+
+  /// Its part could not be read whole, so the control is left out.
+  bool damaged = false;
 
   const Media* picture = nullptr;
 };
@@ -84,6 +90,14 @@ class KIOObjTable {
 
   std::span<OleObjectRecord> OleObjects() { return oleObjects_.All(); }
   std::span<ActiveXRecord> ActiveXControls() { return activeXControls_.All(); }
+
+  /// A sheet lists its controls from the last made to the first: by their ids, downwards.
+  std::vector<ActiveXRecord*> ActiveXControlsInSheetOrder() {
+    std::vector<ActiveXRecord*> controls;
+    for (auto& control : ActiveXControls()) controls.push_back(&control);
+    std::ranges::stable_sort(controls, std::greater{}, &ActiveXRecord::shapeId);
+    return controls;
+  }
   std::span<FormControlRecord> FormControls() { return formControls_; }
 
  private:

@@ -1,6 +1,7 @@
 #include "filter/vml/sheet_adaptor.h"
 
 #include "filter/core/import_context.h"
+#include "filter/drawing/anchor_box.h"
 #include "filter/drawing/read_helper.h"
 #include "filter/vml/form_control_import.h"
 #include "filter/vml/geometry.h"
@@ -44,7 +45,6 @@ void NormalizeControlShape(KVmlShape& source, const AbstractShape& shape) {
   state(&vml::KVmlPath::strokeOk, outlined);
   state(&vml::KVmlPath::shadowOk, outlined);
   state(&vml::KVmlPath::fillOk, outlined);
-  if (isActiveX) source.path.fillOk = true;
 }
 
 /// A shape without a twin has its transform from its anchor. So the members of a group are placed
@@ -66,7 +66,9 @@ YqDomDgAdaptor::YqDomDgAdaptor(KXlsxDrawingHelper& helper, const WorksheetPart& 
 
 AbstractShape* YqDomDgAdaptor::AcceptShape(KVmlShape& source, AbstractShape* parent) {
   helper_.Context().ThrowIfCancelled();
-  return IsNoteShape(source) ? ImportComment(source) : ImportVmlShape(source, parent);
+  auto* shape = IsNoteShape(source) ? ImportComment(source) : ImportVmlShape(source, parent);
+  if (shape) shape->vmlPlace = nextVmlPlace_++;
+  return shape;
 }
 
 void YqDomDgAdaptor::OnShapeCreated(AbstractShape& shape) {

@@ -32,6 +32,7 @@ class YqDomDgAdaptor final : public KDgAdaptorBase {
   const WorksheetPart& sheetPart_;
   const KIOObjTable& objects_;
   KShapeIndexMap& shapes_;
+  u32 nextVmlPlace_ = 0;
 };
 
 }  // namespace xlsb

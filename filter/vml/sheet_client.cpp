@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
+#include "filter/drawing/anchor_box.h"
 #include "filter/drawing/shape_rect.h"
 #include "filter/drawing/write_helper.h"
 #include "filter/vml/form_control_export.h"
@@ -51,8 +53,24 @@ vml::KVmlObjAnchor ToClientAnchor(const drawing::ShapeAnchor& anchor) {
           anchor.to.row.index,      ToPixels(anchor.to.row, Axis::Vertical)};
 }
 
-/// A group's member has no corners of its own.
+/// To the right of the cell and from the row above it, as far as the grid allows.
+drawing::ShapeAnchor DefaultCommentAnchor(CellAddress cell) {
+  constexpr i32 kColumns = 2;
+  constexpr i32 kRows = 4;
+  constexpr i64 kLeftOffset = 15 * kEmuPerPixel;
+  constexpr i64 kTopOffset = 10 * kEmuPerPixel;
+  const i32 column = std::min(cell.column + 1, kLastColumn - kColumns);
+  const i32 row = std::clamp(cell.row - 1, 0, kLastRow - kRows);
+  return {.from = {{column, kLeftOffset}, {row, kTopOffset}},
+          .to = {{column + kColumns, kLeftOffset}, {row + kRows, kTopOffset}},
+          .placement = Placement::Absolute};
+}
+
+/// A group's member has no corners of its own, and a comment that was given no box gets the usual.
 drawing::ShapeAnchor AnchorOnSheet(const AbstractShape& shape, const ISheetMetrics& metrics) {
+  if (shape.comment && shape.anchor.from == shape.anchor.to) {
+    return DefaultCommentAnchor(shape.comment->cell);
+  }
   auto anchor = shape.anchor;
   if (shape.IsChild()) {
     const auto rect = GetShapeRectTwips(shape);
@@ -70,14 +88,17 @@ drawing::ShapeAnchor AnchorOnSheet(const AbstractShape& shape, const ISheetMetri
 void DrawingClientInterpret::FillClientAnchor(const AbstractShape& shape, KVmlShape& target) {
   const auto anchor = AnchorOnSheet(shape, helper_.Metrics());
   auto& data = target.MakeClientData();
-  data.anchor = ToClientAnchor(anchor);
+  const auto read = std::exchange(data.anchor, ToClientAnchor(anchor));
   data.moveWithCells = anchor.placement != Placement::Absolute;
   data.sizeWithCells = anchor.placement == Placement::MoveAndSize;
   data.print = anchor.printsWithSheet;
   data.lock = anchor.locksWithSheet;
   data.disabled = anchor.disabled;
   if (shape.script) data.script = ToVmlScript(*shape.script);
-  target.style = StyleOfBox(AnchorBox(OnPixels(anchor), helper_.Metrics()));
+  // The lengths of a shape that has not moved stay as they were, also between whole pixels.
+  if (!target.style || read != data.anchor) {
+    target.style = StyleOfBox(AnchorBox(OnPixels(anchor), helper_.Metrics()));
+  }
 }
 
 void DrawingClientInterpret::FillObjectType(const AbstractShape& shape, KVmlShape& target) {

@@ -23,7 +23,10 @@ vml::KVmlTextRunPr ApplyRunFormat(const IStyles& styles, const XlsbFont& font) {
       .supScript = font.script == FontScript::Superscript,
       .underline = kRunUnderlines.Backward(font.underline).value_or(vml::RunUnderline::None),
   };
-  if (font.color.IsExplicit()) {
+  if (font.color.kind == ColorKind::Indexed) {
+    // A colour of the palette stays one, so that it follows the book's palette.
+    run.color.paletteIndex = font.color.value;
+  } else if (font.color.IsExplicit()) {
     run.color.rgb = styles.ColorToRgb(font.color, ColorRole::Text) & ~argb::kAlpha.Mask();
   }
   return run;
@@ -33,10 +36,14 @@ vml::KVmlTextRunPr ApplyRunFormat(const IStyles& styles, const XlsbFont& font) {
 void AppendPiece(vml::KVmlTextBlock& block, WStrView text, const vml::KVmlTextRunPr& properties) {
   while (!text.empty()) {
     const auto line = text.substr(0, text.find(u'\r'));
+    auto& runs = block.paras.back().runs;
     if (line.empty()) {
       block.paras.emplace_back();
+    } else if (!runs.empty() && runs.back().properties == properties) {
+      // A break within a run splits it in the frame, and the file had it as one.
+      runs.back().text += line;
     } else {
-      block.paras.back().runs.push_back({WStr(line), properties});
+      runs.push_back({WStr(line), properties});
     }
     text.remove_prefix(std::max<size_t>(line.size(), 1));
   }
@@ -71,7 +78,7 @@ vml::KVmlTextBoxStyle BoxStyleOf(const TextFrame& frame, TextPlace place) {
 
 void FillTextInsets(const TextFrame& frame, vml::KVmlShape& target) {
   target.insetMode = frame.insets ? vml::InsetMode::Custom : vml::InsetMode::Auto;
-  if (!frame.insets) return;
+  if (!frame.insets || *frame.insets == kVmlInsets) return;
   const auto length = [](i64 emu) { return vml::MUnit{static_cast<double>(emu), vml::Unit::Emu}; };
   const auto& [left, top, right, bottom] = *frame.insets;
   target.MakeTextbox().inset = {length(left), length(top), length(right), length(bottom)};
@@ -81,7 +88,12 @@ void FillTextInsets(const TextFrame& frame, vml::KVmlShape& target) {
 
 void FillTextBox(const IStyles& styles, const drawing::AbstractShape& shape,
                  vml::KVmlShape& target) {
-  if (!shape.textFrame || target.spt == vml::spt::kNoText) return;
+  // Of a shape that was read: its client data places the text, and the box stated no anchor.
+  const bool statesNoAnchor = target.textbox && target.textbox->style.textAnchor == 0;
+  if (!shape.textFrame || target.spt == vml::spt::kNoText) {
+    target.textbox.reset();
+    return;
+  }
   const auto& frame = *shape.textFrame;
   const TextPlace place{kHAligns.Backward(frame.alignment).value(),
                         kVAligns.Backward(frame.anchoring).value()};
@@ -93,6 +105,7 @@ void FillTextBox(const IStyles& styles, const drawing::AbstractShape& shape,
 
   auto& box = target.MakeTextbox();
   box.style = BoxStyleOf(frame, place);
+  if (statesNoAnchor) box.style.textAnchor = 0;
   auto& block = box.blocks.emplace_back();
   block.align = place.horizontal;
   // The text of a comment is in the comments part.

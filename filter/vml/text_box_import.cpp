@@ -15,8 +15,6 @@ using drawing::TextInsets;
 using drawing::TextOrientation;
 using vml::LayoutFlow;
 
-constexpr TextInsets kVmlInsets{91440, 45720, 91440, 45720};
-
 XlsbFont DefaultRunFont() {
   constexpr u16 kTenPoints = 200;
   constexpr u8 kSimplifiedChinese = 134;
@@ -25,7 +23,8 @@ XlsbFont DefaultRunFont() {
 
 XlsbFont ApplyRunFont(const vml::KVmlTextRunPr& run) {
   auto font = DefaultRunFont();
-  if (!run.typeFace.empty()) font.name = run.typeFace.substr(0, XlsbFont::kLongestName);
+  // A run without a typeface has none, so that it shows in the one that the box gives it.
+  font.name = run.typeFace.substr(0, XlsbFont::kLongestName);
   font.charset = run.charset.value_or(font.charset);
   font.family = run.pitchFamily;
   if (run.size != 0) font.height = run.size;

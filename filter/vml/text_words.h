@@ -7,6 +7,9 @@
 
 namespace xlsb {
 
+/// The margins of a text box that states none, in EMU.
+inline constexpr drawing::TextInsets kVmlInsets{91440, 45720, 91440, 45720};
+
 inline constexpr auto kHAligns = MakeMapping<vml::HAlign, drawing::TextAlignment>({
     {vml::HAlign::Left, drawing::TextAlignment::Left},
     {vml::HAlign::Center, drawing::TextAlignment::Center},

@@ -11,7 +11,7 @@ inline constexpr u32 kNoDxf = 0xFFFFFFFF;
 
 /// What a differential format serves, which decides the attributes that its record can hold.
 enum class DxfKind {
-  /// Font, number format, fill and borders.
+  /// Font, number format, fill and borders, and the alignment and protection that a file gave.
   ConditionalFormat = 1,
 
   /// The pattern and both colours of the fill, whatever the mask.

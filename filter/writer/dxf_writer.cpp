@@ -27,7 +27,8 @@ class KDxfEncoder {
 
   const KXfPropList& Encode(DxfKind kind) {
     switch (kind) {
-      case DxfKind::ConditionalFormat: AddConditionalFormatXfProps(); break;
+      // Excel offers no alignment or protection for a rule, but keeps what a file gives it.
+      case DxfKind::ConditionalFormat: AddCellFormatXfProps(); break;
       case DxfKind::FillCondition: props_.EncodeDxfFillWithDefaults(format_.fill); break;
       case DxfKind::AutomaticColorCondition: AddAutomaticColorXfProps(); break;
       case DxfKind::TableStyleElement: AddTableStyleXfProps(); break;
@@ -73,7 +74,7 @@ class KDxfEncoder {
     using namespace font_layout;
     const XlsbFont& font = format_.font;
     if (Has(Attribute::FontColor)) props_.AddColor(Prop::FontColor, font.color);
-    if (Has(Attribute::Bold)) props_.AddWord(Prop::FontWeight, WeightOf(font.bold));
+    if (Has(Attribute::Bold)) props_.AddWord(Prop::FontWeight, WeightOf(font));
     if (Has(Attribute::Strikeout)) props_.AddByte(Prop::Strikeout, font.strikeout);
     if (Has(Attribute::Italic)) props_.AddByte(Prop::Italic, font.italic);
     if (Has(Attribute::Underline)) props_.AddWord(Prop::Underline, UnderlineToXlsb(font.underline));

@@ -139,7 +139,12 @@ void KNameTable::Write(KXlsbRecordWriter& out) const {
   for (const auto& record : records_) {
     out.BeginRecord(BrtName).U32(record.flags).U8(kNoShortcutKey).I32(record.sheetIndex);
     out.WriteXLWideString(record.name);
-    out.WriteFormula(record.formula).WriteXLNullableWideString(record.comment);
+    out.WriteFormula(record.formula);
+    if (record.comment) {
+      out.WriteXLWideString(*record.comment);
+    } else {
+      out.WriteXLNullableWideString({});
+    }
     if (kMacro.In(record.flags) && !kVisualBasic.In(record.flags)) {
       for (int i = 0; i < kMacroStringCount; ++i) out.WriteXLNullableWideString({});
     }

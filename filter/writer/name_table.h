@@ -21,7 +21,7 @@ struct KXlsbNameRecord {
   i32 sheetIndex = 0;
   WStr name;
   XlsbFormulaBuffer formula{};
-  WStr comment{};
+  std::optional<WStr> comment{};
 };
 
 /// The names of the file being saved: the book's own, and those that formulas turn out to need.

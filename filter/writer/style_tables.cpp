@@ -34,16 +34,42 @@ KStyleTables::KStyleTables(const IStyles& styles)
 void KStyleTables::InitBuiltInNumFmts() {
   for (u32 id = 0; id < kBuiltinNumberFormatCount; ++id)
     numFmtIds_.emplace(_XNFGetExcelStr(id), id);
+  // A file from another locale spells these out in its own way.
+  for (const u32 id : kLocaleDependentNumFmts) {
+    const WStrView text = styles_.BuiltInNumberFormat(id);
+    if (!text.empty()) numFmtIds_[WStr(text)] = id;
+  }
   if (_XNFGetDateSeparatorSign() != 0) return;
   for (const auto& [text, id] : kYearFirstDates) numFmtIds_[WStr(text)] = id;
 }
 
 void KStyleTables::BuildNumFmts() {
-  for (u32 i = 0; i < styles_.NumberFormatCount(); ++i) UseNumFmt(styles_.NumberFormat(i));
+  // A file's own formats keep their ids, which the records of pivot tables name them by alone.
+  for (u32 i = 0; i < styles_.NumberFormatCount(); ++i) {
+    const WStr& text = styles_.NumberFormat(i);
+    const auto id = styles_.FileIdOfNumberFormat(text);
+    if (id && *id >= kBuiltinNumberFormatCount && keptNumFmtIds_.insert(*id).second) {
+      numFmtIds_[text] = *id;
+    }
+  }
+  for (u32 i = 0; i < styles_.NumberFormatCount(); ++i) {
+    const WStr& text = styles_.NumberFormat(i);
+    // A user's format that has the text of a built-in one may show otherwise in Excel, whose
+    // built-in texts are not all those that the format lists.
+    const auto builtIn = FindNumFmtId(text);
+    const bool general = builtIn == 0u;
+    if (builtIn && !general && *builtIn < kBuiltinNumberFormatCount &&
+        styles_.IsOwnNumberFormat(text)) {
+      numFmtIds_[text] = NextCustomNumFmtId();
+    }
+    UseNumFmt(text);
+  }
 }
 
 u32 KStyleTables::XfIndexForFormat(FormatId format) {
-  return styles_.CellFormatCount() + quotePrefixFormats_.Add(format == kNoFormat ? 0 : format);
+  const FormatId id = format == kNoFormat ? 0 : format;
+  if (styles_.CellFormat(id).format.quotePrefix) return id;
+  return styles_.CellFormatCount() + quotePrefixFormats_.Add(id);
 }
 
 u32 KStyleTables::FontIndex(const XlsbFont& font) {
@@ -59,7 +85,7 @@ std::optional<u32> KStyleTables::FindNumFmtId(WStrView text) const {
 u32 KStyleTables::UseNumFmt(WStrView text) {
   if (text.empty()) return 0;
   const u32 id = GetNumFmtId(text);
-  if (id >= kFirstCustomNumFmtId || IsLocaleDependent(id)) {
+  if (id >= kBuiltinNumberFormatCount || IsLocaleDependent(id)) {
     numFmtIds_.emplace(text, id);
     definedNumFmts_.try_emplace(id, text);
   }
@@ -68,6 +94,11 @@ u32 KStyleTables::UseNumFmt(WStrView text) {
 
 u32 KStyleTables::GetNumFmtId(WStrView text) {
   if (const auto id = FindNumFmtId(text)) return *id;
+  return NextCustomNumFmtId();
+}
+
+u32 KStyleTables::NextCustomNumFmtId() {
+  while (keptNumFmtIds_.contains(nextCustomNumFmtId_)) ++nextCustomNumFmtId_;
   return CheckedU16(nextCustomNumFmtId_++);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <unordered_map>
 
 #include "platform/intern_table.h"
@@ -17,7 +18,8 @@ class KStyleTables {
  public:
   explicit KStyleTables(const IStyles& styles);
 
-  /// The XF of a text cell with a quote prefix. These follow the host's formats.
+  /// The XF of a text cell with a quote prefix: its own when it has the prefix, else one that
+  /// follows the host's formats.
   u32 XfIndexForFormat(FormatId format);
 
   /// A font that the host's table lacks is written after the host's.
@@ -41,11 +43,13 @@ class KStyleTables {
  private:
   void InitBuiltInNumFmts();
   void BuildNumFmts();
+  u32 NextCustomNumFmtId();
 
   const IStyles& styles_;
   std::unordered_map<WStr, u32> numFmtIds_;
   std::map<u32, WStr> definedNumFmts_;
   u32 nextCustomNumFmtId_;
+  std::set<u32> keptNumFmtIds_;
   InternTable<XlsbFont> extraFonts_;
   InternTable<FormatId> quotePrefixFormats_;
 };

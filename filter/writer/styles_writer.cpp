@@ -7,6 +7,7 @@
 #include "filter/core/biff12/color.h"
 #include "filter/core/biff12/fill.h"
 #include "filter/core/biff12/format_layout.h"
+#include "filter/core/biff12/future_records.h"
 #include "filter/core/builtin_styles.h"
 #include "filter/writer/dxf_writer.h"
 #include "filter/writer/style_tables.h"
@@ -18,6 +19,9 @@
 namespace xlsb {
 namespace {
 
+/// The readers that know the ids of styles.
+constexpr u32 kWithIds = frt_product::kVersion.With(0x1102) | ac_version::kHasAlternative.Mask();
+
 Bytes BodyOf(const FieldWriter& fields) {
   return {fields.Written().begin(), fields.Written().end()};
 }
@@ -27,8 +31,9 @@ u32 XfFlags(const XlsbCellFormat& format) {
   const Alignment& alignment = format.alignment;
   return kHorizontalAlignment.With(alignment.horizontal) |
          kVerticalAlignment.With(alignment.vertical) | kWrap.If(alignment.wrap) |
-         kShrinkToFit.If(alignment.shrinkToFit) | kReadingOrder.With(alignment.readingOrder) |
-         kLocked.If(format.locked) | kHidden.If(format.hidden);
+         kShrinkToFit.If(alignment.shrinkToFit) | kJustifyLastLine.If(alignment.justifyLastLine) |
+         kReadingOrder.With(alignment.readingOrder) | kLocked.If(format.locked) |
+         kHidden.If(format.hidden) | kPivotButton.If(format.pivotButton);
 }
 
 u32 AttributeGroupFlags(FormatMask mask, bool ofStyle) {
@@ -39,11 +44,21 @@ u32 AttributeGroupFlags(FormatMask mask, bool ofStyle) {
   return flags;
 }
 
+bool HasNoLine(const Borders& borders) {
+  const BorderLine* sides[] = {
+      &borders.left,       &borders.right,        &borders.top,           &borders.bottom,
+      &borders.diagonalUp, &borders.diagonalDown, &borders.innerVertical, &borders.innerHorizontal};
+  return std::ranges::all_of(sides,
+                             [](const BorderLine* side) { return side->style == LineStyle::None; });
+}
+
 /// The first eight colours of a palette cannot be changed.
 Palette InitPalette(const IStyles& styles) {
   constexpr size_t kFixedColors = 8;
   Palette palette = styles.GetPalette();
-  std::copy_n(kDefaultPalette.begin(), kFixedColors, palette.begin());
+  for (size_t i = 0; i < kFixedColors; ++i) {
+    palette[i] = (palette[i] & argb::kAlpha.Mask()) | (kDefaultPalette[i] & ~argb::kAlpha.Mask());
+  }
   return palette;
 }
 
@@ -76,10 +91,12 @@ void KStylesPartWriter::Write() {
 }
 
 void KStylesPartWriter::Build() {
-  // Excel takes these for granted, whatever the file holds in their places.
-  FindOrAddBorder({});
+  // Excel takes these for granted, whatever the file holds in their places. They name the colours
+  // that the book's default format names, as a file gives them.
+  const XlsbCellFormat& normal = host_.CellFormat(0).format;
+  FindOrAddBorder(HasNoLine(normal.borders) ? normal.borders : Borders{});
+  XlsbFill fill = normal.fill.kind == FillKind::None ? normal.fill : XlsbFill{};
   for (const auto kind : {FillKind::None, FillKind::Gray125}) {
-    XlsbFill fill;
     fill.kind = kind;
     FindOrAddFill(fill);
   }
@@ -133,6 +150,9 @@ void KStylesPartWriter::WriteFonts() {
   out_.BeginRecord(BrtBeginFonts).U32(host_.FontCount() + extraFonts.Size()).EndRecord();
   for (FontId id = 0; id < host_.FontCount(); ++id) WriteFont(host_.Font(id));
   for (u32 i = 0; i < extraFonts.Size(); ++i) WriteFont(extraFonts[i]);
+  if (host_.FontsAreKnown()) {
+    WriteAlternative(out_, ac_version::kExtended, [&] { out_.WriteEmptyRecord(BrtKnownFonts); });
+  }
   out_.WriteEmptyRecord(BrtEndFonts);
 }
 
@@ -141,12 +161,13 @@ void KStylesPartWriter::WriteFont(const XlsbFont& font) {
   env_.ThrowIfCancelled();
   out_.BeginRecord(BrtFont)
       .U16(std::max(font.height, kSmallestHeight))
-      .U16(kItalic.If(font.italic) | kStrikeout.If(font.strikeout))
-      .U16(WeightOf(font.bold))
+      .U16(kItalic.If(font.italic) | kStrikeout.If(font.strikeout) | kOutline.If(font.outline) |
+           kShadow.If(font.shadow) | kCondense.If(font.condense) | kExtend.If(font.extend))
+      .U16(WeightOf(font))
       .U16(font.script)
       .U8(UnderlineToXlsb(font.underline))
-      .U8(KnownFamily(font.family))
-      .U8(KnownCharset(font.charset))
+      .U8(font.family)
+      .U8(font.charset)
       .Zeros(1)
       .Write(EncodeColor(font.color, host_, WithRgb::Yes))
       .U8(font.scheme)
@@ -184,7 +205,8 @@ void KStylesPartWriter::WriteXf(const XlsbCellFormat& format, StyleId parent, Xf
       .U16(CheckedU16(FindOrAddBorder(format.borders)))
       .U8(format.alignment.rotation)
       .U8(format.alignment.indent)
-      .U16(XfFlags(format) | xf_layout::kQuotePrefix.If(use == XfUse::QuotePrefixedCell))
+      .U16(XfFlags(format) |
+           xf_layout::kQuotePrefix.If(format.quotePrefix || use == XfUse::QuotePrefixedCell))
       .U16(AttributeGroupFlags(format.mask, use == XfUse::Style))
       .EndRecord();
 }
@@ -206,9 +228,15 @@ void KStylesPartWriter::WriteCellStyles() {
     env_.ThrowIfCancelled();
     const CellStyle& style = host_.Style(id);
     const auto builtIn = identify(style);
+    if (style.id) {
+      WriteAlternative(out_, kWithIds,
+                       [&] { out_.BeginRecord(BrtUid).Guid(*style.id).EndRecord(); });
+    }
     out_.BeginRecord(BrtStyle)
         .U32(id)
-        .U16(style_layout::kBuiltIn.If(builtIn.has_value()))
+        .U16(style_layout::kBuiltIn.If(builtIn.has_value()) |
+             style_layout::kHidden.If(style.hidden) |
+             style_layout::kCustomized.If(style.customized))
         .U8(builtIn ? builtIn->id : 0)
         .U8(builtIn ? builtIn->outlineLevel : 0)
         .WriteXLNullableWideString(style.name)

@@ -44,9 +44,15 @@ void KTableStyleWriter::WriteTableStyles() {
 
 void KTableStyleWriter::WriteTableStyle(const TableStyleDxfs& entry) {
   using namespace table_style_layout;
+  // The readers that know the ids of table styles.
+  constexpr u32 kWithIds = frt_product::kVersion.With(0x1101) | ac_version::kHasAlternative.Mask();
+  if (const auto& id = entry.style->id) {
+    WriteAlternative(out_, kWithIds, [&] { out_.BeginRecord(BrtUid).Guid(*id).EndRecord(); });
+  }
   out_.BeginRecord(BrtBeginTableStyle)
       .U16(kForPivotTables.If(entry.style->forPivotTables) | kForTables.If(entry.style->forTables))
-      .U32(entry.tableElements.size())
+      // Excel counts the elements that the slicer styles list too.
+      .U32(entry.tableElements.size() + entry.slicerElements.size())
       .WriteXLWideString(entry.style->name)
       .EndRecord();
   for (const auto& element : entry.tableElements) {

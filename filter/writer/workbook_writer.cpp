@@ -143,7 +143,7 @@ void KWorkbookPartWriter::Write() {
   WriteSlicerCacheIds(env_, out_);
   WriteNewerProperties();
   WriteCalcFeatures();
-  WriteForeignBlocks();
+  WriteForeignBlocks(out_, book_.Get<IBookSettings>().Extras().foreignBlocks);
   out_.WriteEmptyRecord(BrtEndBook);
   out_.Finish();
 }
@@ -372,16 +372,6 @@ void KWorkbookPartWriter::WriteNewerProperties() {
       out_.BeginRecord(BrtWorkBookPr15)
           .U8(workbook_pr15::kChartsTrackReferenceBase.If(*tracks))
           .EndRecord();
-    });
-  }
-}
-
-void KWorkbookPartWriter::WriteForeignBlocks() {
-  for (const auto& block : book_.Get<IBookSettings>().Extras().foreignBlocks) {
-    WriteFutureBlock(out_, block.productVersion, [&] {
-      for (const auto& record : block.records) {
-        out_.BeginRecord(static_cast<RecordType>(record.type)).Write(record.body).EndRecord();
-      }
     });
   }
 }

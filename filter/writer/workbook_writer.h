@@ -34,7 +34,6 @@ class KWorkbookPartWriter {
   void WriteFunctionCategories();
   void WriteNewerProperties();
   void WriteCalcFeatures();
-  void WriteForeignBlocks();
 
   KXlsbWriterEnv& env_;
   const IBook& book_;

@@ -4,6 +4,7 @@
 #include "filter/drawing/media_types.h"
 #include "filter/writer/writer_env.h"
 #include "filter/xmlparts/related_images.h"
+#include "filter/xmlparts/xml_part.h"
 #include "platform/text.h"
 #include "sdk/custom_ui.h"
 #include "sdk/workbook.h"
@@ -52,8 +53,11 @@ void ReadCustomUi(SpreadsheetDocument& document, KXlsbImportContext& context) {
   for (const auto& [schema, kind] : kParts) {
     auto* part = document.Root().FindPart(kind);
     if (!part) continue;
+    auto content = ReadAll(*part->GetStream());
+    // A ribbon that is damaged is left out, and the book opens without it.
+    if (!IsSoundMarkup(content)) continue;
     context.Book().Get<ICustomUi>().SetDocument(
-        schema, {ReadAll(*part->GetStream()), ReadCustomUiImages(*part, context.DrawingHelper())});
+        schema, {std::move(content), ReadCustomUiImages(*part, context.DrawingHelper())});
   }
 }
 

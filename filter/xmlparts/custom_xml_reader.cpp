@@ -42,7 +42,11 @@ class KCustomXmlPartImporter {
   void Import(OpenXmlPart& part) {
     const auto id = ReadItemId(part);
     if (std::ranges::count(kItemsKeptFromStore, id) > 0) return;
-    auto& item = store_.AddPart(*part.GetStream(), id);
+    // An item that is damaged is left out, as a damaged side part is.
+    auto content = ReadAll(*part.GetStream());
+    if (!IsSoundMarkup(content)) return;
+    auto& item = store_.AddPart(*CreateMemoryStream(std::move(content)), id);
+    item.schemas = ReadItemSchemas(part);
     if (id != item_id::kWithImages) return;
     ForEachRelatedImage(part, helper_, [&](const Relationship& relationship, const Media& media) {
       item.images[relationship.id] = &media;

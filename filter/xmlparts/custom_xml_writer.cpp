@@ -24,7 +24,7 @@ class KCustomXmlWriter {
       WriteAll(*part.GetStream(), AsBytes(kByteOrderMark));
     part.Persist(AsBytes(item.text));
     RelateImages(part, item);
-    WriteDataStoreItem(part, item.id.empty() ? NewItemId() : item.id);
+    WriteDataStoreItem(part, item.id.empty() ? NewItemId() : item.id, item.schemas);
   }
 
  private:

@@ -19,6 +19,27 @@ struct KCustomXmlPropsHandler final : XmlAttrDefaultHandler {
   WStr itemId;
 };
 
+/// The list of schemas, in the namespace of the root, as the id.
+struct KSchemaRefsHandler final : XmlAttrDefaultHandler {
+  bool SetAttributes(XmlElement root) override {
+    const auto uri = root.Name().uri;
+    for (const auto ref : root.Child({uri, "schemaRefs"}).Children({uri, "schemaRef"})) {
+      schemas.push_back(ref.TextAttr({uri, "uri"}));
+    }
+    return false;
+  }
+
+  std::vector<WStr> schemas;
+};
+
+void WriteSchemaRefs(KXmlWriter& out, std::span<const WStr> schemas) {
+  out.WriteElement(u"ds:schemaRefs", [&] {
+    for (const auto& uri : schemas) {
+      out.WriteElement(u"ds:schemaRef", [&] { out.WriteAttr(u"ds:uri", uri); });
+    }
+  });
+}
+
 }  // namespace
 
 WStr NewItemId() { return ToLower(GuidToText(NewGuid())); }
@@ -32,16 +53,26 @@ WStr ReadItemId(const OpenXmlPart& item) {
   return guid && EqualsNoCase(GuidToText(*guid), handler.itemId) ? handler.itemId : NewItemId();
 }
 
+std::vector<WStr> ReadItemSchemas(const OpenXmlPart& item) {
+  KSchemaRefsHandler handler;
+  if (auto* properties = item.FindPart(PartKind::CustomXmlProps)) {
+    ReadUnlessDamaged([&] { properties->Read(handler); });
+  }
+  return std::move(handler.schemas);
+}
+
 void WriteDataStoreItem(OpenXmlPart& item, WStrView id,
                         std::initializer_list<std::string_view> schemas) {
+  std::vector<WStr> uris;
+  for (const auto uri : schemas) uris.push_back(FromUtf8(uri));
+  WriteDataStoreItem(item, id, uris);
+}
+
+void WriteDataStoreItem(OpenXmlPart& item, WStrView id, std::span<const WStr> schemas) {
   WriteXmlPart(item.AddPart(PartKind::CustomXmlProps), u"ds:datastoreItem", [&](KXmlWriter& out) {
     out.WriteAttr(u"ds:itemID", id);
     out.DeclareNamespace(u"ds", kDataStoreUri);
-    out.WriteElement(u"ds:schemaRefs", [&] {
-      for (const auto uri : schemas) {
-        out.WriteElement(u"ds:schemaRef", [&] { out.WriteAttr(u"ds:uri", FromUtf8(uri)); });
-      }
-    });
+    WriteSchemaRefs(out, schemas);
   });
 }
 

@@ -25,8 +25,12 @@ WStr NewItemId();
 /// A new id when the item has none that is a GUID in braces.
 WStr ReadItemId(const OpenXmlPart& item);
 
+/// The namespaces that the item's properties list; none when they are damaged.
+std::vector<WStr> ReadItemSchemas(const OpenXmlPart& item);
+
 /// Adds the properties part to `item`. `schemas` are the namespaces that it lists.
 void WriteDataStoreItem(OpenXmlPart& item, WStrView id,
                         std::initializer_list<std::string_view> schemas = {});
+void WriteDataStoreItem(OpenXmlPart& item, WStrView id, std::span<const WStr> schemas);
 
 }  // namespace xlsb

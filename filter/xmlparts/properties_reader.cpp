@@ -80,6 +80,8 @@ void HandOverPackageStream(SpreadsheetDocument& document, IBook& book) {
   if (!part) return;
   KAttributes thumbnail;
   thumbnail.Add(PropertyId::Thumbnail, ReadAll(*part->GetStream()));
+  thumbnail.Add(PropertyId::ThumbnailType, part->ContentType());
+  thumbnail.Add(PropertyId::ThumbnailName, part->GetPartUrl());
   book.Get<IDocumentProperties>().LoadBuiltinProperties(thumbnail);
 }
 

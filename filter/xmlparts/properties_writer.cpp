@@ -85,20 +85,19 @@ WStr VariantDateToW3cdtf(PropertyDate date) {
                                                 : u"1899-12-31T00:00:00Z";
 }
 
-/// Writes the elements of the summary, and nothing for a property that is absent or empty.
+/// Writes the elements of the summary, and nothing for a property that is absent. An empty text
+/// is one that the file had as an empty element, which comes back as it was.
 struct KSummaryWriter {
   KXmlWriter& out;
   const KAttributes& summary;
 
   void Text(WStrView element, PropertyId id) const {
-    const auto* text = summary.FindAs<WStr>(id);
-    if (text && !text->empty()) out.WriteTextElement(element, *text);
+    if (const auto* text = summary.FindAs<WStr>(id)) out.WriteTextElement(element, *text);
   }
 
   void Description() const {
     const auto* text = summary.FindAs<WStr>(PropertyId::Description);
-    if (!text || text->empty()) return;
-    out.WriteTextElement(u"dc:description", ReplaceAll(*text, u"\r", u""));
+    if (text) out.WriteTextElement(u"dc:description", ReplaceAll(*text, u"\r", u""));
   }
 
   void Revision() const {
@@ -111,7 +110,7 @@ struct KSummaryWriter {
 
   void TotalTime() const {
     const auto* minutes = summary.FindAs<i32>(PropertyId::TotalTime);
-    if (minutes && *minutes >= 1) out.WriteTextElement(u"TotalTime", IntToText(*minutes));
+    if (minutes && *minutes >= 0) out.WriteTextElement(u"TotalTime", IntToText(*minutes));
   }
 
   void Date(WStrView element, PropertyId id) const {
@@ -158,9 +157,16 @@ void WriteAppProperties(OpenXmlPart& root, const KAttributes& summary, const IBo
     write.Text(u"Manager", PropertyId::Manager);
     write.Text(u"Company", PropertyId::Company);
     write.TotalTime();
+    write.Text(u"ScaleCrop", PropertyId::ScaleCrop);
     write.Text(u"HyperlinkBase", PropertyId::HyperlinkBase);
     write.Text(u"Application", PropertyId::Application);
     WriteSheetTitles(out, book);
+    // Those of a file, which a book made here has not got.
+    write.Text(u"LinksUpToDate", PropertyId::LinksUpToDate);
+    write.Text(u"SharedDoc", PropertyId::SharedDoc);
+    write.Text(u"HyperlinksChanged", PropertyId::HyperlinksChanged);
+    write.Text(u"AppVersion", PropertyId::AppVersion);
+    write.Text(u"DocSecurity", PropertyId::DocSecurity);
   });
 }
 
@@ -179,6 +185,10 @@ void WriteCoreProperties(OpenXmlPart& root, const KAttributes& summary) {
     write.Date(u"cp:lastPrinted", PropertyId::LastPrinted);
     write.Date(u"dcterms:modified", PropertyId::Modified);
     write.Text(u"cp:category", PropertyId::Category);
+    write.Text(u"dc:language", PropertyId::Language);
+    write.Text(u"cp:contentStatus", PropertyId::ContentStatus);
+    write.Text(u"dc:identifier", PropertyId::Identifier);
+    write.Text(u"cp:version", PropertyId::Version);
   });
 }
 
@@ -213,12 +223,24 @@ void WriteCustomProperties(OpenXmlPart& root, std::span<const CustomProperty> pr
   });
 }
 
-// Nothing here can draw a picture of another kind as a metafile.
+/// A metafile is saved as the thumbnail of the format. A picture of another kind is saved as the
+/// file had it, with its content type and the extension of its name; nothing here could draw it
+/// as a metafile.
 void WriteThumbnail(OpenXmlPart& root, const KAttributes& summary) {
   const auto* picture = summary.FindAs<Bytes>(PropertyId::Thumbnail);
-  if (picture && MediaKindOf(*picture) == MediaKind::Wmf) {
-    root.AddPart(PartKind::Thumbnail).Persist(*picture);
+  if (!picture) return;
+  if (MediaKindOf(*picture) == MediaKind::Wmf) {
+    return root.AddPart(PartKind::Thumbnail).Persist(*picture);
   }
+  const auto* type = summary.FindAs<WStr>(PropertyId::ThumbnailType);
+  const auto* name = summary.FindAs<WStr>(PropertyId::ThumbnailName);
+  if (!type || type->empty() || !name) return;
+  auto part = PartTypeOf(PartKind::Thumbnail);
+  part.contentType = *type;
+  const auto file = name->substr(name->rfind(u'/') + 1);
+  const auto dot = file.rfind(u'.');
+  part.name = u"docProps/thumbnail" + (dot == WStr::npos ? WStr() : file.substr(dot));
+  root.AddPart(part).Persist(*picture);
 }
 
 }  // namespace

@@ -110,17 +110,22 @@ void WriteDvExtElement(KXmlWriter& out, const ValidationExtension& extension) {
   });
 }
 
-/// By uuid.
+/// By uuid. A validation that a file gives does not say which extension is its own, so those that
+/// came with the file stay while the book has a list that they could belong to.
 std::map<WStrView, const ValidationExtension*> ExtensionsInUse(const IBook& book) {
   std::set<WStrView> named;
+  bool hasList = false;
   for (i32 index = 0; index < book.SheetCount(); ++index) {
     for (const auto& validation : book.Sheet(index).Get<IValidations>().All()) {
       if (!validation.extensionUuid.empty()) named.insert(validation.extensionUuid);
+      hasList = hasList || validation.type == ValidationType::List;
     }
   }
   std::map<WStrView, const ValidationExtension*> inUse;
   for (const auto& extension : book.Get<IValidationExtensions>().All()) {
-    if (extension.loaded || named.contains(extension.uuid)) inUse[extension.uuid] = &extension;
+    if ((extension.loaded && hasList) || named.contains(extension.uuid)) {
+      inUse[extension.uuid] = &extension;
+    }
   }
   return inUse;
 }

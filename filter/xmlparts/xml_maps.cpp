@@ -68,9 +68,11 @@ class KXmlMapsWriter {
   void WriteDataBinding(const XmlDataBinding& binding) {
     const auto id = binding.connection ? links_.ConnectionIdOf(*binding.connection) : 0;
     out_.WriteElement(u"DataBinding", [&] {
-      out_.WriteAttrInt(u"ConnectionID", id);
-      WriteFlag(u"FileBinding", true);
-      out_.WriteAttr(u"DataBindingLoadMode", u"1");
+      if (binding.namesConnection) out_.WriteAttrInt(u"ConnectionID", id);
+      if (binding.fileBinding) WriteFlag(u"FileBinding", *binding.fileBinding);
+      if (binding.name) out_.WriteAttr(u"DataBindingName", *binding.name);
+      if (binding.fileBindingName) out_.WriteAttr(u"FileBindingName", *binding.fileBindingName);
+      out_.WriteAttrInt(u"DataBindingLoadMode", binding.loadMode);
     });
   }
 

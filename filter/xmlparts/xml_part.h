@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "filter/xmlparts/xml_writer.h"
+#include "platform/stream.h"
 #include "sdk/results.h"
 #include "sdk/xml.h"
 
@@ -29,6 +30,16 @@ template <class Read>
 void ReadUnlessDamaged(const Read& read) {
   const auto result = ResultOf(read);
   if (result != kDamagedPart) ThrowIfFailed(result);
+}
+
+/// Whether markup that is kept without being interpreted is one sound element, without a document
+/// type, and so may be saved again. A part too large or deep still fails the open.
+inline bool IsSoundMarkup(ByteView bytes) {
+  XmlAttrDefaultHandler nothing;
+  const auto result =
+      ResultOf([&] { ReadXml(*CreateMemoryStream(Bytes(bytes.begin(), bytes.end())), nothing); });
+  if (result != kDamagedPart) ThrowIfFailed(result);
+  return result == S_OK;
 }
 
 /// Room for as many items as a root's count announces, which a file may exaggerate.

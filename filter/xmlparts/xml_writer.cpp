@@ -11,7 +11,13 @@ namespace {
 
 constexpr WStrView kDeclaration =
     u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
-constexpr int kSignificantDigits = 16;
+/// As many digits as a number needs to read back as itself: 16 mostly, 17 for some.
+WStr NumberText(double value) {
+  constexpr int kCommonDigits = 16;
+  constexpr int kAllDigits = 17;
+  auto text = DoubleToText(value, kCommonDigits);
+  return ParseDouble(text) == value ? text : DoubleToText(value, kAllDigits);
+}
 constexpr int kFloatDecimals = 6;
 
 std::string_view ConvertUtf16ToUtf8(WStrView text, std::string& scratch) {
@@ -107,7 +113,7 @@ void KXmlWriter::WriteAttrFloat(WStrView name, float value, std::optional<float>
 }
 
 void KXmlWriter::WriteAttrDouble(WStrView name, double value, std::optional<double> skipped) {
-  if (!IsSkipped(value, skipped)) WriteAttr(name, DoubleToText(value, kSignificantDigits));
+  if (!IsSkipped(value, skipped)) WriteAttr(name, NumberText(value));
 }
 
 void KXmlWriter::WriteAttrGuid(WStrView name, const GUID& value) {
@@ -126,7 +132,7 @@ void KXmlWriter::WriteFormattedUInt(u32 value, UIntFormat format) {
   WriteText(Spelt(value, format));
 }
 
-void KXmlWriter::WriteDouble(double value) { WriteText(DoubleToText(value, kSignificantDigits)); }
+void KXmlWriter::WriteDouble(double value) { WriteText(NumberText(value)); }
 
 void KXmlWriter::WriteAttrTextA(WStrView name, std::string_view value) {
   WriteAttr(name, WidenCp936(value));

@@ -14,7 +14,7 @@ constexpr XmlName RelationshipAttribute(std::string_view local) {
 
 inline std::string_view LocalName(pugi::xml_node node) { return ElementOf(node).LocalName(); }
 
-/// None for bytes that are not well formed, which their owner then carries as they are.
+/// None for bytes that do not parse, which their owner then leaves out or carries elsewhere.
 std::optional<pugi::xml_document> ParseUnlessMalformed(ByteView bytes);
 
 /// The first such child, or descendant; null when there is none.

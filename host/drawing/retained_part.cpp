@@ -27,9 +27,20 @@ RetainedPart::RetainedPart(drawing::IKDrawingHelper& helper) {
   auto& part = *helper.GetCurrentPart();
   type_ = {.contentType = part.ContentType(), .name = NamePattern(part.GetPartUrl())};
   bytes_ = ReadAll(*part.GetStream());
+  // A save passes on no markup that does not parse, nor a document type. Markup that leads
+  // elsewhere is written again from its tree, with the new ids; other markup as it is.
+  if (type_.contentType.ends_with(u"xml")) {
+    auto tree = ParseUnlessMalformed(bytes_);
+    damaged_ = !tree;
+    if (damaged_ || !part.Relationships().empty()) {
+      tree_ = std::move(tree);
+      parsed_ = true;
+      bytes_ = Bytes();
+    }
+  }
 
   for (const auto& relationship : part.Relationships()) {
-    if (type_.contentType.ends_with(u"xml") && Root()) {
+    if (tree_) {
       relations_.Resolve(relationship, helper);
     } else {
       relations_.ResolveKeepingId(relationship, helper);
@@ -64,6 +75,8 @@ std::shared_ptr<drawing::IRetainedPart> drawing::ReadRetainedPart(OpenXmlPart& p
   if (!retained && helper.CanEnter(part)) {
     const PartScope scope(helper, part);
     retained = std::make_shared<host::RetainedPart>(helper);
+    // Left out, as a part that is missing is, and read again by nothing else that leads here.
+    if (host::RetainedPart::Of(*retained).IsDamaged()) retained = nullptr;
   }
   return retained;
 }

@@ -23,12 +23,16 @@ class RetainedPart final : public drawing::IRetainedPart {
   /// The root of the content as XML, which is then what is saved. Null when it is malformed.
   pugi::xml_node Root();
 
+  /// Markup that does not parse, which is not to be saved.
+  bool IsDamaged() const { return damaged_; }
+
   void Persist(drawing::IKWriteDrawingHelper& helper) const override;
 
  private:
   PartType type_;
   Bytes bytes_;
   bool parsed_ = false;
+  bool damaged_ = false;
   std::optional<pugi::xml_document> tree_;
   Relations relations_;
 };

@@ -203,7 +203,7 @@ class ShapeReader {
   void ReadChildren() {
     for (const auto child : source_) {
       if (const auto element = ChosenShape(child)) {
-        readTransform(ElementOf(element), shape_.Layer(), &shape_, helper_);
+        callback_.readShape(ElementOf(element), shape_.Layer(), &shape_);
       }
     }
   }
@@ -218,17 +218,6 @@ class ShapeReader {
 }  // namespace
 }  // namespace host
 
-drawing::AbstractShape* drawing::readTransform(XmlElement element, ShapeTree& layer,
-                                               AbstractShape* parent, IKDrawingHelper& helper) {
-  const auto source = host::NodeOf(element);
-  auto& callback = helper.GetDrawingCallback();
-  auto& shape = host::ShapeKindOf(source) == ShapeKind::Group
-                    ? callback.createGroupShape(layer, parent)
-                    : callback.createDiagramShape(layer, parent);
-  host::ShapeReader(source, host::Shape::Of(shape), helper).Read();
-  callback.completeShape(shape);
-  if (!helper.IsShapeFiltered(shape)) return &shape;
-  callback.removeShape(shape);
-  layer.RemoveShape(shape);
-  return nullptr;
+void drawing::readTransform(XmlElement element, AbstractShape& shape, IKDrawingHelper& helper) {
+  host::ShapeReader(host::NodeOf(element), host::Shape::Of(shape), helper).Read();
 }

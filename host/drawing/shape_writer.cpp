@@ -15,17 +15,16 @@ using drawing::SmartArt;
 /// Builds a shape's element from its markup or a template, and sets the model's values in it.
 class ShapeWriter {
  public:
-  ShapeWriter(Shape& shape, drawing::IKWriteDrawingHelper& helper)
+  ShapeWriter(Shape& shape, const drawing::ShapeForm& form, drawing::IKWriteDrawingHelper& helper)
       : shape_(shape),
         helper_(helper),
         callback_(helper.GetDrawingCallback()),
-        isTwin_(helper.IsLegacyExportShape(shape, true)),
-        kind_(isTwin_ ? ShapeKind::GraphicFrame : shape.kind),
+        form_(form),
+        kind_(form.element),
         markup_(shape.markup && ShapeKindOf(shape.markup->element) == kind_ ? shape.markup.get()
                                                                             : nullptr) {}
 
   void AppendTo(pugi::xml_node parent) {
-    if (helper_.IsLegacyExportShape(shape_, false)) helper_.RegisterLegacyShape(shape_);
     AppendElement(parent);
     WriteIdentity();
     if (shape_.transform && shape_.transform != ReadTransformOf(element_)) {
@@ -42,7 +41,7 @@ class ShapeWriter {
   }
 
  private:
-  GraphicKind Graphic() const { return isTwin_ ? GraphicKind::LegacyTwin : shape_.graphic.kind; }
+  GraphicKind Graphic() const { return form_.graphic; }
 
   void AppendElement(pugi::xml_node parent) {
     if (markup_ && markup_->alternatives) {
@@ -184,7 +183,8 @@ class ShapeWriter {
   void WriteChildren() {
     const auto extensions = ChildNamed(element_, "extLst");
     for (const auto& child : shape_.Children()) {
-      if (callback_.isShapeNeedExport(*child)) AppendShape(element_, *child, helper_);
+      if (const auto form = callback_.exportForm(*child))
+        AppendShape(element_, *child, *form, helper_);
     }
     if (extensions) element_.append_move(extensions);
   }
@@ -192,7 +192,7 @@ class ShapeWriter {
   Shape& shape_;
   drawing::IKWriteDrawingHelper& helper_;
   drawing::DrawingWriteCallback& callback_;
-  const bool isTwin_;
+  const drawing::ShapeForm form_;
   const ShapeKind kind_;
   // Null also when the markup is of another kind of element than the one that is written.
   const ShapeMarkup* const markup_;
@@ -203,15 +203,16 @@ class ShapeWriter {
 }  // namespace
 
 void AppendShape(pugi::xml_node parent, drawing::AbstractShape& shape,
-                 drawing::IKWriteDrawingHelper& helper) {
-  ShapeWriter(Shape::Of(shape), helper).AppendTo(parent);
+                 const drawing::ShapeForm& form, drawing::IKWriteDrawingHelper& helper) {
+  ShapeWriter(Shape::Of(shape), form, helper).AppendTo(parent);
 }
 
 }  // namespace host
 
-void drawing::write4Sml(IXmlWriter& writer, AbstractShape& shape, IKWriteDrawingHelper& helper) {
+void drawing::write4Sml(IXmlWriter& writer, AbstractShape& shape, const ShapeForm& form,
+                        IKWriteDrawingHelper& helper) {
   pugi::xml_document scratch;
   const auto root = host::AppendDrawingRoot(scratch, "shapes");
-  host::AppendShape(root, shape, helper);
+  host::AppendShape(root, shape, form, helper);
   host::WriteMarkup(writer, root.first_child());
 }

@@ -8,6 +8,6 @@ namespace host {
 
 /// Appends what write4Sml writes to an element at which the prefixes xdr, a and r are declared.
 void AppendShape(pugi::xml_node parent, drawing::AbstractShape& shape,
-                 drawing::IKWriteDrawingHelper& helper);
+                 const drawing::ShapeForm& form, drawing::IKWriteDrawingHelper& helper);
 
 }  // namespace host

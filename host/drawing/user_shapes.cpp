@@ -25,8 +25,8 @@ bool UserShapes::Read(drawing::IKDrawingHelper& helper) {
     auto anchor = ChosenAnchor(child);
     const auto holder = ShapeHolderOf(anchor);
     if (!holder) continue;
-    if (const auto* shape =
-            drawing::readTransform(ElementOf(ChosenShape(holder)), layer_, nullptr, helper)) {
+    const auto element = ElementOf(ChosenShape(holder));
+    if (const auto* shape = helper.GetDrawingCallback().readShape(element, layer_, nullptr)) {
       anchor.remove_child(holder);
       anchors_[shape] = AppendCopy(layer_.MarkupStore(), anchor);
     }
@@ -40,8 +40,9 @@ void UserShapes::Persist(drawing::IKWriteDrawingHelper& helper) const {
   SetAttribute(root, "xmlns:c", xmlns::kChart);
   for (const auto& shape : layer_.Shapes()) {
     const auto anchor = anchors_.find(shape.get());
-    if (anchor != anchors_.end() && helper.GetDrawingCallback().isShapeNeedExport(*shape)) {
-      AppendShape(root.append_copy(anchor->second), *shape, helper);
+    if (anchor == anchors_.end()) continue;
+    if (const auto form = helper.GetDrawingCallback().exportForm(*shape)) {
+      AppendShape(root.append_copy(anchor->second), *shape, *form, helper);
     }
   }
   helper.GetCurrentPart()->Persist(ToXmlPart(root));

@@ -49,6 +49,8 @@ class TextStack {
 
   bool operator()(const JumpToken&) { return true; }
 
+  bool operator()(const SpaceToken&) { return true; }
+
   bool operator()(const PunctuationToken& token) {
     return token.mark == Punctuation::Parentheses ? Call({}, 1) : Push({});
   }

@@ -42,6 +42,8 @@ void Names::SetFormula(i32 index, TokenSpan formula) {
   names_[Checked(index)].formula.assign(formula.begin(), formula.end());
 }
 
-void Names::SetComment(i32 index, WStrView comment) { names_[Checked(index)].comment = comment; }
+void Names::SetComment(i32 index, std::optional<WStr> comment) {
+  names_[Checked(index)].comment = std::move(comment);
+}
 
 }  // namespace host

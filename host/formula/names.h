@@ -15,7 +15,7 @@ class Names final : public INames {
   i32 Add(DefinedName name) override;
   i32 FindOrAdd(NameRole role, i32 scope, WStrView text) override;
   void SetFormula(i32 index, TokenSpan formula) override;
-  void SetComment(i32 index, WStrView comment) override;
+  void SetComment(i32 index, std::optional<WStr> comment) override;
 
  private:
   /// The text is in capitals.

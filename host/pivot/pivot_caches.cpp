@@ -5,10 +5,13 @@
 namespace host {
 namespace {
 
-/// Collects rows, and refuses one that does not fit the cache's fields.
+/// Collects rows, or only checks them, and refuses one that does not fit the cache's fields.
 class RowCollector final : public IPivotCacheRecordSink {
  public:
-  explicit RowCollector(const PivotCache& cache) : columns_(cache.SourceFields()) {}
+  enum Use { Collect, Check };
+
+  explicit RowCollector(const PivotCache& cache, Use use = Collect)
+      : columns_(cache.SourceFields()), use_(use) {}
 
   void BeginRecord() override { row_.reserve(columns_.size()); }
   void AddValue(PivotValue value) override { row_.emplace_back(std::move(value)); }
@@ -20,7 +23,11 @@ class RowCollector final : public IPivotCacheRecordSink {
 
   void EndRecord() override {
     if (row_.size() != columns_.size()) Throw(kDamagedPart);
-    rows_.push_back(std::exchange(row_, {}));
+    if (use_ == Collect) {
+      rows_.push_back(std::exchange(row_, {}));
+    } else {
+      row_.clear();
+    }
   }
 
   PivotFieldKind GetNextFieldKind() const override {
@@ -37,6 +44,7 @@ class RowCollector final : public IPivotCacheRecordSink {
   }
 
   std::vector<const PivotCacheField*> columns_;
+  Use use_;
   PivotRow row_;
   std::vector<PivotRow> rows_;
 };
@@ -49,10 +57,16 @@ u32 PivotCaches::Add(PivotCache cache) {
 }
 
 void PivotCaches::KeepRecordsPart(u32 index, IPivotCacheRecords& records) {
-  auto& kept = caches_.at(index).records;
+  auto& cache = caches_.at(index);
+  auto& kept = cache.records;
   ComPtr<IStream> stream;
   ThrowIfFailed(records.GetRecordsStream(stream));
-  kept.keptPart = ReadAll(*stream);
+  // Only rows that read back are saved again. Rows that do not fit the cache are left out, as a
+  // damaged side part is, and the cache is saved without them.
+  RowCollector check(cache, RowCollector::Check);
+  const auto result = records.Load(check, /*withProgress=*/false);
+  if (result != kDamagedPart) ThrowIfFailed(result);
+  if (Succeeded(result)) kept.keptPart = ReadAll(*stream);
   kept.pending = false;
 }
 

@@ -13,7 +13,8 @@ class PivotCaches final : public IPivotCaches {
   // Either takes a cache's records out of its file, after which the file is not needed. A failure
   // is thrown and leaves the cache as it was.
 
-  /// Keeps them as the file has them, which is all that a save needs.
+  /// Keeps them as the file has them, which is all that a save needs, once they read back; damaged
+  /// ones are left out.
   void KeepRecordsPart(u32 index, IPivotCacheRecords& records);
   void LoadRows(u32 index, IPivotCacheRecords& records, bool withProgress);
 

@@ -159,6 +159,11 @@ class Acceptor {
     markup.form.refersToType = source.refersToType;
     markup.form.path = source.path;
     markup.form.retained = source.retained;
+    // What the place was read from, so that a shape that stays where it was keeps its lengths.
+    markup.form.style = source.style;
+    if (source.clientData) markup.form.MakeClientData().anchor = source.clientData->anchor;
+    if (source.textbox)
+      markup.form.MakeTextbox().style.textAnchor = source.textbox->style.textAnchor;
     if (!shape.IsGroup()) ResolveImages(shape, source.retained->element);
 
     adaptor_.OnShapeCreated(shape);

@@ -175,7 +175,9 @@ vml::KVmlColor ParseColor(WStrView text) {
 }
 
 WStr ColorText(const vml::KVmlColor& color) {
-  if (!color.system && !color.rgb) return u"auto";
+  if (!color.system && !color.rgb) {
+    return color.paletteIndex ? IntToText(*color.paletteIndex) : WStr(u"auto");
+  }
   WStr text = color.system ? WStr(kSystemColors.Backward(*color.system).value())
                            : u'#' + HexToText(*color.rgb, kRgbDigits);
   if (color.paletteIndex) text += u" [" + IntToText(*color.paletteIndex) + u']';

@@ -55,6 +55,39 @@ class CharacterWalker final : public pugi::xml_tree_walker {
   }
 };
 
+bool IsSpace(pugi::xml_node node) {
+  return node.type() == pugi::node_pcdata &&
+         string_view(node.value()).find_first_not_of(" \t\r\n") == string_view::npos;
+}
+
+bool IsInTextBox(pugi::xml_node node) {
+  for (; node; node = node.parent()) {
+    if (ElementOf(node).LocalName() == "textbox") return true;
+  }
+  return false;
+}
+
+/// White space is markup, except where it is all that an element holds and where it stands
+/// between two runs of a text box, as a space.
+class SpaceWalker final : public pugi::xml_tree_walker {
+ public:
+  std::vector<pugi::xml_node> dropped;
+
+ private:
+  bool for_each(pugi::xml_node& node) override {
+    const auto type = node.type();
+    if (type == pugi::node_comment || type == pugi::node_pi) {
+      dropped.push_back(node);
+    } else if (IsSpace(node) && (node.previous_sibling() || node.next_sibling())) {
+      const bool betweenRuns = node.previous_sibling() && node.next_sibling() &&
+                               ElementOf(node.parent()).LocalName() != "textbox" &&
+                               IsInTextBox(node);
+      if (!betweenRuns) dropped.push_back(node);
+    }
+    return true;
+  }
+};
+
 /// Text in UTF-16 or UTF-32 comes from a proper XML writer, and needs no repair.
 bool IsWideText(ByteView bytes) {
   constexpr size_t kMarkAndFirstCharacter = 4;
@@ -64,8 +97,12 @@ bool IsWideText(ByteView bytes) {
 }  // namespace
 
 pugi::xml_document ParseVml(ByteView bytes) {
-  auto document =
-      IsWideText(bytes) ? ParseXml(bytes) : ParseXml(AsBytes(RepairVml(AsChars(bytes))));
+  auto document = IsWideText(bytes)
+                      ? ParseXml(bytes, XmlDetail::Verbatim)
+                      : ParseXml(AsBytes(RepairVml(AsChars(bytes))), XmlDetail::Verbatim);
+  SpaceWalker spaces;
+  document.traverse(spaces);
+  for (const auto node : spaces.dropped) node.parent().remove_child(node);
   PrefixWalker walker;
   document.traverse(walker);
   return document;

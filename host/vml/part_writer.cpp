@@ -45,6 +45,15 @@ void PutDeclarationsLast(pugi::xml_node element) {
   }
 }
 
+/// The style follows the type, as a shape that is read again has it.
+void PutStyleAfterType(pugi::xml_node element) {
+  const auto style = element.attribute("style");
+  const auto type = element.attribute("type");
+  if (!style || !type || type.next_attribute() == style) return;
+  element.insert_copy_after(style, type);
+  element.remove_attribute(style);
+}
+
 void SetPicture(pugi::xml_node element, WStrView id) {
   auto imageData = element.child("v:imagedata");
   if (!imageData) imageData = element.prepend_child("v:imagedata");
@@ -90,6 +99,8 @@ class PartWriter {
     auto element = AppendCopy(root_, retained.element);
     if (shape.refersToType && type) {
       SetAttribute(element, "type", u'#' + TextOf(type, "id"));
+    } else if (TextOf(element, "type").empty()) {
+      element.remove_attribute("type");
     }
     SetStacking(element, shape);
     if (retained.fillColor) SetAttribute(element, "fillcolor", ColorText(*retained.fillColor));
@@ -99,6 +110,7 @@ class PartWriter {
     RenewRelationships(element, retained.newIds);
     if (!retained.pictureId.empty()) SetPicture(element, retained.pictureId);
     WriteShape(shape, element);
+    PutStyleAfterType(element);
     PutDeclarationsLast(element);
     idBlocks_.insert(shape.indexId.value_or(0) / IShapeIds::kBlockSize);
   }

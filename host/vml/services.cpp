@@ -14,19 +14,6 @@ using drawing::AbstractShape;
 // Ids are written as signed numbers.
 constexpr u32 kLastBlock = std::numeric_limits<i32>::max() / IShapeIds::kBlockSize;
 
-/// To the right of the cell and from the row above it, as far as the grid allows.
-drawing::ShapeAnchor DefaultCommentAnchor(CellAddress cell) {
-  constexpr i32 kColumns = 2;
-  constexpr i32 kRows = 4;
-  constexpr i64 kLeftOffset = 15 * kEmuPerPixel;
-  constexpr i64 kTopOffset = 10 * kEmuPerPixel;
-  const i32 column = std::min(cell.column + 1, kLastColumn - kColumns);
-  const i32 row = std::clamp(cell.row - 1, 0, kLastRow - kRows);
-  return {.from = {{column, kLeftOffset}, {row, kTopOffset}},
-          .to = {{column + kColumns, kLeftOffset}, {row + kRows, kTopOffset}},
-          .placement = drawing::Placement::Absolute};
-}
-
 XlsbFont DefaultCommentFont() {
   constexpr u16 kNinePoints = 180;
   return {.height = kNinePoints, .color = XlsbColor::Automatic(), .name = u"Tahoma"};
@@ -46,7 +33,6 @@ AbstractShape& Comments::FindOrCreate(CellAddress cell) {
   auto& shape = layer_.CreateShape(drawing::ShapeKind::Comment);
   shape.comment.emplace().cell = cell;
   shape.hidden = true;
-  shape.anchor = DefaultCommentAnchor(cell);
   shape.textFrame.emplace().font = DefaultCommentFont();
   byCell_.emplace(cell, &shape);
   return shape;

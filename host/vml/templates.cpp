@@ -11,6 +11,7 @@
 namespace host {
 namespace {
 
+// The type and the style stand first, where a reader of the part finds them.
 constexpr std::string_view kMarkup = R"(<templates>
 <v:shapetype id="_x0000_t202" coordsize="21600,21600" o:spt="202" path="m,l,21600r21600,l21600,xe">
   <v:stroke joinstyle="miter"/>
@@ -41,26 +42,26 @@ constexpr std::string_view kMarkup = R"(<templates>
   <v:path o:extrusionok="f" gradientshapeok="t" o:connecttype="rect"/>
   <o:lock v:ext="edit" aspectratio="t"/>
 </v:shapetype>
-<note><v:shape>
+<note><v:shape type="" style="">
   <v:shadow on="t" color="black" obscured="t"/>
   <v:path o:connecttype="none"/>
   <x:ClientData><x:AutoFill>False</x:AutoFill></x:ClientData>
 </v:shape></note>
-<button><v:shape o:button="t">
+<button><v:shape type="" style="" o:button="t">
   <o:lock v:ext="edit" rotation="t"/>
   <x:ClientData><x:AutoFill>False</x:AutoFill></x:ClientData>
 </v:shape></button>
-<control><v:shape filled="f" stroked="f">
+<control><v:shape type="" style="" filled="f" stroked="f">
   <o:lock v:ext="edit" rotation="t"/>
   <x:ClientData><x:AutoFill>False</x:AutoFill><x:AutoLine>False</x:AutoLine></x:ClientData>
 </v:shape></control>
-<object><v:shape stroked="f">
+<object><v:shape type="" style="" stroked="f">
   <x:ClientData><x:CF>Pict</x:CF></x:ClientData>
 </v:shape></object>
-<camera><v:shape>
+<camera><v:shape type="" style="">
   <x:ClientData><x:CF>Pict</x:CF><x:Camera/></x:ClientData>
 </v:shape></camera>
-<plain><v:shape/></plain>
+<plain><v:shape type="" style=""/></plain>
 </templates>)";
 
 constexpr u32 kWindowColor = IKDgDomClientIntepret::kPaletteColor | kSystemBackground;

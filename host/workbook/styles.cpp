@@ -87,6 +87,23 @@ WStrView Styles::SchemeFontName(FontScheme scheme) const {
   return found != schemeFontNames_.end() ? WStrView(found->second) : WStrView();
 }
 
+void Styles::AddNumberFormat(WStrView text, std::optional<u32> fileId) {
+  numberFormats_.Add(WStr(text));
+  ownNumberFormats_.emplace(text, fileId);
+}
+
+bool Styles::IsOwnNumberFormat(WStrView text) const { return ownNumberFormats_.contains(text); }
+
+std::optional<u32> Styles::FileIdOfNumberFormat(WStrView text) const {
+  const auto found = ownNumberFormats_.find(text);
+  return found != ownNumberFormats_.end() ? found->second : std::nullopt;
+}
+
+WStrView Styles::BuiltInNumberFormat(u32 id) const {
+  const auto found = builtInNumberFormats_.find(id);
+  return found != builtInNumberFormats_.end() ? WStrView(found->second) : WStrView();
+}
+
 const WStr& Styles::NumberFormat(u32 index) const {
   CheckId(index, NumberFormatCount());
   return numberFormats_[index];
@@ -124,6 +141,10 @@ const CellStyle& Styles::Style(StyleId id) const {
 
 StyleId Styles::AddStyle(const CellStyle& style) {
   AddPartsOf(style.format);
+  if (style.hidden) {
+    styles_.push_back(style);
+    return StyleCount() - 1;
+  }
   const auto key = style.builtIn ? StyleKey(*style.builtIn) : StyleKey(ToUpper(style.name));
   const auto [entry, added] = styleIds_.try_emplace(key, StyleCount());
   if (added) styles_.emplace_back();
@@ -136,7 +157,7 @@ u32 Styles::UntintedRgb(const XlsbColor& color, ColorRole role) const {
     case ColorKind::Rgb: return color.value;
     case ColorKind::Theme: return book_.Get<Theme>().SchemeColor(color.value);
     case ColorKind::Indexed:
-      if (color.value < palette_.size()) return palette_[color.value];
+      if (color.value < palette_.size()) return argb::kAlpha.Mask() | palette_[color.value];
       return color.value == kSystemBackground ? kWhite : kBlack;
     case ColorKind::Automatic:
     case ColorKind::None: break;

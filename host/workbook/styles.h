@@ -23,9 +23,16 @@ class Styles final : public IStyles {
   void SetDefaultFont(const XlsbFont& font) override;
   WStrView SchemeFontName(FontScheme scheme) const override;
 
+  bool FontsAreKnown() const override { return fontsAreKnown_; }
+  void SetFontsAreKnown(bool known) override { fontsAreKnown_ = known; }
+
   u32 NumberFormatCount() const override { return numberFormats_.Size(); }
   const WStr& NumberFormat(u32 index) const override;
-  void AddNumberFormat(WStrView text) override { numberFormats_.Add(WStr(text)); }
+  void AddNumberFormat(WStrView text, std::optional<u32> fileId) override;
+  bool IsOwnNumberFormat(WStrView text) const override;
+  std::optional<u32> FileIdOfNumberFormat(WStrView text) const override;
+  WStrView BuiltInNumberFormat(u32 id) const override;
+  void SetBuiltInNumberFormat(u32 id, WStrView text) override { builtInNumberFormats_[id] = text; }
 
   u32 CellFormatCount() const override { return cellFormats_.Size(); }
   const StyledFormat& CellFormat(FormatId id) const override;
@@ -35,8 +42,6 @@ class Styles final : public IStyles {
   u32 StyleCount() const override { return static_cast<u32>(styles_.size()); }
   const CellStyle& Style(StyleId id) const override;
   StyleId AddStyle(const CellStyle& style) override;
-  void HideBuiltInStyle(WStrView name) override { hiddenBuiltInStyles_.emplace(name); }
-  const std::set<WStr>& HiddenBuiltInStyles() const { return hiddenBuiltInStyles_; }
 
   const Palette& GetPalette() const override { return palette_; }
   void SetPalette(const Palette& palette) override { palette_ = palette; }
@@ -55,11 +60,13 @@ class Styles final : public IStyles {
   const Book& book_;
   InternTable<XlsbFont> fonts_;
   std::map<FontScheme, WStr> schemeFontNames_;
+  bool fontsAreKnown_ = false;
   InternTable<WStr> numberFormats_;
+  std::map<WStr, std::optional<u32>, std::less<>> ownNumberFormats_;
+  std::map<u32, WStr> builtInNumberFormats_;
   InternTable<StyledFormat> cellFormats_;
   std::deque<CellStyle> styles_;
   std::map<StyleKey, StyleId> styleIds_;
-  std::set<WStr> hiddenBuiltInStyles_;
   Palette palette_ = kDefaultPalette;
   std::vector<u32> recentColors_;
 };

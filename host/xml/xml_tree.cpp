@@ -157,6 +157,27 @@ std::optional<std::string_view> DeclaredPrefix(std::string_view name) {
   return std::nullopt;
 }
 
+/// The parser also takes markup with several elements, or text, beside the root. A document type
+/// is refused as well: its entities would reach whatever reads a saved part next.
+bool IsOneDocument(const pugi::xml_document& document) {
+  int elements = 0;
+  for (const auto node : document.children()) {
+    switch (node.type()) {
+      case pugi::node_element: ++elements; break;
+      case pugi::node_comment:
+      case pugi::node_pi:
+      case pugi::node_declaration: break;
+      case pugi::node_pcdata:
+        if (std::string_view(node.value()).find_first_not_of(" \t\r\n") != std::string_view::npos) {
+          return false;
+        }
+        break;
+      default: return false;
+    }
+  }
+  return elements == 1;
+}
+
 }  // namespace
 
 pugi::xml_document ParseXml(ByteView bytes, XmlDetail detail) {
@@ -165,10 +186,11 @@ pugi::xml_document ParseXml(ByteView bytes, XmlDetail detail) {
                           ? pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi
                           : pugi::parse_ws_pcdata_single;
   pugi::xml_document document;
-  const auto result =
-      document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | extras);
+  const auto result = document.load_buffer(
+      bytes.data(), bytes.size(),
+      pugi::parse_default | pugi::parse_doctype | pugi::parse_fragment | extras);
   if (result.status == pugi::status_out_of_memory) Throw(E_OUTOFMEMORY);
-  if (!result) Throw(kDamagedPart);
+  if (!result || !IsOneDocument(document)) Throw(kDamagedPart);
   if (LimitCheck check; !document.traverse(check)) Throw(kLimitExceeded);
   return document;
 }

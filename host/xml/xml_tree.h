@@ -16,8 +16,9 @@ inline constexpr int kMaxXmlDepth = 256;
 enum class XmlDetail { Content, Verbatim };
 
 /// Detects the encoding; the tree's text is UTF-8. White space is kept where it is all of an
-/// element's content. Throws kDamagedPart, or kLimitExceeded for a tree that is too deep, or many
-/// times the size of its text.
+/// element's content. Throws kDamagedPart for markup that is not one well-formed element or that
+/// has a document type, or kLimitExceeded for a tree that is too deep, or many times the size of
+/// its text.
 pugi::xml_document ParseXml(ByteView bytes, XmlDetail detail = XmlDetail::Content);
 
 inline XmlElement ElementOf(pugi::xml_node node) { return XmlElement(node.internal_object()); }

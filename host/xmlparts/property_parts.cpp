@@ -11,9 +11,15 @@ namespace {
 
 constexpr auto kAppElements = MakeMapping<std::string_view, PropertyId>({
     {"Application", PropertyId::Application},
+    {"AppVersion", PropertyId::AppVersion},
     {"Company", PropertyId::Company},
+    {"DocSecurity", PropertyId::DocSecurity},
     {"HyperlinkBase", PropertyId::HyperlinkBase},
+    {"HyperlinksChanged", PropertyId::HyperlinksChanged},
+    {"LinksUpToDate", PropertyId::LinksUpToDate},
     {"Manager", PropertyId::Manager},
+    {"ScaleCrop", PropertyId::ScaleCrop},
+    {"SharedDoc", PropertyId::SharedDoc},
     {"Template", PropertyId::Template},
     {"TotalTime", PropertyId::TotalTime},
 });
@@ -30,6 +36,10 @@ constexpr auto kCoreElements = MakeMapping<std::string_view, PropertyId>({
     {"lastPrinted", PropertyId::LastPrinted},
     {"modified", PropertyId::Modified},
     {"created", PropertyId::Created},
+    {"language", PropertyId::Language},
+    {"contentStatus", PropertyId::ContentStatus},
+    {"identifier", PropertyId::Identifier},
+    {"version", PropertyId::Version},
 });
 
 constexpr auto kValueElements = MakeMapping<std::string_view, CustomPr::Type>({
@@ -44,11 +54,12 @@ constexpr auto kValueElements = MakeMapping<std::string_view, CustomPr::Type>({
     {"date", CustomPr::Type::Time},
 });
 
+/// An element that is there but empty is kept as an empty text, and saved so again.
 std::optional<PropertyValue> ValueOf(PropertyId id, WStr text) {
   switch (id) {
     case PropertyId::TotalTime: {
-      const auto minutes = ParseDouble(text).value_or(0);
-      return minutes > 0 ? std::optional(minutes) : std::nullopt;
+      const auto minutes = ParseDouble(text);
+      return minutes && *minutes >= 0 ? std::optional(*minutes) : std::nullopt;
     }
     case PropertyId::Created:
     case PropertyId::Modified:
@@ -56,7 +67,7 @@ std::optional<PropertyValue> ValueOf(PropertyId id, WStr text) {
       const auto date = ParseIso8601DateTime(text).value_or(0);
       return date != 0 ? std::optional(PropertyDate{date}) : std::nullopt;
     }
-    default: return text.empty() ? std::nullopt : std::optional(std::move(text));
+    default: return text;
   }
 }
 

@@ -20,10 +20,17 @@ XmlSchema ReadSchema(XmlElement element) {
 }
 
 XmlDataBinding ReadDataBinding(XmlElement element, const std::map<u32, i32>& connections) {
+  XmlDataBinding binding{.namesConnection = element.Attr("ConnectionID").has_value(),
+                         .name = element.Attr("DataBindingName"),
+                         .fileBindingName = element.Attr("FileBindingName"),
+                         .fileBinding = element.BoolAttr("FileBinding")};
   const auto id = element.IntAttr("ConnectionID").value_or(-1);
   const auto found =
       std::in_range<u32>(id) ? connections.find(static_cast<u32>(id)) : connections.end();
-  return found == connections.end() ? XmlDataBinding{} : XmlDataBinding{found->second};
+  if (found != connections.end()) binding.connection = found->second;
+  const auto mode = element.IntAttr("DataBindingLoadMode");
+  if (mode && std::in_range<u32>(*mode)) binding.loadMode = static_cast<u32>(*mode);
+  return binding;
 }
 
 /// None for a map without an id that tables could name it by.
@@ -70,7 +77,11 @@ const XmlMap* XmlMaps::FindMap(u32 id) const {
 
 void XmlMaps::SetConnection(u32 mapId, i32 connection) {
   const auto found = mapsById_.find(mapId);
-  if (found != mapsById_.end()) maps_[found->second].dataBinding = {connection};
+  if (found == mapsById_.end()) return;
+  auto& binding = maps_[found->second].dataBinding;
+  if (!binding) binding.emplace();
+  binding->connection = connection;
+  binding->namesConnection = true;
 }
 
 void XmlMaps::BindCell(i32 sheetIndex, MappedCell cell) {

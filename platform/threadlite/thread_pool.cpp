@@ -1,6 +1,7 @@
 #include "platform/threadlite/thread_pool.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include <pthread.h>
 
@@ -55,7 +56,11 @@ void ThreadPoolManager::Run(TaskScheduler& job, size_t workers, const WaitOption
 
 std::vector<const Event*> ThreadPoolManager::StartWorkers(TaskScheduler& job, size_t count) {
   // All that can fail comes before the first worker runs.
-  while (workers_.size() < count) workers_.push_back(std::make_unique<Worker>());
+  try {
+    while (workers_.size() < count) workers_.push_back(std::make_unique<Worker>());
+  } catch (const std::system_error&) {
+    Throw(kThreadsUnavailable);
+  }
   std::vector<std::unique_ptr<WorkThread>> items;
   for (size_t i = 0; i < count; ++i) items.push_back(job.CreateWorkItem(i));
   std::vector<const Event*> finished;

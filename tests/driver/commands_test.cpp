@@ -78,6 +78,25 @@ TEST_F(Commands, AnEncryptedFileNeedsItsPasswordAlsoAfterASave) {
   EXPECT_EQ(RunCommand({u"show", file_}, "secret").output, "Sheet1\tworksheet\n");
 }
 
+// The plain form of an encrypted file is kept in TMPDIR, and a fault there is not the file's.
+TEST_F(Commands, AFolderForTemporaryFilesThatFailsIsNamed) {
+  const auto book = Open(MakePackage());
+  host::BookFile encrypted(SharedApplication(), *book);
+  encrypted.Sink().SetSavePassword(u"secret");
+  encrypted.Save(FilterMedium::OfPath(file_));
+  const auto notAFolder = ToUtf8(folder_.PathOf(u"book.xlsb"));
+  const auto missing = ToUtf8(folder_.PathOf(u"gone"));
+  const char* former = std::getenv("TMPDIR");
+  const std::string formerValue = former ? former : "";
+  for (const auto& folder : {notAFolder, missing}) {
+    setenv("TMPDIR", folder.c_str(), 1);
+    const auto result = RunCommand({u"show", file_}, "secret");
+    ExpectFailure(result, "no temporary file can be made in " + folder + " (TMPDIR)");
+  }
+  former ? setenv("TMPDIR", formerValue.c_str(), 1) : unsetenv("TMPDIR");
+  EXPECT_EQ(RunCommand({u"show", file_}, "secret").output, "Sheet1\tworksheet\n");
+}
+
 TEST_F(Commands, FetchPrintsTheCellsOfARangeOrOfAName) {
   const Records names{
       Record{BrtSupSelf}, Record{BrtExternSheet}.U32(1).U32(0).I32(0).I32(0),

@@ -36,17 +36,37 @@ TEST(StagedFile, ReplacesWhatALinkPointsAtAndKeepsItsPermissions) {
 
 TEST(StagedFile, AnyFailedCallLeavesTheOldFileAndNothingElse) {
   const ScopeExit reset([] { InjectFileFault({}); });
-  for (const auto failing :
-       {FileCall::Create, FileCall::Write, FileCall::Flush, FileCall::Close, FileCall::Rename}) {
+  // The content is given a name and then the target's, each of which may fail.
+  const std::pair<FileCall, int> cases[] = {{FileCall::Create, 1}, {FileCall::Write, 1},
+                                            {FileCall::Flush, 1},  {FileCall::Close, 1},
+                                            {FileCall::Rename, 1}, {FileCall::Rename, 2}};
+  for (const auto& [call, count] : cases) {
+    const FileCall failing = call;
+    const int nth = count;
     const TempFolder folder;
     const auto path = folder.PathOf(u"book");
     WriteFile(path, BytesOf("old"));
-    InjectFileFault([=](FileCall call) { return call == failing ? STG_E_MEDIUMFULL : S_OK; });
+    InjectFileFault([=, calls = 0](FileCall call) mutable {
+      return call == failing && ++calls == nth ? STG_E_MEDIUMFULL : S_OK;
+    });
 
     EXPECT_EQ(ResultOf([&] { Overwrite(path); }), STG_E_MEDIUMFULL);
     EXPECT_EQ(ReadFile(path), BytesOf("old"));
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"book"});
   }
+}
+
+// So that a process killed during a save leaves nothing beside the target.
+TEST(StagedFile, HasNoNameUntilItReplacesTheTarget) {
+  const TempFolder folder;
+  const auto path = folder.PathOf(u"book");
+  WriteFile(path, BytesOf("old"));
+  StagedFile file(path);
+  WriteAll(file.Stream(), BytesOf("new"));
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"book"});
+  file.Replace();
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"book"});
+  EXPECT_EQ(ReadFile(path), BytesOf("new"));
 }
 
 TEST(File, NamesTheCauseOfAFailure) {

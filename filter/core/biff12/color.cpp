@@ -47,12 +47,17 @@ EncodedColor Pack(ColorType type, u32 index, double tint, std::optional<u32> arg
 
 }  // namespace
 
-u32 DecodeChannels(FieldCursor& fields) {
+u32 DecodeChannelsAsRead(FieldCursor& fields) {
   const u8 red = fields.U8();
   const u8 green = fields.U8();
   const u8 blue = fields.U8();
-  fields.Skip(1);
-  return argb::Opaque(red, green, blue);
+  const u8 alpha = fields.U8();
+  return argb::kAlpha.With(alpha) | argb::kRed.With(red) | argb::kGreen.With(green) |
+         argb::kBlue.With(blue);
+}
+
+u32 DecodeChannels(FieldCursor& fields) {
+  return argb::kAlpha.Mask() | DecodeChannelsAsRead(fields);
 }
 
 std::array<u8, 4> ArgbToChannels(u32 color) {
@@ -60,14 +65,15 @@ std::array<u8, 4> ArgbToChannels(u32 color) {
           argb::kAlpha.In<u8>(color)};
 }
 
-XlsbColor DecodeBrtColor(FieldCursor& fields, ColorKind automatic) {
+XlsbColor DecodeBrtColor(FieldCursor& fields, ColorKind automatic, SystemColors system) {
   const auto type = kColorType.In<ColorType>(fields.U8());
   const u32 index = fields.U8();
   const double tint = fields.I16() / kFullTint;
   const u32 rgb = DecodeChannels(fields);
   switch (type) {
     case ColorType::Automatic: return {automatic};
-    case ColorType::Indexed: return IndexedColor(index);
+    case ColorType::Indexed:
+      return system == SystemColors::Kept ? XlsbColor::Indexed(index) : IndexedColor(index);
     case ColorType::Rgb: return {ColorKind::Rgb, rgb, tint};
     case ColorType::Theme: return XlsbColor::Theme(index <= kLastThemeColor ? index : 0, tint);
   }

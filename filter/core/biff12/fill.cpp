@@ -29,7 +29,7 @@ XlsbColor SolidFillColor(const XlsbColor& color) {
 }
 
 PatternColors ColorsToWrite(const XlsbFill& fill) {
-  if (fill.kind == FillKind::None || fill.IsGradient()) return {};
+  if (fill.IsGradient()) return {};
   if (fill.kind == FillKind::Solid) {
     return {SolidFillColor(fill.foreground), SolidFillColor(fill.background)};
   }
@@ -37,6 +37,10 @@ PatternColors ColorsToWrite(const XlsbFill& fill) {
   if (fill.foreground.IsExplicit()) colors.foreground = fill.foreground;
   if (fill.background.IsExplicit()) colors.background = fill.background;
   return colors;
+}
+
+XlsbColor DecodeFillColor(FieldCursor& fields) {
+  return DecodeBrtColor(fields, ColorKind::Automatic, SystemColors::Kept);
 }
 
 }  // namespace
@@ -65,8 +69,8 @@ void EncodeGradientGeometry(FieldWriter& out, const XlsbFill& fill) {
 
 XlsbFill DecodeBrtFill(FieldCursor fields) {
   const u32 pattern = fields.U32();
-  const auto foreground = DecodeBrtColor(fields);
-  const auto background = DecodeBrtColor(fields);
+  const auto foreground = DecodeFillColor(fields);
+  const auto background = DecodeFillColor(fields);
   XlsbFill fill;
   fill.kind = MapFillPattern(pattern, fields.U32());
   if (fill.IsGradient()) {
@@ -75,10 +79,11 @@ XlsbFill DecodeBrtFill(FieldCursor fields) {
     if (stopCount > kMostGradientStops) Throw(kLimitExceeded);
     fill.gradient.stops.resize(stopCount);
     for (auto& stop : fill.gradient.stops) {
-      stop.color = DecodeBrtColor(fields);
+      stop.color = DecodeFillColor(fields);
       stop.position = DecodeStopPosition(fields);
     }
-  } else if (fill.kind != FillKind::None) {
+  } else {
+    // Even a fill without a pattern names its colours, most often the system's.
     fill.foreground = foreground;
     fill.background = background;
   }

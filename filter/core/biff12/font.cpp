@@ -22,13 +22,20 @@ XlsbFont DecodeBrtFont(FieldCursor fields) {
   const u16 flags = fields.U16();
   font.italic = kItalic.In(flags);
   font.strikeout = kStrikeout.In(flags);
-  font.bold = fields.U16() >= kBoldWeight;
+  font.outline = kOutline.In(flags);
+  font.shadow = kShadow.In(flags);
+  font.condense = kCondense.In(flags);
+  font.extend = kExtend.In(flags);
+  const u16 weight = fields.U16();
+  font.bold = weight >= kBoldWeight;
+  font.weight = ExtraWeight(weight);
   font.script = EnumeratorUpTo(FontScript::Subscript, fields.U16());
   font.underline = UnderlineOf(fields.U8());
-  font.family = KnownFamily(fields.U8());
-  font.charset = KnownCharset(fields.U8());
+  // Of the family and the character set, Windows knows more values than the format lists.
+  font.family = fields.U8();
+  font.charset = fields.U8();
   fields.Skip(1);
-  font.color = DecodeBrtColor(fields, ColorKind::None);
+  font.color = DecodeBrtColor(fields, ColorKind::None, SystemColors::Kept);
   font.scheme = EnumeratorUpTo(FontScheme::Minor, fields.U8());
   const WStr name = fields.ReadXLWideString();
   if (!name.empty()) font.name = name.substr(0, XlsbFont::kLongestName);

@@ -18,11 +18,14 @@ namespace font_layout {
 
 inline constexpr Flag kItalic{1};
 inline constexpr Flag kStrikeout{3};
+inline constexpr Flag kOutline{4};
+inline constexpr Flag kShadow{5};
+inline constexpr Flag kCondense{6};
+inline constexpr Flag kExtend{7};
 
 inline constexpr u16 kNormalWeight = 400;
 inline constexpr u16 kBoldWeight = 700;
 inline constexpr u16 kSmallestHeight = 20;
-inline constexpr u8 kLastFamily = 5;
 
 inline constexpr auto kUnderlines = MakeMapping<u8, Underline>({
     {0x01, Underline::Single},
@@ -31,19 +34,20 @@ inline constexpr auto kUnderlines = MakeMapping<u8, Underline>({
     {0x22, Underline::DoubleAccounting},
 });
 
-inline constexpr std::array<u8, 17> kCharsets = {2,   77,  128, 129, 130, 134, 136, 161, 162,
-                                                 163, 177, 178, 186, 204, 222, 238, 255};
-
 constexpr u16 WeightOf(bool bold) { return bold ? kBoldWeight : kNormalWeight; }
+constexpr u16 WeightOf(const XlsbFont& font) {
+  const bool agrees = font.weight != 0 && (font.weight >= kBoldWeight) == font.bold;
+  return agrees ? font.weight : WeightOf(font.bold);
+}
+/// What a font keeps of a weight: only one that `bold` does not say by itself.
+constexpr u16 ExtraWeight(u16 weight) {
+  return weight == kNormalWeight || weight == kBoldWeight ? 0 : weight;
+}
 constexpr Underline UnderlineOf(u8 code) {
   return kUnderlines.Forward(code).value_or(Underline::None);
 }
 constexpr u8 UnderlineToXlsb(Underline underline) {
   return kUnderlines.Backward(underline).value_or(0);
-}
-constexpr u8 KnownFamily(u8 family) { return family <= kLastFamily ? family : 0; }
-constexpr u8 KnownCharset(u8 charset) {
-  return std::find(kCharsets.begin(), kCharsets.end(), charset) != kCharsets.end() ? charset : 0;
 }
 
 }  // namespace font_layout
@@ -83,10 +87,12 @@ inline constexpr u16 kNoParent = 0xFFFF;
 inline constexpr BitField kHorizontalAlignment{0, 3};
 inline constexpr BitField kVerticalAlignment{3, 3};
 inline constexpr Flag kWrap{6};
+inline constexpr Flag kJustifyLastLine{7};
 inline constexpr Flag kShrinkToFit{8};
 inline constexpr BitField kReadingOrder{10, 2};
 inline constexpr Flag kLocked{12};
 inline constexpr Flag kHidden{13};
+inline constexpr Flag kPivotButton{14};
 inline constexpr Flag kQuotePrefix{15};
 
 /// A cell XF sets the bit of a group that applies; a style XF clears it.
@@ -101,9 +107,8 @@ inline constexpr AttributeGroup kAttributeGroups[] = {
     {{4}, FormatAttribute::Fill},         {{5}, format_group::kProtection},
 };
 
-constexpr u8 ClampIndent(u32 indent) {
-  return static_cast<u8>(std::min<u32>(indent, Alignment::kDeepestIndent));
-}
+/// A differential format has a word for what a cell format holds in a byte.
+constexpr u8 ClampIndent(u32 indent) { return static_cast<u8>(std::min<u32>(indent, 0xFF)); }
 
 }  // namespace xf_layout
 
@@ -111,6 +116,7 @@ namespace style_layout {
 
 inline constexpr Flag kBuiltIn{0};
 inline constexpr Flag kHidden{1};
+inline constexpr Flag kCustomized{2};
 
 }  // namespace style_layout
 

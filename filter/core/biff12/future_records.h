@@ -3,10 +3,12 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 #include "filter/core/biff12/field_cursor.h"
 #include "filter/core/biff12/record_writer.h"
 #include "platform/bits.h"
+#include "sdk/foreign_blocks.h"
 
 namespace xlsb {
 
@@ -72,6 +74,17 @@ void WriteAlternative(KXlsbRecordWriter& out, u32 version, WriteRecords writeRec
   out.BeginRecord(BrtACBegin).U16(kOneVersion).U32(version).EndRecord();
   writeRecords();
   out.WriteEmptyRecord(BrtACEnd);
+}
+
+/// Gives back the blocks of other programs as they were read.
+inline void WriteForeignBlocks(KXlsbRecordWriter& out, std::span<const ForeignBlock> blocks) {
+  for (const auto& block : blocks) {
+    WriteFutureBlock(out, block.productVersion, [&] {
+      for (const auto& record : block.records) {
+        out.BeginRecord(static_cast<RecordType>(record.type)).Write(record.body).EndRecord();
+      }
+    });
+  }
 }
 
 /// BrtUid; none when the record is short.

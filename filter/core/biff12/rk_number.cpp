@@ -20,7 +20,6 @@ std::optional<u32> EncodeUnscaled(double number) {
 }  // namespace
 
 std::optional<u32> EncodeRkNumber(double number) {
-  if (std::abs(number) > kIntegerLimit && !std::isinf(number)) return std::nullopt;
   if (const auto word = EncodeUnscaled(number)) return word;
   const auto scaled = EncodeUnscaled(number * rk::kScale);
   if (!scaled) return std::nullopt;

@@ -178,17 +178,16 @@ class KXfPropsDecoder {
       case XfPropType::FontHeight:
         Set(Attribute::FontHeight, font.height, static_cast<u16>(fields_.U32()));
         break;
-      case XfPropType::FontWeight:
-        Set(Attribute::Bold, font.bold, fields_.U16() >= kBoldWeight);
+      case XfPropType::FontWeight: {
+        const u16 weight = fields_.U16();
+        Set(Attribute::Bold, font.bold, weight >= kBoldWeight);
+        font.weight = ExtraWeight(weight);
         break;
+      }
       case XfPropType::Italic: Set(Attribute::Italic, font.italic, ReadFlag()); break;
       case XfPropType::Strikeout: Set(Attribute::Strikeout, font.strikeout, ReadFlag()); break;
-      case XfPropType::FontCharset:
-        Set(Attribute::FontCharset, font.charset, KnownCharset(fields_.U8()));
-        break;
-      case XfPropType::FontFamily:
-        Set(Attribute::FontFamily, font.family, KnownFamily(fields_.U8()));
-        break;
+      case XfPropType::FontCharset: Set(Attribute::FontCharset, font.charset, fields_.U8()); break;
+      case XfPropType::FontFamily: Set(Attribute::FontFamily, font.family, fields_.U8()); break;
       case XfPropType::FontName: ReadFontName(); break;
       case XfPropType::FontScheme: ReadFontScheme(); break;
       default: return false;

@@ -91,9 +91,13 @@ void KCellWriter::BeginNumberCell(const Cell& cell, double number) {
 }
 
 void KCellWriter::BeginTextCell(const Cell& cell, const TextValue& text) {
-  const auto xf = XfIndexOf(cell.format);
-  BeginCell(BrtCellIsst, cell, text.quotePrefix ? env_.StyleTables().XfIndexForFormat(xf) : xf)
-      .U32(sharedStrings_.GetIndex(text.string));
+  const auto cellXf = XfIndexOf(cell.format);
+  const auto xf = text.quotePrefix ? env_.StyleTables().XfIndexForFormat(cellXf) : cellXf;
+  if (text.inCell) {
+    BeginCell(BrtCellSt, cell, xf).WriteXLWideString(strings_.String(text.string).text);
+  } else {
+    BeginCell(BrtCellIsst, cell, xf).U32(sharedStrings_.GetIndex(text.string));
+  }
 }
 
 void KCellWriter::WriteFormulaCell(const StoredCell& cell) {

@@ -34,11 +34,11 @@ void KObjectWriter::ExportParts() {
 }
 
 void KObjectWriter::WriteActiveXParts() {
-  for (auto& control : objects_.ActiveXControls()) {
+  for (auto* control : objects_.ActiveXControlsInSheetOrder()) {
     auto& part = target_.part.AddActiveXPart();
-    control.relId = target_.part.IdOf(part);
-    WriteActiveXPart(part, control);
-    WriteObjectImage(control.picture);
+    control->relId = target_.part.IdOf(part);
+    WriteActiveXPart(part, *control);
+    WriteObjectImage(control->picture);
   }
 }
 
@@ -81,7 +81,7 @@ void KObjectWriter::WriteOleObjects() {
 void KObjectWriter::WriteActiveXControls() {
   if (objects_.ActiveXControls().empty()) return;
   target_.out.WriteEmptyRecord(BrtBeginActiveXControls);
-  for (const auto& control : objects_.ActiveXControls()) WriteActiveX(control);
+  for (const auto* control : objects_.ActiveXControlsInSheetOrder()) WriteActiveX(*control);
   target_.out.WriteEmptyRecord(BrtEndActiveXControls);
 }
 

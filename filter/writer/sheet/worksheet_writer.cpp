@@ -73,6 +73,7 @@ void KWorksheetPartWriter::Write() {
   WriteSheetPrintSettings(out_, target_.sheet.Get<IPageSetup>().Settings(), target_.part);
   WriteAttachments();
   WriteExtensions();
+  WriteForeignBlocks(out_, target_.sheet.Get<ISheetProperties>().Properties().foreignBlocks);
   WriteSheetUid();
   out_.WriteEmptyRecord(BrtEndSheet);
   out_.Finish();

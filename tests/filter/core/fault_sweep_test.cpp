@@ -128,7 +128,8 @@ TEST_P(FaultSweepOfSave, ACancelLeavesNothingBehind) {
   ExpectNoTrace();
 }
 
-// A killed save leaves the old file, or none, and no plain copy of an encrypted one.
+// A killed save leaves the old file, or none, and nothing else: no unfinished new file beside it,
+// and no plain copy of an encrypted one.
 TEST_P(FaultSweepOfSave, TheProcessMayBeKilledAtAnyStage) {
   int kills = 0;
   for (int status = 0;; ++kills) {
@@ -144,6 +145,7 @@ TEST_P(FaultSweepOfSave, TheProcessMayBeKilledAtAnyStage) {
     ASSERT_EQ(ReadFile(path_), old_) << "stage " << kills + 1;
     ASSERT_EQ(FileExists(Target()), !GetParam().toNewFile) << "stage " << kills + 1;
     EXPECT_THAT(leftovers.Names(), testing::IsEmpty()) << "stage " << kills + 1;
+    EXPECT_EQ(folder_.Names().size(), 1u) << "stage " << kills + 1;
   }
   EXPECT_GE(kills, 5);
   ExpectNewFile();

@@ -94,7 +94,7 @@ TEST_F(OpenRequest, FailsBeforeItBeginsWithoutAPackageAProgressObjectOrATemporar
   expectEarly(FilterMedium::OfStorage(*StorageWith(u"EncryptionInfo", {})), E_UNEXPECTED);
   expectEarly(FileWith(PlainPackage()), E_FAIL);
   UseTempFolder(folder_.PathOf(u"missing"));
-  expectEarly(FilterMedium::OfStorage(*StorageWith(u"package", PlainPackage())), E_FAIL);
+  expectEarly(FilterMedium::OfStorage(*StorageWith(u"package", PlainPackage())), kTempFileFailed);
 }
 
 TEST_F(OpenRequest, DecryptsIntoAFileWithoutANameOnlyWithTheRightPassword) {

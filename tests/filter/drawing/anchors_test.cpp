@@ -33,8 +33,8 @@ TEST(Anchors, KeepTheirPlaceOverTwoSavesAndAreMendedOnTheFirst) {
       {"absolute",
        Anchor("absoluteAnchor", "",
               R"(<xdr:pos x="609601" y="2000"/><xdr:ext cx="609600" cy="381000.9"/>)"),
-       TwoCell("absolute", Marker("from", "1", "1", "0", "2000"),
-               Marker("to", "2", "1", "2", "2000"))},
+       Anchor("absoluteAnchor", "",
+              R"(<xdr:pos x="609601" y="2000"/><xdr:ext cx="609600" cy="381000"/>)")},
       {"fixed shapes stay within their cells",
        TwoCell("absolute", Marker("from", "1", "-5", "1", "0"),
                Marker("to", "2", "999999", "2", "0")),
@@ -93,6 +93,16 @@ TEST(Anchors, AChangeInTheHostIsSaved) {
                        Marker("from", "1", "0", "1", "0") + Marker("to", "5", "100", "6", "200"),
                        R"(<xdr:clientData fPrintsWithSheet="0"/>)")));
   EXPECT_EQ(FirstOf(saved.RecordsOf(kSheetPart), BrtDrawing), Record{BrtDrawing}.Text(u"rId1"));
+}
+
+TEST(Anchors, AnAbsoluteAnchorThatNowMovesWithItsCellsHasTwo) {
+  const auto book = Open(
+      WithDrawing(Anchor("absoluteAnchor", "",
+                         R"(<xdr:pos x="609601" y="2000"/><xdr:ext cx="609600" cy="381000"/>)")));
+  ShapesOf(*book)[0]->anchor.placement = drawing::Placement::MoveAndSize;
+  EXPECT_THAT(Save(*book).TextOf(kDrawingPart),
+              HasSubstr(TwoCell("", Marker("from", "1", "1", "0", "2000"),
+                                Marker("to", "2", "1", "2", "2000"))));
 }
 
 TEST(Anchors, AChildIsMappedThroughEveryGroup) {

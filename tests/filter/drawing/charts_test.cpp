@@ -139,18 +139,31 @@ TEST(Charts, APivotSourceFollowsItsSheetAndIsDroppedWithoutItsTable) {
   EXPECT_THAT(Save(*book).TextOf(kChartPart), HasSubstr(PivotSource("Renamed")));
 }
 
-TEST(Charts, MarkupThatDoesNotParseIsCarriedWithItsIds) {
-  auto package = WithChart(R"(<c:externalData r:id="far">)");
-  package.Relate(kChartPart, {"far", kOfficeRelationships + "/oleObject", "Data.xlsx", true});
-  auto saved = Resave(package);
-  EXPECT_EQ(saved.TextOf(LinkBy(saved, kDrawingPart, "r:id").target), package.TextOf(kChartPart));
-  EXPECT_EQ(saved.LinkOf(kChartPart, u"far").target, "Data.xlsx");
+// Kept markup that is cut, is more than one element or brings a document type is left out, as a
+// missing part is, and the rest of the chart stays.
+TEST(Charts, KeptMarkupThatDoesNotParseIsLeftOut) {
+  const std::string damaged[] = {
+      "<cut",
+      "<s:style xmlns:s='urn:s'/><s:colors xmlns:s='urn:s'/>",
+      "<!DOCTYPE s [<!ENTITY x SYSTEM 'file:///etc/passwd'>]><s>&x;</s>",
+  };
+  const std::string styleType = "http://schemas.microsoft.com/office/2011/relationships/chartStyle";
+  for (const auto& markup : damaged) {
+    auto package = WithChart(R"(<c:userShapes r:id="shapes"/>)");
+    AddPart(package, kChartPart, "shapes", "chartUserShapes", "xl/drawings/drawing2.xml",
+            kMlType + "chartshapes+xml", markup);
+    AddPart(package, kChartPart, "style", styleType, "xl/charts/style7.xml", "text/xml", markup);
+    const auto saved = Resave(package);
+    ASSERT_EQ(saved.Related(kDrawingPart, PartKind::Chart).size(), 1u) << markup;
+    EXPECT_FALSE(saved.links.contains(kChartPart)) << markup;
+    for (const auto& [name, content] : saved.parts) {
+      EXPECT_NE(std::string(AsChars(content)), markup) << name;
+    }
+  }
 
-  package = WithChart(R"(<c:userShapes r:id="shapes"/>)");
-  AddPart(package, kChartPart, "shapes", "chartUserShapes", "xl/drawings/drawing2.xml",
-          kMlType + "chartshapes+xml", "<cut");
-  saved = Resave(package);
-  EXPECT_EQ(saved.TextOf(LinkBy(saved, kChartPart, "r:id").target), "<cut");
+  // A chart that does not parse is not kept either.
+  const auto saved = Resave(WithChart(R"(<c:externalData r:id="far">)"));
+  EXPECT_THAT(saved.Related(kDrawingPart, PartKind::Chart), testing::IsEmpty());
 }
 
 }  // namespace

@@ -28,10 +28,8 @@ TEST_F(Decoder, RefusesABadFormulaWhole) {
       {"missing argument", Malformed, "1e0100 41 1b00"},
       {"operand left over", Malformed, "1e0100 1e0100"},
       {"anchor off the grid", Malformed, "01 00001000", "00000000"},
-      {"array without data", Malformed, array},
-      {"half an array", Malformed, array, "01000000 02000000 00 000000000000f03f"},
-      {"huge array", Malformed, array, "ffffffff ffffffff 0201"},
-      {"odd element", Malformed, array, "01000000 01000000 1001"},
+      {"array of the reference class", Malformed, "20 0000000000000000000000000000",
+       "01000000 01000000 00 000000000000f03f"},
       {"extra data left over", Malformed, "1e0100", "00"},
       {"pivot field", LookupFailed, "18 1d 00000000"},
       {"XTI past the table", LookupFailed, "5a 0800 00000000 0000"},
@@ -82,7 +80,36 @@ TEST_F(Decoder, JumpsCountTheTokensUpToTheNextOfTheSameCall) {
 TEST_F(Decoder, HeedsWhereAFormulaComesFrom) {
   EXPECT_THAT(Decode("17 0300 6100 0000 6200", {}, FormulaSource::Validation).tokens,
               ElementsAre(StringToken{u"a,b"}));
-  EXPECT_FALSE(Decode("24 00000000 0000", {}, FormulaSource::Name));
+  // A name's reference without a sheet refers to no cell.
+  EXPECT_THAT(Decode("24 00000000 0000  1e0100 03", {}, FormulaSource::Name).tokens,
+              ElementsAre(ErrorToken{ErrorCode::NotAvailable}));
+}
+
+TEST_F(Decoder, KeepsWhatItCanOfAnOddFormula) {
+  const auto& half =
+      Decode("60 0000000000000000000000000000", "01000000 02000000 00 000000000000f03f");
+  ASSERT_TRUE(half);
+  EXPECT_EQ(std::get<MatrixToken>(half.tokens.at(0)).elements,
+            (std::vector<Scalar>{1.0, std::monostate()}));
+
+  // An array constant that cannot be read refers to nothing.
+  const std::string array = "60 0000000000000000000000000000  1e0100 03";
+  for (const auto* data : {"", "ffffffff ffffffff 0201", "01000000 01000000 1001"}) {
+    EXPECT_THAT(Decode(array, data).tokens, ElementsAre(ErrorToken{ErrorCode::Ref}, IntegerToken{1},
+                                                        OperatorToken{Operator::Add}))
+        << data;
+  }
+
+  // Rows of kind 0x03 are no kind of rows that a table has.
+  EXPECT_THAT(
+      Decode("18 19 0100 0c00 07000000 0000 0000  1e0100 03").tokens,
+      ElementsAre(ErrorToken{ErrorCode::Ref}, IntegerToken{1}, OperatorToken{Operator::Add}));
+
+  // Row 0x100005 is past the last row, not row 5; an offset wraps.
+  const auto& far = Decode("24 05001000 0000  4c 05001000 00c0 03");
+  ASSERT_TRUE(far);
+  EXPECT_EQ(std::get<RefToken>(far.tokens.at(0)).range.firstRow, 0x100005);
+  EXPECT_EQ(std::get<RefToken>(far.tokens.at(1)).range.firstRow, 5);
 }
 
 TEST_F(Decoder, NotesAReferenceToAnotherBook) {

@@ -40,7 +40,13 @@ Records Resaved(const Records& records) {
 TEST(Names, ComeBackWithTheirFlagsFormulasAndComments) {
   const Records names = {
       Name(0x20, 0, u"Print_Area", "3b 0000 00000000 04000000 0000 0100").NoText(),
+      // Column A and row 1, united behind the token that says so.
+      Name(0x20, 0, u"Print_Titles",
+           "29 1f00  3b 0000 00000000 ffff0f00 0000 0000  3b 0000 00000000 00000000 0000 ff3f  10")
+          .NoText(),
       Name(0x01, -1, u"Rate", "1e 0100").Text(u"per cent"),
+      // An empty comment is not the same bytes as none.
+      Name(0x00, -1, u"Quiet", "1e 0300").Text(u""),
       Name(0x00, 0, u"Rate", "1e 0200").NoText(),
       // Of the two names Rate each stays the one it was, and a later name is found too.
       Name(0x00, 0, u"Both", "43 02000000  43 03000000  03  43 05000000  03").NoText(),
@@ -49,6 +55,7 @@ TEST(Names, ComeBackWithTheirFlagsFormulasAndComments) {
       Name(0x20019, -1, u"_xlpm.x", "1c 1d").NoText().NoText().NoText().NoText().NoText(),
       Name(0x0E, -1, u"MyFunction", "").NoText(),
       Name(0x14A, -1, u"Lookup", "1c 17").NoText().NoText().NoText().NoText().NoText(),
+      PlainName(u"Spaced", "19 40 0601  1e 0100  19 40 0101  1e 0200  03"),
   };
   const auto saved = Resaved(Externals({{BrtSupSelf}, Xtis({{0, 0, 0}})}) + names);
   EXPECT_EQ(AllOf(saved, BrtName), names);
@@ -58,11 +65,11 @@ TEST(Names, SurviveTheirFaults) {
   const auto saved =
       Resaved({Name(0, 5, u"PastTheSheets", "1e 0100").NoText(), PlainName(u"Broken", "1e 0100 03"),
                PlainName(u"", "1e 0100"), PlainName(u"UsesNameless", "43 03000000"),
-               PlainName(u"_XLPM.x", "")});
-  EXPECT_THAT(
-      AllOf(saved, BrtName),
-      ElementsAre(Name(0, 0, u"PastTheSheets", "1e 0100").NoText(), PlainName(u"Broken", ""),
-                  PlainName(u"UsesNameless", ""), PlainName(u"_xlpm.x", "")));
+               PlainName(u"_XLPM.x", ""), PlainName(u"NoSheet", "24 00000000 0000  1e0100 03")});
+  EXPECT_THAT(AllOf(saved, BrtName),
+              ElementsAre(Name(0, 0, u"PastTheSheets", "1e 0100").NoText(),
+                          PlainName(u"Broken", ""), PlainName(u"UsesNameless", ""),
+                          PlainName(u"_xlpm.x", ""), PlainName(u"NoSheet", "1c 2a")));
 }
 
 TEST(Names, OnlyThoseThatAFormulaNeedsAreAdded) {

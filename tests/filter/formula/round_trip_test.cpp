@@ -38,7 +38,8 @@ TEST_F(FormulaRoundTrip, KeepsMeaningAndBytes) {
       {"RAND()", "19 01 0000  41 3f00"},
       {"INFO(A1)", "19 01 0000  44 00000000 00c0  41 f400"},
       {"SUMIF(#REF!,#REF!)", "2b 000000000000000000000000  4a 000000000000  42 02 5901"},
-      {"A1:B1", "19 01 0000  24 00000000 00c0  24 00000000 01c0  11"},
+      // Excel marks no formula volatile for a range operator.
+      {"A1:B1", "24 00000000 00c0  24 00000000 01c0  11"},
       {"IF(A1,1,2)",
        "44 00000000 00c0  19 02 0700  1e 0100  19 08 0a00  1e 0200  19 08 0300  42 03 0100"},
       {"IF(1,IF(2,3))",
@@ -79,18 +80,35 @@ TEST_F(FormulaRoundTrip, KeepsMeaningAndBytes) {
   }
 }
 
+TEST_F(FormulaRoundTrip, KeepsSpacesAndRowsPastTheGridAsRead) {
+  const Case cases[] = {
+      {"=  1 +\\n2", "19 40 0602  1e0100  19 40 0101  1e0200  19 40 0001  03"},
+      {"IF(A1, 1, 2)",
+       "44 00000000 00c0  19 02 0b00  19 40 0001 1e0100  19 08 0e00  19 40 0001 1e0200"
+       "19 08 0300  42 03 0100"},
+      {"SUM (A1 )", "44 00000000 00c0  19 40 0401  19 40 0201  42 01 0400"},
+      {"( 1)", "19 40 0001 1e0100  19 40 0201  15"},
+      {"Tax( 1)", "39 0400 01000000  19 40 0001 1e0100  42 02 ff00"},
+      {"= Tax(1)", "19 40 0601  39 0400 01000000  1e0100  42 02 ff00"},
+      {"IFERROR(A1,B1)", "44 00000000 00c0  19 80 0700  44 00000000 01c0  19 08 0200  41 e001"},
+      {"rows past the grid", "24 05001000 0000  25 00001000 00002000 0000 0000  03"},
+  };
+  for (const auto& [text, rgce, rgcb] : cases) {
+    const auto& formula = Decode(rgce, rgcb);
+    EXPECT_TRUE(formula) << text;
+    EXPECT_EQ(Encode(formula.tokens), Formula(rgce, rgcb)) << text;
+  }
+}
+
 TEST_F(FormulaRoundTrip, RewritesWhatHasNoMeaningOfItsOwn) {
   const struct {
     Case read;
     std::string written;
   } cases[] = {
-      {{"a space", "19 40 0001  1e0100"}, "1e0100"},
       {{"the short SUM", "1e0100  19 10 0000"}, "1e0100  42 01 0400"},
       {{"PtgMemArea", "46 00000000 0f00  24 00000000 0000  24 00000000 0000  0f",
         "01000000 00000000 00000000 00000000 00000000"},
        "24 00000000 0000  24 00000000 0000  0f"},
-      {{"the jumps of IFERROR", "1e0100  19 80 0700  1e0200  19 08 0200  41 e001"},
-       "1e0100 1e0200 41 e001"},
       {{"a reversed area", "25 05000000 01000000 03c0 01c0"}, "25 01000000 05000000 01c0 03c0"},
       {{"a sheet that is not there", "5a 0700 01000000 0100"}, "5c 0300 000000000000"},
       {{"a table that is not there", "18 19 0100 0000 08000000 0000 0000"}, "1c 17"},
@@ -99,6 +117,9 @@ TEST_F(FormulaRoundTrip, RewritesWhatHasNoMeaningOfItsOwn) {
   for (const auto& [read, written] : cases) {
     EXPECT_EQ(Encode(Decode(read.rgce, read.rgcb).tokens), Formula(written)) << read.text;
   }
+  // What a short array constant leaves out is blank.
+  EXPECT_EQ(Encode(Decode(kArrayToken, "01000000 02000000  00 000000000000f03f").tokens),
+            Formula(kArrayToken, "01000000 02000000  00 000000000000f03f  01 0000"));
 }
 
 TEST_F(FormulaRoundTrip, SharedFormulaIsBoundToItsAnchorAndBack) {
@@ -132,8 +153,11 @@ TEST_F(FormulaRoundTrip, EveryFunctionAndCommandComesBackUnderItsNumber) {
     EXPECT_EQ(Encode(tokens), Formula((IsVolatileFunction(function) ? "19010000" : "") + read))
         << name;
   };
+  // IFERROR gains its jumps, as the test above shows.
   for (u16 number = 0; number < 485; ++number) {
-    if (number != xlsb::kUserDefinedFunction.number) check({number, false});
+    if (number != xlsb::kUserDefinedFunction.number && number != xlsb::kIfErrorFunction.number) {
+      check({number, false});
+    }
   }
   for (u16 number = 0; number < 496; ++number) check({number, true});
 }

@@ -15,8 +15,11 @@ using testing::IsEmpty;
 
 const PivotCache& CacheOf(const host::Book& book) { return book.Get<IPivotCaches>().All()[0]; }
 
-/// Opens the package, expects the saved definition to be the same, and returns the book.
-std::unique_ptr<host::Book> ExpectKept(const PivotFixture& fixture) {
+/// Opens the package, expects the saved definition to be the same, and returns the book. It has no
+/// rows, since the fixture's one row would not fit other fields and would not be saved.
+std::unique_ptr<host::Book> ExpectKept(PivotFixture fixture) {
+  fixture.rows = {};
+  fixture.rowCount = 0;
   const auto package = MakePivotPackage(fixture);
   auto book = Open(package);
   EXPECT_EQ(Save(*book).RecordsOf(kCachePart), package.RecordsOf(kCachePart));

@@ -141,6 +141,35 @@ TEST_F(PivotRecordsTest, FailureOfTheSinkIsTheResult) {
   }
 }
 
+// A save writes only rows that read back: the book opens, and its cache is saved without them.
+TEST_F(PivotRecordsTest, DamagedRowsAreNotSavedAgain) {
+  const auto damaged = [](size_t row, Record record) {
+    auto fixture = kSales;
+    fixture.rows.resize(std::max(fixture.rows.size(), row + 1));
+    fixture.rows[row] = std::move(record);
+    return fixture;
+  };
+  const PivotFixture cases[] = {
+      damaged(2, Record{BrtPCDIIndex}.U32(2)),                       // past the field's two items
+      damaged(6, {BrtPCDIMissing}),                                  // a row of five values
+      damaged(0, Record{BrtPCRRecord}.U32(1).F64(2.5).Raw("e807")),  // a compact row cut short
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto file = FilterMedium::OfPath(FileOf(MakePivotPackage(cases[i])));
+    host::Book book;
+    host::BookFile opened(application_, book);
+    opened.Open(file);
+    EXPECT_EQ(ResultOf([&] { opened.LoadPivotRows(0, false); }), kDamagedPart) << i;
+    const auto saved = Save(book);
+    EXPECT_THAT(saved.Related(kCachePart, PartKind::PivotCacheRecords), testing::IsEmpty()) << i;
+  }
+  const auto sound = FilterMedium::OfPath(FileOf(MakePivotPackage(kSales)));
+  host::Book book;
+  host::BookFile(application_, book).Open(sound);
+  EXPECT_EQ(Save(book).RecordsOf(kCacheRecordsPart),
+            MakePivotPackage(kSales).RecordsOf(kCacheRecordsPart));
+}
+
 TEST_F(PivotRecordsTest, UnknownFileOrCacheFails) {
   const auto records =
       application_.Filter().CreateObject<IPivotCacheRecords>(IPivotCacheRecords::kClassId);

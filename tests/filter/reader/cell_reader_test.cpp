@@ -97,13 +97,17 @@ TEST(CellReader, CutsLongTextsButNotTheResultsOfFormulas) {
   EXPECT_EQ(sheet.TextAt(0, 3).text.size(), text.size());
 }
 
-TEST(CellReader, TextBeforeTheFirstRunIsInTheFontOfEachCell) {
-  const Opened sheet(PackageWithCells({.cells = {RowHeader(0), CellRecord(BrtCellIsst, 0).U32(1),
-                                                 CellRecord(BrtCellIsst, 1, kBoldXf).U32(1)}},
-                                      {{BrtSSTItem}, StringItem(u"abc", {{2, kBoldFont}})}));
+TEST(CellReader, TextBeforeTheFirstRunStaysInTheFontOfEachCell) {
+  const Records items = {{BrtSSTItem}, StringItem(u"abc", {{2, kBoldFont}})};
+  const auto package = PackageWithCells({.cells = {RowHeader(0), CellRecord(BrtCellIsst, 0).U32(1),
+                                                   CellRecord(BrtCellIsst, 1, kBoldXf).U32(1)}},
+                                        items);
+  const Opened sheet(package);
 
-  EXPECT_THAT(sheet.TextAt(0, 0).runs, ElementsAre(TextRun{0, 0}, TextRun{2, kBoldFont}));
-  EXPECT_THAT(sheet.TextAt(0, 1).runs, ElementsAre(TextRun{0, kBoldFont}, TextRun{2, kBoldFont}));
+  EXPECT_THAT(sheet.TextAt(0, 0).runs, ElementsAre(TextRun{2, kBoldFont}));
+  EXPECT_EQ(sheet.At(0, 0).value, sheet.At(0, 1).value);
+  EXPECT_THAT(Resave(package).RecordsOf(kSharedStringsPart),
+              ElementsAre(Record{BrtBeginSst}.U32(2).U32(1), items[1], Record{BrtEndSst}));
 }
 
 TEST(CellReader, ASharedFormulaIsBoundToItsAnchor) {

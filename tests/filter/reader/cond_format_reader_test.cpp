@@ -172,7 +172,7 @@ TEST(ConditionalFormats, StandardRulesComeBackAsTheyWere) {
       Standard({6, 4}, {Record{BrtBeginIconSet}.U32(2).U16(6),
                         Cfvo({4, 0, {}, true, true}),
                         Cfvo({1, 5, {}, true, false}),
-                        Cfvo({1, 0, "4c 01000000 0100", true, true}),
+                        Cfvo({1, 0, "44 01000000 0100", true, true}),
                         {BrtEndIconSet}}),
   };
   for (const auto& rule : cases) EXPECT_EQ(Resaved(BlockOf(rule)), BlockOf(rule));

@@ -3,6 +3,7 @@
 #include "platform/text.h"
 #include "sdk/auto_filter.h"
 #include "sdk/book_settings.h"
+#include "sdk/cells.h"
 #include "sdk/hyperlinks.h"
 #include "sdk/sheet_properties.h"
 #include "sdk/sheet_views.h"
@@ -240,6 +241,19 @@ TEST(SheetProperties, KeepTheLastConsolidationOfDataIntoTheSheet) {
       {BrtBeginDCon, Hex("08 aa")}, Record{BrtBeginMergeCells}.U32(1), merged, {BrtEndMergeCells}});
   EXPECT_EQ(consolidation(cut), Records());
   EXPECT_EQ(FirstOf(cut, BrtMergeCell), merged);
+}
+
+// Of a real file: another program's block after the page setup, whose record has the number of
+// a blank cell but is no cell.
+TEST(SheetProperties, AnotherProgramsBlockComesBackAndMakesNoCell) {
+  const Records block{
+      {BrtFRTBegin, Hex("020e0100")}, {BrtCellBlank, Hex("00000000 08000000 00")}, {BrtFRTEnd}};
+  const auto margins = Record{BrtMargins}.F64(0.7).F64(0.7).F64(0.75).F64(0.75).F64(0.3).F64(0.3);
+  const auto book = Open(MakePackage({.sheets = {{.after = Records{margins} + block}}}));
+  EXPECT_FALSE(book->Sheet(0).Get<ICells>().FindCell({0, 0}));
+  const auto saved = Save(*book).RecordsOf(kSheetPart);
+  EXPECT_EQ(Block(saved, BrtMargins, BrtEndSheet),
+            Records{margins} + block + Records{{BrtEndSheet}});
 }
 
 TEST(SheetProperties, KeepsEveryByteOfACustomProperty) {

@@ -37,17 +37,22 @@ TEST_F(StylesReader, FirstFontAndFormatAreTheDefaultsAndEqualOnesAreShared) {
   context_.Styles().FallbackFont();
   const auto& imported =
       Read(Records{FontRecord(u"Arial"), FontRecord(u"Courier"), FontRecord(u"Arial")} +
-           CellXfs({{.indent = 1}, {.font = 1}, {.font = 2, .indent = 1, .flags = 0x9010}}));
+           CellXfs({{.indent = 1},
+                    {.font = 1},
+                    {.font = 2, .indent = 1, .flags = 0x9010},
+                    {.font = 2, .indent = 1}}));
 
   EXPECT_EQ(styles_.Font(0).name, u"Arial");
   EXPECT_EQ(imported.Font(2), 0u);
   EXPECT_EQ(imported.CellXf(0).format, 0u);
   EXPECT_EQ(FormatOf(1).font.name, u"Courier");
   EXPECT_EQ(imported.CellXf(1).font, imported.Font(1));
-  EXPECT_EQ(imported.CellXf(2).format, 0u);
+  EXPECT_EQ(imported.CellXf(3).format, 0u);
+  // The prefix is the format's own too, so that a cell of any value keeps it.
   EXPECT_TRUE(imported.CellXf(2).quotePrefix);
+  EXPECT_TRUE(FormatOf(2).quotePrefix);
   EXPECT_FALSE(imported.CellXf(0).quotePrefix);
-  EXPECT_EQ(imported.CellXf(3).format, kNoFormat);
+  EXPECT_EQ(imported.CellXf(4).format, kNoFormat);
 }
 
 TEST_F(StylesReader, DamagedRecordsKeepTheirIndexesAndBadIndexesFallBack) {
@@ -69,29 +74,40 @@ TEST_F(StylesReader, DamagedRecordsKeepTheirIndexesAndBadIndexesFallBack) {
   EXPECT_EQ(FormatOf(1).font.name, WStr(31, u'x'));
   EXPECT_EQ(FormatOf(1).fill.kind, FillKind{9});
   EXPECT_EQ(FormatOf(1).borders.top.style, LineStyle::Thin);
-  EXPECT_EQ(FormatOf(1).alignment.indent, 15);
+  EXPECT_EQ(FormatOf(1).alignment.indent, 20);
   XlsbCellFormat plain;
   plain.font = styles_.Font(0);
   EXPECT_EQ(FormatOf(2), plain);
 }
 
-TEST_F(StylesReader, BuiltInStylesTakeTheirOwnNames) {
-  constexpr u32 kBuiltIn = 1, kHiddenBuiltIn = 3;
-  const auto& imported =
-      Read(Records{FontRecord(u"Arial"), FontRecord(u"Courier")} +
-           StyleXfs({{}, {.font = 1}, {}, {}}) + CellXfs({{.parent = 0xFFFF}, {.parent = 3}}) +
-           Records{StyleRecord(0, kBuiltIn, 53, u"Erklärender Text"),
-                   StyleRecord(1, kBuiltIn, 0, u"Standard"), StyleRecord(2, 0, 0, u"comma"),
-                   StyleRecord(3, kHiddenBuiltIn, 8, u"Link"), StyleRecord(4, 0, 0, u"No XF")});
+TEST_F(StylesReader, BuiltInStylesKeepTheFilesNamesAndFlags) {
+  constexpr u32 kBuiltIn = 1, kHiddenBuiltIn = 3, kCustomizedBuiltIn = 5;
+  const auto& imported = Read(
+      Records{FontRecord(u"Arial"), FontRecord(u"Courier")} +
+      StyleXfs({{}, {.font = 1}, {}, {}, {}, {}}) +
+      CellXfs({{.parent = 0xFFFF}, {.parent = 3}, {.parent = 4}}) +
+      Records{StyleRecord(0, kBuiltIn, 53, u""), StyleRecord(1, kBuiltIn, 0, u"Standard"),
+              StyleRecord(2, 0, 0, u"comma"), StyleRecord(3, kHiddenBuiltIn, 8, u"Link"),
+              StyleRecord(4, kHiddenBuiltIn, 8, u"Link"),
+              StyleRecord(5, kCustomizedBuiltIn, 20, u"Input"), StyleRecord(6, 0, 0, u"No XF")});
 
-  ASSERT_EQ(styles_.StyleCount(), 3u);
-  EXPECT_EQ(styles_.Style(0).name, u"Normal");
+  ASSERT_EQ(styles_.StyleCount(), 6u);
+  EXPECT_EQ(styles_.Style(0).name, u"Standard");
   EXPECT_EQ(styles_.Style(0).format.font.name, u"Arial");
   EXPECT_EQ(styles_.Style(1).name, u"Explanatory Text");
   EXPECT_EQ(styles_.Style(2).category, StyleCategory::NumberFormat);
-  EXPECT_EQ(styles_.HiddenBuiltInStyles(), std::set<WStr>{u"Hyperlink"});
+  EXPECT_FALSE(styles_.Style(2).customized);
+  // Both hidden copies stay apart, and each keeps its cells.
+  for (const StyleId id : {3u, 4u}) {
+    EXPECT_TRUE(styles_.Style(id).hidden);
+    EXPECT_EQ(styles_.Style(id).builtIn, BuiltInStyle{8});
+    EXPECT_EQ(styles_.Style(id).name, u"Link");
+  }
+  EXPECT_EQ(styles_.CellFormat(imported.CellXf(1).format).style, 3u);
+  EXPECT_EQ(styles_.CellFormat(imported.CellXf(2).format).style, 4u);
+  EXPECT_TRUE(styles_.Style(5).customized);
+  EXPECT_FALSE(styles_.Style(5).hidden);
   EXPECT_EQ(styles_.CellFormat(0).style, 0u);
-  EXPECT_EQ(styles_.CellFormat(imported.CellXf(1).format).style, std::nullopt);
 }
 
 TEST_F(StylesReader, DifferentialFormatsCompleteWhatTheyImply) {
@@ -104,7 +120,7 @@ TEST_F(StylesReader, DifferentialFormatsCompleteWhatTheyImply) {
   const Dxf& full = *imported.FindDxf(0);
   EXPECT_EQ(full.fill.kind, FillKind::Solid);
   EXPECT_EQ(full.fill.background, XlsbColor::Rgb(0xFF0000));
-  EXPECT_EQ(full.alignment.indent, 15);
+  EXPECT_EQ(full.alignment.indent, 32);
   EXPECT_EQ(full.numberFormat, u"0.000");
   EXPECT_TRUE(full.mask.Has(Attribute::NumberFormat));
   // A text without an id, and a diagonal without a direction.

@@ -34,9 +34,10 @@ Records SavedComments(const Package& saved) {
   return saved.RecordsOf(saved.Related(kSheetPart, PartKind::Comments).at(0));
 }
 
-std::string Note(int id, int row, const std::string& more = {}) {
+std::string Note(int id, int row, const std::string& more = {}, const std::string& content = {}) {
   return VmlShape(id, "Note",
-                  "<x:Row>" + std::to_string(row) + "</x:Row><x:Column>0</x:Column>" + more);
+                  "<x:Row>" + std::to_string(row) + "</x:Row><x:Column>0</x:Column>" + more,
+                  content);
 }
 
 TEST(Comments, TextAndBoxMeetInOneCommentAndComeBack) {
@@ -99,7 +100,27 @@ TEST(Comments, KeepTheirLineBreaksTheirTextRecordsAndTheirIdsAsTheyWere) {
   auto package =
       PackageWithVml(Note(1025, 0) + Note(1026, 1) + Note(1027, 2) + Note(1028, 3) + Note(1029, 4));
   package.Add(kSheetPart, PartKind::Comments, kCommentsPart, comments);
-  EXPECT_EQ(SavedComments(Resave(package)), comments);
+  const auto saved = Resave(package);
+  EXPECT_EQ(SavedComments(saved), comments);
+  // Texts that begin with a run of their own need no default font in the styles part.
+  EXPECT_EQ(AllOf(saved.RecordsOf(kStylesPart), BrtFont),
+            AllOf(package.RecordsOf(kStylesPart), BrtFont));
+}
+
+TEST(Comments, ABoxWithoutMarginsGainsNone) {
+  auto package = PackageWithVml(Note(1025, 0, "<x:Anchor>1, 15, 0, 2, 3, 15, 4, 16</x:Anchor>",
+                                     "<v:textbox><div></div></v:textbox>"));
+  package.Add(kSheetPart, PartKind::Comments, kCommentsPart,
+              CommentsPart({u"Ann"}, {Begin(0, 0, 0), Text(u"Hi"), {BrtEndComment}}));
+  EXPECT_EQ(SavedVml(Resave(package))("count(//v:textbox/@inset)"), "0");
+}
+
+TEST(Comments, OneWithoutABoxIsPutBesideItsCell) {
+  const auto book = Open(MakePackage());
+  book->Sheet(0).Get<IComments>().FindOrCreate({2, 1}).textFrame->text = u"Hi";
+  const SavedVml vml(Save(*book));
+  EXPECT_THAT(vml.ClientData(1), testing::StartsWith("MoveWithCells SizeWithCells "
+                                                     "Anchor=2, 15, 1, 10, 4, 15, 5, 10 "));
 }
 
 TEST(Comments, OddRecordsLoseNoText) {

@@ -46,9 +46,10 @@ TEST(FormControls, EachKindKeepsItsOwnSettingsAndRestatesThemInAPart) {
       {"Scroll", "Val=9 Min=2 Max=30000 Inc=3 Page=10 Horiz Dx=22",
        R"(dx="22" horiz="1" inc="3" max="30000" min="2" page="10" val="9"/>)"},
       {"Drop",
-       "Val=0 Min=0 Max=5 Inc=1 Page=5 Dx=80 FmlaRange=$A$1:$A$9 Sel=3 NoThreeD2 SelType=Single "
-       "LCT=Normal DropStyle=ComboEdit DropLines=5",
-       R"(dropLines="5" fmlaRange="$A$1:$A$9" max="5" noThreeD="1" page="5" sel="3" val="0"/>)"},
+       "Val=0 Min=1 Max=0 Inc=2 Page=5 Horiz Dx=80 FmlaRange=$A$1:$A$9 Sel=3 NoThreeD2 "
+       "SelType=Single LCT=Normal DropStyle=ComboEdit DropLines=5",
+       R"(dropLines="5" fmlaRange="$A$1:$A$9" horiz="1" inc="2" min="1" noThreeD="1" page="5" )"
+       R"(sel="3" val="0"/>)"},
       {"List",
        "Val=0 Min=0 Max=0 Inc=1 Page=0 Dx=80 Sel=0 SelType=Extend MultiSel=2 ListItem=a ListItem=b",
        R"(multiSel="2" seltype="extended" val="0">)"
@@ -81,6 +82,19 @@ TEST(FormControls, ChangesInTheHostAreSaved) {
   EXPECT_EQ(vml("concat(//v:shape/@id, ' ', //v:shape/@o:spid)"), "Year_x0020_picker _x0000_s1025");
 }
 
+TEST(FormControls, AControlThatStaysWhereItWasKeepsTheLengthsOfItsStyle) {
+  const auto package = PackageWithVml(
+      VmlShape(1025, "Button", "<x:Anchor>1, 14, 0, 2, 4, 6, 1, 10</x:Anchor>", "",
+               "style='position:absolute;margin-left:58.5pt;margin-top:1.5pt;width:138pt;"
+               "height:18.3pt;z-index:1'"));
+  EXPECT_THAT(SavedVml(Resave(package))("//v:shape/@style"), HasSubstr("height:18.3pt"));
+
+  const auto book = Open(package);
+  ShapesOf(*book)[0]->anchor.to.row = {3, 0};
+  EXPECT_THAT(SavedVml(Save(*book))("//v:shape/@style"),
+              AllOf(HasSubstr("margin-top:1.5pt"), Not(HasSubstr("height:18.3pt"))));
+}
+
 TEST(FormControls, AControlMadeInTheHostIsSaved) {
   const auto book = Open(MakePackage());
   auto& shape = book->Sheet(0).Get<ISheetDrawing>().Layer().CreateShape(drawing::ShapeKind::Shape);
@@ -94,6 +108,21 @@ TEST(FormControls, AControlMadeInTheHostIsSaved) {
   const auto reopened = Open(saved);
   EXPECT_EQ(ShapesOf(*reopened)[0]->formControl->checkState, CheckState::Checked);
   EXPECT_EQ(ShapesOf(*reopened)[0]->textFrame->text, u"one\ntwo\nthree");
+}
+
+TEST(FormControls, AControlMadeInTheHostIsSavedTheSameASecondTime) {
+  const auto book = Open(MakePackage());
+  auto& shape = book->Sheet(0).Get<ISheetDrawing>().Layer().CreateShape(drawing::ShapeKind::Shape);
+  shape.formControl = {.kind = ControlKind::Button};
+  shape.anchor = {.from = {{1, 0}, {1, 0}}, .to = {{3, 0}, {4, 0}}};
+
+  const auto first = Save(*book);
+  const auto second = Resave(first);
+  for (const auto kind : {PartKind::Drawing, PartKind::VmlDrawing}) {
+    const auto parts = first.Related(kSheetPart, kind);
+    ASSERT_EQ(second.Related(kSheetPart, kind), parts);
+    for (const auto& part : parts) EXPECT_EQ(second.TextOf(part), first.TextOf(part)) << part;
+  }
 }
 
 TEST(FormControls, AControlOfAKindWithoutANameIsSavedAsAPlainShape) {
@@ -147,13 +176,50 @@ TEST(FormControls, ACaptionKeepsItsLinesSpacesAndFonts) {
     EXPECT_FALSE(frame.runs.back().font.bold);
     EXPECT_EQ(frame.runs.back().font.underline, Underline::Double);
   }
-  EXPECT_EQ(SavedVml(Resave(package))("//font[last()]/@color"), "#FF0000");
+  EXPECT_EQ(SavedVml(Resave(package))("//font[last()]/@color"), "10");
 }
 
-TEST(FormControls, AControlAndItsTwinStayOneShapeWithOneId) {
+TEST(FormControls, ACaptionKeepsTheRunsOfItsFileWithTheirLineBreaksAndWithoutAnAddedTypeface) {
+  const auto saved = Resave(PackageWithVml(VmlShape(
+      1025, "Button", "",
+      "<v:textbox><div style='text-align:center'><font size='220' color='#000000'><b>Multi<br>"
+      "Line<br>Text</b></font><font face='Arial' size='160' color='#000000'>!</font></div>"
+      "</v:textbox>")));
+  const SavedVml vml(saved);
+  EXPECT_EQ(vml("count(//font)"), "2");
+  EXPECT_EQ(vml("count(//font[1]/@face)"), "0");
+  EXPECT_EQ(vml("count(//font[1]/b/br)"), "2");
+  EXPECT_EQ(vml("string(//font[2]/@face)"), "Arial");
+}
+
+TEST(FormControls, ACaptionPlacedByItsClientDataGainsNoAnchorInTheStyle) {
+  const auto saved = Resave(PackageWithVml(VmlShape(
+      1025, "Button", "<x:TextHAlign>Center</x:TextHAlign><x:TextVAlign>Center</x:TextVAlign>",
+      "<v:textbox><div style='text-align:center'><font face='Arial' size='160' "
+      "color='#000000'>Go</font></div></v:textbox>",
+      "style='position:absolute;margin-left:5pt;margin-top:5pt;width:50pt;height:20pt'")));
+  const SavedVml vml(saved);
+  EXPECT_THAT(vml("//v:shape/@style"), Not(HasSubstr("v-text-anchor")));
+  EXPECT_THAT(vml.ClientData(1), testing::EndsWith("TextHAlign=Center TextVAlign=Center"));
+}
+
+TEST(FormControls, WhiteSpaceBetweenTwoRunsOfACaptionIsASpace) {
+  for (const auto* gap : {" ", "\r\n   "}) {
+    const auto package = PackageWithVml(VmlShape(
+        1025, "Button", "",
+        "<v:textbox>\r\n <div><font face='Arial' size='160' color='#000000'><b>Bold</b></font>" +
+            std::string(gap) +
+            "<font face='Arial' size='160' color='#000000'><i>italic</i></font></div>\r\n"
+            "</v:textbox>"));
+    EXPECT_EQ(ShapesOf(*Open(package))[0]->textFrame->text, u"Bold italic") << gap;
+  }
+}
+
+/// A drawing with the twin of VML shape 1027.
+Package PackageWithTwin(const std::string& vmlShapes) {
   auto package = PackageWithSheetRecords(
       {Record{BrtDrawing}.Text(u"rId2"), Record{BrtLegacyDrawing}.Text(u"rId1")});
-  package.Add(kSheetPart, PartKind::VmlDrawing, kVmlPart, Vml(VmlShape(1027, "Label", kAnchor)));
+  package.Add(kSheetPart, PartKind::VmlDrawing, kVmlPart, Vml(vmlShapes));
   package.Add(kSheetPart, PartKind::Drawing, "xl/drawings/drawing1.xml", std::string_view(R"(
     <xdr:wsDr xmlns:xdr="http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing"
         xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><xdr:twoCellAnchor>
@@ -167,6 +233,11 @@ TEST(FormControls, AControlAndItsTwinStayOneShapeWithOneId) {
           <c:compatSp xmlns:c="http://schemas.microsoft.com/office/drawing/2010/compatibility"
             spid="_x0000_s1027"/></a:graphicData></a:graphic></xdr:graphicFrame>
       <xdr:clientData/></xdr:twoCellAnchor></xdr:wsDr>)"));
+  return package;
+}
+
+TEST(FormControls, AControlAndItsTwinStayOneShapeWithOneId) {
+  const auto package = PackageWithTwin(VmlShape(1027, "Label", kAnchor));
 
   const auto saved = Resave(Resave(package));
   EXPECT_EQ(ShapesOf(*Open(saved)).size(), 1u);
@@ -176,6 +247,12 @@ TEST(FormControls, AControlAndItsTwinStayOneShapeWithOneId) {
   const auto drawing = saved.TextOf(saved.Related(kSheetPart, PartKind::Drawing).at(0));
   EXPECT_THAT(drawing, HasSubstr(R"(id="1027" name="Label 3")"));
   EXPECT_THAT(drawing, HasSubstr(R"(spid="_x0000_s1027")"));
+}
+
+TEST(FormControls, TheVmlPartKeepsItsOrderWhereItDiffersFromTheDrawing) {
+  const auto saved =
+      Resave(PackageWithTwin(VmlShape(1026, "Label", kAnchor) + VmlShape(1027, "Label", kAnchor)));
+  EXPECT_THAT(SavedVml(saved).All("//v:shape/@id"), ElementsAre("_x0000_s1026", "_x0000_s1027"));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "filter/core/biff12/field_cursor.h"
 #include "platform/storage.h"
 #include "platform/text.h"
 #include "sdk/external_books.h"
@@ -59,6 +60,11 @@ TEST(ActiveX, EveryPersistenceComesBackAsItWas) {
        Hex(std::string(32, '7') + "03")},
       {Ocx(R"(r:id="rId1")"), BytesOf("too short")},
       {Ocx(R"(r:id="rId1" ax:persistence="persistStorage")"), BytesOf("a compound file")},
+      {Ocx(R"(r:id="rId1" ax:persistence="persistLater")"), BytesOf("a state")},
+      {Ocx(R"(ax:persistence="persistPropertyBag")",
+           R"(<ax:ocxPr ax:name="Font"><ax:font ax:persistence="persistLater" r:id="rId1"/>)"
+           R"(</ax:ocxPr>)"),
+       BytesOf("a font")},
       {Ocx(R"(ax:persistence="persistPropertyBag")",
            R"(<ax:ocxPr ax:name="Caption" ax:value="A &amp; B"/><ax:ocxPr ax:name="Font">)"
            R"(<ax:font ax:persistence="persistPropertyBag"><ax:ocxPr ax:name="Size" ax:value="9"/>)"
@@ -103,6 +109,18 @@ TEST(ActiveX, TheShapeHasTheNameTheLinksAndThePreview) {
   EXPECT_THAT(saved.Related(kSheetPart, PartKind::Image), ElementsAre(preview));
 }
 
+TEST(ActiveX, TheOutlineOfAControlIsDrawnAsItsTypeSays) {
+  auto package = PackageWithVml(
+      R"(<v:shapetype id="_x0000_t201" coordsize="21600,21600" o:spt="201"><v:path shadowok="f" )"
+      R"(o:extrusionok="f" strokeok="f" fillok="f" o:connecttype="rect"/></v:shapetype>)"
+      R"(<v:shape id="_x0000_s1025" type="#_x0000_t201" stroked="f"><x:ClientData ObjectType="Pict">)"
+      R"(<x:CF>Pict</x:CF></x:ClientData></v:shape>)",
+      {Record{BrtActiveX}.U32(1025).Text(u"rId2").Text(u"box")});
+  package.Add(kSheetPart, PartKind::ActiveX, kControlPart,
+              Ocx(R"(ax:persistence="persistPropertyBag")"));
+  EXPECT_EQ(SavedVml(Resave(package))("count(//v:shape/v:path)"), "0");
+}
+
 TEST(ActiveX, ABlockedClassIsNotSavedAlsoWhenItsShapeHasAScript) {
   for (const auto* clientData : {"", "<x:ScriptText>go()</x:ScriptText>"}) {
     SCOPED_TRACE(clientData);
@@ -114,12 +132,33 @@ TEST(ActiveX, ABlockedClassIsNotSavedAlsoWhenItsShapeHasAScript) {
   }
 }
 
-TEST(ActiveX, FontsNestedWithoutEndAreRefused) {
+TEST(ActiveX, TheSheetListsItsControlsFromTheLastToTheFirst) {
+  auto package = PackageWithVml(
+      VmlShape(1025, "Pict", "") + VmlShape(1026, "Pict", ""),
+      {Record{BrtBeginActiveXControls}, Record{BrtActiveX}.U32(1026).Text(u"rId3").Text(u"second"),
+       Record{BrtActiveX}.U32(1025).Text(u"rId2").Text(u"first"), Record{BrtEndActiveXControls}});
+  for (const auto* id : {"rId2", "rId3"}) {
+    const auto name = std::string("xl/activeX/activeX") + id[3] + ".xml";
+    package.Add(kSheetPart, PartKind::ActiveX, name, Ocx(R"(ax:persistence="persistPropertyBag")"));
+  }
+
+  std::vector<u32> ids;
+  for (const auto& control : AllOf(Resave(package).RecordsOf(kSheetPart), BrtActiveX)) {
+    ids.push_back(xlsb::FieldCursor(control.body).U32());
+  }
+  EXPECT_THAT(ids, ElementsAre(1026, 1025));
+}
+
+TEST(ActiveX, AControlWhosePropertiesNestTooDeeplyIsLeftOutAlone) {
   std::string bag;
   for (int i = 0; i < 50; ++i) {
     bag = "<ax:ocxPr ax:name='F'><ax:font>" + bag + "</ax:font></ax:ocxPr>";
   }
-  EXPECT_EQ(ResultOf([&] { Open(PackageWithControl(Ocx("", bag), {})); }), kLimitExceeded);
+  const auto book = Open(PackageWithControl(Ocx("", bag), {}));
+  EXPECT_EQ(ShapesOf(*book)[0]->object->type, OleObjectType::MissingData);
+  const auto saved = Save(*book);
+  EXPECT_TRUE(saved.Related(kSheetPart, PartKind::ActiveX).empty());
+  EXPECT_TRUE(AllOf(saved.RecordsOf(kSheetPart), BrtActiveX).empty());
 }
 
 TEST(OleObjects, ADocumentKeepsItsBytesTypesAndFlags) {

@@ -1,3 +1,4 @@
+#include "filter/drawing/anchor_box.h"
 #include "host/drawing/sheet_metrics.h"
 #include "platform/text.h"
 #include "sdk/hyperlinks.h"
@@ -10,7 +11,7 @@ namespace {
 using drawing::AnchorPoint;
 
 drawing::Rect BoxOf(IBook& book, const drawing::AbstractShape& shape) {
-  return AnchorBox(shape.anchor, *host::MeasureSheet(book.Sheet(0)));
+  return xlsb::AnchorBox(shape.anchor, *host::MeasureSheet(book.Sheet(0)));
 }
 
 constexpr drawing::Rect InPoints(i64 x, i64 y, i64 width, i64 height) {
@@ -35,8 +36,8 @@ TEST(VmlShapes, WithoutAnAnchorTheGeometryGivesThePlace) {
 
 TEST(VmlShapes, ThePointsOfALineFollowItsBox) {
   const auto book = Open(PackageWithVml("<v:line style='' from='15pt,45pt' to='75pt,15pt'/>"));
-  SetAnchorBox(ShapesOf(*book)[0]->anchor, InPoints(30, 30, 120, 15),
-               *host::MeasureSheet(book->Sheet(0)));
+  xlsb::SetAnchorBox(ShapesOf(*book)[0]->anchor, InPoints(30, 30, 120, 15),
+                     *host::MeasureSheet(book->Sheet(0)));
   const SavedVml vml(Resave(Save(*book)));
   EXPECT_THAT(vml("//v:line/@style"), HasSubstr("margin-left:30pt;margin-top:30pt"));
   EXPECT_EQ(vml("concat(//v:line/@from, ' ', //v:line/@to)"), "0,15pt 120pt,0");

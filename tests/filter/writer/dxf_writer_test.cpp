@@ -89,8 +89,7 @@ TEST_F(DxfWriter, EachKindKeepsItsOwnPropertiesInAscendingOrder) {
   dxfs_.AddDxf(format);
   dxfs_.Append(DxfKind::TableStyleElement, format);
 
-  EXPECT_EQ(Written(), (Records{without({11, 12}, "b000"),
-                                without({11, 12, 15, 16, 17, 18, 19, 20, 22, 43, 44}, "b100"),
+  EXPECT_EQ(Written(), (Records{without({11, 12}, "b000"), without({11, 12}, "b100"),
                                 without({10, 13, 14, 38, 41, 43, 44}, "")}));
 }
 

@@ -73,8 +73,8 @@ TEST(StylesWriter, CellFormatComesBackWhole) {
               .fill = 0,
               .border = 0,
               .rotation = 135,
-              .indent = 3,
-              .flags = 0x295E,
+              .indent = 20,
+              .flags = 0xE9DE,
               .groups = 0x2B};
   const auto saved = SavedStyles(
       Records{Record{BrtFmt}.U16(200).Text(u"0.0x"), FontRecord(u"Arial"), font, fill, border} +
@@ -83,14 +83,14 @@ TEST(StylesWriter, CellFormatComesBackWhole) {
       CellXfs({{.fill = 9, .border = 9}, xf}) +
       Records{StyleRecord(1, 0, 0, u"Mine"), StyleRecord(0, kBuiltIn, 0, u"Normal")});
 
-  EXPECT_EQ(AllOf(saved, BrtFmt), Records{Record{BrtFmt}.U16(176).Text(u"0.0x")});
+  // The format keeps its id, by which the records of pivot tables know it alone.
+  EXPECT_EQ(AllOf(saved, BrtFmt), Records{Record{BrtFmt}.U16(200).Text(u"0.0x")});
   EXPECT_EQ(AllOf(saved, BrtFont), (Records{FontRecord(u"Arial"), font}));
   EXPECT_EQ(AllOf(saved, BrtFill).at(2), fill);
   EXPECT_EQ(AllOf(saved, BrtBorder).at(1), border);
   EXPECT_EQ(Block(saved, BrtBeginCellStyleXFs, BrtEndCellStyleXFs),
             StyleXfs({{.parent = 0xFFFF, .groups = 0x10},
                       {.parent = 0xFFFF, .font = 1, .groups = 0x3D}}));
-  xf.numberFormat = 176;
   xf.fill = 2;
   xf.border = 1;
   EXPECT_EQ(Block(saved, BrtBeginCellXFs, BrtEndCellXFs), CellXfs({{}, xf}));
@@ -119,6 +119,49 @@ TEST(StylesWriter, SolidAndGradientFillsComeBack) {
   EXPECT_EQ(AllOf(saved, BrtFill), fills);
 }
 
+TEST(StylesWriter, FontsFillsBordersAndPaletteKeepWhatTheFileNames) {
+  // As Excel writes them: a weight between normal and bold, the default character set, an outlined
+  // face and the colour of tooltips; the system's colours in the two fills that every book has,
+  // and in sides with and without a line; the palette's fourth byte 0.
+  const auto font = [](std::string_view fields, WStrView name) {
+    return Record{BrtFont, Hex(fields)}.Text(name);
+  };
+  const Records fonts = {
+      font("c800 0000 9001 0000 00 02 00 00 05000000112233ff 00", u"Arial"),
+      font("a000 1000 5802 0000 00 02 01 00 03510000000000ff 00", u"Tahoma"),
+      font("dc00 2000 8403 0100 01 00 86 00 03400000000000ff 00", u"Arial"),
+  };
+  const Records fills = {
+      PatternFill(0, "03400000000000ff 03410000ffffffff"),
+      PatternFill(17, "03400000000000ff 03410000ffffffff"),
+  };
+  const std::string noLine = "0000 03000000000000ff";
+  const std::string line = "0100 03400000000000ff";
+  const Records borders = {
+      {BrtBorder, Hex("00" + noLine + noLine + noLine + noLine + noLine)},
+      {BrtBorder, Hex("00" + line + line + line + line + noLine)},
+  };
+  Records palette = {{BrtBeginColorPalette}, {BrtBeginIndexedColors}};
+  for (u32 i = 0; i < 64; ++i) {
+    palette.push_back(Record{BrtIndexedColor}.U8(i).U8(2 * i).U8(0).U8(0));
+  }
+  palette.insert(palette.end(), {{BrtEndIndexedColors}, {BrtEndColorPalette}});
+
+  const auto saved = SavedStyles(fonts + fills + borders + StyleXfs({kStyleXf}) +
+                                 CellXfs({{}, {.font = 1}, {.font = 2, .border = 1}}) +
+                                 Records{StyleRecord(0, kBuiltIn, 0, u"Normal")} + palette);
+  EXPECT_EQ(AllOf(saved, BrtFont), fonts);
+  EXPECT_EQ(AllOf(saved, BrtFill), fills);
+  EXPECT_EQ(AllOf(saved, BrtBorder), borders);
+  EXPECT_EQ(Block(saved, BrtBeginColorPalette, BrtEndColorPalette).size(), palette.size());
+  const auto colors = AllOf(saved, BrtIndexedColor);
+  ASSERT_EQ(colors.size(), 64u);
+  // The first eight cannot be changed, but keep their fourth byte.
+  EXPECT_EQ(colors[1].body, Hex("ffffff00"));
+  EXPECT_EQ(colors[8], palette[10]);
+  EXPECT_EQ(colors[63], palette[65]);
+}
+
 TEST(StylesWriter, BuiltInNumberFormatsKeepTheirIdsUnlessTheFileRedefinesThem) {
   std::vector<XfFields> xfs;
   for (u32 id = 0; id < kBuiltinNumberFormatCount; ++id) xfs.push_back({.numberFormat = id});
@@ -131,10 +174,37 @@ TEST(StylesWriter, BuiltInNumberFormatsKeepTheirIdsUnlessTheFileRedefinesThem) {
   EXPECT_EQ(defined, (std::vector<u32>{5, 6, 7, 8, 23, 24, 25, 26, 41, 42, 43, 44, 176}));
 }
 
+TEST(StylesWriter, FontsMarkedAsKnownStaySo) {
+  const Records fonts = {Record{BrtBeginFonts}.U32(1),
+                         FontRecord(u"Arial"),
+                         Record{BrtACBegin, Hex("0100 020e0080")},
+                         {BrtKnownFonts},
+                         {BrtACEnd},
+                         {BrtEndFonts}};
+  EXPECT_EQ(Block(SavedStyles(fonts), BrtBeginFonts, BrtEndFonts), fonts);
+}
+
+TEST(StylesWriter, AUsersNumberFormatStaysTheUsersEvenWithTheTextOfABuiltInOne) {
+  const Records formats = {Record{BrtFmt}.U16(167).Text(u"mmss.0"),
+                           Record{BrtFmt}.U16(170).Text(u"h:mm")};
+  const auto saved = SavedStyles(
+      formats + CellXfs({{}, {.numberFormat = 167}, {.numberFormat = 170}, {.numberFormat = 45}}));
+  EXPECT_EQ(AllOf(saved, BrtFmt), formats);
+  EXPECT_EQ(Block(saved, BrtBeginCellXFs, BrtEndCellXFs),
+            CellXfs({{}, {.numberFormat = 167}, {.numberFormat = 170}, {.numberFormat = 45}}));
+}
+
+TEST(StylesWriter, ACurrencyOfAnotherLocaleKeepsItsBuiltInId) {
+  const auto rubles = Record{BrtFmt}.U16(6).Text(uR"(#,##0"р.";[Red]\-#,##0"р.")");
+  const auto saved = SavedStyles(Records{rubles} + CellXfs({{}, {.numberFormat = 6}}));
+  EXPECT_EQ(AllOf(saved, BrtFmt), Records{rubles});
+  EXPECT_EQ(Block(saved, BrtBeginCellXFs, BrtEndCellXFs), CellXfs({{}, {.numberFormat = 6}}));
+}
+
 TEST(StylesWriter, OfUnusedNumberFormatsOnlyTheUsersAreKept) {
   const auto format = [](u32 id, WStrView text) { return Record{BrtFmt}.U16(id).Text(text); };
   EXPECT_EQ(AllOf(SavedStyles({format(5, u"0 €"), format(164, u"0.0x")}), BrtFmt),
-            Records{format(176, u"0.0x")});
+            Records{format(164, u"0.0x")});
 }
 
 TEST(StylesWriter, NoStyleIsLostToAnotherOfItsName) {
@@ -144,8 +214,38 @@ TEST(StylesWriter, NoStyleIsLostToAnotherOfItsName) {
       StyleRecord(2, kBuiltIn, 1, u"RowLevel_1", 0),
       StyleRecord(3, kBuiltIn, 1, u"RowLevel_2", 1),
       StyleRecord(4, 0, 0, u"Comma"),
+      // Hidden copies of a built-in style, and one that the user changed.
+      StyleRecord(5, 3, 8, u"Hyperlink"),
+      StyleRecord(6, 3, 8, u"Hyperlink"),
+      StyleRecord(7, 5, 20, u"Input"),
   };
-  EXPECT_EQ(AllOf(SavedStyles(StyleXfs(std::vector(5, kStyleXf)) + styles), BrtStyle), styles);
+  EXPECT_EQ(AllOf(SavedStyles(StyleXfs(std::vector(8, kStyleXf)) + styles), BrtStyle), styles);
+}
+
+TEST(StylesWriter, StylesKeepTheirIds) {
+  const auto withId = [](std::string_view version, std::string_view id) {
+    return Records{{BrtACBegin, Hex(version)}, {BrtUid, Hex(id)}, {BrtACEnd}};
+  };
+  const Records styles =
+      Records{Record{BrtBeginStyles}.U32(3)} +
+      withId("0100 02110080", "00000000 05000000 00000000 01000000") +
+      Records{StyleRecord(0, kBuiltIn, 0, u"Normal"), StyleRecord(1, 0, 0, u"A")} +
+      withId("0100 02110080", "00000000 00000000 00000000 00000000") +
+      Records{StyleRecord(2, 0, 0, u"B"), {BrtEndStyles}};
+  const Records tableStyles = Records{Record{BrtBeginTableStyles}
+                                          .U32(1)
+                                          .Text(u"TableStyleMedium2")
+                                          .Text(u"PivotStyleLight16")} +
+                              withId("0100 01110080", "70d210bc 0aeaaa48 9d1d876c 3fd58db2") +
+                              Records{Record{BrtBeginTableStyle}.U16(4).U32(1).Text(u"Mine"),
+                                      Record{BrtTableStyleElement}.U32(0).U32(1).U32(0),
+                                      {BrtEndTableStyle},
+                                      {BrtEndTableStyles}};
+  const auto saved = SavedStyles(
+      StyleXfs(std::vector(3, kStyleXf)) + styles +
+      Records{Record{BrtBeginDXFs}.U32(1), DxfRecord({{28, "01"}}), {BrtEndDXFs}} + tableStyles);
+  EXPECT_EQ(Block(saved, BrtBeginStyles, BrtEndStyles), styles);
+  EXPECT_EQ(Block(saved, BrtBeginTableStyles, BrtEndTableStyles), tableStyles);
 }
 
 TEST(StylesWriter, AHostsStyleIsBuiltInByItsName) {
@@ -220,7 +320,8 @@ TEST(StylesWriter, TableAndSlicerStylesComeBackWithTheirFormats) {
       element(0, 1, 1),
       element(5, 3, 0),
       {BrtEndTableStyle},
-      Record{BrtBeginTableStyle}.U16(0).U32(1).Text(u"Slice"),
+      // Excel counts the slicer style's element too.
+      Record{BrtBeginTableStyle}.U16(0).U32(2).Text(u"Slice"),
       element(1, 1, 2),
       {BrtEndTableStyle},
       {BrtEndTableStyles},

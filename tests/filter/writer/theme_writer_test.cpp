@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text.h"
+#include "sdk/results.h"
 #include "sdk/styles.h"
 #include "tests/support/round_trip.h"
 #include "tests/support/workbook_fixture.h"
@@ -43,6 +44,28 @@ TEST(Theme, KeepsItsContentAndImagesAndColorsTheCells) {
   const auto image = saved.LinkOf(kThemePart, FromUtf8(ids.str(2))).target;
   EXPECT_EQ(saved.parts.at(image), Hex("ffd8ff"));
   EXPECT_EQ(saved.contentTypes.at(image), "image/jpeg");
+}
+
+// The book cannot do without its theme, so one that is not a single sound element, or that brings
+// a document type, refuses the file rather than being saved in part.
+TEST(Theme, ADamagedOneRefusesTheBook) {
+  constexpr std::string_view kRoot =
+      R"(<a:theme xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" name="T">)"
+      R"(<a:themeElements/></a:theme>)";
+  const std::string damaged[] = {
+      R"(<a:clrMap xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"/>)" +
+          std::string(kRoot),
+      std::string(kRoot.substr(0, kRoot.size() / 2)),
+      R"(<!DOCTYPE a:theme [<!ENTITY x SYSTEM "file:///etc/passwd">]>)" + std::string(kRoot),
+  };
+  for (const auto& xml : damaged) {
+    auto package = MakePackage();
+    package.Add(kWorkbookPart, PartKind::Theme, kThemePart, xml);
+    EXPECT_EQ(ResultOf([&] { Open(package); }), kDamagedPart) << xml;
+  }
+  auto sound = MakePackage();
+  sound.Add(kWorkbookPart, PartKind::Theme, kThemePart, kRoot);
+  EXPECT_NE(Resave(sound).TextOf(kThemePart).find(R"(name="T")"), std::string::npos);
 }
 
 TEST(Theme, BookWithoutOneIsSavedWithTheDefault) {

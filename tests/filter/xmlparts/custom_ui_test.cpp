@@ -27,5 +27,22 @@ TEST(CustomUi, EachRibbonKeepsItsImagesInsideItsFolder) {
   EXPECT_EQ(imageOf(newer, u"icon"), "image/x-icon icon");
 }
 
+// The ribbon is saved as it was read, so one that does not parse, or that brings a document type,
+// is left out; the other still comes along.
+TEST(CustomUi, ARibbonThatDoesNotParseIsLeftOut) {
+  for (const std::string damaged : {
+           "<cut",
+           "<a/><b/>",
+           "<!DOCTYPE a [<!ENTITY x SYSTEM 'file:///etc/passwd'>]><a>&x;</a>",
+       }) {
+    auto package = MakePackage();
+    package.Add("", PartKind::CustomUi, "customUI/customUI.xml", damaged);
+    package.Add("", PartKind::CustomUi14, "customUI/customUI14.xml", "<new/>");
+    const auto saved = Resave(package);
+    EXPECT_THAT(saved.Related("", PartKind::CustomUi), testing::IsEmpty()) << damaged;
+    EXPECT_EQ(saved.TextOf(saved.Related("", PartKind::CustomUi14).at(0)), "<new/>");
+  }
+}
+
 }  // namespace
 }  // namespace test

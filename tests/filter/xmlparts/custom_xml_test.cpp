@@ -1,6 +1,7 @@
 #include "sdk/custom_xml.h"
 
 #include "sdk/calendars.h"
+#include "sdk/results.h"
 #include "tests/filter/xmlparts/xml_parts_fixture.h"
 #include "tests/support/drawing_fixture.h"
 
@@ -34,13 +35,43 @@ TEST(CustomXml, SavesAnItemOfAnyEncodingAsUtf16) {
       {Utf16(u"\uFEFF<a>é</a>"), u"<a>é</a>"},
       {Utf16(u"<a>é</a>"), u"<a>é</a>"},
       {"\xFE\xFF\0<\0a\0/\0>"s, u"<a/>"},
-      {"<not <xml", u"<not <xml"},
   };
   for (const auto& [stored, text] : cases) {
     const auto saved = Resave(WithItem(stored));
     EXPECT_EQ(saved.TextOf(kFirstItem), Utf16(u'\uFEFF' + text)) << ToUtf8(text);
     EXPECT_THAT(saved.TextOf(kFirstItemProperties), HasSubstr("ds:itemID=\"" + kId));
   }
+}
+
+// Whatever reads the saved file next would meet it: the book opens, and the item is left out.
+TEST(CustomXml, LeavesOutAnItemThatDoesNotParse) {
+  for (const std::string damaged : {
+           "<not <xml",
+           "<a/><b/>",
+           "<!DOCTYPE a [<!ENTITY x SYSTEM 'file:///etc/passwd'>]><a>&x;</a>",
+           "<!DOCTYPE a [<!ENTITY b 'bbbbbbbb'><!ENTITY c '&b;&b;&b;&b;&b;&b;&b;&b;'>]><a>&c;</a>",
+       }) {
+    auto package = WithItem(damaged);
+    AddItem(package, "<kept/>", "{2C4A1E42-6F4B-4B0E-9C8E-3D5A3E0F1B77}");
+    const auto saved = Resave(package);
+    EXPECT_EQ(ItemCount(saved), 1u) << damaged;
+    EXPECT_EQ(saved.TextOf(kFirstItem), Utf16(u"\uFEFF<kept/>")) << damaged;
+  }
+}
+
+TEST(CustomXml, KeepsTheSchemasThatAnItemNames) {
+  auto package = MakePackage();
+  package.Add(kWorkbookPart, PartKind::CustomXml, kFirstItem, "<a/>");
+  package.Add(
+      kFirstItem, PartKind::CustomXmlProps, kFirstItemProperties,
+      R"(<ds:datastoreItem ds:itemID=")" + kId +
+          R"(" xmlns:ds="http://schemas.openxmlformats.org/officeDocument/2006/customXml">)"
+          R"(<ds:schemaRefs><ds:schemaRef ds:uri="http://schemas.microsoft.com/sharepoint/v3"/>)"
+          R"(<ds:schemaRef ds:uri="urn:b &amp; c"/></ds:schemaRefs></ds:datastoreItem>)");
+  EXPECT_THAT(
+      Resave(package).TextOf(kFirstItemProperties),
+      HasSubstr(R"(<ds:schemaRefs><ds:schemaRef ds:uri="http://schemas.microsoft.com/)"
+                R"(sharepoint/v3"/><ds:schemaRef ds:uri="urn:b &amp; c"/></ds:schemaRefs>)"));
 }
 
 TEST(CustomXml, GivesAnItemWithoutAValidIdANewOne) {
@@ -95,11 +126,12 @@ TEST(CustomXml, CopiesWhatOnlyLooksLikeExtensionData) {
   std::string deep = kDataRoot;
   for (int i = 0; i < 200'000; ++i) deep += "<a>";
   const std::string objects = R"(<extobjs><extobj name="A"/></extobjs></s:customData>)";
-  for (const auto& item : {deep, R"(<s:customData xmlns=")" + kDataUri + R"(">)" + objects}) {
-    const auto saved = Resave(WithItem(item));
-    EXPECT_EQ(ItemCount(saved), 1u);
-    EXPECT_TRUE(saved.TextOf(kFirstItem) == Utf16(u'\uFEFF' + FromUtf8(item)));
-  }
+  const auto item = R"(<s:customData xmlns=")" + kDataUri + R"(">)" + objects;
+  const auto saved = Resave(WithItem(item));
+  EXPECT_EQ(ItemCount(saved), 1u);
+  EXPECT_TRUE(saved.TextOf(kFirstItem) == Utf16(u'\uFEFF' + FromUtf8(item)));
+  // Markup too deep for any tree is refused, as it is in any part.
+  EXPECT_EQ(ResultOf([&] { Open(WithItem(deep)); }), kLimitExceeded);
 }
 
 TEST(CustomXml, ACalendarOfTheHostReplacesTheStoredOne) {

@@ -47,7 +47,8 @@ TEST(DocumentProperties, KeepsTheCoreOnesWithTheirTimesInUtc) {
   EXPECT_THAT(
       saved.TextOf(kCore),
       HasSubstr(
-          "\"><dc:title>T</dc:title><dc:creator>Me</dc:creator><cp:keywords>K</cp:keywords>"
+          "\"><dc:title>T</dc:title><dc:subject></dc:subject><dc:creator>Me</dc:creator>"
+          "<cp:keywords>K</cp:keywords>"
           "<dc:description>a&#10;b</dc:description><cp:lastModifiedBy>L</cp:lastModifiedBy>"
           "<cp:revision>3</cp:revision>"
           R"(<dcterms:created xsi:type="dcterms:W3CDTF">2023-03-26T01:30:59Z</dcterms:created>)"
@@ -65,6 +66,10 @@ TEST(DocumentProperties, CustomValuesSurviveRepeatedSaves) {
   const std::pair<std::string, std::string> cases[] = {
       {"<i4>-7</i4>", "<vt:i4>-7</vt:i4>"},
       {"<r8>-3.14</r8>", "<vt:r8>-3.14</vt:r8>"},
+      // Every digit that the number needs to read back as itself.
+      {"<r8>0.30000000000000004</r8>", "<vt:r8>0.30000000000000004</vt:r8>"},
+      {"<r8>1.0000000000000002E-300</r8>", "<vt:r8>1.0000000000000002e-300</vt:r8>"},
+      {"<r8>100000</r8>", "<vt:r8>100000</vt:r8>"},
       {"<bool>1</bool>", "<vt:bool>true</vt:bool>"},
       {"<bool>false</bool>", "<vt:bool>false</vt:bool>"},
       {"<lpwstr>a_x000d_\nb</lpwstr>", "<vt:lpwstr>a&#13;&#10;b</vt:lpwstr>"},
@@ -110,15 +115,53 @@ TEST(SideParts, AreLeftOutWhenDamagedButStillRefusedWhenTooDeep) {
   EXPECT_EQ(ResultOf([&] { Open(deep); }), kLimitExceeded);
 }
 
-TEST(DocumentProperties, OnlyAMetafileStaysAsTheThumbnail) {
-  const auto resave = [](const Bytes& picture) {
+TEST(DocumentProperties, AThumbnailKeepsItsPictureAndItsType) {
+  const auto resave = [](const Bytes& picture, const std::string& type, const std::string& name) {
     auto package = MakePackage();
-    package.Add("", PartKind::Thumbnail, "docProps/preview.bin", picture);
+    package.Add("",
+                {PartTypeOf(PartKind::Thumbnail).relationshipType, FromUtf8(type), FromUtf8(name)},
+                picture);
     return Resave(package);
   };
   const auto metafile = Hex("d7 cd c6 9a 01 02");
-  EXPECT_EQ(resave(metafile).parts.at("docProps/thumbnail.wmf"), metafile);
-  EXPECT_TRUE(resave(Hex("ff d8 ff e0")).Related("", PartKind::Thumbnail).empty());
+  EXPECT_EQ(
+      resave(metafile, "image/x-wmf", "docProps/preview.bin").parts.at("docProps/thumbnail.wmf"),
+      metafile);
+  const auto jpeg = Hex("ff d8 ff e0 00 10 4a 46 49 46");
+  const auto saved = resave(jpeg, "image/jpeg", "docProps/thumbnail.jpeg");
+  const auto name = saved.Related("", PartKind::Thumbnail).at(0);
+  EXPECT_EQ(name, "docProps/thumbnail.jpeg");
+  EXPECT_EQ(saved.parts.at(name), jpeg);
+  EXPECT_EQ(saved.contentTypes.at(name), "image/jpeg");
+}
+
+// What the format keeps besides, in the texts that the file has for them, and empty elements.
+TEST(DocumentProperties, KeepsTheOtherExtendedAndCoreOnesAsTheFileHasThem) {
+  const std::string app =
+      "<DocSecurity>2</DocSecurity><ScaleCrop>0</ScaleCrop><LinksUpToDate>false</LinksUpToDate>"
+      "<SharedDoc>true</SharedDoc><HyperlinksChanged>false</HyperlinksChanged>"
+      "<AppVersion>16.0300</AppVersion><Company/><TotalTime>0</TotalTime>";
+  const auto savedApp = Resave(WithProperties(PartKind::AppProperties, kApp, app)).TextOf(kApp);
+  for (const char* element :
+       {"<DocSecurity>2</DocSecurity>", "<ScaleCrop>0</ScaleCrop>",
+        "<LinksUpToDate>false</LinksUpToDate>", "<SharedDoc>true</SharedDoc>",
+        "<HyperlinksChanged>false</HyperlinksChanged>", "<AppVersion>16.0300</AppVersion>",
+        "<Company></Company>", "<TotalTime>0</TotalTime>"}) {
+    EXPECT_THAT(savedApp, HasSubstr(element));
+  }
+  const std::string core =
+      "<language>en-US</language><contentStatus/><creator/><title></title><version>2</version>";
+  const auto savedCore =
+      Resave(WithProperties(PartKind::CoreProperties, kCore, core)).TextOf(kCore);
+  for (const char* element :
+       {"<dc:language>en-US</dc:language>", "<cp:contentStatus></cp:contentStatus>",
+        "<dc:creator></dc:creator>", "<dc:title></dc:title>", "<cp:version>2</cp:version>"}) {
+    EXPECT_THAT(savedCore, HasSubstr(element));
+  }
+  // A book made here has none of them.
+  const auto made = Resave(MakePackage());
+  EXPECT_THAT(made.TextOf(kApp), Not(HasSubstr("DocSecurity")));
+  EXPECT_THAT(made.TextOf(kCore), Not(HasSubstr("dc:title")));
 }
 
 }  // namespace

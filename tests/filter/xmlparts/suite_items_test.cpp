@@ -111,8 +111,23 @@ TEST(ValidationExtensions, SurviveASaveWithTheirColors) {
   for (const auto& [stored, expected] : cases) {
     auto package = MakePackage();
     AddItem(package, Extensions(stored), "{576a6740-a502-43ae-9f28-c9e454320052}");
-    EXPECT_EQ(MarkupOf(Resave(package), kFirstItem), Extensions(expected));
+    const auto book = Open(package);
+    book->Sheet(0).Get<IValidations>().Add({.ranges = {CellRange{}}, .type = ValidationType::List});
+    EXPECT_EQ(MarkupOf(Save(*book), kFirstItem), Extensions(expected));
   }
+}
+
+// A validation of a file does not name its extension, but the extensions of a file outlast no
+// list that they could belong to.
+TEST(ValidationExtensions, OfAFileGoWithTheLastList) {
+  auto package = MakePackage();
+  AddItem(package, Extensions(R"( s:theme="4")"), "{576a6740-a502-43ae-9f28-c9e454320052}");
+  const auto book = Open(package);
+  auto& validations = book->Sheet(0).Get<IValidations>();
+  validations.Add({.ranges = {CellRange{}}, .type = ValidationType::WholeNumber});
+  EXPECT_THAT(Save(*book).TextOf(kFirstItem), Not(HasSubstr("<dvExt ")));
+  validations.Add({.ranges = {CellRange{}}, .type = ValidationType::List});
+  EXPECT_THAT(Save(*book).TextOf(kFirstItem), HasSubstr(R"(<dvExt uuid="u">)"));
 }
 
 TEST(ValidationExtensions, OfTheHostAreSavedInOrderWhenAValidationNamesThem) {

@@ -54,6 +54,18 @@ TEST(XmlMaps, ABindingFollowsItsConnectionToItsNewId) {
   EXPECT_EQ(resave("5"), bound("0"));
 }
 
+TEST(XmlMaps, ABindingKeepsItsNameFileAndLoadMode) {
+  const std::string bindings[] = {
+      R"(<DataBinding FileBinding="false" DataBindingName="Feed" )"
+      R"(FileBindingName="http://example.com/a.xml" DataBindingLoadMode="3"/>)",
+      R"(<DataBinding DataBindingLoadMode="0"/>)",
+  };
+  for (const auto& binding : bindings) {
+    const auto part = MapInfo(kSchemas + Map("1", ">" + binding + "</Map>"));
+    EXPECT_EQ(Resave(WithMaps(part)).TextOf(kMapsPart), part);
+  }
+}
+
 TEST(XmlMaps, AreNotSavedWithoutTheirSchemas) {
   for (const std::string schemas : {"", R"(<Schema ID="S1"/>)"}) {
     EXPECT_FALSE(Resave(WithMaps(MapInfo(schemas + Map("1")))).parts.contains(kMapsPart));

@@ -11,7 +11,7 @@ namespace {
 
 TEST(XmlTree, ResolvesNamesByNamespaceAndExpandsNoEntity) {
   const auto document =
-      host::ParseXml(BytesOf("<!DOCTYPE r [<!ENTITY e 'expanded'>]><r xmlns='one' xmlns:p='two'>"
+      host::ParseXml(BytesOf("<r xmlns='one' xmlns:p='two'>"
                              "<p:c id='1' p:id='2'>&e;&lt;</p:c><c xmlns='two'> </c><c/></r>"));
   const auto found = host::ElementOf(document.document_element()).Children({"two", "c"});
 
@@ -37,6 +37,34 @@ TEST(XmlTree, RefusesMalformedDeepAndDenseDocuments) {
   EXPECT_EQ(ResultOf([&] { host::ParseXml(BytesOf("<a><b></a>")); }), kDamagedPart);
 }
 
+// A part that is kept is written from its tree, so anything that the tree would lose, or that
+// would reach the next reader of a saved part, is refused.
+TEST(XmlTree, TakesOneElementWithoutDocumentType) {
+  const struct {
+    const char* text;
+    HRESULT result;
+  } cases[] = {
+      {"<?xml version='1.0'?>\r\n<!-- c --><?p i?><r/> \r\n<!-- c -->", S_OK},
+      {"", kDamagedPart},
+      {"<?xml version='1.0'?>", kDamagedPart},
+      {"<a:clrMap xmlns:a='x'/><a:theme xmlns:a='x'><a:f/></a:theme>", kDamagedPart},
+      {"<r/><r/>", kDamagedPart},
+      {"<r/>text", kDamagedPart},
+      {"text<r/>", kDamagedPart},
+      {"<!DOCTYPE r [<!ENTITY x SYSTEM 'file:///etc/passwd'>]><r>&x;</r>", kDamagedPart},
+      {"<!DOCTYPE r [<!ENTITY a 'aaaaaaaaaa'><!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;'>]>"
+       "<r>&b;</r>",
+       kDamagedPart},
+      {"<!DOCTYPE r SYSTEM 'http://example.com/r.dtd'><r/>", kDamagedPart},
+  };
+  for (const auto& one : cases) {
+    const auto bytes = BytesOf(one.text);
+    EXPECT_EQ(ResultOf([&] { host::ParseXml(bytes); }), one.result) << one.text;
+    EXPECT_EQ(ResultOf([&] { host::ParseXml(bytes, host::XmlDetail::Verbatim); }), one.result)
+        << one.text;
+  }
+}
+
 TEST(XmlTree, CountsTheDepthFromTheTagsOfAnyEncoding) {
   const auto nested = [](int depth, const std::string& inside = "") {
     return Repeated("<a>", depth) + inside + Repeated("</a>", depth);
@@ -52,7 +80,8 @@ TEST(XmlTree, CountsTheDepthFromTheTagsOfAnyEncoding) {
       // Told before a parser could find the end missing.
       {Repeated("<a>", 257), kLimitExceeded},
       {nested(255, Repeated(noTags, 300)), S_OK},
-      {"<!DOCTYPE a [<!ELEMENT a ANY><!-- > -->]>" + nested(256), S_OK},
+      // Refused for its document type, once the scan has read past it.
+      {"<!DOCTYPE a [<!ELEMENT a ANY><!-- > -->]>" + nested(256), kDamagedPart},
   };
   for (const auto& [text, result] : cases) {
     EXPECT_EQ(parse(BytesOf(text)), result) << text.substr(0, 60);

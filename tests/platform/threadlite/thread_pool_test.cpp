@@ -1,9 +1,13 @@
 #include "platform/threadlite/thread_pool.h"
 
 #include <atomic>
+#include <fstream>
 #include <functional>
 
 #include <gmock/gmock.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/keyboard.h"
 #include "platform/result.h"
@@ -161,6 +165,36 @@ TEST(ThreadPool, ATimeOutCancelsTheJob) {
   job.work = [&] { job.cancel.Wait(); };
   ThreadPoolManager().Run(job, 1, {.timeOut = Milliseconds(1)});
   EXPECT_TRUE(job.cancelled);
+}
+
+// Without room for a thread's stack, the pool says that it has no thread, rather than failing in
+// a way that would be taken for a fault of the file of the request.
+TEST(ThreadPool, AThreadThatCannotStartIsNamed) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers need room of their own";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  GTEST_SKIP() << "the sanitizers need room of their own";
+#endif
+#endif
+  const auto child = fork();
+  if (child == 0) {
+    Job job;
+    ThreadPoolManager pool;
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0;
+    statm >> pages;
+    // A thread's stack takes megabytes; what is left over is less.
+    const rlim_t room = pages * sysconf(_SC_PAGESIZE) + (512 << 10);
+    const rlimit limit{room, room};
+    setrlimit(RLIMIT_AS, &limit);
+    // More threads than the stacks of ended ones that the system keeps for reuse.
+    const auto result = ResultOf([&] { pool.Run(job, ThreadPoolManager::kMaxWorkers, {}); });
+    _exit(result == kThreadsUnavailable ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST(ThreadPool, ADeferredMessageComesBackUnlessItWasVoided) {

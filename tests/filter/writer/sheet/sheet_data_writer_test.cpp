@@ -113,26 +113,50 @@ TEST(CellWriter, EveryKindOfCellComesBack) {
       FormulaCell(8, 1.5, "44 03000000 01c0"),
       // The cell to the left plus $B$1, shared by two cells.
       MemberCell(9, 3, 3, 9),
-      Record{BrtShrFmla}.Rfx(3, 3, 9, 10).Formula("4c 00000000 ffff 4c 00000000 0100 03"),
+      Record{BrtShrFmla}.Rfx(3, 3, 9, 10).Formula("4c 00000000 ffff 44 00000000 0100 03"),
       MemberCell(10, 4, 3, 9),
       MemberCell(11, 5, 3, 11),
       Record{BrtArrFmla}.Rfx(3, 3, 11, 12).U8(0).Formula("65 00000000 00000000 00c0 01c0"),
       MemberCell(12, 6, 3, 11),
+      // A large whole number in the short form of a double, and IFERROR(A1,B1) with its jumps.
+      CellRecord(BrtCellRk, 13).U32(0x41EBAF80),
+      FormulaCell(14, 1, "44 00000000 00c0  19 80 0700  44 00000000 01c0  19 08 0200  41 e001"),
   };
   EXPECT_EQ(CellsOf(Resave(PackageWithCells({.cells = Records{RowHeader(3)} + cells}))), cells);
 }
 
+TEST(CellWriter, FormulasKeepTheirSpacesAndLineBreaks) {
+  // "= 1 +", a line break, and "B2" of a cell, or the cell below of a shared formula.
+  const std::string spaces = "19 40 0601 1e 0100 19 40 0101";
+  const Records cells = {
+      FormulaCell(0, 2, spaces + "44 01000000 01c0 19 40 0001 03"),
+      MemberCell(1, 2, 0, 1),
+      Record{BrtShrFmla}.Rfx(0, 0, 1, 2).Formula(spaces + "4c 01000000 00c0 19 40 0001 03"),
+      MemberCell(2, 2, 0, 1),
+  };
+  const auto package = PackageWithCells({.cells = Records{RowHeader(0)} + cells});
+  EXPECT_EQ(CellsOf(Resave(package)), cells);
+
+  const auto book = Open(package);
+  const auto& sheet = book->Sheet(0).Get<ICells>();
+  TokenVector tokens;
+  sheet.ReadFormula(sheet.FindCell({0, 0})->formula.value(), tokens);
+  EXPECT_EQ(tokens.at(0), Token(SpaceToken{SpaceKind::SpacesBeforeFormula, 1}));
+  EXPECT_EQ(tokens.at(2), Token(SpaceToken{SpaceKind::LineBreaks, 1}));
+}
+
 TEST(CellWriter, SharesStringsByTextAndRunsInOrderOfUse) {
   const auto cell = [](u32 column, u32 item) { return CellRecord(BrtCellIsst, column).U32(item); };
+  // The text that a cell keeps for itself stays there.
+  const auto inCell = CellRecord(BrtCellSt, 3).Text(u"text");
   const auto saved =
-      Resave(PackageWithCells({.cells = {RowHeader(0), cell(0, 3), cell(1, 1), cell(2, 2),
-                                         CellRecord(BrtCellSt, 3).Text(u"text")}},
+      Resave(PackageWithCells({.cells = {RowHeader(0), cell(0, 3), cell(1, 1), cell(2, 2), inCell}},
                               {StringItem(u"unused"), StringItem(u"text"), StringItem(u"text"),
                                StringItem(u"text", {{0, 0}, {2, 0}, {2, kBoldFont}, {3, 0}})}));
 
-  EXPECT_THAT(CellsOf(saved), ElementsAre(cell(0, 0), cell(1, 1), cell(2, 1), cell(3, 1)));
+  EXPECT_THAT(CellsOf(saved), ElementsAre(cell(0, 0), cell(1, 1), cell(2, 1), inCell));
   EXPECT_THAT(saved.RecordsOf(kSharedStringsPart),
-              ElementsAre(Record{BrtBeginSst}.U32(4).U32(2),
+              ElementsAre(Record{BrtBeginSst}.U32(3).U32(2),
                           StringItem(u"text", {{0, 0}, {2, kBoldFont}, {3, 0}}),
                           StringItem(u"text"), Record{BrtEndSst}));
 }

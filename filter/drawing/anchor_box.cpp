@@ -1,9 +1,11 @@
-#include "sdk/shape_anchor.h"
+#include "filter/drawing/anchor_box.h"
 
 #include <algorithm>
 
-namespace drawing {
+namespace xlsb {
 namespace {
+
+using drawing::AnchorType;
 
 i64 PositionOf(CellOffset place, const IAxisMetrics& axis) {
   return axis.Start(place.index) + std::min(place.offset, axis.Size(place.index));
@@ -15,7 +17,7 @@ i64 UncutPositionOf(CellOffset place, const IAxisMetrics& axis) {
 
 }  // namespace
 
-Rect AnchorBox(const ShapeAnchor& anchor, const ISheetMetrics& metrics) {
+drawing::Rect AnchorBox(const drawing::ShapeAnchor& anchor, const ISheetMetrics& metrics) {
   const auto x = PositionOf(anchor.from.column, metrics.Columns());
   const auto y = PositionOf(anchor.from.row, metrics.Rows());
   // A given size may reach beyond the last row or column that is not hidden.
@@ -24,10 +26,11 @@ Rect AnchorBox(const ShapeAnchor& anchor, const ISheetMetrics& metrics) {
           std::max<i64>(endOf(anchor.to.row, metrics.Rows()) - y, 0)};
 }
 
-void SetAnchorBox(ShapeAnchor& anchor, const Rect& box, const ISheetMetrics& metrics) {
+void SetAnchorBox(drawing::ShapeAnchor& anchor, const drawing::Rect& box,
+                  const ISheetMetrics& metrics) {
   anchor.from = {metrics.Columns().Locate(box.x), metrics.Rows().Locate(box.y)};
   anchor.to = {metrics.Columns().Locate(box.x + box.width),
                metrics.Rows().Locate(box.y + box.height)};
 }
 
-}  // namespace drawing
+}  // namespace xlsb

@@ -1,0 +1,40 @@
+// Collects the blocks of future records that another program writes for itself, so that a save
+// gives them back.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "filter/core/biff12/record_reader.h"
+#include "sdk/foreign_blocks.h"
+
+namespace xlsb {
+
+class KForeignBlockReader {
+ public:
+  /// After each record of a part: `handled` says whether a reader took it, and so writes it
+  /// again from the model.
+  void Follow(const KXlsbRecordReader& records, bool handled);
+
+  /// At the end of the part: the blocks seen, a last one without its end record included.
+  std::vector<ForeignBlock> Finish();
+
+ private:
+  void EndBlock();
+
+  // A block while it is read.
+  struct Capture {
+    ForeignBlock block;
+    size_t depth = 1;
+    bool cut = false;
+  };
+
+  // Each kept record costs more than its bytes, so a part of many tiny ones keeps only whole
+  // blocks up to a bound.
+  static constexpr size_t kMostKeptRecords = 100'000;
+  size_t keptRecords_ = 0;
+  std::optional<Capture> current_;
+  std::vector<ForeignBlock> blocks_;
+};
+
+}  // namespace xlsb
