@@ -158,10 +158,11 @@ TEST(SheetProperties, KeepsTheFlagsThatNoMemberStandsFor) {
 }
 
 TEST(SheetProperties, KeepWhichSheetsCalculateOnLoadAndTheSheetsUid) {
-  const auto uid = [](u8 first) {
-    return Records{
-        {BrtACBegin, Hex("0100 00100080")}, Record{BrtUid}.U8(first).Zeros(15), {BrtACEnd}};
+  const auto uid = [](u8 first, const char* version = "0100 00100080") {
+    return Records{{BrtACBegin, Hex(version)}, Record{BrtUid}.U8(first).Zeros(15), {BrtACEnd}};
   };
+  // As Excel writes that of a view.
+  const auto viewUid = [&](u8 first) { return uid(first, "0100 02100080"); };
   // The second sheet's only uid is that of its filter.
   const auto filter = Records{Record{BrtBeginAFilter}.Rfx(0, 9, 0, 1), {BrtEndAFilter}};
   const auto margins = Record{BrtMargins}.F64(0.7).F64(0.7).F64(0.75).F64(0.75).F64(0.3).F64(0.3);
@@ -169,7 +170,7 @@ TEST(SheetProperties, KeepWhichSheetsCalculateOnLoadAndTheSheetsUid) {
       Resave(MakePackage({.sheets = {
                               {.after = Records{Record{BrtSheetCalcProp}.U8(1), margins} + uid(7)},
                               {.name = u"Sheet2",
-                               .before = Records{{BrtBeginWsViews}} + uid(5) +
+                               .before = Records{{BrtBeginWsViews}} + viewUid(5) +
                                          Records{View(), {BrtEndWsView}, {BrtEndWsViews}},
                                .after = uid(9) + filter},
                           }}));
@@ -182,7 +183,7 @@ TEST(SheetProperties, KeepWhichSheetsCalculateOnLoadAndTheSheetsUid) {
   EXPECT_THAT(AllOf(second, BrtSheetCalcProp), testing::ElementsAre());
   // A view's uid stands before it.
   EXPECT_EQ(Block(second, BrtBeginWsViews, BrtBeginWsView),
-            Records{{BrtBeginWsViews}} + uid(5) + Records{View()});
+            Records{{BrtBeginWsViews}} + viewUid(5) + Records{View()});
   EXPECT_NE(second.at(second.size() - 2), uid(9)[2]);
 }
 
