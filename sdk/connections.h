@@ -2,6 +2,7 @@
 // and their strings may hold passwords: a host does not show them.
 #pragma once
 
+#include "platform/guid.h"
 #include "sdk/service.h"
 #include "sdk/token.h"
 
@@ -124,6 +125,9 @@ struct Connection {
   DatabaseSettings database{};
   TextImportSettings text{};
   WebSettings web{};
+
+  /// What the revisions of a shared book know it by.
+  std::optional<GUID> uid{};
 };
 
 /// A connection is known by its index, which it keeps.

@@ -21,6 +21,8 @@ struct ExternalName {
   /// Of an OLE item: it is updated automatically, and it is a picture.
   bool advise = true;
   bool picture = false;
+  /// The flag word of the file, whose bits that no member holds a save gives back.
+  std::optional<u16> flagsAsRead{};
 };
 
 struct ExternalCell {

@@ -1,6 +1,7 @@
 // The hyperlinks of a sheet's cells and shapes. They are inert: nothing is followed.
 #pragma once
 
+#include "platform/guid.h"
 #include "sdk/range.h"
 #include "sdk/service.h"
 
@@ -35,6 +36,9 @@ struct Hyperlink {
 struct CellHyperlink {
   CellRange range;
   Hyperlink link;
+
+  /// What the revisions of a shared book know it by.
+  std::optional<GUID> uid{};
 };
 
 class IHyperlinks : public Service<SheetService::Hyperlinks> {

@@ -44,6 +44,8 @@ struct PivotFilterDesc {
 
   /// Names the filter to programs that merge the changes of several authors.
   std::optional<GUID> uid;
+  /// Names the autofilter that holds its operands, likewise.
+  std::optional<GUID> operandsUid{};
 
   /// What the user called and described the filter; either may be empty.
   WStr name;

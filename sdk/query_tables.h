@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "platform/guid.h"
 #include "sdk/range.h"
 #include "sdk/service.h"
 
@@ -47,6 +48,11 @@ struct QueryTable {
 
   /// In the order of the columns; may be empty.
   std::vector<QueryTableField> fields{};
+
+  /// What the revisions of a shared book know it by.
+  std::optional<GUID> uid{};
+  /// The flag word of the file, whose bits that no member holds a save gives back.
+  std::optional<u32> flagsAsRead{};
 };
 
 class IQueryTables : public Service<SheetService::QueryTables> {

@@ -43,6 +43,10 @@ struct SheetProperties {
 
   /// What other programs keep for themselves in the sheet's part.
   std::vector<ForeignBlock> foreignBlocks;
+
+  /// The settings of the last consolidation of data into the sheet, and its sources, as the file
+  /// had them; the host does not consolidate.
+  std::vector<KeptRecord> consolidation{};
 };
 
 class ISheetProperties : public Service<SheetService::Properties> {

@@ -1,6 +1,7 @@
 // The rules for what may be typed into cells.
 #pragma once
 
+#include "platform/guid.h"
 #include "sdk/comparison.h"
 #include "sdk/service.h"
 #include "sdk/token.h"
@@ -44,6 +45,11 @@ struct DataValidationDesc {
 
   /// Names the further settings that the host has for a list; empty when it has none.
   WStr extensionUuid;
+
+  /// What the revisions of a shared book know it by.
+  std::optional<GUID> uid{};
+  /// The flag word of the file, whose bits that no member holds a save gives back.
+  std::optional<u32> flagsAsRead{};
 };
 
 /// The box that shows the input message of the selected cell's validation.

@@ -88,6 +88,7 @@ class KOperandReader {
         {BrtTop10Filter, &KOperandReader::OnBrtTop10Filter},
         {BrtDynamicFilter, &KOperandReader::OnBrtDynamicFilter},
         {BrtSxFilter15, &KOperandReader::OnBrtSxFilter15},
+        {BrtUid, &KOperandReader::OnBrtUid},
     });
     kHandlers.ReadThrough(BrtEndSXFilter, *this, records);
   }
@@ -123,6 +124,9 @@ class KOperandReader {
   }
 
   void OnBrtSxFilter15(FieldCursor fields) { filter_.wholeDay = kWholeDay.In(fields.U8()); }
+
+  // The one inside the filter stands before the autofilter of its operands.
+  void OnBrtUid(FieldCursor fields) { filter_.operandsUid = ReadUid(fields); }
 
   PivotFilterDesc& filter_;
   bool atFirstCondition_ = true;
@@ -217,6 +221,7 @@ void WritePeriodFilter(KXlsbRecordWriter& out, const PivotFilterDesc& filter) {
 }
 
 void WriteOperands(KXlsbRecordWriter& out, const PivotFilterDesc& filter) {
+  if (filter.operandsUid) WriteUid(out, ac_version::kPivotUid, *filter.operandsUid);
   out.BeginRecord(BrtBeginAFilter).Rfx({}).EndRecord();
   out.BeginRecord(BrtBeginFilterColumn).U32(0).U16(0).EndRecord();
   if (IsTop(filter.type)) {

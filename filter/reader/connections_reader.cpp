@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "filter/core/biff12/connection_layout.h"
+#include "filter/core/biff12/future_records.h"
 #include "filter/core/biff12/record_handler_map.h"
 #include "filter/core/import_context.h"
 #include "filter/formula/decoder.h"
@@ -71,6 +72,7 @@ void KConnectionsPartHandler::Read(IStream& stream) {
       {BrtBeginECTwFldInfo, &Self::OnBrtBeginECTwFldInfo},
       {BrtBeginECParam, &Self::OnBrtBeginECParam},
       {BrtEndExtConnection, &Self::OnEndConnection},
+      {BrtUid, &Self::OnBrtUid},
   });
   records_.Attach(stream);
   kHandlers.ReadAll(*this, records_);
@@ -79,6 +81,7 @@ void KConnectionsPartHandler::Read(IStream& stream) {
 void KConnectionsPartHandler::OnBrtBeginExtConnection(FieldCursor fields) {
   using namespace ext_connection;
   record_ = {};
+  record_.connection.uid = std::exchange(uid_, std::nullopt);
   if (fields.Left() < kFixedSize) return;
   auto& connection = record_.connection;
   connection.refreshedVersion = fields.U8();
@@ -195,6 +198,8 @@ Token KConnectionsPartHandler::ReadParameterCell(FieldCursor& fields) const {
   const auto& tokens = decoder.DecodeParsedFormula(fields, kNoSheet, FormulaSource::Cell).tokens;
   return tokens.size() == 1 ? tokens.front() : Token(StringToken{});
 }
+
+void KConnectionsPartHandler::OnBrtUid(FieldCursor fields) { uid_ = ReadUid(fields); }
 
 void KConnectionsPartHandler::OnEndConnection(FieldCursor) {
   auto record = std::exchange(record_, {});

@@ -33,11 +33,14 @@ class KConnectionsPartHandler {
   void OnBrtBeginECTwFldInfo(FieldCursor fields);
   void OnBrtBeginECParam(FieldCursor fields);
   void OnEndConnection(FieldCursor fields);
+  void OnBrtUid(FieldCursor fields);
   Token ReadParameterCell(FieldCursor& fields) const;
 
   KXlsbImportContext& context_;
   KXlsbRecordReader records_;
   KConnectionRecord record_;
+  /// That of the connection that follows.
+  std::optional<GUID> uid_;
 };
 
 }  // namespace xlsb

@@ -115,6 +115,7 @@ void KCustomViewsReader::OnBrtSel(FieldCursor fields) {
 
 void KCustomViewsReader::OnBrtBeginAFilter(FieldCursor) {
   auto filter = KXlsbAutoFilterReader(source_.records, source_.context.Styles()).Read();
+  if (filter) filter->uid = std::exchange(filterUid_, std::nullopt);
   if (source_.context.UserBookViews().UserViewIncludesFilterSettings(open_->custom.guid)) {
     open_->custom.filter = std::move(filter);
   }

@@ -14,6 +14,8 @@ class KCustomViewsReader {
   explicit KCustomViewsReader(const SheetSource& source) : source_(source) {}
 
   bool Offer();
+  /// The uid of the autofilter that follows, when a view is open.
+  void SetFilterUid(std::optional<GUID> uid) { filterUid_ = uid; }
 
  private:
   struct OpenView {
@@ -46,6 +48,7 @@ class KCustomViewsReader {
 
   /// There is one all through the block.
   std::optional<OpenView> open_;
+  std::optional<GUID> filterUid_;
 };
 
 }  // namespace xlsb

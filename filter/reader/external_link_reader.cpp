@@ -124,6 +124,7 @@ void KExternalLinkPartHandler::OnBrtSupNameBits(FieldCursor fields) {
   auto& name = book_.names.back();
   const auto flags = fields.U16();
   const auto sheetNumber = fields.U32();
+  name.flagsAsRead = flags;
   if (book_.kind == ExternalBookKind::OleLink) {
     name.advise = kAdvise.In(flags);
     name.picture = kPicture.In(flags);

@@ -14,7 +14,7 @@ bool KHyperlinkReader::Offer() {
   return true;
 }
 
-void KHyperlinkReader::OnBrtHLink(FieldCursor fields) const {
+void KHyperlinkReader::OnBrtHLink(FieldCursor fields) {
   const auto range = XlsbRfxToHostRange(fields.Rfx());
   if (!range || fields.Overran()) return;
   const auto relationshipId = fields.ReadXLWideString();
@@ -24,7 +24,8 @@ void KHyperlinkReader::OnBrtHLink(FieldCursor fields) const {
       .tooltip = TruncateWString(fields.ReadXLWideString(), kLongestTooltip),
       .display = TruncateWString(fields.ReadXLWideString(), kLongestLinkText),
   };
-  source_.sheet.Get<IHyperlinks>().AddCellLink({*range, std::move(link)});
+  source_.sheet.Get<IHyperlinks>().AddCellLink(
+      {*range, std::move(link), std::exchange(uid_, std::nullopt)});
 }
 
 }  // namespace xlsb

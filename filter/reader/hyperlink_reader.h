@@ -11,11 +11,14 @@ class KHyperlinkReader {
   explicit KHyperlinkReader(const SheetSource& source) : source_(source) {}
 
   bool Offer();
+  /// The uid of the link that follows.
+  void SetUid(std::optional<GUID> uid) { uid_ = uid; }
 
  private:
-  void OnBrtHLink(FieldCursor fields) const;
+  void OnBrtHLink(FieldCursor fields);
 
   const SheetSource& source_;
+  std::optional<GUID> uid_;
 };
 
 }  // namespace xlsb

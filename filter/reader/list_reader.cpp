@@ -21,6 +21,7 @@ bool KListReader::Offer() {
 
 void KListReader::OnBrtBeginAFilter(FieldCursor) {
   auto filter = KXlsbAutoFilterReader(source_.records, source_.context.Styles()).Read();
+  if (filter) filter->uid = std::exchange(filterUid_, std::nullopt);
   auto& owner = source_.sheet.Get<ISheetAutoFilter>();
   if (filter && !owner.Filter()) owner.SetFilter(std::move(*filter));
 }

@@ -11,6 +11,8 @@ class KListReader {
   explicit KListReader(const SheetSource& source) : source_(source) {}
 
   bool Offer();
+  /// The uid of the autofilter that follows.
+  void SetFilterUid(std::optional<GUID> uid) { filterUid_ = uid; }
 
   /// Puts the sheet's tables, which were read before it, in the order of its records.
   void ReadTables();
@@ -22,6 +24,7 @@ class KListReader {
 
   const SheetSource& source_;
   std::vector<WStr> tablePartIds_;
+  std::optional<GUID> filterUid_;
 };
 
 }  // namespace xlsb

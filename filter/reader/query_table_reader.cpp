@@ -1,6 +1,7 @@
 #include "filter/reader/query_table_reader.h"
 
 #include "filter/core/biff12/connection_layout.h"
+#include "filter/core/biff12/future_records.h"
 #include "filter/core/biff12/record_handler_map.h"
 #include "filter/core/import_context.h"
 #include "filter/reader/imported_links.h"
@@ -30,6 +31,7 @@ void KQueryTablePartHandler::Read(OpenXmlPart& part) {
       {BrtBeginQSI, &KQueryTablePartHandler::OnBrtBeginQSI},
       {BrtBeginQSIR, &KQueryTablePartHandler::OnBrtBeginQSIR},
       {BrtBeginQSIF, &KQueryTablePartHandler::OnBrtBeginQSIF},
+      {BrtUid, &KQueryTablePartHandler::OnBrtUid},
   });
   records_.Attach(*part.GetStream());
   if (!kHandlers.ReadThrough(BrtEndQSI, *this, records_)) return;
@@ -47,7 +49,11 @@ void KQueryTablePartHandler::OnBrtBeginQSI(FieldCursor fields) {
   query_.name = fields.ReadXLWideString();
   query_.refreshStyle = RefreshStyleOf(flags);
   DecodeFlags(flags, kFlags, query_);
+  query_.flagsAsRead = flags;
 }
+
+// The part holds one query table, whose uid stands before it.
+void KQueryTablePartHandler::OnBrtUid(FieldCursor fields) { query_.uid = ReadUid(fields); }
 
 void KQueryTablePartHandler::OnBrtBeginQSIR(FieldCursor fields) {
   if (fields.Left() < kRefreshSize) return;

@@ -24,6 +24,42 @@ bool KSheetPropertiesReader::OfferUnclaimed() {
   return kHandlers.Dispatch(*this, source_.records);
 }
 
+namespace {
+
+/// A source in another book names it by a relationship of the sheet, which a save does not make.
+bool NamesAnotherBook(const KeptRecord& record) {
+  if (record.type != BrtDRef) return false;
+  FieldCursor fields(record.body);
+  fields.Skip(sizeof(u16) + FieldCursor::kRfxSize);
+  fields.ReadXLNullableWideString();  // The name of the source range.
+  fields.ReadXLNullableWideString();  // Its sheet.
+  return !fields.ReadXLWideString().empty() || fields.Overran();
+}
+
+}  // namespace
+
+bool KSheetPropertiesReader::OfferConsolidation() {
+  const auto type = source_.records.Type();
+  if (type == BrtBeginDCon) {
+    openConsolidation_.emplace();
+  } else if (!openConsolidation_) {
+    return false;
+  } else if (type != BrtBeginDRefs && type != BrtDRef && type != BrtEndDRefs &&
+             type != BrtEndDCon) {
+    // A block without its end is dropped, and what follows it is read as usual.
+    openConsolidation_.reset();
+    return false;
+  }
+  const auto body = source_.records.Data();
+  openConsolidation_->push_back({.type = type, .body = Bytes(body.begin(), body.end())});
+  if (type == BrtEndDCon) {
+    auto block = std::move(*openConsolidation_);
+    openConsolidation_.reset();
+    if (std::ranges::none_of(block, NamesAnotherBook)) consolidation_ = std::move(block);
+  }
+  return true;
+}
+
 void KSheetPropertiesReader::OnBrtUid(FieldCursor fields) {
   constexpr size_t kUidSize = 16;
   if (fields.Left() < kUidSize) return;
@@ -41,6 +77,7 @@ void KSheetPropertiesReader::HandOver() {
   auto& sheetProperties = source_.sheet.Get<ISheetProperties>();
   auto properties = sheetProperties.Properties();
   properties.uid = uid_;
+  properties.consolidation = consolidation_;
   // The sheet's own, which a file always gives; a sheet made here follows the book.
   properties.fullCalculationOnLoad = fullCalculationOnLoad_;
   properties.foreignBlocks = foreign_.Finish();

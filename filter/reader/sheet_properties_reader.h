@@ -4,6 +4,7 @@
 #include "filter/core/biff12/foreign_block_reader.h"
 #include "filter/core/biff12/record_types.h"
 #include "filter/reader/sheet_source.h"
+#include "sdk/foreign_blocks.h"
 
 struct PrintSettings;
 
@@ -20,6 +21,8 @@ class KSheetPropertiesReader {
 
   /// For the records that no other family takes, such as a uid.
   bool OfferUnclaimed();
+  /// Before the other families: the records of a consolidation's block, which are kept as read.
+  bool OfferConsolidation();
   /// Before each record of the sheet is offered.
   void NoteRecord(RecordType type);
   /// After it was offered, with whether a family took it.
@@ -52,6 +55,9 @@ class KSheetPropertiesReader {
   std::optional<GUID> uid_;
   bool fullCalculationOnLoad_ = false;
   KForeignBlockReader foreign_;
+  std::vector<KeptRecord> consolidation_;
+  /// The block being read.
+  std::optional<std::vector<KeptRecord>> openConsolidation_;
 };
 
 }  // namespace xlsb

@@ -13,6 +13,7 @@ using namespace dval;
 
 DataValidationDesc ReadDValFlags(u32 flags) {
   DataValidationDesc validation;
+  validation.flagsAsRead = flags;
   DecodeFlags(flags, kFlags, validation);
   validation.type = EnumeratorUpTo(ValidationType::Custom, kType.In(flags));
   validation.comparison = kOperators.Forward(kOperator.In(flags)).value_or(Comparison::None);
@@ -100,8 +101,9 @@ TokenVector KValidationReader::ReadFrtFormula(FieldCursor fields) {
       decoder_.DecodeFrtParsedFormula(fields, sheet, FormulaSource::Validation).tokens);
 }
 
-void KValidationReader::Add(DataValidationDesc validation) const {
+void KValidationReader::Add(DataValidationDesc validation) {
   FixDateTimeValidationConstants(validation);
+  validation.uid = std::exchange(uid_, std::nullopt);
   source_.sheet.Get<IValidations>().Add(std::move(validation));
 }
 

@@ -14,6 +14,8 @@ class KValidationReader {
       : source_(source), decoder_(source.context) {}
 
   bool Offer();
+  /// The uid of the validation that follows.
+  void SetUid(std::optional<GUID> uid) { uid_ = uid; }
 
  private:
   void OnBrtBeginDVals(FieldCursor fields);
@@ -22,10 +24,11 @@ class KValidationReader {
 
   void ReadDValFormulas(FieldCursor& fields, DataValidationDesc& validation);
   TokenVector ReadFrtFormula(FieldCursor fields);
-  void Add(DataValidationDesc validation) const;
+  void Add(DataValidationDesc validation);
 
   const SheetSource& source_;
   KXlsbFormulaDecoder decoder_;
+  std::optional<GUID> uid_;
 };
 
 }  // namespace xlsb

@@ -50,15 +50,33 @@ struct KWorksheetPartHandler::Families {
   /// they share. One that no family takes is skipped.
   bool Offer() {
     const auto type = source.records.Type();
-    if (type == BrtBeginWsView) views.SetUid(properties.TakeUid());
+    HandUid(type);
     properties.NoteRecord(type);
-    const bool handled =
-        cells.Offer() || layout.Offer() || customViews.Offer() || views.Offer() || print.Offer() ||
-        properties.Offer() || protection.Offer() || lists.Offer() || conditionalFormats.Offer() ||
-        validations.Offer() || hyperlinks.Offer() || ignoredErrors.Offer() || sparklines.Offer() ||
-        pivots.Offer() || drawing.Offer() || objects.Offer() || properties.OfferUnclaimed();
+    const bool handled = properties.OfferConsolidation() || cells.Offer() || layout.Offer() ||
+                         customViews.Offer() || views.Offer() || print.Offer() ||
+                         properties.Offer() || protection.Offer() || lists.Offer() ||
+                         conditionalFormats.Offer() || validations.Offer() || hyperlinks.Offer() ||
+                         ignoredErrors.Offer() || sparklines.Offer() || pivots.Offer() ||
+                         drawing.Offer() || objects.Offer() || properties.OfferUnclaimed();
     properties.Follow(handled);
     return handled;
+  }
+
+  /// A uid stands just before what it belongs to.
+  void HandUid(RecordType type) {
+    switch (type) {
+      case BrtBeginWsView: views.SetUid(properties.TakeUid()); break;
+      case BrtBeginAFilter: {
+        const auto uid = properties.TakeUid();
+        customViews.SetFilterUid(uid);
+        lists.SetFilterUid(uid);
+        break;
+      }
+      case BrtDVal:
+      case BrtDVal14: validations.SetUid(properties.TakeUid()); break;
+      case BrtHLink: hyperlinks.SetUid(properties.TakeUid()); break;
+      default: break;
+    }
   }
 };
 

@@ -4,6 +4,7 @@
 
 #include "filter/core/biff12/connection_layout.h"
 #include "filter/core/biff12/counted_list.h"
+#include "filter/core/biff12/future_records.h"
 #include "filter/formula/encoder.h"
 #include "filter/writer/saved_links.h"
 #include "filter/writer/writer_env.h"
@@ -146,6 +147,7 @@ void KConnectionsPartWriter::WriteBeginConnection(const Connection& connection, 
       kHasDataFile.If(!dataFile.empty()) | kHasConnectionFile.If(!connectionFile.empty()) |
       kHasDescription.If(!connection.description.empty());
 
+  if (connection.uid) WriteUid(out_, ac_version::kConnectionUid, *connection.uid);
   out_.BeginRecord(BrtBeginExtConnection)
       .U8(connection.refreshedVersion)
       .U8(connection.minRefreshableVersion);

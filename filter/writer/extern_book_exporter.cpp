@@ -98,11 +98,13 @@ KExternName KExternBookExporter::MakeExternName(const ExternalName& name, Kind k
     return {.text = StoredOleItemName(name.text),
             .advise = name.advise,
             .picture = name.picture,
-            .fromHost = true};
+            .fromHost = true,
+            .flagsAsRead = name.flagsAsRead};
   }
   KExternName saved{.text = name.text,
                     .sheetNumber = name.scope < 0 ? 0 : static_cast<u32>(name.scope) + 1,
-                    .builtin = FindBuiltinName(name.text).has_value()};
+                    .builtin = FindBuiltinName(name.text).has_value(),
+                    .flagsAsRead = name.flagsAsRead};
   if (kind == Kind::Workbook && name.value) {
     // #REF! is the only error that the record allows.
     const bool isError = std::holds_alternative<ErrorToken>(*name.value);

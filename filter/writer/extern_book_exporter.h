@@ -28,6 +28,7 @@ struct KExternName {
   bool advise = false;
   bool picture = false;
   bool fromHost = false;
+  std::optional<u16> flagsAsRead{};
 };
 
 /// A supporting link of the file being saved.

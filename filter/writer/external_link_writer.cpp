@@ -2,6 +2,7 @@
 
 #include "filter/core/biff12/error_codes.h"
 #include "filter/core/biff12/external_link_layout.h"
+#include "filter/core/biff12/flag_members.h"
 #include "filter/core/link_targets.h"
 #include "filter/core/windows_path.h"
 #include "filter/writer/extern_book_exporter.h"
@@ -36,8 +37,9 @@ void WriteNameStart(KXlsbRecordWriter& out, const KExternName& name) {
 }
 
 void WriteNameEnd(KXlsbRecordWriter& out, const KExternName& name) {
-  const auto flags = kBuiltin.If(name.builtin) | kAdvise.If(name.advise) |
-                     kPicture.If(name.picture) | kOleLink.If(name.fromHost);
+  const auto written = kBuiltin.If(name.builtin) | kAdvise.If(name.advise) |
+                       kPicture.If(name.picture) | kOleLink.If(name.fromHost);
+  const auto flags = KeepUnowned(name.flagsAsRead, kOwnedNameFlags, written);
   out.BeginRecord(BrtSupNameBits).U16(flags).U32(name.sheetNumber).U8(0).EndRecord();
   out.WriteEmptyRecord(BrtSupNameEnd);
 }

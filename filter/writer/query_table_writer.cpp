@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "filter/core/biff12/connection_layout.h"
+#include "filter/core/biff12/future_records.h"
 #include "filter/writer/saved_links.h"
 #include "filter/writer/writer_env.h"
 #include "sdk/package_parts.h"
@@ -69,9 +70,11 @@ void KQueryTablePartWriter::Write(std::span<const FieldIds> fieldIds) {
 }
 
 void KQueryTablePartWriter::WriteSettings() {
-  const auto flags = EncodeFlags(query_, kFlags) |
-                     kShrink.If(query_.refreshStyle == RefreshStyle::InsertDeleteCells) |
-                     kOverwrite.If(query_.refreshStyle == RefreshStyle::OverwriteCells);
+  const auto written = EncodeFlags(query_, kFlags) |
+                       kShrink.If(query_.refreshStyle == RefreshStyle::InsertDeleteCells) |
+                       kOverwrite.If(query_.refreshStyle == RefreshStyle::OverwriteCells);
+  const auto flags = KeepUnowned(query_.flagsAsRead, kOwnedFlags, written);
+  if (query_.uid) WriteUid(out_, ac_version::kQueryTableUid, *query_.uid);
   out_.BeginRecord(BrtBeginQSI).U32(flags).U16(kNoAutoFormat).U32(connectionId_);
   out_.WriteXLWideString(query_.name).EndRecord();
 }

@@ -162,6 +162,9 @@ inline constexpr FlagMember<QueryTable> kFlags[] = {
     {Flag{18}, &QueryTable::applyProtection},
 };
 
+/// What a save writes anew; the others stay as the file had them.
+inline constexpr u32 kOwnedFlags = MaskOf(kFlags) | kShrink.Mask() | kOverwrite.Mask();
+
 inline constexpr Flag kPreservesColumnInfo{0};
 /// That flag and the two that go with it.
 inline constexpr BitField kColumnInfoFlags{0, 3};

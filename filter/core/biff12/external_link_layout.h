@@ -13,6 +13,9 @@ inline constexpr Flag kBuiltin{0};
 inline constexpr Flag kAdvise{1};
 inline constexpr Flag kPicture{2};
 inline constexpr Flag kOleLink{4};
+/// What a save writes anew; the others stay as the file had them.
+inline constexpr u32 kOwnedNameFlags =
+    kBuiltin.Mask() | kAdvise.Mask() | kPicture.Mask() | kOleLink.Mask();
 
 /// Of BrtExternTableStart.
 inline constexpr Flag kRefreshError{0};

@@ -38,6 +38,11 @@ inline constexpr u32 kExtended = frt_product::kExcel2010 | kHasAlternative.Mask(
 // Those that hold the uids of pivot tables and caches, and of slicers and slicer caches.
 inline constexpr u32 kPivotUid = frt_product::kVersion.With(0x1000) | kHasAlternative.Mask();
 inline constexpr u32 kSlicerUid = frt_product::kVersion.With(0x1102) | kHasAlternative.Mask();
+// That which holds the uid of a window or of a sheet's view.
+inline constexpr u32 kViewUid = frt_product::kVersion.With(0x1002) | kHasAlternative.Mask();
+// Those that hold the uids of connections and of query tables.
+inline constexpr u32 kConnectionUid = frt_product::kVersion.With(0x1104) | kHasAlternative.Mask();
+inline constexpr u32 kQueryTableUid = frt_product::kVersion.With(0x1105) | kHasAlternative.Mask();
 inline constexpr u32 kExtended2016 = frt_product::kExcel2016 | kHasAlternative.Mask();
 inline constexpr u32 kFallback = frt_product::kVersion.With(0x000C);
 

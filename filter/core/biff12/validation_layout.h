@@ -23,6 +23,9 @@ inline constexpr BitField kOperator{20, 4};
 inline constexpr Flag kHasFormula1{24};
 inline constexpr Flag kHasFormula2{25};
 
+/// What a save writes anew; the bits above stay as the file had them.
+inline constexpr u32 kOwnedFlags = BitField{0, 26}.Mask();
+
 inline constexpr u8 kLastImeMode = 10;
 
 /// BrtBeginDVals: the flags of the prompt box, its place, a reserved word and the count.

@@ -45,6 +45,10 @@ ValueType TypeOf(const FilterCondition& condition) {
 
 void KAutoFilterWriter::Write(const std::optional<AutoFilter>& filter, FilterOwner owner) {
   if (!filter) return;
+  // A table's stands before the table's own records.
+  if (filter->uid && owner != FilterOwner::Table) {
+    WriteUid(out_, ac_version::kExtended2016, *filter->uid);
+  }
   out_.BeginRecord(BrtBeginAFilter).Rfx(filter->range).EndRecord();
   for (const auto& [index, column] : filter->columns) {
     env_.ThrowIfCancelled();

@@ -1,5 +1,6 @@
 #include "filter/writer/sheet/hyperlink_writer.h"
 
+#include "filter/core/biff12/future_records.h"
 #include "filter/core/biff12/hyperlink_layout.h"
 #include "filter/core/biff12/record_writer.h"
 #include "filter/writer/writer_env.h"
@@ -26,8 +27,9 @@ WStr Relate(const SheetTarget& target, const Hyperlink& link) {
 }  // namespace
 
 void WriteHyperlinks(const SheetTarget& target) {
-  for (const auto& [range, link] : target.sheet.Get<IHyperlinks>().CellLinks()) {
+  for (const auto& [range, link, uid] : target.sheet.Get<IHyperlinks>().CellLinks()) {
     target.env.ThrowIfCancelled();
+    if (uid) WriteUid(target.out, ac_version::kExtended2016, *uid);
     target.out.BeginRecord(BrtHLink)
         .Rfx(range)
         .WriteXLWideString(Relate(target, link))

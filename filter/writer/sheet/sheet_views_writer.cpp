@@ -148,8 +148,7 @@ void KSheetViewsWriter::WriteView(const SheetView& view, size_t window) const {
   const auto zooms = RememberedZooms(view);
   const auto topLeft = NearestOnGrid(view.topLeft);
   if (view.uid) {
-    WriteAlternative(out_, ac_version::kExtended2016,
-                     [&] { out_.BeginRecord(BrtUid).Guid(*view.uid).EndRecord(); });
+    WriteUid(out_, ac_version::kViewUid, *view.uid);
   }
   out_.BeginRecord(BrtBeginWsView)
       .U16(EncodeFlags(view, kFlags) |

@@ -1,6 +1,7 @@
 #include "filter/writer/sheet/validation_writer.h"
 
 #include "filter/core/biff12/frt_header.h"
+#include "filter/core/biff12/future_records.h"
 #include "filter/core/biff12/ranges.h"
 #include "filter/core/biff12/validation_layout.h"
 #include "filter/formula/encoder.h"
@@ -60,14 +61,23 @@ XlsbFormulaBuffer EncodeFormula(const SheetTarget& target, TokenSpan formula, bo
       tokens, isList ? XlsbFormulaKind::ValidationList : XlsbFormulaKind::Validation);
 }
 
-u32 FlagsOf(const Rule& rule) {
+/// `formulaBits` are those of the future record, which the standard one leaves clear.
+u32 FlagsOf(const Rule& rule, u32 formulaBits = 0) {
   const auto& validation = rule.validation;
   const bool inlineList = rule.IsList() && rule.formula1.size() == 1 &&
                           std::holds_alternative<StringToken>(rule.formula1.front());
-  return EncodeFlags(validation, kFlags) | kType.With(validation.type) |
-         kErrorStyle.With(kErrorStyles.Backward(validation.errorStyle).value_or(0)) |
-         kInlineList.If(inlineList) | kImeMode.With(validation.imeMode) |
-         kOperator.With(kOperators.Backward(validation.comparison).value_or(0));
+  const auto written = EncodeFlags(validation, kFlags) | kType.With(validation.type) |
+                       kErrorStyle.With(kErrorStyles.Backward(validation.errorStyle).value_or(0)) |
+                       kInlineList.If(inlineList) | kImeMode.With(validation.imeMode) |
+                       kOperator.With(kOperators.Backward(validation.comparison).value_or(0)) |
+                       formulaBits;
+  return KeepUnowned(validation.flagsAsRead, kOwnedFlags, written);
+}
+
+void WriteUidOf(const SheetTarget& target, const Rule& rule) {
+  if (rule.validation.uid) {
+    WriteUid(target.out, ac_version::kExtended2016, *rule.validation.uid);
+  }
 }
 
 void WriteTexts(KXlsbRecordWriter& out, const DataValidationDesc& validation) {
@@ -77,6 +87,7 @@ void WriteTexts(KXlsbRecordWriter& out, const DataValidationDesc& validation) {
 void WriteDVal(const SheetTarget& target, const Rule& rule) {
   target.env.ThrowIfCancelled();
   auto& out = target.out;
+  WriteUidOf(target, rule);
   out.BeginRecord(BrtDVal).U32(FlagsOf(rule)).Ranges(rule.validation.ranges);
   WriteTexts(out, rule.validation);
   out.WriteFormula(EncodeFormula(target, rule.formula1, rule.IsList()));
@@ -92,8 +103,9 @@ void WriteDVal14(const SheetTarget& target, const Rule& rule) {
   if (hasFormula2) formulas.push_back(EncodeFormula(target, rule.formula2));
 
   auto& out = target.out;
+  WriteUidOf(target, rule);
   WriteFrtHeader(out.BeginRecord(BrtDVal14), rule.validation.ranges, formulas);
-  out.U32(FlagsOf(rule) | kHasFormula1.If(hasFormula1) | kHasFormula2.If(hasFormula2));
+  out.U32(FlagsOf(rule, kHasFormula1.If(hasFormula1) | kHasFormula2.If(hasFormula2)));
   WriteTexts(out, rule.validation);
   out.EndRecord();
 }

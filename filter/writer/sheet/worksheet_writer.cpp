@@ -42,6 +42,7 @@ class KWorksheetPartWriter final : public IObjectSteps {
   void WriteAttachments();
   void WriteExtensions();
   void WriteSheetUid();
+  void WriteConsolidation();
 
   void ExportObjectParts() override;
   void WriteCustomPropertyParts() override;
@@ -96,11 +97,18 @@ void KWorksheetPartWriter::WriteRangeFeatures() {
   props_.WriteSheetProtection();
   props_.WriteRangeProtection();
   lists_.WriteFilterAndSort();
+  WriteConsolidation();
   views_.WriteCustomViews();
   data_.WriteMergeCells();
   conditionalFormats_.Write();
   WriteDataValidations(target_);
   WriteHyperlinks(target_);
+}
+
+void KWorksheetPartWriter::WriteConsolidation() {
+  for (const auto& record : target_.sheet.Get<ISheetProperties>().Properties().consolidation) {
+    out_.BeginRecord(static_cast<RecordType>(record.type)).Write(record.body).EndRecord();
+  }
 }
 
 void KWorksheetPartWriter::WriteSheetUid() {

@@ -208,6 +208,20 @@ TEST(QueryTables, KeepThePartsOfTheirAutomaticFormatThatARefreshApplies) {
   }
 }
 
+TEST(QueryTables, AndTheirConnectionsKeepTheirUidsAndTheFlagsThatNoSettingHolds) {
+  const auto uid = [](const char* version, u8 first) {
+    return Records{{BrtACBegin, Hex(version)}, Record{BrtUid}.U8(first).Zeros(15), {BrtACEnd}};
+  };
+  // As Excel writes them: each kind in a block of its own version. The flags of the query table
+  // have bit 20 set, which no setting holds.
+  const auto query = uid("0100 05110080", 0x16) + Records{Query(3, u"Sales_1", 0x101A41)};
+  const auto connections = uid("0100 04110080", 0x15) + Database(3);
+  const auto saved = Resave(PackageWith(connections, query + Records{{BrtEndQSI}}));
+  EXPECT_EQ(saved.RecordsOf(kConnectionsPart), Part(uid("0100 04110080", 0x15) + Database(1)));
+  const Records savedQuery{Query(1, u"Sales_1", 0x101A41), {BrtEndQSI}};
+  EXPECT_EQ(saved.RecordsOf(kQueryPart), uid("0100 05110080", 0x16) + savedQuery);
+}
+
 TEST(QueryTables, OfATableAreWrittenOnceWithTheIdsOfItsColumns) {
   const auto list = [](u32 type) {
     auto record = Record{BrtBeginList}.Rfx(0, 2, 0, 1).U32(type).U32(1).U32(1).U32(0).U32(0);

@@ -20,10 +20,10 @@ const Record kOneSheet = Record{BrtSupTabs}.U32(1).Text(u"Prices");
 
 Record LinkRecord(WStrView id) { return Record{BrtSupBookSrc}.Text(id); }
 
-Records Name(WStrView text, std::string_view tokenHex, u32 sheetNumber = 0) {
+Records Name(WStrView text, std::string_view tokenHex, u32 sheetNumber = 0, u16 flags = 0) {
   const auto token = Hex(tokenHex);
   return {Record{BrtSupNameStart}.Text(text), Record{BrtSupNameFmla}.U32(token.size()).Raw(token),
-          Record{BrtSupNameBits}.U16(0).U32(sheetNumber).U8(0), Record{BrtSupNameEnd}};
+          Record{BrtSupNameBits}.U16(flags).U32(sheetNumber).U8(0), Record{BrtSupNameEnd}};
 }
 
 void AddLink(Package& package, const std::string& id, const std::string& name,
@@ -43,7 +43,8 @@ Package PackageWithLink(const Records& records, const std::string& target = "b.x
 TEST(ExternalLinks, KeepTheirSheetsNamesAndCachedValues) {
   const Records link = Records{kBegin, Record{BrtSupTabs}.U32(2).Text(u"Prices").Text(u"Old")} +
                        Name(u"Area", "3b 0000 0100 0100 0200 0300 0400") +
-                       Name(u"Cell", "3a 0100 0100 0500 0600", 2) + Name(u"Gone", "1c 17") +
+                       // Bits 7 and 8 of its flags, which no setting holds, as Excel wrote them.
+                       Name(u"Cell", "3a 0100 0100 0500 0600", 2, 0x180) + Name(u"Gone", "1c 17") +
                        Name(u"Undefined", "") +
                        Records{Record{BrtExternTableStart}.U32(0).U8(0),
                                Record{BrtExternRowHdr}.U32(3),

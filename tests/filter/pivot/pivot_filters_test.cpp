@@ -65,5 +65,13 @@ TEST(PivotFilter, KeepsItsPlaceInTheOrderOfEvaluationAndTheFieldsOfACube) {
   EXPECT_EQ(Saved(filter), filter);
 }
 
+TEST(PivotFilter, KeepsTheUidOfTheAutofilterOfItsOperands) {
+  // As Excel writes it, between the filter's own record and the autofilter.
+  const Records uid{{BrtACBegin, Hex("0100 00100080")}, Record{BrtUid}.U8(9).Zeros(15), {BrtACEnd}};
+  auto filter = Filter(Head(2, 1), {Record{BrtTop10Filter}.U8(7).F64(10).F64(10)});
+  filter.insert(filter.begin() + 1, uid.begin(), uid.end());
+  EXPECT_EQ(Saved(filter), filter);
+}
+
 }  // namespace
 }  // namespace test

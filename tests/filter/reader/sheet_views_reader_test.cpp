@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
 
 #include "platform/text.h"
+#include "sdk/auto_filter.h"
 #include "sdk/book_settings.h"
 #include "sdk/cells.h"
+#include "sdk/hyperlinks.h"
 #include "sdk/sheet_properties.h"
 #include "sdk/sheet_views.h"
+#include "sdk/validations.h"
 #include "tests/support/round_trip.h"
 #include "tests/support/workbook_fixture.h"
 
@@ -155,10 +158,11 @@ TEST(SheetProperties, KeepsTheFlagsThatNoMemberStandsFor) {
 }
 
 TEST(SheetProperties, KeepWhichSheetsCalculateOnLoadAndTheSheetsUid) {
-  const auto uid = [](u8 first) {
-    return Records{
-        {BrtACBegin, Hex("0100 00100080")}, Record{BrtUid}.U8(first).Zeros(15), {BrtACEnd}};
+  const auto uid = [](u8 first, const char* version = "0100 00100080") {
+    return Records{{BrtACBegin, Hex(version)}, Record{BrtUid}.U8(first).Zeros(15), {BrtACEnd}};
   };
+  // As Excel writes that of a view.
+  const auto viewUid = [&](u8 first) { return uid(first, "0100 02100080"); };
   // The second sheet's only uid is that of its filter.
   const auto filter = Records{Record{BrtBeginAFilter}.Rfx(0, 9, 0, 1), {BrtEndAFilter}};
   const auto margins = Record{BrtMargins}.F64(0.7).F64(0.7).F64(0.75).F64(0.75).F64(0.3).F64(0.3);
@@ -166,7 +170,7 @@ TEST(SheetProperties, KeepWhichSheetsCalculateOnLoadAndTheSheetsUid) {
       Resave(MakePackage({.sheets = {
                               {.after = Records{Record{BrtSheetCalcProp}.U8(1), margins} + uid(7)},
                               {.name = u"Sheet2",
-                               .before = Records{{BrtBeginWsViews}} + uid(5) +
+                               .before = Records{{BrtBeginWsViews}} + viewUid(5) +
                                          Records{View(), {BrtEndWsView}, {BrtEndWsViews}},
                                .after = uid(9) + filter},
                           }}));
@@ -179,8 +183,65 @@ TEST(SheetProperties, KeepWhichSheetsCalculateOnLoadAndTheSheetsUid) {
   EXPECT_THAT(AllOf(second, BrtSheetCalcProp), testing::ElementsAre());
   // A view's uid stands before it.
   EXPECT_EQ(Block(second, BrtBeginWsViews, BrtBeginWsView),
-            Records{{BrtBeginWsViews}} + uid(5) + Records{View()});
+            Records{{BrtBeginWsViews}} + viewUid(5) + Records{View()});
   EXPECT_NE(second.at(second.size() - 2), uid(9)[2]);
+}
+
+TEST(SheetProperties, KeepTheUidsOfFiltersValidationsAndLinks) {
+  const auto uid = [](u8 first) {
+    return Records{
+        {BrtACBegin, Hex("0100 00100080")}, Record{BrtUid}.U8(first).Zeros(15), {BrtACEnd}};
+  };
+  const auto filter = Records{Record{BrtBeginAFilter}.Rfx(0, 9, 0, 1), {BrtEndAFilter}};
+  auto validation = Record{BrtDVal}.U32(0).U32(1).Rfx(0, 9, 1, 1);
+  validation.NoText().NoText().NoText().NoText().Formula({}).Formula({});
+  const auto link = Record{BrtHLink}.Rfx(1, 1, 1, 1).Text({}).Text(u"Sheet1!A1").Text({}).Text({});
+  const auto book = Open(PackageWithSheetRecords(
+      uid(1) + filter + Records{Record{BrtBeginDVals}.Zeros(14).U32(1)} + uid(2) +
+      Records{validation, {BrtEndDVals}} + uid(3) + Records{link}));
+  const auto& sheet = book->Sheet(0);
+  const auto first = [](const std::optional<GUID>& uid) { return uid ? uid->data1 : 0; };
+  EXPECT_EQ(first(sheet.Get<ISheetAutoFilter>().Filter()->uid), 1u);
+  EXPECT_EQ(first(sheet.Get<IValidations>().All().front().uid), 2u);
+  EXPECT_EQ(first(sheet.Get<IHyperlinks>().CellLinks().front().uid), 3u);
+  // None is taken for the sheet's own.
+  EXPECT_FALSE(sheet.Get<ISheetProperties>().Properties().uid);
+
+  const auto saved = Save(*book).RecordsOf(kSheetPart);
+  // Each uid stands just before what it belongs to.
+  const std::pair<u16, u8> owners[] = {{BrtBeginAFilter, 1}, {BrtDVal, 2}, {BrtHLink, 3}};
+  for (const auto& [type, number] : owners) {
+    const auto at = std::ranges::find(saved, type, &Record::type);
+    ASSERT_NE(at, saved.end());
+    ASSERT_GE(at - saved.begin(), 3);
+    EXPECT_EQ(Records(at - 3, at), uid(number)) << type;
+  }
+}
+
+TEST(SheetProperties, KeepTheLastConsolidationOfDataIntoTheSheet) {
+  // As Excel wrote it, with one source: rows 2 to 9 of Sheet1.
+  const auto source = [](WStrView book) {
+    return Record{BrtDRef}.U16(0).Rfx(1, 8, 0, 255).Text({}).Text(u"Sheet1").Text(book);
+  };
+  const auto block = [](const Record& source) {
+    return Records{{BrtBeginDCon, Hex("08 aa")},
+                   Record{BrtBeginDRefs}.U32(1),
+                   source,
+                   {BrtEndDRefs},
+                   {BrtEndDCon}};
+  };
+  const auto consolidation = [](const Records& sheet) {
+    return Block(sheet, BrtBeginDCon, BrtEndDCon);
+  };
+  EXPECT_EQ(consolidation(ResaveSheet(block(source({})))), block(source({})));
+  // A source in another book would need a relationship of the sheet to that book.
+  EXPECT_EQ(consolidation(ResaveSheet(block(source(u"rId1")))), Records());
+  // A block that lacks its end leaves what follows to the others.
+  const auto merged = Record{BrtMergeCell}.Rfx(0, 1, 0, 1);
+  const auto cut = ResaveSheet(Records{
+      {BrtBeginDCon, Hex("08 aa")}, Record{BrtBeginMergeCells}.U32(1), merged, {BrtEndMergeCells}});
+  EXPECT_EQ(consolidation(cut), Records());
+  EXPECT_EQ(FirstOf(cut, BrtMergeCell), merged);
 }
 
 // Of a real file: another program's block after the page setup, whose record has the number of

@@ -19,9 +19,11 @@ Record Validation(u32 flags, std::string_view formula1, std::string_view formula
 TEST(Validations, ComeBackAsTheyWere) {
   const Records records = {
       // The input message's box was closed where it stood.
-      Record{BrtBeginDVals}.U16(1).U32(0x13C).U32(0x8E).U32(0).U32(2),
+      Record{BrtBeginDVals}.U16(1).U32(0x13C).U32(0x8E).U32(0).U32(3),
       Validation(0x00140B11, kFormulaOne, kNine),
       Validation(0x00080083, kYesOrNo),
+      // Bit 26, which no setting holds, as Excel wrote it.
+      Validation(0x040C0183, kYesOrNo),
       {BrtEndDVals},
   };
   const auto book = Open(PackageWithSheetRecords(records));
