@@ -67,6 +67,9 @@ struct CommentData {
   /// Its text names no font, not even for its start: it shows in the default font of comments.
   bool plainText = false;
 
+  /// Its runs are those of its file, which keeps two runs apart even where they share a font.
+  bool runsAsRead = false;
+
   /// What the revisions of a shared book know it by.
   std::optional<GUID> uid{};
 };

@@ -33,15 +33,15 @@ bool FontsEqualMasked(const XlsbFont& first, XlsbFont second) {
   return first == second;
 }
 
-/// The first is at 0, each starts after the one before and within the text, and none repeats its
-/// font.
-std::vector<TextFrameRun> MergedRuns(const drawing::TextFrame& frame) {
+/// The first is at 0 and each starts after the one before and within the text. Unless they are a
+/// file's, none repeats its font.
+std::vector<TextFrameRun> MergedRuns(const drawing::TextFrame& frame, bool asRead) {
   std::vector<TextFrameRun> runs{{0, frame.font}};
   for (const auto& run : frame.runs) {
     if (run.start >= frame.text.size()) continue;
     if (run.start <= runs.back().start) {
       runs.back().font = run.font;
-    } else if (!FontsEqualMasked(runs.back().font, run.font)) {
+    } else if (asRead || !FontsEqualMasked(runs.back().font, run.font)) {
       runs.push_back(run);
     }
   }
@@ -95,7 +95,7 @@ class KCommentsPartWriter {
     const bool hasRuns = !comment.plainText || !frame.runs.empty();
     out_.BeginRecord(BrtCommentText).U8(kHasRuns.If(hasRuns)).WriteXLWideString(frame.text);
     if (hasRuns) {
-      const auto runs = MergedRuns(frame);
+      const auto runs = MergedRuns(frame, comment.runsAsRead);
       out_.U32(runs.size());
       for (const auto& run : runs) out_.U16(run.start).U16(env_.StyleTables().FontIndex(run.font));
     }
