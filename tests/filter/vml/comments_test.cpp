@@ -5,6 +5,7 @@
 #include "platform/text.h"
 #include "sdk/styles.h"
 #include "tests/filter/vml/vml_fixture.h"
+#include "tests/support/styles_fixture.h"
 
 namespace test {
 namespace {
@@ -107,6 +108,23 @@ TEST(Comments, KeepTheirLineBreaksRunsTextRecordsAndIdsAsTheyWere) {
   const auto saved = Resave(package);
   EXPECT_EQ(SavedComments(saved), comments);
   // Texts that begin with a run of their own need no default font in the styles part.
+  EXPECT_EQ(AllOf(saved.RecordsOf(kStylesPart), BrtFont),
+            AllOf(package.RecordsOf(kStylesPart), BrtFont));
+}
+
+TEST(Comments, RunsNameTheFontsOfTheirFileAfterAFontListedTwice) {
+  auto package = PackageWithVml(Note(1025, 0));
+  package.Set(kStylesPart, Records{{BrtBeginStyleSheet},
+                                   FontRecord(u"Arial"),
+                                   FontRecord(u"Arial"),
+                                   FontRecord(u"Courier")} +
+                               CellXfs({{}}) + Records{{BrtEndStyleSheet}});
+  const auto comments =
+      CommentsPart({u"Ann"}, {Begin(0, 0, 0), Text(u"ab", {{0, 0}, {1, 2}}), {BrtEndComment}});
+  package.Add(kSheetPart, PartKind::Comments, kCommentsPart, comments);
+
+  const auto saved = Resave(package);
+  EXPECT_EQ(SavedComments(saved), comments);
   EXPECT_EQ(AllOf(saved.RecordsOf(kStylesPart), BrtFont),
             AllOf(package.RecordsOf(kStylesPart), BrtFont));
 }
