@@ -112,15 +112,15 @@ TEST(Comments, KeepTheirLineBreaksRunsTextRecordsAndIdsAsTheyWere) {
             AllOf(package.RecordsOf(kStylesPart), BrtFont));
 }
 
-TEST(Comments, RunsNameTheFontsOfTheirFileAfterAFontListedTwice) {
+TEST(Comments, RunsNameTheFontsOfTheirFileWhereItListsAFontTwice) {
   auto package = PackageWithVml(Note(1025, 0));
   package.Set(kStylesPart, Records{{BrtBeginStyleSheet},
                                    FontRecord(u"Arial"),
                                    FontRecord(u"Arial"),
                                    FontRecord(u"Courier")} +
                                CellXfs({{}}) + Records{{BrtEndStyleSheet}});
-  const auto comments =
-      CommentsPart({u"Ann"}, {Begin(0, 0, 0), Text(u"ab", {{0, 0}, {1, 2}}), {BrtEndComment}});
+  const auto comments = CommentsPart(
+      {u"Ann"}, {Begin(0, 0, 0), Text(u"abc", {{0, 0}, {1, 2}, {2, 1}}), {BrtEndComment}});
   package.Add(kSheetPart, PartKind::Comments, kCommentsPart, comments);
 
   const auto saved = Resave(package);
