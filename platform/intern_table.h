@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -28,9 +29,17 @@ class InternTable {
     return entry->second;
   }
 
-  /// Gives an index another value. False, and no change, when the table has that value already.
+  /// A new index even for a value that the table holds; Find keeps giving the first.
+  u32 AddCopy(const T& value) {
+    const auto entry = indexes_.try_emplace(value, Size()).first;
+    values_.push_back(&entry->first);
+    return Size() - 1;
+  }
+
+  /// Gives an index another value. False, and no change, when the table has that value already or
+  /// the index shares its value with another.
   bool Replace(u32 index, const T& value) {
-    if (indexes_.contains(value)) return false;
+    if (indexes_.contains(value) || std::ranges::count(values_, values_[index]) > 1) return false;
     auto node = indexes_.extract(*values_[index]);
     node.key() = value;
     indexes_.insert(std::move(node));

@@ -68,6 +68,13 @@ struct CommentData {
   /// Its text names no font, not even for its start: it shows in the default font of comments.
   bool plainText = false;
 
+  /// Its runs are those of its file, which keeps two runs apart even where they share a font.
+  bool runsAsRead = false;
+
+  /// Of runs as read, the host's ids of the fonts that the file named: the text frame's font first,
+  /// then one for each of its runs. A file may list one font twice, and a run names either copy.
+  std::vector<FontId> runFonts;
+
   /// What the revisions of a shared book know it by.
   std::optional<GUID> uid{};
 };

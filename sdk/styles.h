@@ -98,6 +98,10 @@ class IStyles : public Service<BookService::Styles> {
   virtual std::optional<FontId> FindFont(const XlsbFont& font) const = 0;
   virtual FontId AddFont(const XlsbFont& font) = 0;
 
+  /// A new id even for a font that the table holds, so that a file that lists a font twice keeps
+  /// both of its numbers; FindFont gives the first.
+  virtual FontId AddFontCopy(const XlsbFont& font) = 0;
+
   /// Replaces font 0, also in style 0 and cell format 0. For a book that has no content yet.
   virtual void SetDefaultFont(const XlsbFont& font) = 0;
 

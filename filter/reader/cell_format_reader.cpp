@@ -108,7 +108,8 @@ void KCellFormatReader::OnBrtFont(FieldCursor fields) {
   const XlsbFont font = DecodeBrtFont(fields);
   const bool first = !imported_.Font(0);
   if (first) host_.SetDefaultFont(font);
-  imported_.AddFont(host_.AddFont(font));
+  // Other parts, such as the runs of comments, name fonts by their place in the file's list.
+  imported_.AddFont(first ? host_.AddFont(font) : host_.AddFontCopy(font));
 }
 
 void KCellFormatReader::OnBrtFill(FieldCursor fields) { fills_.push_back(DecodeBrtFill(fields)); }

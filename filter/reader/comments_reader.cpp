@@ -66,6 +66,7 @@ class KCommentsPartHandler {
     auto stored = ReadRichStr(fields, imported);
     current_->comment->hasText = true;
     current_->comment->plainText = stored.runs.empty();
+    current_->comment->runsAsRead = true;
     // The text before the first run wears the book's default font, which a book that needs none
     // must not gain.
     const bool startsUnformatted = !stored.runs.empty() && stored.runs.front().start != 0;
@@ -76,11 +77,15 @@ class KCommentsPartHandler {
     auto& frame = *current_->textFrame;
     frame.text = std::move(rich.text);
     frame.runs.clear();
+    auto& fonts = current_->comment->runFonts;
+    fonts.assign(rich.runs.empty() ? 0 : 1, 0);
     for (const auto& run : rich.runs) {
       if (run.start == 0) {
         frame.font = styles.Font(run.font);
+        fonts.front() = run.font;
       } else {
         frame.runs.push_back({run.start, styles.Font(run.font)});
+        fonts.push_back(run.font);
       }
     }
   }

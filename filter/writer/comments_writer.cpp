@@ -11,6 +11,7 @@
 #include "sdk/comments.h"
 #include "sdk/drawing.h"
 #include "sdk/package_parts.h"
+#include "sdk/styles.h"
 
 namespace xlsb {
 namespace {
@@ -33,16 +34,29 @@ bool FontsEqualMasked(const XlsbFont& first, XlsbFont second) {
   return first == second;
 }
 
-/// The first is at 0, each starts after the one before and within the text, and none repeats its
-/// font.
-std::vector<TextFrameRun> MergedRuns(const drawing::TextFrame& frame) {
-  std::vector<TextFrameRun> runs{{0, frame.font}};
-  for (const auto& run : frame.runs) {
+struct CommentRun {
+  TextFrameRun run;
+
+  /// The font's id as the file named it, when the run is the file's.
+  std::optional<FontId> fileFont;
+};
+
+/// The first is at 0 and each starts after the one before and within the text. Unless they are a
+/// file's, none repeats its font.
+std::vector<CommentRun> MergedRuns(const drawing::TextFrame& frame,
+                                   const drawing::CommentData& comment) {
+  const bool asRead = comment.runsAsRead && comment.runFonts.size() == frame.runs.size() + 1;
+  const auto fileFont = [&](size_t index) {
+    return asRead ? std::optional(comment.runFonts[index]) : std::nullopt;
+  };
+  std::vector<CommentRun> runs{{{0, frame.font}, fileFont(0)}};
+  for (size_t index = 0; index < frame.runs.size(); ++index) {
+    const auto& run = frame.runs[index];
     if (run.start >= frame.text.size()) continue;
-    if (run.start <= runs.back().start) {
-      runs.back().font = run.font;
-    } else if (!FontsEqualMasked(runs.back().font, run.font)) {
-      runs.push_back(run);
+    if (run.start <= runs.back().run.start) {
+      runs.back() = {{runs.back().run.start, run.font}, fileFont(index + 1)};
+    } else if (comment.runsAsRead || !FontsEqualMasked(runs.back().run.font, run.font)) {
+      runs.push_back({run, fileFont(index + 1)});
     }
   }
   return runs;
@@ -95,11 +109,21 @@ class KCommentsPartWriter {
     const bool hasRuns = !comment.plainText || !frame.runs.empty();
     out_.BeginRecord(BrtCommentText).U8(kHasRuns.If(hasRuns)).WriteXLWideString(frame.text);
     if (hasRuns) {
-      const auto runs = MergedRuns(frame);
+      const auto runs = MergedRuns(frame, comment);
       out_.U32(runs.size());
-      for (const auto& run : runs) out_.U16(run.start).U16(env_.StyleTables().FontIndex(run.font));
+      for (const auto& [run, fileFont] : runs)
+        out_.U16(run.start).U16(FontIndex(run.font, fileFont));
     }
     out_.EndRecord();
+  }
+
+  /// The file's copy of a font that it lists twice, while the font is still the same.
+  u32 FontIndex(const XlsbFont& font, std::optional<FontId> fileFont) {
+    const auto& styles = env_.Book().Get<IStyles>();
+    if (fileFont && *fileFont < styles.FontCount() && styles.Font(*fileFont) == font) {
+      return *fileFont;
+    }
+    return env_.StyleTables().FontIndex(font);
   }
 
   KXlsbWriterEnv& env_;

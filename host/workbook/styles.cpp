@@ -73,6 +73,11 @@ FontId Styles::AddFont(const XlsbFont& font) {
   return fonts_.Add(font);
 }
 
+FontId Styles::AddFontCopy(const XlsbFont& font) {
+  if (font.scheme != FontScheme::None) schemeFontNames_.try_emplace(font.scheme, font.name);
+  return fonts_.AddCopy(font);
+}
+
 void Styles::SetDefaultFont(const XlsbFont& font) {
   schemeFontNames_.erase(fonts_[0].scheme);
   fonts_.Replace(0, font);

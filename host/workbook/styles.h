@@ -20,6 +20,7 @@ class Styles final : public IStyles {
   const XlsbFont& Font(FontId id) const override;
   std::optional<FontId> FindFont(const XlsbFont& font) const override { return fonts_.Find(font); }
   FontId AddFont(const XlsbFont& font) override;
+  FontId AddFontCopy(const XlsbFont& font) override;
   void SetDefaultFont(const XlsbFont& font) override;
   WStrView SchemeFontName(FontScheme scheme) const override;
 

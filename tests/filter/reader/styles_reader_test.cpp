@@ -33,7 +33,7 @@ class StylesReader : public testing::Test {
   xlsb::KXlsbImportContext context_{book_};
 };
 
-TEST_F(StylesReader, FirstFontAndFormatAreTheDefaultsAndEqualOnesAreShared) {
+TEST_F(StylesReader, FirstFontAndFormatAreTheDefaultsAndEqualFormatsAreShared) {
   context_.Styles().FallbackFont();
   const auto& imported =
       Read(Records{FontRecord(u"Arial"), FontRecord(u"Courier"), FontRecord(u"Arial")} +
@@ -43,7 +43,10 @@ TEST_F(StylesReader, FirstFontAndFormatAreTheDefaultsAndEqualOnesAreShared) {
                     {.font = 2, .indent = 1}}));
 
   EXPECT_EQ(styles_.Font(0).name, u"Arial");
-  EXPECT_EQ(imported.Font(2), 0u);
+  // A font listed twice keeps its second number, which the runs of a comment may name.
+  EXPECT_NE(imported.Font(2), imported.Font(0));
+  EXPECT_EQ(styles_.Font(*imported.Font(2)), styles_.Font(0));
+  EXPECT_EQ(styles_.FindFont(styles_.Font(0)), 0u);
   EXPECT_EQ(imported.CellXf(0).format, 0u);
   EXPECT_EQ(FormatOf(1).font.name, u"Courier");
   EXPECT_EQ(imported.CellXf(1).font, imported.Font(1));

@@ -5,6 +5,7 @@
 #include "platform/text.h"
 #include "sdk/styles.h"
 #include "tests/filter/vml/vml_fixture.h"
+#include "tests/support/styles_fixture.h"
 
 namespace test {
 namespace {
@@ -78,7 +79,7 @@ TEST(Comments, TextAndBoxMeetInOneCommentAndComeBack) {
   EXPECT_EQ(saved.TextOf(saved.LinkOf(vml.name, FromUtf8(vml("//v:fill/@o:relid"))).target), kPng);
 }
 
-TEST(Comments, KeepTheirLineBreaksTheirTextRecordsAndTheirIdsAsTheyWere) {
+TEST(Comments, KeepTheirLineBreaksRunsTextRecordsAndIdsAsTheyWere) {
   const Record end{BrtEndComment};
   const auto comments =
       CommentsPart({u"Ann"}, {Begin(0, 0, 0),
@@ -97,13 +98,34 @@ TEST(Comments, KeepTheirLineBreaksTheirTextRecordsAndTheirIdsAsTheyWere) {
                               {BrtACEnd},
                               Begin(0, 4, 0),
                               Text(u"known"),
+                              end,
+                              // Two runs in a row in one font stay two.
+                              Begin(0, 5, 0),
+                              Text(u"twice", {{0, 0}, {2, 0}, {4, 0}}),
                               end});
-  auto package =
-      PackageWithVml(Note(1025, 0) + Note(1026, 1) + Note(1027, 2) + Note(1028, 3) + Note(1029, 4));
+  auto package = PackageWithVml(Note(1025, 0) + Note(1026, 1) + Note(1027, 2) + Note(1028, 3) +
+                                Note(1029, 4) + Note(1030, 5));
   package.Add(kSheetPart, PartKind::Comments, kCommentsPart, comments);
   const auto saved = Resave(package);
   EXPECT_EQ(SavedComments(saved), comments);
   // Texts that begin with a run of their own need no default font in the styles part.
+  EXPECT_EQ(AllOf(saved.RecordsOf(kStylesPart), BrtFont),
+            AllOf(package.RecordsOf(kStylesPart), BrtFont));
+}
+
+TEST(Comments, RunsNameTheFontsOfTheirFileWhereItListsAFontTwice) {
+  auto package = PackageWithVml(Note(1025, 0));
+  package.Set(kStylesPart, Records{{BrtBeginStyleSheet},
+                                   FontRecord(u"Arial"),
+                                   FontRecord(u"Arial"),
+                                   FontRecord(u"Courier")} +
+                               CellXfs({{}}) + Records{{BrtEndStyleSheet}});
+  const auto comments = CommentsPart(
+      {u"Ann"}, {Begin(0, 0, 0), Text(u"abc", {{0, 0}, {1, 2}, {2, 1}}), {BrtEndComment}});
+  package.Add(kSheetPart, PartKind::Comments, kCommentsPart, comments);
+
+  const auto saved = Resave(package);
+  EXPECT_EQ(SavedComments(saved), comments);
   EXPECT_EQ(AllOf(saved.RecordsOf(kStylesPart), BrtFont),
             AllOf(package.RecordsOf(kStylesPart), BrtFont));
 }
