@@ -13,6 +13,9 @@ struct Cell {
   FormatId format = kNoFormat;
   /// Of a formula: it is calculated whenever anything is.
   bool alwaysCalculate = false;
+  /// Of a number without a formula: it is saved in eight bytes even where a shorter form holds it
+  /// exactly, as the file it came from had it.
+  bool wideNumber = false;
 
   bool operator==(const Cell&) const = default;
 };

@@ -286,6 +286,8 @@ struct XlsbCellFormat {
 
   /// In the syntax of ECMA-376.
   WStr numberFormat = u"General";
+  /// Of a text that the book also has as a format of the user's own: this is the built-in format.
+  bool builtInNumberFormat = false;
 
   XlsbFont font;
   XlsbFill fill;

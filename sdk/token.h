@@ -93,6 +93,9 @@ struct OperatorToken {
   OperandClass operandClass = OperandClass::None;
   /// A Single that a cell formula implies by taking its operand as a value.
   bool implied = false;
+  /// Of Range and Intersect: the class in which the file marked the reference that the operation
+  /// gives as one to work out when the formula is calculated; None where it did not.
+  OperandClass workedOutAs = OperandClass::None;
 
   constexpr bool IsBinary() const { return code >= Operator::Add; }
   bool operator==(const OperatorToken&) const = default;

@@ -45,6 +45,7 @@ void KTokenPass::Reset() {
   stack_.Clear();
   result_.anchor.reset();
   result_.failure = DecodeFailure::None;
+  workedOutEnds_.clear();
 }
 
 void KTokenPass::Finish() {
@@ -94,7 +95,7 @@ void KTokenPass::ReadUnclassedToken(u8 id) {
   }
   const auto code = kOperatorPtgs.Forward(id);
   if (!code) return Fail(DecodeFailure::Malformed);
-  const OperatorToken token{*code};
+  const OperatorToken token{.code = *code, .workedOutAs = WorkedOutAs(*code)};
   Apply(token, token.IsBinary() ? 2 : 1);
 }
 
@@ -122,7 +123,7 @@ void KTokenPass::ReadClassedToken(Ptg ptg, OperandClass operandClass) {
     case Ptg::MemErr:
     case Ptg::MemNoMem:
     case Ptg::MemNoMemN: return rgce_.Skip(kPtgMemDataSize);
-    case Ptg::MemFunc: return rgce_.Skip(sizeof(u16));
+    case Ptg::MemFunc: return NoteMemFunc(operandClass);
     default: return Fail(DecodeFailure::Malformed);
   }
 }
@@ -167,6 +168,25 @@ void KTokenPass::ReadAttr() {
       return;
     default: return;
   }
+}
+
+void KTokenPass::NoteMemFunc(OperandClass operandClass) {
+  const size_t length = rgce_.U16();
+  if (length <= rgce_.Left()) workedOutEnds_.emplace_back(rgce_.Left() - length, operandClass);
+}
+
+/// A range or intersection that ends a marked subexpression keeps the mark, so that a save gives
+/// it back; unions get theirs from the way they are written.
+OperandClass KTokenPass::WorkedOutAs(Operator code) {
+  while (!workedOutEnds_.empty() && workedOutEnds_.back().first > rgce_.Left()) {
+    workedOutEnds_.pop_back();
+  }
+  if (workedOutEnds_.empty() || workedOutEnds_.back().first != rgce_.Left()) {
+    return OperandClass::None;
+  }
+  const auto operandClass = workedOutEnds_.back().second;
+  workedOutEnds_.pop_back();
+  return code == Operator::Range || code == Operator::Intersect ? operandClass : OperandClass::None;
 }
 
 void KTokenPass::SkipMemArea() {

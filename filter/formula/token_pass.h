@@ -45,6 +45,8 @@ class KTokenPass {
   void ReadExp();
   void ReadAttr();
   void SkipMemArea();
+  void NoteMemFunc(OperandClass operandClass);
+  OperandClass WorkedOutAs(Operator code);
 
   void ReadString();
   void ReadArray(OperandClass operandClass);
@@ -77,6 +79,8 @@ class KTokenPass {
   FieldCursor rgcb_;
   i32 sheet_ = kNoSheet;
   FormulaSource source_ = FormulaSource::Cell;
+  /// Of each subexpression that a file marked as a reference to work out: the bytes left after it.
+  std::vector<std::pair<size_t, OperandClass>> workedOutEnds_;
 };
 
 }  // namespace xlsb

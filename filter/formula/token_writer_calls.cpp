@@ -10,6 +10,7 @@ namespace xlsb {
 void KTokenWriter::EncodeOperator(const OperatorToken& token) {
   if (const auto id = kOperatorPtgs.Backward(token.code)) {
     rgce_.Append(*id, token.IsBinary() ? 2 : 1);
+    if (token.workedOutAs != OperandClass::None) rgce_.InsertMemFunc(token.workedOutAs);
     return;
   }
   const bool intersectsByItself =

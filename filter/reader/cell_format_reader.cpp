@@ -166,6 +166,8 @@ XlsbCellFormat KCellFormatReader::ConvertXf(const XfRecord& xf, XfList list) con
   }
   const WStrView numberFormat = imported_.GetNumberFormatText(xf.numberFormat);
   if (!numberFormat.empty()) format.numberFormat = numberFormat;
+  format.builtInNumberFormat =
+      xf.numberFormat < kBuiltinNumberFormatCount && host_.IsOwnNumberFormat(format.numberFormat);
   format.font = host_.Font(imported_.Font(xf.font).value_or(0));
   if (hasFill) format.fill = fills_[xf.fill];
   if (xf.border < borders_.size()) format.borders = borders_[xf.border];

@@ -104,6 +104,7 @@ void KCellReader::SetRkCell(FieldCursor& fields, Cell& cell, const Xf&) {
 
 void KCellReader::SetRealCell(FieldCursor& fields, Cell& cell, const Xf&) {
   cell.value = fields.F64();
+  cell.wideNumber = true;
   SetWholeCell(fields, cell);
 }
 

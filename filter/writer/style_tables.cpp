@@ -28,6 +28,7 @@ bool IsLocaleDependent(u32 id) { return std::ranges::binary_search(kLocaleDepend
 KStyleTables::KStyleTables(const IStyles& styles)
     : styles_(styles), nextCustomNumFmtId_(kFirstCustomNumFmtId) {
   InitBuiltInNumFmts();
+  builtInNumFmtIds_ = numFmtIds_;
   BuildNumFmts();
 }
 
@@ -89,6 +90,15 @@ u32 KStyleTables::UseNumFmt(WStrView text) {
     numFmtIds_.emplace(text, id);
     definedNumFmts_.try_emplace(id, text);
   }
+  return id;
+}
+
+u32 KStyleTables::UseNumFmt(const XlsbCellFormat& format) {
+  const auto builtIn = format.builtInNumberFormat ? builtInNumFmtIds_.find(format.numberFormat)
+                                                  : builtInNumFmtIds_.end();
+  if (builtIn == builtInNumFmtIds_.end()) return UseNumFmt(format.numberFormat);
+  const auto& [text, id] = *builtIn;
+  if (IsLocaleDependent(id)) definedNumFmts_.try_emplace(id, text);
   return id;
 }
 

@@ -31,6 +31,8 @@ class KStyleTables {
   /// For a record that has the id alone, as a pivot field's: the styles part will define it.
   /// An empty text is the general format.
   u32 UseNumFmt(WStrView text);
+  /// For an XF: the built-in id where the format takes the built-in one of its text.
+  u32 UseNumFmt(const XlsbCellFormat& format);
 
   /// For a differential format, which carries its text along: an unknown text gets a fresh id.
   u32 GetNumFmtId(WStrView text);
@@ -47,6 +49,8 @@ class KStyleTables {
 
   const IStyles& styles_;
   std::unordered_map<WStr, u32> numFmtIds_;
+  /// Before the user's own formats take the ids of those with a built-in text.
+  std::unordered_map<WStr, u32> builtInNumFmtIds_;
   std::map<u32, WStr> definedNumFmts_;
   u32 nextCustomNumFmtId_;
   std::set<u32> keptNumFmtIds_;

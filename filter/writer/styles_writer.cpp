@@ -118,7 +118,7 @@ void KStylesPartWriter::Build() {
 
 void KStylesPartWriter::AddFormat(const XlsbCellFormat& format) {
   env_.ThrowIfCancelled();
-  tables_.UseNumFmt(format.numberFormat);
+  tables_.UseNumFmt(format);
   tables_.FontIndex(format.font);
   FindOrAddFill(format.fill);
   FindOrAddBorder(format.borders);
@@ -211,7 +211,7 @@ void KStylesPartWriter::WriteXf(const XlsbCellFormat& format, StyleId parent, Xf
   env_.ThrowIfCancelled();
   out_.BeginRecord(BrtXF)
       .U16(CheckedU16(parent))
-      .U16(tables_.UseNumFmt(format.numberFormat))
+      .U16(tables_.UseNumFmt(format))
       .U16(CheckedU16(tables_.FontIndex(format.font)))
       .U16(CheckedU16(FindOrAddFill(format.fill)))
       .U16(CheckedU16(FindOrAddBorder(format.borders)))

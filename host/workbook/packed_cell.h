@@ -15,7 +15,7 @@ class PackedCell {
   explicit PackedCell(const Cell& cell)
       : place_(PlaceOf(cell.address)),
         format_(cell.format & kUnformatted),
-        valueKind_(cell.value.index()),
+        valueKind_(KindOf(cell)),
         alwaysCalculate_(cell.alwaysCalculate),
         hasFormula_(false),
         payload_(std::visit([](const auto& value) { return BitsOf(value); }, cell.value)) {
@@ -46,7 +46,8 @@ class PackedCell {
     cell.address = {Row(), Column()};
     cell.format = format_ == kUnformatted ? kNoFormat : static_cast<FormatId>(format_);
     cell.alwaysCalculate = alwaysCalculate_;
-    UnpackValue(valueBits, cell.value);
+    cell.wideNumber = valueKind_ == kWideNumberKind;
+    UnpackValue(valueBits, cell.value, cell.wideNumber ? kNumberKind : valueKind_);
   }
 
  private:
@@ -56,7 +57,16 @@ class PackedCell {
   static constexpr FormatId kUnformatted = BitField{0, kFormatBits}.Mask();
 
   static_assert(u64{kRowCount} * kColumnCount == u64{1} << kPlaceBits);
-  static_assert(std::variant_size_v<CellValue> <= 1 << kValueKindBits);
+  static constexpr size_t kNumberKind = CellValue(0.0).index();
+  /// A wide number takes a kind of its own past those of the value, which costs no bit.
+  static constexpr size_t kWideNumberKind = std::variant_size_v<CellValue>;
+
+  static_assert(kWideNumberKind < 1 << kValueKindBits);
+
+  static size_t KindOf(const Cell& cell) {
+    const auto kind = cell.value.index();
+    return cell.wideNumber && kind == kNumberKind ? kWideNumberKind : kind;
+  }
 
   template <class T>
   static u64 BitsOf(const T& value) {
@@ -67,12 +77,12 @@ class PackedCell {
   }
 
   template <size_t Kind = 0>
-  void UnpackValue(u64 bits, CellValue& value) const {
-    if (valueKind_ == Kind) {
+  static void UnpackValue(u64 bits, CellValue& value, size_t kind) {
+    if (kind == Kind) {
       auto& held = value.emplace<Kind>();
       std::memcpy(static_cast<void*>(&held), &bits, sizeof held);
     } else if constexpr (Kind + 1 < std::variant_size_v<CellValue>) {
-      UnpackValue<Kind + 1>(bits, value);
+      UnpackValue<Kind + 1>(bits, value, kind);
     }
   }
 

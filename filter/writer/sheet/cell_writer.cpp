@@ -83,7 +83,7 @@ void KCellWriter::WriteValueCell(const StoredCell& cell) {
 }
 
 void KCellWriter::BeginNumberCell(const Cell& cell, double number) {
-  if (const auto rk = EncodeRkNumber(number)) {
+  if (const auto rk = cell.wideNumber ? std::nullopt : EncodeRkNumber(number)) {
     BeginCell(BrtCellRk, cell).U32(*rk);
   } else {
     BeginCell(BrtCellReal, cell).F64(number);

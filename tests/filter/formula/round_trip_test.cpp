@@ -54,6 +54,9 @@ TEST_F(FormulaRoundTrip, KeepsMeaningAndBytes) {
       {"Jan!A1", "5a 0100 00000000 00c0"},
       {"'Jan:Feb 2'!$A$1:$B$2", "3b 0200 00000000 01000000 0000 0100"},
       {"Jan!#REF!", "5c 0100 000000000000"},
+      // A range between sheets, which Excel marks as a reference to work out.
+      {"SUM(Jan!A1:Jan!B1)",
+       "29 1300  3a 0100 00000000 00c0  3a 0100 00000000 01c0  11  42 01 0400"},
       {"#REF!$A$1", "5a 0300 00000000 0000"},
       {R"('C:\Data\[Prices.xlsb]List'!B2)", "5a 0500 01000000 01c0"},
 
@@ -78,6 +81,12 @@ TEST_F(FormulaRoundTrip, KeepsMeaningAndBytes) {
     EXPECT_EQ(TextOf(formula.tokens), text);
     EXPECT_EQ(Encode(formula.tokens), Formula(rgce, rgcb)) << text;
   }
+}
+
+TEST_F(FormulaRoundTrip, AMarkedRangeKeepsTheSpacesWithinItsMark) {
+  const std::string rgce =
+      "29 1700  19 40 0001  3a 0100 00000000 00c0  3a 0100 00000000 01c0  11  42 01 0400";
+  EXPECT_EQ(Encode(Decode(rgce, "").tokens), Formula(rgce, ""));
 }
 
 TEST_F(FormulaRoundTrip, KeepsSpacesAndRowsPastTheGridAsRead) {

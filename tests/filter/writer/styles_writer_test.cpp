@@ -187,11 +187,18 @@ TEST(StylesWriter, FontsMarkedAsKnownStaySo) {
 TEST(StylesWriter, AUsersNumberFormatStaysTheUsersEvenWithTheTextOfABuiltInOne) {
   const Records formats = {Record{BrtFmt}.U16(167).Text(u"mmss.0"),
                            Record{BrtFmt}.U16(170).Text(u"h:mm")};
-  const auto saved = SavedStyles(
-      formats + CellXfs({{}, {.numberFormat = 167}, {.numberFormat = 170}, {.numberFormat = 45}}));
+  // The last XF takes built-in 20, "h:mm" too, and stays apart from the one that takes the user's.
+  const auto saved = SavedStyles(formats + CellXfs({{},
+                                                    {.numberFormat = 167},
+                                                    {.numberFormat = 170},
+                                                    {.numberFormat = 45},
+                                                    {.numberFormat = 20}}));
   EXPECT_EQ(AllOf(saved, BrtFmt), formats);
-  EXPECT_EQ(Block(saved, BrtBeginCellXFs, BrtEndCellXFs),
-            CellXfs({{}, {.numberFormat = 167}, {.numberFormat = 170}, {.numberFormat = 45}}));
+  EXPECT_EQ(Block(saved, BrtBeginCellXFs, BrtEndCellXFs), CellXfs({{},
+                                                                   {.numberFormat = 167},
+                                                                   {.numberFormat = 170},
+                                                                   {.numberFormat = 45},
+                                                                   {.numberFormat = 20}}));
 }
 
 TEST(StylesWriter, ACurrencyOfAnotherLocaleKeepsItsBuiltInId) {

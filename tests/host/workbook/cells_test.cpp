@@ -34,12 +34,18 @@ TEST_F(HostSheet, KeepsEveryKindOfValueAndOrdersCellsThatCameOutOfOrder) {
   const Cell entity{{7, 2}, DataTypeValue{4}};
   const Cell blank{{7, 3}, {}, 0};
   const Cell truth{{1, 4}, true, 1};
-  for (const auto& cell : {last, Cell{text.address, 1.5}, text, entity, blank, truth}) {
+  const Cell wide{.address = {1, 5}, .value = 2.0, .format = 2, .wideNumber = true};
+  const Cell narrow{{1, 6}, 2.0, 2};
+  for (const auto& cell :
+       {last, Cell{text.address, 1.5}, text, entity, blank, truth, wide, narrow}) {
     cells_.SetCell(cell);
   }
+  // Only a number can be wide.
+  cells_.SetCell({.address = {1, 7}, .value = true, .wideNumber = true});
+  const Cell wideTruth{{1, 7}, true};
 
-  EXPECT_THAT(Rows(),
-              ElementsAre(ElementsAre(truth), ElementsAre(entity, blank, text), ElementsAre(last)));
+  EXPECT_THAT(Rows(), ElementsAre(ElementsAre(truth, wide, narrow, wideTruth),
+                                  ElementsAre(entity, blank, text), ElementsAre(last)));
   EXPECT_EQ(cells_.UsedRange(), (CellRange{1, kLastRow, 2, kLastColumn}));
   EXPECT_FALSE(cells_.FindCell({7, 4}));
   EXPECT_THROW(cells_.SetCell({{0, kColumnCount}}), yx_exception);

@@ -121,6 +121,8 @@ TEST(CellWriter, EveryKindOfCellComesBack) {
       // A large whole number in the short form of a double, and IFERROR(A1,B1) with its jumps.
       CellRecord(BrtCellRk, 13).U32(0x41EBAF80),
       FormulaCell(14, 1, "44 00000000 00c0  19 80 0700  44 00000000 01c0  19 08 0200  41 e001"),
+      // A date that the file kept in eight bytes, though the short form holds it.
+      CellRecord(BrtCellReal, 15).F64(40170.0),
   };
   EXPECT_EQ(CellsOf(Resave(PackageWithCells({.cells = Records{RowHeader(3)} + cells}))), cells);
 }
