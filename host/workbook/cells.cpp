@@ -32,6 +32,10 @@ Cells::Cells(Sheet& sheet) : cells_(&sheet.Memory()), formulaEntries_(&sheet.Mem
 
 inline void Cells::Append(const PackedCell& cell) {
   cells_.push_back(cell);
+  NoteAppended(cell);
+}
+
+inline void Cells::NoteAppended(const PackedCell& cell) {
   if (cell.Place() < endPlace_) {
     ordered_ = false;
   } else {
@@ -48,7 +52,8 @@ void Cells::AppendWithFormula(const Cell& cell, FormulaId formula, u32 group) {
   Append(packed);
 }
 
-void Cells::SetCell(const Cell& cell) { Append(PackedCell(cell)); }
+// Packed in place: a copy through the stack stalls, since it is stored in halves and loaded whole.
+void Cells::SetCell(const Cell& cell) { NoteAppended(cells_.emplace_back(cell)); }
 
 void Cells::SetFormulaCell(const Cell& cell, TokenSpan formula) {
   AppendWithFormula(cell, formulas_.Add(formula), kNoGroup);
