@@ -12,12 +12,23 @@ class Cells::RowCursor final : public IRowCursor {
       : cells_(cells), next_(cells.Ordered().begin()), end_(cells.Ordered().end()) {}
 
   std::span<const StoredCell> NextRow() override {
-    if (next_ == end_) return {};
+    // On copies, which stay in registers.
+    auto next = next_;
+    const auto end = end_;
+    if (next == end) return {};
     size_t count = 0;
-    for (const i32 row = next_->Row(); next_ != end_ && next_->Row() == row; ++next_, ++count) {
+    for (const i32 row = next->Row(); next != end && next->Row() == row; ++next, ++count) {
       if (count == row_.size()) row_.emplace_back();
-      cells_.Unpack(*next_, row_[count]);
+      auto& cell = row_[count];
+      if (next->HasFormula()) {
+        cells_.Unpack(*next, cell);
+      } else {
+        cell.formula.reset();
+        cell.group = nullptr;
+        next->Unpack(next->Payload(), cell);
+      }
     }
+    next_ = next;
     return {row_.data(), count};
   }
 
