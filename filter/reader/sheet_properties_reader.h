@@ -20,7 +20,10 @@ class KSheetPropertiesReader {
   /// For the records that no other family takes, such as a uid.
   bool OfferUnclaimed();
   /// Before each record of the sheet is offered.
-  void NoteRecord(RecordType type);
+  void NoteRecord(RecordType type) {
+    // The sheet's own uid is its last record; others belong to what follows them.
+    if (type != BrtACBegin && type != BrtACEnd) uid_.reset();
+  }
   /// The uid just before the current record, which is then its own.
   std::optional<GUID> TakeUid();
   /// At the end of the sheet: what the records only collected.
