@@ -26,35 +26,43 @@ KCellReader::KCellReader(const SheetSource& source, KSheetLayoutReader& layout)
 bool KCellReader::Offer() {
   using Self = KCellReader;
   using enum Form;
+  // Excel for Mac uses the numbers of cell records for other things after the sheet data.
+  if (!inSheetData_) {
+    inSheetData_ = source_.records.Type() == BrtBeginSheetData;
+    return inSheetData_;
+  }
+  // Nearly every record of a sheet is one of these, so they are picked out by a jump rather than
+  // looked up, and their handlers are inlined.
+  const auto fields = source_.records.Fields();
+  switch (source_.records.Type()) {
+    case BrtRowHdr: OnBrtRowHdr(fields); return true;
+    case BrtCellBlank: OnCell<Full, &Self::SetBlankCell>(fields); return true;
+    case BrtCellRk: OnCell<Full, &Self::SetRkCell>(fields); return true;
+    case BrtCellError: OnCell<Full, &Self::SetErrorCell>(fields); return true;
+    case BrtCellBool: OnCell<Full, &Self::SetBoolCell>(fields); return true;
+    case BrtCellReal: OnCell<Full, &Self::SetRealCell>(fields); return true;
+    case BrtCellSt: OnCell<Full, &Self::SetStringCell>(fields); return true;
+    case BrtCellIsst: OnCell<Full, &Self::SetSharedStringCell>(fields); return true;
+    case BrtFmlaString: OnCell<Full, &Self::SetStringFormula>(fields); return true;
+    case BrtFmlaNum: OnCell<Full, &Self::SetNumberFormula>(fields); return true;
+    case BrtFmlaBool: OnCell<Full, &Self::SetBoolFormula>(fields); return true;
+    case BrtFmlaError: OnCell<Full, &Self::SetErrorFormula>(fields); return true;
+    case BrtShortBlank: OnCell<Short, &Self::SetBlankCell>(fields); return true;
+    case BrtShortRk: OnCell<Short, &Self::SetRkCell>(fields); return true;
+    case BrtShortError: OnCell<Short, &Self::SetErrorCell>(fields); return true;
+    case BrtShortBool: OnCell<Short, &Self::SetBoolCell>(fields); return true;
+    case BrtShortReal: OnCell<Short, &Self::SetRealCell>(fields); return true;
+    case BrtShortSt: OnCell<Short, &Self::SetStringCell>(fields); return true;
+    case BrtShortIsst: OnCell<Short, &Self::SetSharedStringCell>(fields); return true;
+    default: break;
+  }
   static constexpr auto kHandlers = MakeHandlerMap<Self>({
-      {BrtRowHdr, &Self::OnBrtRowHdr},
-      {BrtCellBlank, &Self::OnCell<Full, &Self::SetBlankCell>},
-      {BrtCellRk, &Self::OnCell<Full, &Self::SetRkCell>},
-      {BrtCellError, &Self::OnCell<Full, &Self::SetErrorCell>},
-      {BrtCellBool, &Self::OnCell<Full, &Self::SetBoolCell>},
-      {BrtCellReal, &Self::OnCell<Full, &Self::SetRealCell>},
-      {BrtCellSt, &Self::OnCell<Full, &Self::SetStringCell>},
-      {BrtCellIsst, &Self::OnCell<Full, &Self::SetSharedStringCell>},
       {BrtCellRString, &Self::OnCell<Full, &Self::SetRichStringCell>},
-      {BrtFmlaString, &Self::OnCell<Full, &Self::SetStringFormula>},
-      {BrtFmlaNum, &Self::OnCell<Full, &Self::SetNumberFormula>},
-      {BrtFmlaBool, &Self::OnCell<Full, &Self::SetBoolFormula>},
-      {BrtFmlaError, &Self::OnCell<Full, &Self::SetErrorFormula>},
-      {BrtShortBlank, &Self::OnCell<Short, &Self::SetBlankCell>},
-      {BrtShortRk, &Self::OnCell<Short, &Self::SetRkCell>},
-      {BrtShortError, &Self::OnCell<Short, &Self::SetErrorCell>},
-      {BrtShortBool, &Self::OnCell<Short, &Self::SetBoolCell>},
-      {BrtShortReal, &Self::OnCell<Short, &Self::SetRealCell>},
-      {BrtShortSt, &Self::OnCell<Short, &Self::SetStringCell>},
-      {BrtShortIsst, &Self::OnCell<Short, &Self::SetSharedStringCell>},
       {BrtCellMeta, &Self::OnBrtCellMeta},
       {BrtValueMeta, &Self::OnBrtValueMeta},
       {BrtEndSheetData, &Self::OnBrtEndSheetData},
   });
-  // Excel for Mac uses the numbers of cell records for other things after the sheet data.
-  if (inSheetData_) return kHandlers.Dispatch(*this, source_.records);
-  inSheetData_ = source_.records.Type() == BrtBeginSheetData;
-  return inSheetData_;
+  return kHandlers.Dispatch(*this, source_.records);
 }
 
 void KCellReader::OnBrtEndSheetData(FieldCursor) {

@@ -66,11 +66,6 @@ void KSheetPropertiesReader::OnBrtUid(FieldCursor fields) {
   uid_ = fields.Guid();
 }
 
-void KSheetPropertiesReader::NoteRecord(RecordType type) {
-  // The sheet's own uid is its last record; others belong to what follows them.
-  if (type != BrtACBegin && type != BrtACEnd) uid_.reset();
-}
-
 std::optional<GUID> KSheetPropertiesReader::TakeUid() { return std::exchange(uid_, std::nullopt); }
 
 void KSheetPropertiesReader::HandOver() {

@@ -24,7 +24,10 @@ class KSheetPropertiesReader {
   /// Before the other families: the records of a consolidation's block, which are kept as read.
   bool OfferConsolidation();
   /// Before each record of the sheet is offered.
-  void NoteRecord(RecordType type);
+  void NoteRecord(RecordType type) {
+    // The sheet's own uid is its last record; others belong to what follows them.
+    if (type != BrtACBegin && type != BrtACEnd) uid_.reset();
+  }
   /// After it was offered, with whether a family took it.
   void Follow(bool handled) { foreign_.Follow(source_.records, handled); }
   /// The uid just before the current record, which is then its own.

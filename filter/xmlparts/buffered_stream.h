@@ -31,6 +31,27 @@ class KBufferedStream {
     buffer_[pending_++] = byte;
   }
 
+  /// Two bytes, then `bytes`.
+  void Write(u8 first, u8 second, ByteView bytes) {
+    if (bytes.size() + 2 > buffer_.size() - pending_) {
+      Put(first);
+      Put(second);
+      return Write(bytes);
+    }
+    auto* out = buffer_.data() + pending_;
+    out[0] = first;
+    out[1] = second;
+    const auto size = bytes.size();
+    // Most bodies are a few words, which two fixed copies that overlap take without a call.
+    if (size >= sizeof(u64) && size <= 2 * sizeof(u64)) {
+      std::memcpy(out + 2, bytes.data(), sizeof(u64));
+      std::memcpy(out + 2 + size - sizeof(u64), bytes.data() + size - sizeof(u64), sizeof(u64));
+    } else if (size > 0) {
+      std::memcpy(out + 2, bytes.data(), size);
+    }
+    pending_ += size + 2;
+  }
+
   void Flush();
 
   /// Flushes, and commits the sink.

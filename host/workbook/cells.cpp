@@ -12,12 +12,23 @@ class Cells::RowCursor final : public IRowCursor {
       : cells_(cells), next_(cells.Ordered().begin()), end_(cells.Ordered().end()) {}
 
   std::span<const StoredCell> NextRow() override {
-    if (next_ == end_) return {};
+    // On copies, which stay in registers.
+    auto next = next_;
+    const auto end = end_;
+    if (next == end) return {};
     size_t count = 0;
-    for (const i32 row = next_->Row(); next_ != end_ && next_->Row() == row; ++next_, ++count) {
+    for (const i32 row = next->Row(); next != end && next->Row() == row; ++next, ++count) {
       if (count == row_.size()) row_.emplace_back();
-      cells_.Unpack(*next_, row_[count]);
+      auto& cell = row_[count];
+      if (next->HasFormula()) {
+        cells_.Unpack(*next, cell);
+      } else {
+        cell.formula.reset();
+        cell.group = nullptr;
+        next->Unpack(next->Payload(), cell);
+      }
     }
+    next_ = next;
     return {row_.data(), count};
   }
 
@@ -32,6 +43,10 @@ Cells::Cells(Sheet& sheet) : cells_(&sheet.Memory()), formulaEntries_(&sheet.Mem
 
 inline void Cells::Append(const PackedCell& cell) {
   cells_.push_back(cell);
+  NoteAppended(cell);
+}
+
+inline void Cells::NoteAppended(const PackedCell& cell) {
   if (cell.Place() < endPlace_) {
     ordered_ = false;
   } else {
@@ -48,7 +63,8 @@ void Cells::AppendWithFormula(const Cell& cell, FormulaId formula, u32 group) {
   Append(packed);
 }
 
-void Cells::SetCell(const Cell& cell) { Append(PackedCell(cell)); }
+// Packed in place: a copy through the stack stalls, since it is stored in halves and loaded whole.
+void Cells::SetCell(const Cell& cell) { NoteAppended(cells_.emplace_back(cell)); }
 
 void Cells::SetFormulaCell(const Cell& cell, TokenSpan formula) {
   AppendWithFormula(cell, formulas_.Add(formula), kNoGroup);

@@ -23,9 +23,15 @@ class KXlsbRecordReader {
   /// Moves to the next record; false at the end.
   bool Next() {
     if (Buffered() < record_header::kMaxSize && !HasAnotherRecord()) return false;
-    FieldCursor fields = Unread();
-    const auto header = ReadHeader(fields);
-    next_ = end_ - fields.Left();
+    // At least two bytes are buffered here. Most records have a type and a size of one byte each.
+    Header header{static_cast<RecordType>(next_[0]), next_[1]};
+    if (((next_[0] | next_[1]) & record_header::kMoreGroups.Mask()) == 0) [[likely]] {
+      next_ += 2;
+    } else {
+      FieldCursor fields = Unread();
+      header = ReadHeader(fields);
+      next_ = end_ - fields.Left();
+    }
     if (Buffered() < header.size) [[unlikely]] {
       BufferBody(header.size);
     }

@@ -31,6 +31,11 @@ KXlsbRecordWriter& KXlsbRecordWriter::WriteFormulaWithPrefix(const XlsbFormulaBu
 void KXlsbRecordWriter::EndRecord() {
   const auto body = Written();
   if (body.size() > record_header::kMaxBodySize) Throw(kLimitExceeded);
+  // Most records have a type and a size of one group each.
+  constexpr auto kOneGroup = record_header::kGroup.Mask();
+  if (type_ <= kOneGroup && body.size() <= kOneGroup) [[likely]] {
+    return out_.Write(static_cast<u8>(type_), static_cast<u8>(body.size()), body);
+  }
   WriteGroups(type_);
   WriteGroups(body.size());
   out_.Write(body);

@@ -7,7 +7,7 @@ namespace {
 
 constexpr double kIntegerLimit = 1 << (rk::kNumber.width - 1);
 
-std::optional<u32> EncodeUnscaled(double number) {
+inline std::optional<u32> EncodeUnscaled(double number) {
   const auto bits = std::bit_cast<u64>(number);
   const auto top = static_cast<u32>(bits >> rk::kDroppedDoubleBits) & rk::kNumber.Mask();
   if (u64{top} << rk::kDroppedDoubleBits == bits) return top;

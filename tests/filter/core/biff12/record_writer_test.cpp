@@ -21,6 +21,24 @@ TEST(RecordWriter, WritesHeadersAndStrings) {
             Record{}.Raw("93 01 00  06 c8 01 00000000 ffffffff 0100 6100").Zeros(188).body);
 }
 
+// Small bodies of every size, past the end of the writer's buffer many times over, with headers of
+// one and of several groups between them.
+TEST(RecordWriter, WritesBodiesOfEverySizeAcrossItsBuffer) {
+  Records records;
+  for (u32 i = 0; i < 3000; ++i) {
+    Record record{i % 97 == 0 ? BrtWsFmtInfoEx14 : BrtCellRk};
+    for (u32 byte = 0; byte < (i % 7 == 0 ? 200 : i % 21); ++byte) record.U8((i + byte) & 0xFF);
+    records.push_back(record);
+  }
+  const auto sink = CreateMemoryStream();
+  xlsb::KXlsbRecordWriter out(*sink);
+  for (const auto& record : records)
+    out.BeginRecord(static_cast<xlsb::RecordType>(record.type)).Write(record.body).EndRecord();
+  out.Finish();
+
+  EXPECT_TRUE(ReadAll(*sink) == Serialize(records));
+}
+
 TEST(FieldCursor, NeverReadsPastTheEnd) {
   const struct {
     const char* bytes;
