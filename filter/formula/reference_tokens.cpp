@@ -38,10 +38,11 @@ void NormalizeWholeRowColumnArea(RefToken& area, RelativeParts relativeParts) {
            (firstAbsolute || relativeParts == RelativeParts::Places);
   };
   const auto& range = area.range;
-  if (range.lastColumn - range.firstColumn == kLastColumn &&
+  // A row past the grid can be any 32-bit number, so the spans are taken wider.
+  if (i64{range.lastColumn} - range.firstColumn == kLastColumn &&
       arePlaces(area.firstAbsolute.column, area.lastAbsolute.column)) {
     area.wholeRows = area.firstAbsolute.column = area.lastAbsolute.column = true;
-  } else if (range.lastRow - range.firstRow == kLastRow &&
+  } else if (i64{range.lastRow} - range.firstRow == kLastRow &&
              arePlaces(area.firstAbsolute.row, area.lastAbsolute.row)) {
     area.wholeColumns = area.firstAbsolute.row = area.lastAbsolute.row = true;
   }
