@@ -58,6 +58,7 @@ void KTokenPass::Finish() {
     return;
   }
   stack_.RemoveOpenJumps();
+  stack_.DropTrailingSpaces();
   if (!resolver_.HasExternalReferences() &&
       std::ranges::any_of(result_.tokens, RefersToOtherBook)) {
     resolver_.NoteExternalReference();

@@ -17,6 +17,13 @@ void KTokenStack::PushSpace(SpaceToken space) {
   tokens_.emplace_back(space);
 }
 
+void KTokenStack::DropTrailingSpaces() {
+  spacesStart_.reset();
+  // Without an operand, what is left is spaces and marks that stand in front of nothing.
+  if (operandStarts_.empty()) return tokens_.clear();
+  while (std::holds_alternative<SpaceToken>(tokens_.back())) tokens_.pop_back();
+}
+
 size_t KTokenStack::SkipSpaces(size_t start, size_t end) const {
   while (start < end && std::holds_alternative<SpaceToken>(tokens_[start])) ++start;
   return start;

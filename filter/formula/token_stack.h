@@ -22,6 +22,9 @@ class KTokenStack {
 
   /// Spaces belong to the operand that follows them, and are no operand themselves.
   void PushSpace(SpaceToken space);
+  /// At the end of a formula, after the open jumps have gone: spaces stand in front of a token, so
+  /// those that none follows go.
+  void DropTrailingSpaces();
 
   /// Appends a token that makes one operand of the last `count`; false when there are fewer.
   template <class T>

@@ -39,7 +39,8 @@ WStr ColumnText(i32 column, bool absolute) {
   return absolute ? u'$' + text : text;
 }
 
-WStr RowText(i32 row, bool absolute) { return (absolute ? u"$" : u"") + IntToText(row + 1); }
+// A row past the grid may be the largest number there is.
+WStr RowText(i32 row, bool absolute) { return (absolute ? u"$" : u"") + IntToText(i64{row} + 1); }
 
 WStr CornerText(const RefToken& ref, CellAddress cell, AbsoluteParts absolute) {
   return (ref.wholeRows ? WStr() : ColumnText(cell.column, absolute.column)) +

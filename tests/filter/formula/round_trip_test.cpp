@@ -109,6 +109,26 @@ TEST_F(FormulaRoundTrip, KeepsSpacesAndRowsPastTheGridAsRead) {
   }
 }
 
+// Spaces stand in front of a token, so those that no token follows go; and an area as far apart
+// as 32 bits allow is no whole row or column, and has a text.
+TEST_F(FormulaRoundTrip, SpacesBeforeNothingGoAndTheFarthestRowsHaveAText) {
+  const struct {
+    std::string rgce;
+    size_t tokenCount;
+  } kCases[] = {{"19 40 0001", 0},
+                {"19 40 fd31", 0},
+                {"1e0100  19 40 0001", 1},
+                {"19 40 0400  19 08 0000", 0},
+                {"25 00000080 ffffff7f 0000 ffff", 1}};
+  for (const auto& [rgce, tokenCount] : kCases) {
+    const auto& formula = Decode(rgce, "");
+    ASSERT_TRUE(formula) << rgce;
+    EXPECT_EQ(formula.tokens.size(), tokenCount) << rgce;
+    EXPECT_NO_THROW(Encode(formula.tokens)) << rgce;
+    EXPECT_NO_THROW(TextOf(formula.tokens)) << rgce;
+  }
+}
+
 TEST_F(FormulaRoundTrip, RewritesWhatHasNoMeaningOfItsOwn) {
   const struct {
     Case read;
