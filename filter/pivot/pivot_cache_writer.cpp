@@ -59,7 +59,7 @@ class KPivotCacheDefPartWriter {
 };
 
 void KPivotCacheDefPartWriter::Write(WStrView recordsId, u32 extensionId) {
-  if (cache_.uid) WriteUid(out_, ac_version::kPivotUid, *cache_.uid);
+  if (cache_.uid) WriteUid(out_, ac_version::kExtended2016, *cache_.uid);
   WriteBeginCacheDef(recordsId);
   WritePivotSource(env_, part_, out_, cache_.source);
   WriteFields();

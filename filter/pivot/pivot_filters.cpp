@@ -221,7 +221,7 @@ void WritePeriodFilter(KXlsbRecordWriter& out, const PivotFilterDesc& filter) {
 }
 
 void WriteOperands(KXlsbRecordWriter& out, const PivotFilterDesc& filter) {
-  if (filter.operandsUid) WriteUid(out, ac_version::kPivotUid, *filter.operandsUid);
+  if (filter.operandsUid) WriteUid(out, ac_version::kExtended2016, *filter.operandsUid);
   out.BeginRecord(BrtBeginAFilter).Rfx({}).EndRecord();
   out.BeginRecord(BrtBeginFilterColumn).U32(0).U16(0).EndRecord();
   if (IsTop(filter.type)) {
@@ -274,7 +274,7 @@ std::optional<PivotFilterDesc> ReadPivotFilter(KXlsbRecordReader& records) {
 }
 
 void WritePivotFilter(KXlsbRecordWriter& out, const PivotFilterDesc& filter) {
-  if (filter.uid) WriteUid(out, ac_version::kPivotUid, *filter.uid);
+  if (filter.uid) WriteUid(out, ac_version::kExtended2016, *filter.uid);
   WriteFilterRecord(out, filter);
   WriteOperands(out, filter);
   if (filter.wholeDay && IsDateComparison(filter.type)) {

@@ -120,7 +120,7 @@ class KPivotTablePartWriter {
 };
 
 void KPivotTablePartWriter::Write() {
-  if (table_.uid) WriteUid(out_, ac_version::kPivotUid, *table_.uid);
+  if (table_.uid) WriteUid(out_, ac_version::kExtended2016, *table_.uid);
   WriteView();
   WriteLocation();
   WriteFields();

@@ -20,7 +20,7 @@ class KSlicerCacheWriter {
 
   void WriteSlicerCacheDef() {
     out_.WriteEmptyRecord(BrtBeginSlicerCache);
-    if (cache_.uid) WriteUid(out_, ac_version::kSlicerUid, *cache_.uid);
+    if (cache_.uid) WriteUid(out_, ac_version::kLaterUids, *cache_.uid);
     out_.BeginRecord(BrtBeginSlicerCacheDef)
         .WriteXLWideString(cache_.name)
         .WriteXLWideString(cache_.sourceName)
@@ -97,7 +97,7 @@ void WriteSlicer(KXlsbRecordWriter& out, const Slicer& slicer) {
   using namespace slicer_view;
   const bool hasCaption = !slicer.caption.empty();
   const bool hasStyle = !slicer.styleName.empty();
-  if (slicer.uid) WriteUid(out, ac_version::kSlicerUid, *slicer.uid);
+  if (slicer.uid) WriteUid(out, ac_version::kLaterUids, *slicer.uid);
   out.BeginRecord(BrtBeginSlicer)
       .U8(EncodeFlags(slicer, kFlags) | kHasCaption.If(hasCaption) | kHasStyle.If(hasStyle))
       .U32(slicer.firstVisibleItem)

@@ -128,8 +128,7 @@ void KBookSettingsReader::OnBrtBookView(FieldCursor fields) {
 }
 
 void KBookSettingsReader::OnBrtUid(FieldCursor fields) {
-  const auto uid = fields.Guid();
-  if (!fields.Overran()) uid_ = uid;
+  if (const auto uid = ReadUid(fields)) uid_ = uid;
 }
 
 void KBookSettingsReader::OnBrtOleSize(FieldCursor fields) {

@@ -1,5 +1,6 @@
 #include "filter/reader/comments_reader.h"
 
+#include "filter/core/biff12/future_records.h"
 #include "filter/core/biff12/record_handler_map.h"
 #include "filter/core/import_context.h"
 #include "filter/core/imported_styles.h"
@@ -40,10 +41,7 @@ class KCommentsPartHandler {
   }
 
   /// In alternate content before the comment that it names.
-  void OnBrtUid(FieldCursor fields) {
-    uid_ = fields.Guid();
-    if (fields.Overran()) uid_.reset();
-  }
+  void OnBrtUid(FieldCursor fields) { uid_ = ReadUid(fields); }
 
   void OnBrtBeginComment(FieldCursor fields) {
     current_ = nullptr;

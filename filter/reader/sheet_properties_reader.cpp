@@ -1,6 +1,7 @@
 #include "filter/reader/sheet_properties_reader.h"
 
 #include "filter/core/biff12/color.h"
+#include "filter/core/biff12/future_records.h"
 #include "filter/core/biff12/record_handler_map.h"
 #include "filter/core/biff12/sheet_view_layout.h"
 #include "sdk/package_parts.h"
@@ -61,9 +62,7 @@ bool KSheetPropertiesReader::OfferConsolidation() {
 }
 
 void KSheetPropertiesReader::OnBrtUid(FieldCursor fields) {
-  constexpr size_t kUidSize = 16;
-  if (fields.Left() < kUidSize) return;
-  uid_ = fields.Guid();
+  if (const auto uid = ReadUid(fields)) uid_ = uid;
 }
 
 std::optional<GUID> KSheetPropertiesReader::TakeUid() { return std::exchange(uid_, std::nullopt); }

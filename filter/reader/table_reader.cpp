@@ -1,5 +1,6 @@
 #include "filter/reader/table_reader.h"
 
+#include "filter/core/biff12/future_records.h"
 #include "filter/core/biff12/ranges.h"
 #include "filter/core/biff12/table_layout.h"
 #include "filter/core/import_context.h"
@@ -161,10 +162,7 @@ class KTablePartHandler {
   }
 
   /// In alternate content before the record of what it names.
-  void OnBrtUid(FieldCursor fields) {
-    uid_ = fields.Guid();
-    if (fields.Overran()) uid_.reset();
-  }
+  void OnBrtUid(FieldCursor fields) { uid_ = ReadUid(fields); }
 
   void OnBrtListCCFmla(FieldCursor fields) { current_.column.formula = DecodeFormula(fields); }
   void OnBrtListTrFmla(FieldCursor fields) {

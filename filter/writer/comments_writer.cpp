@@ -21,7 +21,6 @@ using drawing::TextFrameRun;
 constexpr Flag kHasRuns{0};
 
 /// Of the alternate content that holds a comment's id.
-constexpr u32 kUidVersion = frt_product::kVersion.With(0x1102) | ac_version::kHasAlternative.Mask();
 
 /// Whether two fonts are equal but for what does not show: a tint is stored coarsely, and a scheme
 /// decides the face.
@@ -90,10 +89,7 @@ class KCommentsPartWriter {
 
   void WriteComment(const drawing::AbstractShape& shape) {
     const auto& comment = *shape.comment;
-    if (comment.uid) {
-      WriteAlternative(out_, kUidVersion,
-                       [&] { out_.BeginRecord(BrtUid).Guid(*comment.uid).EndRecord(); });
-    }
+    if (comment.uid) WriteUid(out_, ac_version::kLaterUids, *comment.uid);
     out_.BeginRecord(BrtBeginComment)
         .U32(authorIndexes_.at(comment.author))
         .Rfx(CellRange::Of(comment.cell))

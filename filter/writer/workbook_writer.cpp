@@ -198,7 +198,7 @@ void KWorkbookPartWriter::WriteSaveTraces() {
     });
   }
   if (const auto& revision = extras.revision) {
-    WriteAlternative(out_, kRevisionPointerVersion, [&] {
+    WriteAlternative(out_, ac_version::kExtended2016, [&] {
       out_.BeginRecord(BrtRevisionPtr)
           .U64(revision->lastSavedRevision)
           .WriteXLWideString(revision->documentId)
@@ -233,10 +233,7 @@ void KWorkbookPartWriter::WriteBookProtection() {
 void KWorkbookPartWriter::WriteBookViews() {
   out_.WriteEmptyRecord(BrtBeginBookViews);
   for (const auto& window : book_.Get<IBookWindows>().Windows()) {
-    if (window.uid) {
-      WriteAlternative(out_, book_view::kUidVersion,
-                       [&] { out_.BeginRecord(BrtUid).Guid(*window.uid).EndRecord(); });
-    }
+    if (window.uid) WriteUid(out_, book_view::kUidVersion, *window.uid);
     out_.BeginRecord(BrtBookView)
         .I32(window.left)
         .I32(window.top)

@@ -35,9 +35,8 @@ inline constexpr Flag kHasAlternative{31};
 
 inline constexpr u32 kExtended = frt_product::kExcel2010 | kHasAlternative.Mask();
 
-// Those that hold the uids of pivot tables and caches, and of slicers and slicer caches.
-inline constexpr u32 kPivotUid = frt_product::kVersion.With(0x1000) | kHasAlternative.Mask();
-inline constexpr u32 kSlicerUid = frt_product::kVersion.With(0x1102) | kHasAlternative.Mask();
+/// That of the uids of slicers, slicer caches and comments, which came a little later than most.
+inline constexpr u32 kLaterUids = frt_product::kVersion.With(0x1102) | kHasAlternative.Mask();
 // That which holds the uid of a window or of a sheet's view.
 inline constexpr u32 kViewUid = frt_product::kVersion.With(0x1002) | kHasAlternative.Mask();
 // Those that hold the uids of connections and of query tables.

@@ -88,8 +88,6 @@ inline constexpr Flag kChartsTrackReferenceBase{0};
 /// The alternate content that holds the folder that the book was saved in, and its revision.
 inline constexpr u32 kSavedFolderVersion =
     frt_product::kExcel2013 | ac_version::kHasAlternative.Mask();
-inline constexpr u32 kRevisionPointerVersion =
-    frt_product::kVersion.With(0x1000) | ac_version::kHasAlternative.Mask();
 
 namespace book_view {
 

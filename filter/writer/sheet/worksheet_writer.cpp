@@ -113,9 +113,7 @@ void KWorksheetPartWriter::WriteConsolidation() {
 
 void KWorksheetPartWriter::WriteSheetUid() {
   const auto& uid = target_.sheet.Get<ISheetProperties>().Properties().uid;
-  if (!uid) return;
-  WriteAlternative(out_, ac_version::kExtended2016,
-                   [&] { out_.BeginRecord(BrtUid).Guid(*uid).EndRecord(); });
+  if (uid) WriteUid(out_, ac_version::kExtended2016, *uid);
 }
 
 void KWorksheetPartWriter::WriteAttachments() {
