@@ -103,7 +103,7 @@ struct HeadersAndFooters {
   bool operator==(const HeadersAndFooters&) const = default;
 };
 
-/// A break that the user has set.
+/// A break between two pages. Its numbers are those of the file, even where they lie off the grid.
 struct PageBreak {
   /// The last row or column of the page.
   i32 position = 0;
@@ -111,6 +111,12 @@ struct PageBreak {
   /// The columns or rows that the break runs along.
   i32 first = 0;
   i32 last = 0;
+
+  /// The user set it, rather than the program that paginated the sheet.
+  bool manual = true;
+
+  /// A pivot table set it, to print its items on pages of their own.
+  bool ofPivotTable = false;
 
   bool operator==(const PageBreak&) const = default;
 };

@@ -120,18 +120,15 @@ void KPrintSettingsReader::OnBrtBeginHeaderFooter(FieldCursor fields) {
 
 void KPrintSettingsReader::OnBrtBrk(FieldCursor fields) {
   if (fields.Left() < kBrkSize || breakList_ == BreakList::None) return;
-  const auto nextPageStart = fields.I32();
+  const auto nextPageStart = fields.U32();
   const auto first = fields.I32();
   const auto last = fields.I32();
-  if (nextPageStart < 1) return;
-
-  const auto position = nextPageStart - 1;
-  const bool isRow = breakList_ == BreakList::Rows;
-  const auto cells = isRow ? CellRange{position, position, first, last}
-                           : CellRange{first, last, position, position};
-  if (cells.IsValid()) {
-    (isRow ? settings_.rowBreaks : settings_.columnBreaks).push_back({position, first, last});
-  }
+  const bool manual = fields.U32() != 0;
+  const bool ofPivotTable = fields.U32() != 0;
+  // A break off the grid, which another program may have written, is kept as it is.
+  const auto position = static_cast<i32>(nextPageStart - 1);
+  auto& breaks = breakList_ == BreakList::Rows ? settings_.rowBreaks : settings_.columnBreaks;
+  breaks.push_back({position, first, last, manual, ofPivotTable});
 }
 
 }  // namespace xlsb

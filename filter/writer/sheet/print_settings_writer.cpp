@@ -1,5 +1,7 @@
 #include "filter/writer/sheet/print_settings_writer.h"
 
+#include <algorithm>
+
 #include "filter/core/biff12/page_setup_layout.h"
 #include "filter/core/biff12/record_writer.h"
 #include "filter/vml/header_footer_text.h"
@@ -94,26 +96,25 @@ void WriteHeaderFooter(KXlsbRecordWriter& out, const HeadersAndFooters& texts) {
 }
 
 void WriteBreakList(KXlsbRecordWriter& out, RecordType begin, RecordType end,
-                    std::span<const PageBreak> breaks, i32 lastOfGrid) {
-  constexpr bool kManual = true;
-  constexpr bool kOfPivotTable = false;
+                    std::span<const PageBreak> breaks) {
   if (breaks.empty()) return;
-  out.BeginRecord(begin).U32(breaks.size()).U32(breaks.size()).EndRecord();
-  for (const auto& [position, first, last] : breaks) {
+  const auto manualBreaks = std::ranges::count(breaks, true, &PageBreak::manual);
+  out.BeginRecord(begin).U32(breaks.size()).U32(manualBreaks).EndRecord();
+  for (const auto& pageBreak : breaks) {
     out.BeginRecord(BrtBrk)
-        .U32(position + 1)
-        .U32(first)
-        .U32(std::min(last, lastOfGrid))
-        .U32(kManual)
-        .U32(kOfPivotTable)
+        .U32(static_cast<u32>(pageBreak.position) + 1)
+        .U32(pageBreak.first)
+        .U32(pageBreak.last)
+        .U32(pageBreak.manual)
+        .U32(pageBreak.ofPivotTable)
         .EndRecord();
   }
   out.WriteEmptyRecord(end);
 }
 
 void WriteBreaks(KXlsbRecordWriter& out, const PrintSettings& settings) {
-  WriteBreakList(out, BrtBeginRwBrk, BrtEndRwBrk, settings.rowBreaks, kLastColumn);
-  WriteBreakList(out, BrtBeginColBrk, BrtEndColBrk, settings.columnBreaks, kLastRow);
+  WriteBreakList(out, BrtBeginRwBrk, BrtEndRwBrk, settings.rowBreaks);
+  WriteBreakList(out, BrtBeginColBrk, BrtEndColBrk, settings.columnBreaks);
 }
 
 }  // namespace

@@ -112,16 +112,33 @@ TEST(PrintSettings, KeepsThePrintersOwnSettings) {
   }
 }
 
-TEST(PrintSettings, LeavesOutBreaksOffTheGridAndWhatWasNeverSet) {
-  const auto saved = ResaveSheet({Break(3, 9),
-                                  {BrtBeginRwBrk},
-                                  Break(0, 9),
-                                  Break(3, kColumnCount),
-                                  {BrtEndRwBrk},
-                                  Break(3, 9),
-                                  {BrtBeginColBrk},
-                                  Break(kColumnCount + 1, 9),
-                                  {BrtEndColBrk}});
+TEST(PrintSettings, KeepsBreaksAsTheFileHasThem) {
+  // A column break past the last column, over rows 0-72, as another program wrote it; one that
+  // runs past the last row; one before the first column; one that the program set, not the user;
+  // and one of a pivot table.
+  const Record offTheGrid{BrtBrk,
+                          Hex("ff ff 00 00 00 00 00 00 48 00 00 00 01 00 00 00 00 00 00 00")};
+  const Records columnBreaks = {
+      Record{BrtBeginColBrk}.U32(5).U32(4),
+      offTheGrid,
+      Record{BrtBrk}.U32(3).U32(0).U32(kRowCount + 5).U32(1).U32(0),
+      Record{BrtBrk}.U32(0).U32(1).U32(2).U32(1).U32(0),
+      Record{BrtBrk}.U32(7).U32(0).U32(kLastRow).U32(0).U32(0),
+      Record{BrtBrk}.U32(9).U32(2).U32(40).U32(1).U32(1),
+      {BrtEndColBrk},
+  };
+  const auto book = Open(PackageWithSheetRecords(columnBreaks));
+  const auto& settings = book->Sheet(0).Get<IPageSetup>().Settings();
+  EXPECT_THAT(settings.columnBreaks,
+              testing::ElementsAre(PageBreak{65534, 0, 72}, PageBreak{2, 0, kRowCount + 5},
+                                   PageBreak{-1, 1, 2}, PageBreak{6, 0, kLastRow, false},
+                                   PageBreak{8, 2, 40, true, true}));
+  const auto saved = Save(*book);
+  EXPECT_EQ(Block(saved.RecordsOf(kSheetPart), BrtBeginColBrk, BrtEndColBrk), columnBreaks);
+}
+
+TEST(PrintSettings, LeavesOutBreaksOutsideTheirList) {
+  const auto saved = ResaveSheet({Break(3, 9), {BrtBeginRwBrk}, {BrtEndRwBrk}, Break(3, 9)});
   EXPECT_THAT(TypesOf(Block(saved, BrtPrintOptions, BrtEndSheet)),
               testing::ElementsAre(BrtPrintOptions, BrtMargins, BrtEndSheet));
 }
