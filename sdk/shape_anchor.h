@@ -1,6 +1,8 @@
 // Where a shape lies. Every length is in EMU.
 #pragma once
 
+#include <optional>
+
 #include "sdk/sheet_metrics.h"
 
 namespace drawing {
@@ -47,6 +49,10 @@ struct ShapeAnchor {
   /// The corners of a top-level shape, whatever the type. A group's child has its transform only.
   AnchorPoint from;
   AnchorPoint to;
+
+  /// The second corner as the file gave it, where on some axis it lay before the first: `to` then
+  /// lies on the first corner there. The file's corner is written back while `to` stays so.
+  std::optional<AnchorPoint> toAsRead;
 
   Placement placement = Placement::MoveAndSize;
   AnchorType type = AnchorType::TwoCell;

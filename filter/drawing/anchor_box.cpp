@@ -26,11 +26,21 @@ drawing::Rect AnchorBox(const drawing::ShapeAnchor& anchor, const ISheetMetrics&
           std::max<i64>(endOf(anchor.to.row, metrics.Rows()) - y, 0)};
 }
 
+drawing::AnchorPoint FarCornerOf(const drawing::AnchorPoint& from, const drawing::AnchorPoint& to) {
+  return {std::max(to.column, from.column), std::max(to.row, from.row)};
+}
+
+drawing::AnchorPoint StoredFarCorner(const drawing::ShapeAnchor& anchor) {
+  const auto& asRead = anchor.toAsRead;
+  return asRead && FarCornerOf(anchor.from, *asRead) == anchor.to ? *asRead : anchor.to;
+}
+
 void SetAnchorBox(drawing::ShapeAnchor& anchor, const drawing::Rect& box,
                   const ISheetMetrics& metrics) {
   anchor.from = {metrics.Columns().Locate(box.x), metrics.Rows().Locate(box.y)};
   anchor.to = {metrics.Columns().Locate(box.x + box.width),
                metrics.Rows().Locate(box.y + box.height)};
+  anchor.toAsRead.reset();
 }
 
 }  // namespace xlsb

@@ -9,6 +9,12 @@ namespace xlsb {
 /// far corner of an anchor that was given by its size.
 drawing::Rect AnchorBox(const drawing::ShapeAnchor& anchor, const ISheetMetrics& metrics);
 
+/// `to`, moved onto `from` on each axis where it lies before it.
+drawing::AnchorPoint FarCornerOf(const drawing::AnchorPoint& from, const drawing::AnchorPoint& to);
+
+/// The second corner to write: the file's own while the anchor still lies as it was read.
+drawing::AnchorPoint StoredFarCorner(const drawing::ShapeAnchor& anchor);
+
 /// Puts an anchor's corners on those of `box`; its placement and type stay.
 void SetAnchorBox(drawing::ShapeAnchor& anchor, const drawing::Rect& box,
                   const ISheetMetrics& metrics);

@@ -76,8 +76,11 @@ void ReadTwoCellAnchor(XmlElement element, ShapeAnchor& anchor, const ISheetMetr
   } else if (anchor.placement == Placement::Move) {
     ClampToCell(anchor.to, -kMaxCoordinate, metrics);
   }
-  anchor.to = {std::max(anchor.to.column, anchor.from.column),
-               std::max(anchor.to.row, anchor.from.row)};
+  // The host lays the shape out in a box whose second corner does not lie before its first, but
+  // the file's corner goes back while the shape stays where it was. A missing one is not kept.
+  const auto asRead = anchor.to;
+  anchor.to = FarCornerOf(anchor.from, asRead);
+  if (anchor.to != asRead && Child(element, "to")) anchor.toAsRead = asRead;
 }
 
 void ReadOneCellAnchor(XmlElement element, ShapeAnchor& anchor, const ISheetMetrics& metrics) {

@@ -88,7 +88,7 @@ class DrawingWriteContext {
       out_.WriteAttr(u"editAs", *kEditAs.Backward(anchor.placement));
     }
     WriteAnchorMarker(u"xdr:from", anchor.from);
-    WriteAnchorMarker(u"xdr:to", anchor.to);
+    WriteAnchorMarker(u"xdr:to", StoredFarCorner(anchor));
   }
 
   /// The extent is that of the anchor's box, which for a shape on its side is not the shape's own.

@@ -50,6 +50,7 @@ struct Expected {
   drawing::AnchorPoint from;
   drawing::AnchorPoint to;
   Placement placement;
+  std::optional<drawing::AnchorPoint> toAsRead;
 };
 
 ShapeAnchor Place(const std::string& anchor, AnchorType type) {
@@ -96,7 +97,7 @@ TEST(AnchorArithmetic, EachFormOfAnchorBecomesCellsAndAPlacement) {
       {"a far corner before the near one moves onto it",
        AnchorType::TwoCell,
        Marker("from", 2, 10, 2, 20) + Marker("to", 1, 50, 2, 5),
-       {{{2, 10}, {2, 20}}, {{2, 10}, {2, 20}}, Placement::MoveAndSize}},
+       {{{2, 10}, {2, 20}}, {{2, 10}, {2, 20}}, Placement::MoveAndSize, {{{1, 50}, {2, 5}}}}},
   };
   for (const auto& [what, type, markup, expected] : cases) {
     SCOPED_TRACE(what);
@@ -105,6 +106,7 @@ TEST(AnchorArithmetic, EachFormOfAnchorBecomesCellsAndAPlacement) {
     EXPECT_EQ(anchor.placement, expected.placement);
     EXPECT_EQ(anchor.from, expected.from);
     EXPECT_EQ(anchor.to, expected.to);
+    EXPECT_EQ(anchor.toAsRead, expected.toAsRead);
   }
 }
 

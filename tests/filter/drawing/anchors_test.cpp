@@ -45,7 +45,7 @@ TEST(Anchors, KeepTheirPlaceOverTwoSavesAndAreMendedOnTheFirst) {
        TwoCell("oneCell", b2, Marker("to", "2", "-5", "2", "190500"))},
       {"but not an offset that fits the cell on another screen", wider, wider},
       {"reversed, and an unknown editAs", TwoCell("ONECELL", b2, Marker("to", "0", "50", "1", "5")),
-       TwoCell("", b2, Marker("to", "1", "10", "1", "20"))},
+       TwoCell("", b2, Marker("to", "0", "50", "1", "5"))},
       {"off the grid and malformed",
        TwoCell("", Marker("from", "-1", "12abc", "", "nan"),
                Marker("to", "99999", "0", "4294967295", "1e99")),
@@ -93,6 +93,21 @@ TEST(Anchors, AChangeInTheHostIsSaved) {
                        Marker("from", "1", "0", "1", "0") + Marker("to", "5", "100", "6", "200"),
                        R"(<xdr:clientData fPrintsWithSheet="0"/>)")));
   EXPECT_EQ(FirstOf(saved.RecordsOf(kSheetPart), BrtDrawing), Record{BrtDrawing}.Text(u"rId1"));
+}
+
+TEST(Anchors, ASecondCornerBeforeTheFirstStaysUntilTheShapeMoves) {
+  // A picture of no width whose second corner lies left of its first, as a real file has it.
+  const auto from = Marker("from", "5", "1285875", "0", "228600");
+  const auto to = Marker("to", "5", "742950", "0", "857250");
+  const auto book = Open(WithDrawing(TwoCell("", from, to)));
+  EXPECT_THAT(Save(*book).TextOf(kDrawingPart), HasSubstr(from + to));
+
+  auto& anchor = ShapesOf(*book)[0]->anchor;
+  EXPECT_EQ(anchor.to, (drawing::AnchorPoint{{5, 1285875}, {0, 857250}}));
+  anchor.from.row = {1, 0};
+  anchor.to.row = {2, 0};
+  EXPECT_THAT(Save(*book).TextOf(kDrawingPart), HasSubstr(Marker("from", "5", "1285875", "1", "0") +
+                                                          Marker("to", "5", "1285875", "2", "0")));
 }
 
 TEST(Anchors, AnAbsoluteAnchorThatNowMovesWithItsCellsHasTwo) {
