@@ -45,14 +45,22 @@ struct AnchorPoint {
   friend bool operator==(const AnchorPoint&, const AnchorPoint&) = default;
 };
 
+struct AnchorCorners {
+  AnchorPoint from;
+  AnchorPoint to;
+
+  friend bool operator==(const AnchorCorners&, const AnchorCorners&) = default;
+};
+
 struct ShapeAnchor {
   /// The corners of a top-level shape, whatever the type. A group's child has its transform only.
   AnchorPoint from;
   AnchorPoint to;
 
-  /// The second corner as the file gave it, where on some axis it lay before the first: `to` then
-  /// lies on the first corner there. The file's corner is written back while `to` stays so.
-  std::optional<AnchorPoint> toAsRead;
+  /// The corners as the file gave them, where they were placed otherwise: an offset beyond its
+  /// cell, or a second corner before the first. They are written back while the shape lies where
+  /// they place it.
+  std::optional<AnchorCorners> cornersAsRead;
 
   Placement placement = Placement::MoveAndSize;
   AnchorType type = AnchorType::TwoCell;

@@ -9,11 +9,14 @@ namespace xlsb {
 /// far corner of an anchor that was given by its size.
 drawing::Rect AnchorBox(const drawing::ShapeAnchor& anchor, const ISheetMetrics& metrics);
 
-/// `to`, moved onto `from` on each axis where it lies before it.
-drawing::AnchorPoint FarCornerOf(const drawing::AnchorPoint& from, const drawing::AnchorPoint& to);
+/// Where a two-cell anchor with these corners places its shape: a shape that does not size with
+/// its cells stays within them, and the second corner does not lie before the first.
+drawing::AnchorCorners PlaceCorners(drawing::AnchorCorners corners, drawing::Placement placement,
+                                    const ISheetMetrics& metrics);
 
-/// The second corner to write: the file's own while the anchor still lies as it was read.
-drawing::AnchorPoint StoredFarCorner(const drawing::ShapeAnchor& anchor);
+/// The corners to write: the file's own while they still place the shape where it lies.
+drawing::AnchorCorners StoredCorners(const drawing::ShapeAnchor& anchor,
+                                     const ISheetMetrics& metrics);
 
 /// Puts an anchor's corners on those of `box`; its placement and type stay.
 void SetAnchorBox(drawing::ShapeAnchor& anchor, const drawing::Rect& box,

@@ -54,33 +54,16 @@ bool FlagOf(XmlElement clientData, const char* name) {
   return !text || std::ranges::count(kTrueWords, *text) != 0;
 }
 
-void ClampToCell(CellOffset& place, i64 lowest, const IAxisMetrics& axis) {
-  // With other fonts and on other screens a cell is up to half as large again, and real files have
-  // such offsets. Cutting them would shrink the shape for its author.
-  const auto size = axis.Size(place.index);
-  place.offset = place.offset > size + size / 2 ? size : std::max(place.offset, lowest);
-}
-
-void ClampToCell(AnchorPoint& point, i64 lowest, const ISheetMetrics& metrics) {
-  ClampToCell(point.column, lowest, metrics.Columns());
-  ClampToCell(point.row, lowest, metrics.Rows());
-}
-
 void ReadTwoCellAnchor(XmlElement element, ShapeAnchor& anchor, const ISheetMetrics& metrics) {
   anchor.placement = ParseEditAs(element);
-  anchor.from = ReadMarker(Child(element, "from"));
-  anchor.to = ReadMarker(Child(element, "to"));
-  if (anchor.placement == Placement::Absolute) {
-    ClampToCell(anchor.from, 0, metrics);
-    ClampToCell(anchor.to, 0, metrics);
-  } else if (anchor.placement == Placement::Move) {
-    ClampToCell(anchor.to, -kMaxCoordinate, metrics);
-  }
-  // The host lays the shape out in a box whose second corner does not lie before its first, but
-  // the file's corner goes back while the shape stays where it was. A missing one is not kept.
-  const auto asRead = anchor.to;
-  anchor.to = FarCornerOf(anchor.from, asRead);
-  if (anchor.to != asRead && Child(element, "to")) anchor.toAsRead = asRead;
+  const auto fromMarker = Child(element, "from");
+  const auto toMarker = Child(element, "to");
+  const drawing::AnchorCorners asRead{ReadMarker(fromMarker), ReadMarker(toMarker)};
+  const auto placed = PlaceCorners(asRead, anchor.placement, metrics);
+  anchor.from = placed.from;
+  anchor.to = placed.to;
+  // A missing corner is not the file's own.
+  if (placed != asRead && fromMarker && toMarker) anchor.cornersAsRead = asRead;
 }
 
 void ReadOneCellAnchor(XmlElement element, ShapeAnchor& anchor, const ISheetMetrics& metrics) {

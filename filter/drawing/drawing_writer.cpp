@@ -87,8 +87,9 @@ class DrawingWriteContext {
     if (anchor.placement != Placement::MoveAndSize) {
       out_.WriteAttr(u"editAs", *kEditAs.Backward(anchor.placement));
     }
-    WriteAnchorMarker(u"xdr:from", anchor.from);
-    WriteAnchorMarker(u"xdr:to", StoredFarCorner(anchor));
+    const auto corners = StoredCorners(anchor, helper_.Metrics());
+    WriteAnchorMarker(u"xdr:from", corners.from);
+    WriteAnchorMarker(u"xdr:to", corners.to);
   }
 
   /// The extent is that of the anchor's box, which for a shape on its side is not the shape's own.

@@ -50,7 +50,7 @@ struct Expected {
   drawing::AnchorPoint from;
   drawing::AnchorPoint to;
   Placement placement;
-  std::optional<drawing::AnchorPoint> toAsRead;
+  std::optional<drawing::AnchorCorners> cornersAsRead;
 };
 
 ShapeAnchor Place(const std::string& anchor, AnchorType type) {
@@ -93,11 +93,25 @@ TEST(AnchorArithmetic, EachFormOfAnchorBecomesCellsAndAPlacement) {
       {"two cell, absolute: no offset is negative",
        AnchorType::TwoCell,
        "<xdr:editAs>absolute</xdr:editAs>" + Marker("from", 1, -5, 1, 0) + Marker("to", 2, 3, 2, 0),
-       {{{1, 0}, {1, 0}}, {{2, 3}, {2, 0}}, Placement::Absolute}},
+       {{{1, 0}, {1, 0}},
+        {{2, 3}, {2, 0}},
+        Placement::Absolute,
+        {{{{1, -5}, {1, 0}}, {{2, 3}, {2, 0}}}}}},
+      {"two cell, moving: the far corner stays within its cell",
+       AnchorType::TwoCell,
+       "<xdr:editAs>oneCell</xdr:editAs>" + Marker("from", 1, 10, 1, 20) +
+           Marker("to", 2, -5, 2, 999999),
+       {{{1, 10}, {1, 20}},
+        {{2, -5}, {2, kRowHeight}},
+        Placement::Move,
+        {{{{1, 10}, {1, 20}}, {{2, -5}, {2, 999999}}}}}},
       {"a far corner before the near one moves onto it",
        AnchorType::TwoCell,
        Marker("from", 2, 10, 2, 20) + Marker("to", 1, 50, 2, 5),
-       {{{2, 10}, {2, 20}}, {{2, 10}, {2, 20}}, Placement::MoveAndSize, {{{1, 50}, {2, 5}}}}},
+       {{{2, 10}, {2, 20}},
+        {{2, 10}, {2, 20}},
+        Placement::MoveAndSize,
+        {{{{2, 10}, {2, 20}}, {{1, 50}, {2, 5}}}}}},
   };
   for (const auto& [what, type, markup, expected] : cases) {
     SCOPED_TRACE(what);
@@ -106,7 +120,7 @@ TEST(AnchorArithmetic, EachFormOfAnchorBecomesCellsAndAPlacement) {
     EXPECT_EQ(anchor.placement, expected.placement);
     EXPECT_EQ(anchor.from, expected.from);
     EXPECT_EQ(anchor.to, expected.to);
-    EXPECT_EQ(anchor.toAsRead, expected.toAsRead);
+    EXPECT_EQ(anchor.cornersAsRead, expected.cornersAsRead);
   }
 }
 
