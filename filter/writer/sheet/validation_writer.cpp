@@ -30,6 +30,9 @@ struct Rule {
 };
 
 Rule RuleOf(const DataValidationDesc& validation) {
+  // One read from a file gives back what it had, also formulas that its type or operator does not
+  // use; one made in the host writes only those that it uses.
+  if (validation.flagsAsRead) return {validation, validation.formula1, validation.formula2};
   if (validation.type == ValidationType::AnyValue) return {validation, {}, {}};
   const auto second = HasTwoBounds(validation.comparison) ? validation.formula2 : TokenSpan();
   return {validation, validation.formula1, second};
