@@ -19,11 +19,13 @@ Record Validation(u32 flags, std::string_view formula1, std::string_view formula
 TEST(Validations, ComeBackAsTheyWere) {
   const Records records = {
       // The input message's box was closed where it stood.
-      Record{BrtBeginDVals}.U16(1).U32(0x13C).U32(0x8E).U32(0).U32(3),
+      Record{BrtBeginDVals}.U16(1).U32(0x13C).U32(0x8E).U32(0).U32(4),
       Validation(0x00140B11, kFormulaOne, kNine),
       Validation(0x00080083, kYesOrNo),
       // Bit 26, which no setting holds, as Excel wrote it.
       Validation(0x040C0183, kYesOrNo),
+      // Marked volatile, as a list that names a volatile name is in files.
+      Validation(0x000C0103, "19 01 0000  1e 0100"),
       {BrtEndDVals},
   };
   const auto book = Open(PackageWithSheetRecords(records));
@@ -41,7 +43,7 @@ TEST(Validations, ComeBackAsTheyWere) {
 TEST(Validations, FromAFileKeepTheFormulasThatTheirTypeOrOperatorDoesNotUse) {
   const std::pair<Record, Record> cases[] = {
       {Validation(0x00F2CC39, kFormulaOne, kNine), Validation(0, kFormulaOne, kNine)},
-      // Any value, with the bounds that it had before, as Excel keeps them.
+      // Any value, with the bounds that it had before, as files keep them.
       {Validation(0x000C0100, "1e 0000", "1e 0000"), Validation(0x000C0100, "1e 0000", "1e 0000")},
       {Validation(0x00400001, kFormulaOne, kNine), Validation(0x00400001, kFormulaOne, kNine)},
       {Validation(0x00400004, kFormulaOne), Validation(0x00400004, "1f 000000000000f03f")},
