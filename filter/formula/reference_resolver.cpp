@@ -59,6 +59,17 @@ std::optional<ResolvedXti> KReferenceResolver::ResolveXti(u16 index) const {
   return ResolvedXti{*link->book, MakeSheetSpan(first, last)};
 }
 
+std::vector<SheetsOfBook> KReferenceResolver::ReferenceOrder() const {
+  std::vector<SheetsOfBook> order;
+  for (size_t index = 0; index < xtis_.size(); ++index) {
+    const auto* link = UsableLinkOf(static_cast<u16>(index));
+    if (!link) continue;
+    const SheetSpan callingSheet{kCallingSheet, kCallingSheet};
+    order.push_back({*link->book, link->sameBook ? callingSheet : xtis_[index].sheets});
+  }
+  return order;
+}
+
 i32 KReferenceResolver::GetSheetCount(i32 book) const {
   if (book == kThisBook) return book_.SheetCount();
   return static_cast<i32>(externalBooks_.At(book).sheets.size());
