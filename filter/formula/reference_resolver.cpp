@@ -1,5 +1,7 @@
 #include "filter/formula/reference_resolver.h"
 
+#include <algorithm>
+
 #include "filter/formula/name_rules.h"
 #include "filter/formula/reference_tokens.h"
 #include "platform/text.h"
@@ -61,7 +63,9 @@ std::optional<ResolvedXti> KReferenceResolver::ResolveXti(u16 index) const {
 
 std::vector<SheetsOfBook> KReferenceResolver::ReferenceOrder() const {
   std::vector<SheetsOfBook> order;
-  for (size_t index = 0; index < xtis_.size(); ++index) {
+  // A formula cannot reach an entry past the 16 bits of its index.
+  const auto reachable = std::min<size_t>(xtis_.size(), size_t{UINT16_MAX} + 1);
+  for (size_t index = 0; index < reachable; ++index) {
     const auto* link = UsableLinkOf(static_cast<u16>(index));
     if (!link) continue;
     const SheetSpan callingSheet{kCallingSheet, kCallingSheet};

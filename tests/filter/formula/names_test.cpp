@@ -125,6 +125,15 @@ TEST(SupportingLinks, KeepWhatFormulasMeanWhenTheyAreRenumbered) {
                           PlainName(u"Lacking", "1e0100 1e0200  41 be01")));
 }
 
+TEST(SupportingLinks, KeepNoEntryThatNoFormulaCanReach) {
+  constexpr u32 kEntries = 70'000;
+  auto xtis = Record{BrtExternSheet}.U32(kEntries);
+  for (u32 sheet = 0; sheet < kEntries; ++sheet) xtis.U32(0).U32(sheet).U32(sheet);
+  const auto saved = FirstOf(Resaved(Externals({{BrtSupSelf}, xtis})), BrtExternSheet);
+  ASSERT_GE(saved.body.size(), sizeof(u32));
+  EXPECT_EQ(saved.body.size(), sizeof(u32) + 65'536 * 3 * sizeof(u32));
+}
+
 TEST(NameRules, TellWhatANameOrPathStandsFor) {
   const host::Book book;
   const auto resolves = [&](WStrView name) {
