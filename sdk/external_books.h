@@ -82,9 +82,22 @@ struct ExternalBook {
   bool onlyInHistory = false;
 };
 
+/// Some sheets of this book or of an external one, as the formulas of a file refer to them.
+struct SheetsOfBook {
+  i32 book = kThisBook;
+  /// As the file gives them.
+  SheetSpan sheets{};
+  bool operator==(const SheetsOfBook&) const = default;
+};
+
 /// Books are numbered from 1, for kThisBook is 0. A book keeps its number.
 class IExternalBooks : public Service<BookService::ExternalBooks> {
  public:
+  /// The sheets that the formulas of the book's file referred to, in the file's order, which a save
+  /// keeps. Empty for a book without a file behind it.
+  virtual std::span<const SheetsOfBook> ReferenceOrder() const = 0;
+  virtual void SetReferenceOrder(std::vector<SheetsOfBook> order) = 0;
+
   /// The highest number; 0 without external books.
   virtual i32 Count() const = 0;
 

@@ -26,6 +26,10 @@ struct LineInfo {
   bool thickBottom = false;
   /// Of a row: its format and its blank cells only repeat what the columns say.
   bool repeatsColumnFormats = false;
+  /// Of columns read from a file: the number of the record that gave them, counted from 1, which
+  /// keeps them apart from equal neighbours, so that a save gives the file's records back. 0 for
+  /// others.
+  u32 fileRecord = 0;
 
   bool operator==(const LineInfo&) const = default;
 };

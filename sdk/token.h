@@ -175,7 +175,8 @@ struct RefToken {
   /// `A:C` and `1:3`. The other dimension is absolute and spans the grid.
   bool wholeColumns = false;
   bool wholeRows = false;
-  /// The cells are gone: `Sheet1!#REF!`.
+  /// The cells are gone: `Sheet1!#REF!`. The range then holds, word for word, what the file left
+  /// in place of the rows and column words, which means nothing; zero in one made in the host.
   bool deleted = false;
   i32 book = kThisBook;
   /// None for the formula's own sheet.
@@ -246,8 +247,10 @@ using Token =
 using TokenVector = std::vector<Token>;
 using TokenSpan = std::span<const Token>;
 
-/// Moves the relative parts of a reference, wrapping at the edge of the grid.
+/// Moves the relative parts of a reference, wrapping at the edge of the grid. A deleted one has
+/// nothing to move.
 constexpr void ShiftReference(RefToken& ref, i32 rows, i32 columns) {
+  if (ref.deleted) return;
   if (!ref.firstAbsolute.row) ref.range.firstRow = (ref.range.firstRow + rows) & kLastRow;
   if (!ref.lastAbsolute.row) ref.range.lastRow = (ref.range.lastRow + rows) & kLastRow;
   if (!ref.firstAbsolute.column) {

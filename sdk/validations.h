@@ -27,6 +27,10 @@ struct DataValidationDesc {
   /// Either may be empty. The second is the upper bound of Between and NotBetween.
   TokenVector formula1;
   TokenVector formula2;
+  /// Worked out at every change, as a formula that names a volatile name is marked in files. One
+  /// with a volatile function is so anyway.
+  bool formula1Volatile = false;
+  bool formula2Volatile = false;
 
   bool allowBlank = false;
   bool showList = true;

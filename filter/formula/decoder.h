@@ -41,6 +41,10 @@ struct DecodedFormula {
   /// Of such a member: the cell that has the formula.
   std::optional<CellAddress> anchor;
   DecodeFailure failure = DecodeFailure::None;
+  /// It carries the mark of a formula that is worked out at every change. Its own volatile
+  /// functions set that mark anyway; files also have it where the tokens do not tell, as in a
+  /// formula that names a volatile name.
+  bool markedVolatile = false;
 
   explicit operator bool() const { return failure == DecodeFailure::None; }
 };

@@ -34,8 +34,9 @@ KXlsbFormulaEncoder::KXlsbFormulaEncoder(KXlsbWriterEnv& env)
 
 KXlsbFormulaEncoder::~KXlsbFormulaEncoder() = default;
 
-const XlsbFormulaBuffer& KXlsbFormulaEncoder::Encode(TokenSpan tokens, XlsbFormulaKind kind) {
-  writer_->Run(tokens, kind);
+const XlsbFormulaBuffer& KXlsbFormulaEncoder::Encode(TokenSpan tokens, XlsbFormulaKind kind,
+                                                     bool markVolatile) {
+  writer_->Run(tokens, kind, markVolatile);
   return buffer_;
 }
 

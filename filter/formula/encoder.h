@@ -38,8 +38,10 @@ class KXlsbFormulaEncoder {
   ~KXlsbFormulaEncoder();
 
   /// No tokens give an empty formula. Throws kFormulaNotSaved for tokens that are not one whole
-  /// expression or that the format cannot hold.
-  const XlsbFormulaBuffer& Encode(TokenSpan tokens, XlsbFormulaKind kind);
+  /// expression or that the format cannot hold. A formula gets the volatile mark when a function
+  /// in it is volatile, or when `markVolatile` asks for it.
+  const XlsbFormulaBuffer& Encode(TokenSpan tokens, XlsbFormulaKind kind,
+                                  bool markVolatile = false);
 
   /// The formula of every member of a shared or array formula.
   const XlsbFormulaBuffer& EncodePtgExp(CellAddress anchor);

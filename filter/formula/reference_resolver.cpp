@@ -1,5 +1,7 @@
 #include "filter/formula/reference_resolver.h"
 
+#include <algorithm>
+
 #include "filter/formula/name_rules.h"
 #include "filter/formula/reference_tokens.h"
 #include "platform/text.h"
@@ -57,6 +59,19 @@ std::optional<ResolvedXti> KReferenceResolver::ResolveXti(u16 index) const {
   if (link->sameBook) return ResolvedXti{kThisBook, {kCallingSheet, kCallingSheet}};
   const auto [first, last] = xtis_[index].sheets;
   return ResolvedXti{*link->book, MakeSheetSpan(first, last)};
+}
+
+std::vector<SheetsOfBook> KReferenceResolver::ReferenceOrder() const {
+  std::vector<SheetsOfBook> order;
+  // A formula cannot reach an entry past the 16 bits of its index.
+  const auto reachable = std::min<size_t>(xtis_.size(), size_t{UINT16_MAX} + 1);
+  for (size_t index = 0; index < reachable; ++index) {
+    const auto* link = UsableLinkOf(static_cast<u16>(index));
+    if (!link) continue;
+    const SheetSpan callingSheet{kCallingSheet, kCallingSheet};
+    order.push_back({*link->book, link->sameBook ? callingSheet : xtis_[index].sheets});
+  }
+  return order;
 }
 
 i32 KReferenceResolver::GetSheetCount(i32 book) const {

@@ -5,10 +5,10 @@
 
 #include "filter/formula/catalogue.h"
 #include "filter/formula/xti.h"
+#include "sdk/external_books.h"
 #include "sdk/formulas.h"
 
 class IBook;
-class IExternalBooks;
 class INames;
 
 namespace xlsb {
@@ -42,6 +42,9 @@ class KReferenceResolver {
   BookNumbers LinkNumbers() const;
 
   std::optional<ResolvedXti> ResolveXti(u16 index) const;
+  /// The entries that name sheets of a book, in file order, with their sheets as read; the calling
+  /// sheet for an entry of the book's own names.
+  std::vector<SheetsOfBook> ReferenceOrder() const;
   i32 GetSheetCount(i32 book) const;
   bool IsMacroSheet(i32 sheet) const;
 

@@ -45,6 +45,7 @@ void KTokenPass::Reset() {
   stack_.Clear();
   result_.anchor.reset();
   result_.failure = DecodeFailure::None;
+  result_.markedVolatile = false;
   workedOutEnds_.clear();
 }
 
@@ -158,6 +159,7 @@ void KTokenPass::ReadAttr() {
     case PtgAttr::Goto: return stack_.PushJump(JumpKind::Goto);
     case PtgAttr::IfError: return stack_.SkipNextGoto();
     case PtgAttr::Sum: return Apply(FunctionToken{FunctionId::Sum, 1, OperandClass::Value}, 1);
+    case PtgAttr::Semi: result_.markedVolatile = true; return;
     case PtgAttr::Space:
     case PtgAttr::SpaceSemi:
       return stack_.PushSpace(

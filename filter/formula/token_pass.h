@@ -57,6 +57,7 @@ class KTokenPass {
   RefToken ReadArea(RelativeParts relativeParts);
   void PushLocalRef(RefToken ref, OperandClass operandClass);
   void ReadDeletedRef(Ptg ptg, OperandClass operandClass);
+  RefToken ReadDeletedOperand(bool isArea);
   void ReadRef3d(Ptg ptg, OperandClass operandClass);
   bool ResolveSheets(u16 xtiIndex, RefToken& ref);
   bool AreSheetsValid(const RefToken& ref) const;

@@ -80,26 +80,40 @@ void KTokenPass::PushLocalRef(RefToken ref, OperandClass operandClass) {
 
 // Not the constant #REF!, which may not stand where only a reference can: SUMIF(#REF!,1), A1:#REF!.
 void KTokenPass::ReadDeletedRef(Ptg ptg, OperandClass operandClass) {
-  const bool isArea = ptg == Ptg::AreaErr;
-  rgce_.Skip(isArea ? kRgceAreaSize : kRgceLocSize);
-  stack_.PushOperand(RefToken{.operandClass = operandClass, .isArea = isArea, .deleted = true});
+  auto ref = ReadDeletedOperand(ptg == Ptg::AreaErr);
+  ref.operandClass = operandClass;
+  stack_.PushOperand(ref);
+}
+
+/// What stands where the cells were means nothing, and often is what they were before a
+/// conversion; it is kept word for word, so that a save gives it back.
+RefToken KTokenPass::ReadDeletedOperand(bool isArea) {
+  RefToken ref{.isArea = isArea, .deleted = true};
+  auto& range = ref.range;
+  range.firstRow = static_cast<i32>(rgce_.U32());
+  range.lastRow = isArea ? static_cast<i32>(rgce_.U32()) : range.firstRow;
+  range.firstColumn = rgce_.U16();
+  range.lastColumn = isArea ? rgce_.U16() : range.firstColumn;
+  return ref;
 }
 
 void KTokenPass::ReadRef3d(Ptg ptg, OperandClass operandClass) {
   const auto xtiIndex = rgce_.U16();
   const bool isArea = ptg == Ptg::Area3d || ptg == Ptg::AreaErr3d;
+  const bool deleted = ptg == Ptg::RefErr3d || ptg == Ptg::AreaErr3d;
   const auto relativeParts = RelativePartsOf3d(source_);
-  auto ref = isArea ? ReadArea(relativeParts) : ReadCell(relativeParts);
+  auto ref = deleted ? ReadDeletedOperand(isArea)
+                     : (isArea ? ReadArea(relativeParts) : ReadCell(relativeParts));
   ref.operandClass = operandClass;
   if (!ResolveSheets(xtiIndex, ref)) return Fail(DecodeFailure::LookupFailed);
 
   const bool sheetsValid = revision_ || AreSheetsValid(ref);
-  if (!sheetsValid || ptg == Ptg::RefErr3d || ptg == Ptg::AreaErr3d) {
+  if (!sheetsValid) {
     ref = {.operandClass = operandClass,
            .isArea = isArea,
            .deleted = true,
            .book = ref.book,
-           .sheets = sheetsValid ? *ref.sheets : SheetSpan{}};
+           .sheets = SheetSpan{}};
   }
   stack_.PushOperand(ref);
 }

@@ -12,11 +12,11 @@ namespace xlsb {
 KTokenWriter::KTokenWriter(KXlsbWriterEnv& env, XlsbFormulaBuffer& buffer)
     : env_(env), formulas_(env.Book().Get<IFormulas>()), buffer_(buffer) {}
 
-void KTokenWriter::Run(TokenSpan tokens, XlsbFormulaKind kind) {
+void KTokenWriter::Run(TokenSpan tokens, XlsbFormulaKind kind, bool markVolatile) {
   buffer_.Clear();
   rgce_.Reset();
   kind_ = kind;
-  volatile_ = false;
+  volatile_ = markVolatile && !tokens.empty();
 
   revision_.reset();
   if (kind == XlsbFormulaKind::Revision) revision_.emplace(env_, buffer_.rgcb);

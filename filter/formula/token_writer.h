@@ -19,7 +19,7 @@ class KTokenWriter {
   KTokenWriter(KXlsbWriterEnv& env, XlsbFormulaBuffer& buffer);
 
   /// Replaces the content of the buffer.
-  void Run(TokenSpan tokens, XlsbFormulaKind kind);
+  void Run(TokenSpan tokens, XlsbFormulaKind kind, bool markVolatile);
 
  private:
   void Write(const IntegerToken& token);

@@ -47,7 +47,7 @@ void KTokenWriter::Write(const RefToken& token) {
 void KTokenWriter::EncodeCellRef(const RefToken& cell) {
   auto& out = BeginRef(kCellPtgs, cell);
   if (cell.deleted) {
-    out.Zeros(kRgceLocSize);
+    out.U32(static_cast<u32>(cell.range.firstRow)).U16(static_cast<u16>(cell.range.firstColumn));
   } else {
     out.U32(RowField(cell.range.firstRow))
         .U16(ColumnWord(cell.range.firstColumn, cell.firstAbsolute));
@@ -57,7 +57,9 @@ void KTokenWriter::EncodeCellRef(const RefToken& cell) {
 void KTokenWriter::EncodeAreaRef(const RefToken& area) {
   auto& out = BeginRef(kAreaPtgs, area);
   if (area.deleted) {
-    out.Zeros(kRgceAreaSize);
+    const auto& range = area.range;
+    out.U32(static_cast<u32>(range.firstRow)).U32(static_cast<u32>(range.lastRow));
+    out.U16(static_cast<u16>(range.firstColumn)).U16(static_cast<u16>(range.lastColumn));
   } else {
     EncodeRefOperand(out, area);
   }

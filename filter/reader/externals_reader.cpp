@@ -64,9 +64,11 @@ void KExternalsReader::OnBrtPlaceholderName(FieldCursor fields) {
 }
 
 void KExternalsReader::OnBrtExternSheet(FieldCursor fields) {
+  auto& references = context_.References();
   for (auto count = fields.Count(kXtiSize); count > 0; --count) {
-    context_.References().AddXti({fields.U32(), {fields.I32(), fields.I32()}});
+    references.AddXti({fields.U32(), {fields.I32(), fields.I32()}});
   }
+  context_.Book().Get<IExternalBooks>().SetReferenceOrder(references.ReferenceOrder());
 }
 
 void KExternalsReader::CloseLink() {

@@ -91,6 +91,7 @@ void KSheetLayoutReader::OnBrtColInfo(FieldCursor fields) {
       .collapsed = kCollapsed.In(flags),
       .customSize = kUserSet.In(flags),
       .bestFit = kBestFit.In(flags),
+      .fileRecord = ++columnRecords_,
   };
   layout_.SetColumns({static_cast<i32>(first), static_cast<i32>(last), column});
   if (column.format != kNoFormat) {

@@ -41,6 +41,7 @@ class KSheetLayoutReader {
 
   using ColumnSet = std::bitset<kColumnCount>;
   ColumnSet formattedColumns_;
+  u32 columnRecords_ = 0;
   ColumnSet columnsWithoutBlank_;
   std::optional<i32> trackedRow_;
 };

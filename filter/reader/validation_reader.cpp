@@ -80,25 +80,26 @@ void KValidationReader::OnDVal14(FieldCursor fields) {
 
   const auto& formulas = header->formulas;
   const bool onlySecond = kHasFormula2.In(flags) && !kHasFormula1.In(flags);
-  if (!formulas.empty()) {
-    (onlySecond ? validation.formula2 : validation.formula1) = ReadFrtFormula(formulas[0]);
-  }
-  if (formulas.size() > 1) validation.formula2 = ReadFrtFormula(formulas[1]);
+  if (!formulas.empty()) ReadFrtFormula(formulas[0], validation, onlySecond ? 1 : 0);
+  if (formulas.size() > 1) ReadFrtFormula(formulas[1], validation, 1);
   Add(std::move(validation));
 }
 
 void KValidationReader::ReadDValFormulas(FieldCursor& fields, DataValidationDesc& validation) {
   const auto sheet = source_.sheet.Index();
-  for (auto* formula : {&validation.formula1, &validation.formula2}) {
-    *formula =
-        std::move(decoder_.DecodeParsedFormula(fields, sheet, FormulaSource::Validation).tokens);
+  for (const auto& [formula, isVolatile] : kFormulas) {
+    auto& read = decoder_.DecodeParsedFormula(fields, sheet, FormulaSource::Validation);
+    validation.*isVolatile = read.markedVolatile;
+    validation.*formula = std::move(read.tokens);
   }
 }
 
-TokenVector KValidationReader::ReadFrtFormula(FieldCursor fields) {
+void KValidationReader::ReadFrtFormula(FieldCursor fields, DataValidationDesc& validation,
+                                       size_t index) {
   const auto sheet = source_.sheet.Index();
-  return std::move(
-      decoder_.DecodeFrtParsedFormula(fields, sheet, FormulaSource::Validation).tokens);
+  auto& read = decoder_.DecodeFrtParsedFormula(fields, sheet, FormulaSource::Validation);
+  validation.*kFormulas[index].second = read.markedVolatile;
+  validation.*kFormulas[index].first = std::move(read.tokens);
 }
 
 void KValidationReader::Add(DataValidationDesc validation) {

@@ -23,7 +23,8 @@ class KValidationReader {
   void OnDVal14(FieldCursor fields);
 
   void ReadDValFormulas(FieldCursor& fields, DataValidationDesc& validation);
-  TokenVector ReadFrtFormula(FieldCursor fields);
+  /// Into formula 1 for `index` 0, formula 2 for 1.
+  void ReadFrtFormula(FieldCursor fields, DataValidationDesc& validation, size_t index);
   void Add(DataValidationDesc validation);
 
   const SheetSource& source_;

@@ -66,6 +66,15 @@ void KExternBookExporter::Prepare() {
     if (!externalBooks_.At(book).onlyInHistory) numbers.emplace(MapHostSupBook(book) + 1, book);
   }
   env_.Book().Get<IFormulas>().SetBookNumbers(std::move(numbers));
+
+  // The formulas of a book from a file keep the indexes of their references.
+  for (const auto& [book, sheets] : externalBooks_.ReferenceOrder()) {
+    if (sheets.first == kCallingSheet) {
+      FindOrAddXti(FindOrAddSupBook(Kind::SameBook), kWholeBook);
+    } else if (book == kThisBook || !externalBooks_.At(book).onlyInHistory) {
+      FindOrAddXti(MapHostSupBook(book), sheets);
+    }
+  }
 }
 
 u32 KExternBookExporter::MapHostSupBook(i32 book) {

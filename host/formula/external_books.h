@@ -16,6 +16,10 @@ class ExternalBooks final : public IExternalBooks {
   void SetCloudFile(i32 number, const CloudFile& file) override {
     books_[IndexOf(number)].cloudFile = file;
   }
+  std::span<const SheetsOfBook> ReferenceOrder() const override { return referenceOrder_; }
+  void SetReferenceOrder(std::vector<SheetsOfBook> order) override {
+    referenceOrder_ = std::move(order);
+  }
 
  private:
   /// The book, the scope and the text in capitals.
@@ -25,6 +29,7 @@ class ExternalBooks final : public IExternalBooks {
 
   std::deque<ExternalBook> books_;
   std::map<NameKey, i32> nameIndexes_;
+  std::vector<SheetsOfBook> referenceOrder_;
 };
 
 }  // namespace host

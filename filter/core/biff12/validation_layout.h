@@ -1,6 +1,8 @@
 // The flag word and the texts of BrtDVal and BrtDVal14.
 #pragma once
 
+#include <utility>
+
 #include "filter/core/biff12/flag_members.h"
 #include "platform/mapping.h"
 #include "sdk/validations.h"
@@ -48,6 +50,13 @@ inline constexpr auto kOperators = MakeMapping<u32, Comparison>({
     {6, Comparison::GreaterOrEqual},
     {7, Comparison::LessOrEqual},
 });
+
+/// Each formula with its volatile mark.
+inline constexpr std::pair<TokenVector DataValidationDesc::*, bool DataValidationDesc::*>
+    kFormulas[] = {
+        {&DataValidationDesc::formula1, &DataValidationDesc::formula1Volatile},
+        {&DataValidationDesc::formula2, &DataValidationDesc::formula2Volatile},
+};
 
 inline constexpr WStr DataValidationDesc::*kTexts[] = {
     &DataValidationDesc::errorTitle, &DataValidationDesc::errorText,

@@ -30,6 +30,9 @@ struct Rule {
 };
 
 Rule RuleOf(const DataValidationDesc& validation) {
+  // One read from a file gives back what it had, also formulas that its type or operator does not
+  // use; one made in the host writes only those that it uses.
+  if (validation.flagsAsRead) return {validation, validation.formula1, validation.formula2};
   if (validation.type == ValidationType::AnyValue) return {validation, {}, {}};
   const auto second = HasTwoBounds(validation.comparison) ? validation.formula2 : TokenSpan();
   return {validation, validation.formula1, second};
@@ -54,11 +57,20 @@ void RebindLocalNames(TokenVector& tokens, const INames& names, i32 sheet) {
   }
 }
 
-XlsbFormulaBuffer EncodeFormula(const SheetTarget& target, TokenSpan formula, bool isList = false) {
+XlsbFormulaBuffer EncodeFormula(const SheetTarget& target, TokenSpan formula, bool markVolatile,
+                                bool isList = false) {
   TokenVector tokens(formula.begin(), formula.end());
   RebindLocalNames(tokens, target.env.Book().Get<INames>(), target.sheet.Index());
   return target.env.FormulaEncoder().Encode(
-      tokens, isList ? XlsbFormulaKind::ValidationList : XlsbFormulaKind::Validation);
+      tokens, isList ? XlsbFormulaKind::ValidationList : XlsbFormulaKind::Validation, markVolatile);
+}
+
+XlsbFormulaBuffer EncodeFormula1(const SheetTarget& target, const Rule& rule) {
+  return EncodeFormula(target, rule.formula1, rule.validation.formula1Volatile, rule.IsList());
+}
+
+XlsbFormulaBuffer EncodeFormula2(const SheetTarget& target, const Rule& rule) {
+  return EncodeFormula(target, rule.formula2, rule.validation.formula2Volatile);
 }
 
 /// `formulaBits` are those of the future record, which the standard one leaves clear.
@@ -90,8 +102,8 @@ void WriteDVal(const SheetTarget& target, const Rule& rule) {
   WriteUidOf(target, rule);
   out.BeginRecord(BrtDVal).U32(FlagsOf(rule)).Ranges(rule.validation.ranges);
   WriteTexts(out, rule.validation);
-  out.WriteFormula(EncodeFormula(target, rule.formula1, rule.IsList()));
-  out.WriteFormula(EncodeFormula(target, rule.formula2)).EndRecord();
+  out.WriteFormula(EncodeFormula1(target, rule));
+  out.WriteFormula(EncodeFormula2(target, rule)).EndRecord();
 }
 
 void WriteDVal14(const SheetTarget& target, const Rule& rule) {
@@ -99,8 +111,8 @@ void WriteDVal14(const SheetTarget& target, const Rule& rule) {
   const bool hasFormula1 = !rule.formula1.empty();
   const bool hasFormula2 = !rule.formula2.empty();
   std::vector<XlsbFormulaBuffer> formulas;
-  if (hasFormula1) formulas.push_back(EncodeFormula(target, rule.formula1, rule.IsList()));
-  if (hasFormula2) formulas.push_back(EncodeFormula(target, rule.formula2));
+  if (hasFormula1) formulas.push_back(EncodeFormula1(target, rule));
+  if (hasFormula2) formulas.push_back(EncodeFormula2(target, rule));
 
   auto& out = target.out;
   WriteUidOf(target, rule);

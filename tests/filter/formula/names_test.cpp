@@ -115,13 +115,23 @@ TEST(SupportingLinks, KeepWhatFormulasMeanWhenTheyAreRenumbered) {
                        effect,
                        {BrtSupSame},
                        total,
-                       Xtis({{0, 0, 0}, {2, -2, -2}, {1, -2, -2}})}));
+                       Xtis({{2, -2, -2}, {1, -2, -2}, {0, 0, 0}})}));
+  // The entries keep the file's order, but for that of the link that is lost.
   EXPECT_THAT(AllOf(saved, BrtName),
-              ElementsAre(PlainName(u"Lost", ""), PlainName(u"Own", "3a 0000 00000000 0000"),
-                          PlainName(u"Here", "5a 0100 00000000 0000  59 0100 01000000  03"),
-                          PlainName(u"AddIn", "39 0200 02000000  42 01 ff00"),
+              ElementsAre(PlainName(u"Lost", ""), PlainName(u"Own", "3a 0200 00000000 0000"),
+                          PlainName(u"Here", "5a 0000 00000000 0000  59 0000 01000000  03"),
+                          PlainName(u"AddIn", "39 0100 02000000  42 01 ff00"),
                           PlainName(u"BuiltIn", "1e0100 1e0200  41 c101"),
                           PlainName(u"Lacking", "1e0100 1e0200  41 be01")));
+}
+
+TEST(SupportingLinks, KeepNoEntryThatNoFormulaCanReach) {
+  constexpr u32 kEntries = 70'000;
+  auto xtis = Record{BrtExternSheet}.U32(kEntries);
+  for (u32 sheet = 0; sheet < kEntries; ++sheet) xtis.U32(0).U32(sheet).U32(sheet);
+  const auto saved = FirstOf(Resaved(Externals({{BrtSupSelf}, xtis})), BrtExternSheet);
+  ASSERT_GE(saved.body.size(), sizeof(u32));
+  EXPECT_EQ(saved.body.size(), sizeof(u32) + 65'536 * 3 * sizeof(u32));
 }
 
 TEST(NameRules, TellWhatANameOrPathStandsFor) {

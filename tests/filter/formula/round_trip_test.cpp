@@ -54,6 +54,11 @@ TEST_F(FormulaRoundTrip, KeepsMeaningAndBytes) {
       {"Jan!A1", "5a 0100 00000000 00c0"},
       {"'Jan:Feb 2'!$A$1:$B$2", "3b 0200 00000000 01000000 0000 0100"},
       {"Jan!#REF!", "5c 0100 000000000000"},
+      // What a deleted reference leaves in place of its cells, as files converted from older
+      // formats have it.
+      {"#REF!+#REF!", "2a 00000000 1880  2b 06000800 06000800 2e00 2e00  03"},
+      {"Jan!#REF!", "5c 0100 02000100 0000"},
+      {"SUM(Jan!#REF!)", "5d 0100 ffffffff 05000000 ffff 0bc0  42 01 0400"},
       // A range between sheets, which Excel marks as a reference to work out.
       {"SUM(Jan!A1:Jan!B1)",
        "29 1300  3a 0100 00000000 00c0  3a 0100 00000000 01c0  11  42 01 0400"},
@@ -152,13 +157,15 @@ TEST_F(FormulaRoundTrip, RewritesWhatHasNoMeaningOfItsOwn) {
 }
 
 TEST_F(FormulaRoundTrip, SharedFormulaIsBoundToItsAnchorAndBack) {
-  // Each is one row up and one column to the left; the area's offsets are 0 and -1.
+  // Each is one row up and one column to the left; the area's offsets are 0 and -1. A deleted
+  // reference does not move.
   const std::string rgce =
-      "4c ffff0f00 ffff  5a 0100 ffff0f00 ffff  2d 00000000 ffff0f00 0080 0080  42 03 0400";
+      "4c ffff0f00 ffff  5a 0100 ffff0f00 ffff  2d 00000000 ffff0f00 0080 0080"
+      "2a ffffffff 1880  42 04 0400";
   auto tokens = Decode(rgce, {}, FormulaSource::Shared).tokens;
 
   book.Get<IFormulas>().BindSharedFormula(tokens, {4, 2});
-  EXPECT_EQ(TextOf(tokens), "SUM(B4,Jan!B4,$A5:$A4)");
+  EXPECT_EQ(TextOf(tokens), "SUM(B4,Jan!B4,$A5:$A4,#REF!)");
 
   ShiftReferences(tokens, -4, -2);
   EXPECT_EQ(Encode(tokens, XlsbFormulaKind::Shared), Formula(rgce));

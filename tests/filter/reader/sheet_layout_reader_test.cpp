@@ -74,23 +74,30 @@ TEST_F(SheetLayoutReader, KeepsWhatIsOnTheGrid) {
       .after = {merge(1, kColumnCount), merge(2, 1), merge(1, kLastColumn), {BrtEndMergeCells}},
   });
 
-  EXPECT_THAT(
-      layout.ColumnRuns(),
-      ElementsAre(LineRun{
-          5, kLastColumn, {.size = 3000, .format = kBoldXf, .customSize = true, .bestFit = true}}));
+  EXPECT_THAT(layout.ColumnRuns(), ElementsAre(LineRun{5,
+                                                       kLastColumn,
+                                                       {.size = 3000,
+                                                        .format = kBoldXf,
+                                                        .customSize = true,
+                                                        .bestFit = true,
+                                                        .fileRecord = 1}}));
   EXPECT_THAT(layout.MergedRanges(), ElementsAre(CellRange{0, kLastRow, 1, kLastColumn}));
 }
 
+// Yet the two records stay apart, as the file had them.
 TEST_F(SheetLayoutReader, AColumnInACopyOfTheFirstXfHasNoFormatOfItsOwn) {
   auto package = MakePackage({.sheets = {{.before = {Columns(1, 1, 1, kColumnUserSet),
                                                      Columns(2, 9, 0, kColumnUserSet)}}}});
   package.Set(kStylesPart, Records{{BrtBeginStyleSheet}, FontRecord(u"Arial")} + CellXfs({{}, {}}) +
                                Records{{BrtEndStyleSheet}});
 
+  const LineInfo column{.size = 3000, .customSize = true, .bestFit = false, .fileRecord = 1};
+  auto second = column;
+  second.fileRecord = 2;
   EXPECT_THAT(Open(package)->Sheet(0).Get<ISheetLayout>().ColumnRuns(),
-              ElementsAre(LineRun{1, 9, {.size = 3000, .customSize = true, .bestFit = false}}));
+              ElementsAre(LineRun{1, 1, column}, LineRun{2, 9, second}));
   EXPECT_THAT(AllOf(Resave(package).RecordsOf(SheetPartName(1)), BrtColInfo),
-              ElementsAre(Columns(1, 9, 0, kColumnUserSet)));
+              ElementsAre(Columns(1, 1, 0, kColumnUserSet), Columns(2, 9, 0, kColumnUserSet)));
 }
 
 TEST_F(SheetLayoutReader, ASaveKeepsTheDefaultsAndTheFlagsOfRowsAndColumns) {
@@ -123,7 +130,7 @@ TEST_F(SheetLayoutReader, ASaveKeepsTheDefaultsAndTheFlagsOfRowsAndColumns) {
   EXPECT_EQ(layout.GetDefaultRow(), (DefaultRow{.height = 300, .thickBottom = true, .descent = 5}));
   EXPECT_EQ(layout.Row(2),
             (LineInfo{.size = 300, .customSize = true, .thickTop = true, .thickBottom = true}));
-  EXPECT_EQ(layout.Column(2), (LineInfo{.size = 3000, .bestFit = true}));
+  EXPECT_EQ(layout.Column(2), (LineInfo{.size = 3000, .bestFit = true, .fileRecord = 3}));
 
   const auto saved = Resave(package).RecordsOf(SheetPartName(1));
   EXPECT_EQ(FirstOf(saved, BrtWsDim), dimension);

@@ -19,11 +19,13 @@ Record Validation(u32 flags, std::string_view formula1, std::string_view formula
 TEST(Validations, ComeBackAsTheyWere) {
   const Records records = {
       // The input message's box was closed where it stood.
-      Record{BrtBeginDVals}.U16(1).U32(0x13C).U32(0x8E).U32(0).U32(3),
+      Record{BrtBeginDVals}.U16(1).U32(0x13C).U32(0x8E).U32(0).U32(4),
       Validation(0x00140B11, kFormulaOne, kNine),
       Validation(0x00080083, kYesOrNo),
       // Bit 26, which no setting holds, as Excel wrote it.
       Validation(0x040C0183, kYesOrNo),
+      // Marked volatile, as a list that names a volatile name is in files.
+      Validation(0x000C0103, "19 01 0000  1e 0100"),
       {BrtEndDVals},
   };
   const auto book = Open(PackageWithSheetRecords(records));
@@ -38,10 +40,12 @@ TEST(Validations, ComeBackAsTheyWere) {
   EXPECT_EQ(Block(Save(*book).RecordsOf(kSheetPart), BrtBeginDVals, BrtEndDVals), records);
 }
 
-TEST(Validations, KeepOnlyWhatTheirTypeAndOperatorUse) {
+TEST(Validations, FromAFileKeepTheFormulasThatTheirTypeOrOperatorDoesNotUse) {
   const std::pair<Record, Record> cases[] = {
-      {Validation(0x00F2CC39, kFormulaOne, kNine), Validation(0, {})},
-      {Validation(0x00400001, kFormulaOne, kNine), Validation(0x00400001, kFormulaOne)},
+      {Validation(0x00F2CC39, kFormulaOne, kNine), Validation(0, kFormulaOne, kNine)},
+      // Any value, with the bounds that it had before, as files keep them.
+      {Validation(0x000C0100, "1e 0000", "1e 0000"), Validation(0x000C0100, "1e 0000", "1e 0000")},
+      {Validation(0x00400001, kFormulaOne, kNine), Validation(0x00400001, kFormulaOne, kNine)},
       {Validation(0x00400004, kFormulaOne), Validation(0x00400004, "1f 000000000000f03f")},
       {Validation(0x00000001, "ff", kNine), Validation(0x00000001, {}, kNine)},
   };
@@ -51,6 +55,34 @@ TEST(Validations, KeepOnlyWhatTheirTypeAndOperatorUse) {
 
   const auto offGrid = Record{BrtDVal}.U32(1).U32(1).Rfx(0, 0, 0, kColumnCount);
   EXPECT_EQ(AllOf(ResaveSheet({offGrid}), BrtBeginDVals), Records());
+}
+
+TEST(Validations, MadeInTheHostWriteOnlyTheFormulasThatTheyUse) {
+  const auto book = Open(MakePackage());
+  auto& validations = book->Sheet(0).Get<IValidations>();
+  const TokenVector one = {IntegerToken{1}};
+  const TokenVector nine = {IntegerToken{9}};
+  validations.Add({.ranges = {{}}, .formula1 = one, .formula2 = nine});
+  validations.Add({.ranges = {{}},
+                   .type = ValidationType::WholeNumber,
+                   .comparison = Comparison::Greater,
+                   .formula1 = one,
+                   .formula2 = nine});
+
+  const auto saved = AllOf(Save(*book).RecordsOf(kSheetPart), BrtDVal);
+  const auto record = [](u32 flags, std::string_view formula1) {
+    return Record{BrtDVal}
+        .U32(flags)
+        .U32(1)
+        .Rfx(0, 0, 0, 0)
+        .NoText()
+        .NoText()
+        .NoText()
+        .NoText()
+        .Formula(formula1)
+        .Formula({});
+  };
+  EXPECT_EQ(saved, (Records{record(0, {}), record(0x00400001, kFormulaOne)}));
 }
 
 TEST(Validations, ThatNameASheetAreFutureRecords) {
