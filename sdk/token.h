@@ -239,10 +239,33 @@ struct ExternalTableRefToken {
   bool operator==(const ExternalTableRefToken&) const = default;
 };
 
+/// What the part of a formula that ends here gave when the book was last calculated, as the file
+/// keeps it so that the part need not be worked out again. It is no operand, and a formula means
+/// the same without it.
+struct CachedResultToken {
+  enum class Kind : u8 {
+    Areas,
+    /// The part gave an error.
+    Error,
+    /// The areas were too many to keep.
+    TooLarge,
+  };
+
+  Kind kind = Kind::Areas;
+  OperandClass operandClass = OperandClass::Reference;
+  /// The part's references are offsets from the cell where the formula is used.
+  bool offsets = false;
+  /// The four bytes that the file keeps beside the result; of an error, its code comes first.
+  u32 detail = 0;
+  /// Of Areas: as the file gives them.
+  std::vector<CellRange> areas{};
+  bool operator==(const CachedResultToken&) const = default;
+};
+
 using Token =
     std::variant<IntegerToken, NumberToken, BoolToken, StringToken, ErrorToken, MatrixToken,
                  OperatorToken, PunctuationToken, JumpToken, FunctionToken, RefToken, NameToken,
-                 UnionToken, TableRefToken, ExternalTableRefToken, SpaceToken>;
+                 UnionToken, TableRefToken, ExternalTableRefToken, SpaceToken, CachedResultToken>;
 using TokenVector = std::vector<Token>;
 using TokenSpan = std::span<const Token>;
 

@@ -44,7 +44,8 @@ class KTokenPass {
   void ReadClassedToken(Ptg ptg, OperandClass operandClass);
   void ReadExp();
   void ReadAttr();
-  void SkipMemArea();
+  void ReadCachedResult(Ptg ptg, OperandClass operandClass);
+  void PlaceCachedResults();
   void NoteMemFunc(OperandClass operandClass);
   OperandClass WorkedOutAs(Operator code);
 
@@ -81,6 +82,15 @@ class KTokenPass {
   FormulaSource source_ = FormulaSource::Cell;
   /// Of each subexpression that a file marked as a reference to work out: the bytes left after it.
   std::vector<std::pair<size_t, OperandClass>> workedOutEnds_;
+  /// Results that wait for the end of their subexpression, the innermost last.
+  struct PendingResult {
+    /// The bytes left after the subexpression.
+    size_t end;
+    /// The operands before it.
+    size_t operandCount;
+    CachedResultToken token;
+  };
+  std::vector<PendingResult> cachedResults_;
 };
 
 }  // namespace xlsb

@@ -75,6 +75,25 @@ TEST_F(FormulaRoundTrip, KeepsMeaningAndBytes) {
        "01000000 01000000  00 000000000000f03f"},
       {R"('C:\Data\Prices.xlsb'!T[[#Totals],[a]:[b]])", "18 19 0500 2220 ffffffff 0000 0000",
        "01 0800 0100 5400  0000 02  00 0200 0100 6100  01 0200 0100 6200"},
+
+      // Results kept from the last calculation, with the bytes beside them as read.
+      {"G9:K9 I7:I12",
+       "46 00e6d01b 1b00  25 08000000 08000000 06c0 0ac0  25 06000000 0b000000 08c0 08c0  0f",
+       "01000000 08000000 08000000 08000000 08000000"},
+      {"SUM(A1:B2 C3)",
+       "26 00000000 1500  25 00000000 01000000 00c0 01c0  24 02000000 02c0  0f  42 01 0400",
+       "00000000"},
+      {"A8:C8 B7:B9+1",
+       "47 0f000000 1b00  25 07000000 07000000 00c0 02c0  25 06000000 08000000 01c0 01c0  0f"
+       "1e0100  03"},
+      {"A1 A1", "68 00000000 0f00  24 00000000 00c0  24 00000000 00c0  0f"},
+      // The areas come before the extra data of the subexpression's own tokens.
+      {"{1} A1", "46 00000000 1700" + kArrayToken + "24 00000000 00c0  0f",
+       "01000000 00000000 00000000 00000000 00000000  01000000 01000000  00 000000000000f03f"},
+      {"(A1 A1) (A1 A1)",
+       "26 00000000 1700  66 00000000 0f00  24 00000000 00c0  24 00000000 00c0  0f  15"
+       "24 00000000 00c0  24 00000000 00c0  0f  15  0f",
+       "00000000  00000000"},
   };
   for (const auto& [text, rgce, rgcb] : cases) {
     const auto& formula = Decode(rgce, rgcb);
@@ -135,8 +154,8 @@ TEST_F(FormulaRoundTrip, RewritesWhatHasNoMeaningOfItsOwn) {
     std::string written;
   } cases[] = {
       {{"the short SUM", "1e0100  19 10 0000"}, "1e0100  42 01 0400"},
-      {{"PtgMemArea", "46 00000000 0f00  24 00000000 0000  24 00000000 0000  0f",
-        "01000000 00000000 00000000 00000000 00000000"},
+      {{"a result whose subexpression ends within a token",
+        "46 00000000 0300  24 00000000 0000  24 00000000 0000  0f", "00000000"},
        "24 00000000 0000  24 00000000 0000  0f"},
       {{"a reversed area", "25 05000000 01000000 03c0 01c0"}, "25 01000000 05000000 01c0 03c0"},
       {{"a sheet that is not there", "5a 0700 01000000 0100"}, "5c 0300 000000000000"},
