@@ -146,6 +146,8 @@ struct FunctionToken {
   OperandClass operandClass = OperandClass::None;
   /// The first argument yields the function that is called: `LAMBDA(x,x+1)(2)`.
   bool callsFirstArgument = false;
+  /// SUM of one argument in the short form that the file had.
+  bool shortSum = false;
   bool operator==(const FunctionToken&) const = default;
 };
 
@@ -225,6 +227,8 @@ struct TableRefToken {
   /// Places in the table. None for all columns; a last one only for a span.
   std::optional<u16> firstColumn{};
   std::optional<u16> lastColumn{};
+  /// The file's flags, of which a save changes only those that the members above stand for.
+  std::optional<u16> flagsAsRead{};
   bool operator==(const TableRefToken&) const = default;
 };
 
@@ -236,6 +240,8 @@ struct ExternalTableRefToken {
   OperandClass operandClass = OperandClass::None;
   /// The table's, then those of up to two columns.
   std::vector<WStr> names;
+  /// The file's flags, of which a save changes only those that the members above stand for.
+  std::optional<u16> flagsAsRead{};
   bool operator==(const ExternalTableRefToken&) const = default;
 };
 

@@ -161,7 +161,12 @@ void KTokenPass::ReadAttr() {
     case PtgAttr::Choose: return stack_.PushJump(JumpKind::Choose);
     case PtgAttr::Goto: return stack_.PushJump(JumpKind::Goto);
     case PtgAttr::IfError: return stack_.SkipNextGoto();
-    case PtgAttr::Sum: return Apply(FunctionToken{FunctionId::Sum, 1, OperandClass::Value}, 1);
+    case PtgAttr::Sum:
+      return Apply(FunctionToken{.id = FunctionId::Sum,
+                                 .argumentCount = 1,
+                                 .operandClass = OperandClass::Value,
+                                 .shortSum = true},
+                   1);
     case PtgAttr::Space:
     case PtgAttr::SpaceSemi:
       return stack_.PushSpace(

@@ -62,7 +62,7 @@ class KTokenPass {
   bool ResolveSheets(u16 xtiIndex, RefToken& ref);
   bool AreSheetsValid(const RefToken& ref) const;
   void ReadList();
-  void ReadExternalTable(u16 xtiIndex, TableRows rows, OperandClass operandClass);
+  void ReadExternalTable(u16 xtiIndex, u16 flags, TableRows rows, OperandClass operandClass);
 
   void ReadFunc(OperandClass operandClass);
   void ReadFuncVar(OperandClass operandClass);
