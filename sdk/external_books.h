@@ -8,21 +8,25 @@ enum class ExternalBookKind : u32 {
   Workbook = 0,
   /// Stands for every add-in, and has only the names of their functions.
   AddIn = 1,
+  /// A topic of an application that serves it by dynamic data exchange; its names are its items.
+  DdeLink = 2,
   OleLink = 3,
 };
 
-/// A defined name of a workbook, a function of an add-in or an item of an OLE link.
+/// A defined name of a workbook, a function of an add-in or an item of an OLE or DDE link.
 struct ExternalName {
   WStr text;
   /// A sheet of that book, or kBookScope.
   i32 scope = kBookScope;
   /// An error, or a reference whose sheets are that book's; none when it is not known.
   std::optional<Token> value{};
-  /// Of an OLE item: it is updated automatically, and it is a picture.
+  /// Of an OLE or DDE item: it is updated automatically, and it is a picture.
   bool advise = true;
   bool picture = false;
   /// The flag word of the file, whose bits that no member holds a save gives back.
   std::optional<u16> flagsAsRead{};
+  /// The byte that the file has after the flags and the sheet, which a save gives back.
+  u8 lastByteAsRead = 0;
 };
 
 struct ExternalCell {
@@ -68,10 +72,10 @@ struct CloudFile {
 
 struct ExternalBook {
   ExternalBookKind kind = ExternalBookKind::Workbook;
-  /// A workbook's full path in Windows syntax or its URL; an OLE link's source.
+  /// A workbook's full path in Windows syntax or its URL; an OLE link's source; a DDE link's topic.
   WStr path{};
   LinkAnchor anchor{};
-  /// The ProgID of an OLE link.
+  /// The ProgID of an OLE link; the application that serves a DDE link.
   WStr className{};
   std::vector<ExternalSheet> sheets{};
   std::vector<ExternalName> names{};

@@ -146,6 +146,8 @@ struct FunctionToken {
   OperandClass operandClass = OperandClass::None;
   /// The first argument yields the function that is called: `LAMBDA(x,x+1)(2)`.
   bool callsFirstArgument = false;
+  /// SUM of one argument in the short form that the file had.
+  bool shortSum = false;
   bool operator==(const FunctionToken&) const = default;
 };
 
@@ -226,6 +228,8 @@ struct TableRefToken {
   /// Places in the table. None for all columns; a last one only for a span.
   std::optional<u16> firstColumn{};
   std::optional<u16> lastColumn{};
+  /// The file's flags, of which a save changes only those that the members above stand for.
+  std::optional<u16> flagsAsRead{};
   bool operator==(const TableRefToken&) const = default;
 };
 
@@ -237,13 +241,38 @@ struct ExternalTableRefToken {
   OperandClass operandClass = OperandClass::None;
   /// The table's, then those of up to two columns.
   std::vector<WStr> names;
+  /// The file's flags, of which a save changes only those that the members above stand for.
+  std::optional<u16> flagsAsRead{};
   bool operator==(const ExternalTableRefToken&) const = default;
+};
+
+/// What the part of a formula that ends here gave when the book was last calculated, as the file
+/// keeps it so that the part need not be worked out again. It is no operand, and a formula means
+/// the same without it.
+struct CachedResultToken {
+  enum class Kind : u8 {
+    Areas,
+    /// The part gave an error.
+    Error,
+    /// The areas were too many to keep.
+    TooLarge,
+  };
+
+  Kind kind = Kind::Areas;
+  OperandClass operandClass = OperandClass::Reference;
+  /// The part's references are offsets from the cell where the formula is used.
+  bool offsets = false;
+  /// The four bytes that the file keeps beside the result; of an error, its code comes first.
+  u32 detail = 0;
+  /// Of Areas: as the file gives them.
+  std::vector<CellRange> areas{};
+  bool operator==(const CachedResultToken&) const = default;
 };
 
 using Token =
     std::variant<IntegerToken, NumberToken, BoolToken, StringToken, ErrorToken, MatrixToken,
                  OperatorToken, PunctuationToken, JumpToken, FunctionToken, RefToken, NameToken,
-                 UnionToken, TableRefToken, ExternalTableRefToken, SpaceToken>;
+                 UnionToken, TableRefToken, ExternalTableRefToken, SpaceToken, CachedResultToken>;
 using TokenVector = std::vector<Token>;
 using TokenSpan = std::span<const Token>;
 

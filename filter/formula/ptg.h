@@ -46,6 +46,17 @@ enum class Ptg : u8 {
   AreaErr3d = 0x3D,
 };
 
+/// The tokens that keep the result of the subexpression that follows them, and whether its
+/// references are offsets.
+inline constexpr auto kCachedResultPtgs =
+    MakeMapping<std::pair<CachedResultToken::Kind, bool>, Ptg>({
+        {{CachedResultToken::Kind::Areas, false}, Ptg::MemArea},
+        {{CachedResultToken::Kind::Error, false}, Ptg::MemErr},
+        {{CachedResultToken::Kind::TooLarge, false}, Ptg::MemNoMem},
+        {{CachedResultToken::Kind::Areas, true}, Ptg::MemAreaN},
+        {{CachedResultToken::Kind::TooLarge, true}, Ptg::MemNoMemN},
+    });
+
 /// The forms that a reference can take.
 struct RefPtgs {
   Ptg local;

@@ -21,6 +21,12 @@ u16 Distance(size_t bytes) {
   return static_cast<u16>(bytes);
 }
 
+/// Moves what was written since `tail` to `position`.
+void MoveTailOf(FieldWriter& writer, size_t tail, size_t position) {
+  const auto bytes = writer.Editable();
+  std::rotate(bytes.begin() + position, bytes.begin() + tail, bytes.end());
+}
+
 }  // namespace
 
 FieldWriter& KRgceBuilder::Append(u8 id, size_t operandCount) {
@@ -28,6 +34,7 @@ FieldWriter& KRgceBuilder::Append(u8 id, size_t operandCount) {
   lastTokenStart_ = Size();
   const size_t start = std::exchange(spacesStart_, std::nullopt).value_or(lastTokenStart_);
   operandStarts_.resize(OperandCount() - operandCount + 1, start);
+  extraStarts_.resize(operandStarts_.size(), rgcb_.Written().size());
   return rgce_.U8(id);
 }
 
@@ -43,10 +50,7 @@ std::span<size_t> KRgceBuilder::LastOperands(size_t count) {
   return std::span(operandStarts_).last(count);
 }
 
-void KRgceBuilder::MoveTail(size_t tail, size_t position) {
-  const auto bytes = rgce_.Editable();
-  std::rotate(bytes.begin() + position, bytes.begin() + tail, bytes.end());
-}
+void KRgceBuilder::MoveTail(size_t tail, size_t position) { MoveTailOf(rgce_, tail, position); }
 
 void KRgceBuilder::InsertAttr(size_t position, PtgAttr kind, size_t value) {
   const size_t tail = Size();
@@ -106,6 +110,22 @@ void KRgceBuilder::InsertMemFunc(OperandClass operandClass) {
   const size_t tail = Size();
   rgce_.U8(WithClass(Ptg::MemFunc, operandClass)).U16(Distance(tail - start));
   MoveTail(tail, start);
+}
+
+void KRgceBuilder::InsertCachedResult(const CachedResultToken& result) {
+  using enum CachedResultToken::Kind;
+  const auto ptg = kCachedResultPtgs.Forward({result.kind, result.offsets})
+                       .value_or(*kCachedResultPtgs.Forward({result.kind, false}));
+  const size_t start = LastOperands(1).front();
+  const size_t tail = Size();
+  rgce_.U8(WithClass(ptg, result.operandClass)).U32(result.detail).U16(Distance(tail - start));
+  MoveTail(tail, start);
+  if (lastTokenStart_ >= start) lastTokenStart_ += Size() - tail;
+
+  if (result.kind != Areas) return;
+  const size_t extraTail = rgcb_.Written().size();
+  rgcb_.Ranges(result.areas);
+  MoveTailOf(rgcb_, extraTail, extraStarts_.back());
 }
 
 void KRgceBuilder::MarkVolatile() { InsertAttr(0, PtgAttr::Semi, 0); }

@@ -12,10 +12,12 @@ namespace xlsb {
 /// of and between the arguments of a call. What cannot be done throws kFormulaNotSaved.
 class KRgceBuilder {
  public:
-  explicit KRgceBuilder(FieldWriter& rgce) : rgce_(rgce) {}
+  /// What is put in front of an operand takes its extra data in front of the operand's.
+  KRgceBuilder(FieldWriter& rgce, FieldWriter& rgcb) : rgce_(rgce), rgcb_(rgcb) {}
 
   void Reset() {
     operandStarts_.clear();
+    extraStarts_.clear();
     spacesStart_.reset();
   }
 
@@ -42,6 +44,9 @@ class KRgceBuilder {
   /// Puts a PtgMemFunc in front of the last operand.
   void InsertMemFunc(OperandClass operandClass);
 
+  /// Puts the token that keeps the result of the last operand in front of it.
+  void InsertCachedResult(const CachedResultToken& result);
+
   void MarkVolatile();
 
   /// Gives the value class to the last token, when it has a class.
@@ -59,7 +64,10 @@ class KRgceBuilder {
   void InsertGotos(std::span<const size_t> argumentStarts);
 
   FieldWriter& rgce_;
+  FieldWriter& rgcb_;
   std::vector<size_t> operandStarts_;
+  /// Where the extra data of each operand begins.
+  std::vector<size_t> extraStarts_;
   size_t lastTokenStart_ = 0;
   /// Of the spaces written since the last token.
   std::optional<size_t> spacesStart_;

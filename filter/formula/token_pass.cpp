@@ -30,7 +30,10 @@ DecodedFormula& KTokenPass::Run(ByteView rgce, ByteView rgcb, i32 sheet, Formula
   sheet_ = sheet;
   source_ = source;
 
-  while (!rgce_.AtEnd() && result_) ReadToken();
+  while (!rgce_.AtEnd() && result_) {
+    ReadToken();
+    PlaceCachedResults();
+  }
   Finish();
   return result_;
 }
@@ -47,6 +50,7 @@ void KTokenPass::Reset() {
   result_.failure = DecodeFailure::None;
   result_.markedVolatile = false;
   workedOutEnds_.clear();
+  cachedResults_.clear();
 }
 
 void KTokenPass::Finish() {
@@ -121,10 +125,10 @@ void KTokenPass::ReadClassedToken(Ptg ptg, OperandClass operandClass) {
 
     // These only announce the subexpression that follows.
     case Ptg::MemArea:
-    case Ptg::MemAreaN: return SkipMemArea();
     case Ptg::MemErr:
     case Ptg::MemNoMem:
-    case Ptg::MemNoMemN: return rgce_.Skip(kPtgMemDataSize);
+    case Ptg::MemAreaN:
+    case Ptg::MemNoMemN: return ReadCachedResult(ptg, operandClass);
     case Ptg::MemFunc: return NoteMemFunc(operandClass);
     default: return Fail(DecodeFailure::Malformed);
   }
@@ -158,7 +162,12 @@ void KTokenPass::ReadAttr() {
     case PtgAttr::Choose: return stack_.PushJump(JumpKind::Choose);
     case PtgAttr::Goto: return stack_.PushJump(JumpKind::Goto);
     case PtgAttr::IfError: return stack_.SkipNextGoto();
-    case PtgAttr::Sum: return Apply(FunctionToken{FunctionId::Sum, 1, OperandClass::Value}, 1);
+    case PtgAttr::Sum:
+      return Apply(FunctionToken{.id = FunctionId::Sum,
+                                 .argumentCount = 1,
+                                 .operandClass = OperandClass::Value,
+                                 .shortSum = true},
+                   1);
     case PtgAttr::Semi: result_.markedVolatile = true; return;
     case PtgAttr::Space:
     case PtgAttr::SpaceSemi:
@@ -192,9 +201,31 @@ OperandClass KTokenPass::WorkedOutAs(Operator code) {
   return code == Operator::Range || code == Operator::Intersect ? operandClass : OperandClass::None;
 }
 
-void KTokenPass::SkipMemArea() {
-  rgce_.Skip(kPtgMemDataSize);
-  if (!rgcb_.AtEnd()) rgcb_.Skip(rgcb_.U32() * FieldCursor::kRfxSize);
+void KTokenPass::ReadCachedResult(Ptg ptg, OperandClass operandClass) {
+  const auto form = kCachedResultPtgs.Backward(ptg);
+  CachedResultToken token{form->first, operandClass, form->second, rgce_.U32()};
+  const size_t length = rgce_.U16();
+  if (token.kind == CachedResultToken::Kind::Areas && !rgcb_.AtEnd()) {
+    const size_t count = rgcb_.U32();
+    const size_t present = std::min(count, rgcb_.Left() / FieldCursor::kRfxSize);
+    token.areas.reserve(present);
+    for (size_t i = 0; i < present; ++i) token.areas.push_back(rgcb_.Rfx());
+    if (present < count) rgcb_.Skip(FieldCursor::kRfxSize);
+  }
+  if (length <= rgce_.Left()) {
+    cachedResults_.push_back({rgce_.Left() - length, stack_.OperandCount(), std::move(token)});
+  }
+}
+
+/// A result is kept only where its subexpression ends on a token and is one operand.
+void KTokenPass::PlaceCachedResults() {
+  while (!cachedResults_.empty() && cachedResults_.back().end >= rgce_.Left()) {
+    auto pending = std::move(cachedResults_.back());
+    cachedResults_.pop_back();
+    if (pending.end == rgce_.Left() && stack_.OperandCount() == pending.operandCount + 1) {
+      Apply(std::move(pending.token), 1);
+    }
+  }
 }
 
 }  // namespace xlsb

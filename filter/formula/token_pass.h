@@ -44,7 +44,8 @@ class KTokenPass {
   void ReadClassedToken(Ptg ptg, OperandClass operandClass);
   void ReadExp();
   void ReadAttr();
-  void SkipMemArea();
+  void ReadCachedResult(Ptg ptg, OperandClass operandClass);
+  void PlaceCachedResults();
   void NoteMemFunc(OperandClass operandClass);
   OperandClass WorkedOutAs(Operator code);
 
@@ -62,7 +63,7 @@ class KTokenPass {
   bool ResolveSheets(u16 xtiIndex, RefToken& ref);
   bool AreSheetsValid(const RefToken& ref) const;
   void ReadList();
-  void ReadExternalTable(u16 xtiIndex, TableRows rows, OperandClass operandClass);
+  void ReadExternalTable(u16 xtiIndex, u16 flags, TableRows rows, OperandClass operandClass);
 
   void ReadFunc(OperandClass operandClass);
   void ReadFuncVar(OperandClass operandClass);
@@ -82,6 +83,15 @@ class KTokenPass {
   FormulaSource source_ = FormulaSource::Cell;
   /// Of each subexpression that a file marked as a reference to work out: the bytes left after it.
   std::vector<std::pair<size_t, OperandClass>> workedOutEnds_;
+  /// Results that wait for the end of their subexpression, the innermost last.
+  struct PendingResult {
+    /// The bytes left after the subexpression.
+    size_t end;
+    /// The operands before it.
+    size_t operandCount;
+    CachedResultToken token;
+  };
+  std::vector<PendingResult> cachedResults_;
 };
 
 }  // namespace xlsb

@@ -147,21 +147,23 @@ void KTokenPass::ReadList() {
   const auto rows = kRowTypes.Forward(kRowType.In(flags));
   if (kInvalid.In(flags) || !rows) return stack_.PushOperand(ErrorToken{ErrorCode::Ref});
   const auto operandClass = kTypes.Forward(kType.In(flags)).value_or(OperandClass::None);
-  if (kOtherBook.In(flags)) return ReadExternalTable(xtiIndex, *rows, operandClass);
+  if (kOtherBook.In(flags)) return ReadExternalTable(xtiIndex, flags, *rows, operandClass);
 
   TableRefToken token{tableId, *rows, operandClass};
+  token.flagsAsRead = flags;
   if (kColumns.In(flags) >= 1) token.firstColumn = firstColumn;
   if (kColumns.In(flags) == kMostColumns) token.lastColumn = lastColumn;
   stack_.PushOperand(token);
 }
 
-void KTokenPass::ReadExternalTable(u16 xtiIndex, TableRows rows, OperandClass operandClass) {
+void KTokenPass::ReadExternalTable(u16 xtiIndex, u16 flags, TableRows rows,
+                                   OperandClass operandClass) {
   auto names = ReadTableNames(rgcb_);
   if (!names) return Fail(DecodeFailure::Malformed);
   const auto xti = resolver_.ResolveXti(xtiIndex);
   if (!xti || xti->book == kThisBook) return Fail(DecodeFailure::LookupFailed);
-  stack_.PushOperand(
-      ExternalTableRefToken{xti->book, xti->sheets.first, rows, operandClass, std::move(*names)});
+  stack_.PushOperand(ExternalTableRefToken{xti->book, xti->sheets.first, rows, operandClass,
+                                           std::move(*names), flags});
 }
 
 }  // namespace xlsb

@@ -38,6 +38,7 @@ class KTokenWriter {
   void Write(const TableRefToken& token) { EncodeTableRef(token); }
   void Write(const ExternalTableRefToken& token) { EncodeTableRef(token); }
   void Write(const OperatorToken& token) { EncodeOperator(token); }
+  void Write(const CachedResultToken& token) { rgce_.InsertCachedResult(token); }
 
   void EncodeCellRef(const RefToken& cell);
   void EncodeAreaRef(const RefToken& area);
@@ -65,7 +66,7 @@ class KTokenWriter {
   KXlsbWriterEnv& env_;
   const IFormulas& formulas_;
   XlsbFormulaBuffer& buffer_;
-  KRgceBuilder rgce_{buffer_.rgce};
+  KRgceBuilder rgce_{buffer_.rgce, buffer_.rgcb};
   XlsbFormulaKind kind_ = XlsbFormulaKind::Cell;
   /// Takes the place of the indexes in a formula of the revision log.
   std::optional<KRevisionExtraWriter> revision_;

@@ -24,6 +24,10 @@ void KTokenWriter::EncodeOperator(const OperatorToken& token) {
 }
 
 void KTokenWriter::Write(const FunctionToken& token) {
+  if (token.shortSum && token.id == FunctionId::Sum && token.argumentCount == 1) {
+    rgce_.Append(Ptg::Attr, 1).U8(PtgAttr::Sum).U16(0);
+    return;
+  }
   if (token.callsFirstArgument || KeepsNameOperand(token.id)) {
     EncodeUserDefinedCall(token.argumentCount, token.operandClass);
   } else if (const auto function = MapHostFunctionId(token.id)) {

@@ -1,3 +1,4 @@
+#include "filter/core/biff12/flag_members.h"
 #include "filter/formula/extra_data.h"
 #include "filter/formula/token_writer.h"
 #include "filter/writer/extern_book_exporter.h"
@@ -25,10 +26,14 @@ void EncodeRefOperand(FieldWriter& out, const RefToken& ref) {
       .U16(ColumnWord(ref.range.lastColumn, ref.lastAbsolute));
 }
 
-u32 ListFlags(TableRows rows, OperandClass operandClass, size_t columnCount) {
+u32 ListFlags(TableRows rows, OperandClass operandClass, size_t columnCount, bool otherBook,
+              std::optional<u16> flagsAsRead) {
   using namespace ptg_list;
-  return kColumns.With(columnCount) | kRowType.With(TableRowTypeToListFlags(rows)) |
-         kType.With(*kTypes.Backward(operandClass));
+  constexpr u32 kOwned =
+      kColumns.Mask() | kRowType.Mask() | kType.Mask() | kInvalid.Mask() | kOtherBook.Mask();
+  return KeepUnowned(flagsAsRead, kOwned,
+                     kColumns.With(columnCount) | kRowType.With(TableRowTypeToListFlags(rows)) |
+                         kType.With(*kTypes.Backward(operandClass)) | kOtherBook.If(otherBook));
 }
 
 }  // namespace
@@ -142,7 +147,7 @@ void KTokenWriter::EncodeTableRef(const TableRefToken& token) {
   rgce_.Append(Ptg::Extended)
       .U8(Eptg::List)
       .U16(env_.ExternBooks().GetXti(kThisBook, {table->sheet, table->sheet}))
-      .U16(ListFlags(token.rows, token.operandClass, columnCount))
+      .U16(ListFlags(token.rows, token.operandClass, columnCount, false, token.flagsAsRead))
       .U32(table->id)
       .U16(firstColumn)
       .U16(token.lastColumn.value_or(firstColumn));
@@ -156,7 +161,7 @@ void KTokenWriter::EncodeTableRef(const ExternalTableRefToken& token) {
   rgce_.Append(Ptg::Extended)
       .U8(Eptg::List)
       .U16(env_.ExternBooks().GetXti(token.book, sheets))
-      .U16(ListFlags(token.rows, token.operandClass, columnCount) | ptg_list::kOtherBook.Mask())
+      .U16(ListFlags(token.rows, token.operandClass, columnCount, true, token.flagsAsRead))
       .U32(ptg_list::kNoTableId)
       .Zeros(ptg_list::kMostColumns * sizeof(u16));
   BuildTableRefData(buffer_.rgcb, token);

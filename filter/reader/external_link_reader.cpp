@@ -71,17 +71,23 @@ std::optional<i32> KExternalLinkPartHandler::Read() {
   });
   records_.Attach(*part_.GetStream());
   kHandlers.ReadAll(*this, records_);
-  if (target_.empty()) return std::nullopt;
+  const bool isDde = book_.kind == ExternalBookKind::DdeLink;
+  if (target_.empty() && !isDde) return std::nullopt;
 
   const auto number = context_.Book().Get<IExternalBooks>().Add(std::move(book_));
-  context_.Links().booksByTarget.emplace(target_, number);
+  if (!isDde) context_.Links().booksByTarget.emplace(target_, number);
   return number;
 }
 
 void KExternalLinkPartHandler::OnBrtBeginSupBook(FieldCursor fields) {
   const Type type{fields.U16()};
-  // The strings of a DDE link are a service and a topic, and no relationship's id.
-  if (type == Type::Dde) return;
+  // The strings of a DDE link are its application and topic, and no relationship's id.
+  if (type == Type::Dde) {
+    book_.kind = ExternalBookKind::DdeLink;
+    book_.className = fields.ReadXLWideString();
+    book_.path = fields.ReadXLWideString();
+    return;
+  }
   const auto* relationship = part_.FindRelationship(fields.ReadXLWideString());
   if (!relationship) return;
 
@@ -125,7 +131,8 @@ void KExternalLinkPartHandler::OnBrtSupNameBits(FieldCursor fields) {
   const auto flags = fields.U16();
   const auto sheetNumber = fields.U32();
   name.flagsAsRead = flags;
-  if (book_.kind == ExternalBookKind::OleLink) {
+  name.lastByteAsRead = fields.U8();
+  if (book_.kind == ExternalBookKind::OleLink || book_.kind == ExternalBookKind::DdeLink) {
     name.advise = kAdvise.In(flags);
     name.picture = kPicture.In(flags);
   } else if (sheetNumber >= 1 && sheetNumber <= book_.sheets.size()) {

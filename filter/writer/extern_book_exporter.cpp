@@ -24,6 +24,7 @@ constexpr auto kKinds = MakeMapping<ExternalBookKind, Kind>({
     {ExternalBookKind::Workbook, Kind::Workbook},
     {ExternalBookKind::AddIn, Kind::AddIn},
     {ExternalBookKind::OleLink, Kind::OleLink},
+    {ExternalBookKind::DdeLink, Kind::DdeLink},
 });
 
 using ole_object::kWholeSource;
@@ -48,6 +49,7 @@ void WriteSupportingLink(KXlsbRecordWriter& out, const KSupBook& link) {
     case Kind::SameBook: return WritePlaceholderNames(out, BrtSupSame, link);
     case Kind::AddIn: return WritePlaceholderNames(out, BrtSupAddin, link);
     case Kind::Workbook:
+    case Kind::DdeLink:
     case Kind::OleLink:
       return out.BeginRecord(BrtSupBookSrc).WriteXLWideString(link.relationshipId).EndRecord();
   }
@@ -103,17 +105,19 @@ void KExternBookExporter::CollectExternNames(std::span<const ExternalName> names
 }
 
 KExternName KExternBookExporter::MakeExternName(const ExternalName& name, Kind kind) {
-  if (kind == Kind::OleLink) {
-    return {.text = StoredOleItemName(name.text),
+  if (kind == Kind::OleLink || kind == Kind::DdeLink) {
+    return {.text = kind == Kind::OleLink ? StoredOleItemName(name.text) : name.text,
             .advise = name.advise,
             .picture = name.picture,
-            .fromHost = true,
-            .flagsAsRead = name.flagsAsRead};
+            .fromHost = kind == Kind::OleLink,
+            .flagsAsRead = name.flagsAsRead,
+            .lastByte = name.lastByteAsRead};
   }
   KExternName saved{.text = name.text,
                     .sheetNumber = name.scope < 0 ? 0 : static_cast<u32>(name.scope) + 1,
                     .builtin = FindBuiltinName(name.text).has_value(),
-                    .flagsAsRead = name.flagsAsRead};
+                    .flagsAsRead = name.flagsAsRead,
+                    .lastByte = name.lastByteAsRead};
   if (kind == Kind::Workbook && name.value) {
     // #REF! is the only error that the record allows.
     const bool isError = std::holds_alternative<ErrorToken>(*name.value);
@@ -184,6 +188,8 @@ void KExternBookExporter::WriteExternalLinkParts() {
       link.relationshipId = KExternalLinkPartWriter(env_, link).Write();
     } else if (link.kind == Kind::OleLink) {
       link.relationshipId = KOleLinkPartWriter(env_, link).Write();
+    } else if (link.kind == Kind::DdeLink) {
+      link.relationshipId = KDdeLinkPartWriter(env_, link).Write();
     }
   }
 }

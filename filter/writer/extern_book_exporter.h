@@ -29,16 +29,24 @@ struct KExternName {
   bool picture = false;
   bool fromHost = false;
   std::optional<u16> flagsAsRead{};
+  u8 lastByte = 0;
 };
 
 /// A supporting link of the file being saved.
 struct KSupBook {
-  enum class Kind : u16 { Workbook = 0, OleLink = 2, Self = 3, SameBook = 4, AddIn = 5 };
+  enum class Kind : u16 {
+    Workbook = 0,
+    DdeLink = 1,
+    OleLink = 2,
+    Self = 3,
+    SameBook = 4,
+    AddIn = 5
+  };
 
   Kind kind = Kind::Workbook;
   /// The book in IExternalBooks, when it is there.
   std::optional<i32> hostNumber{};
-  /// A workbook's path, or an OLE link's source and class.
+  /// A workbook's path, an OLE link's source and class, or a DDE link's topic and application.
   WStr key{};
   WStr className{};
   /// Of its part, once that is written.

@@ -40,7 +40,7 @@ void WriteNameEnd(KXlsbRecordWriter& out, const KExternName& name) {
   const auto written = kBuiltin.If(name.builtin) | kAdvise.If(name.advise) |
                        kPicture.If(name.picture) | kOleLink.If(name.fromHost);
   const auto flags = KeepUnowned(name.flagsAsRead, kOwnedNameFlags, written);
-  out.BeginRecord(BrtSupNameBits).U16(flags).U32(name.sheetNumber).U8(0).EndRecord();
+  out.BeginRecord(BrtSupNameBits).U16(flags).U32(name.sheetNumber).U8(name.lastByte).EndRecord();
   out.WriteEmptyRecord(BrtSupNameEnd);
 }
 
@@ -112,6 +112,21 @@ void KExternalLinkPartWriter::WriteCachedSheet(size_t index, const ExternalSheet
     }
   }
   out_.WriteEmptyRecord(BrtExternTableEnd);
+}
+
+KDdeLinkPartWriter::KDdeLinkPartWriter(KXlsbWriterEnv& env, const KSupBook& link)
+    : env_(env), link_(link), part_(env.GetWorkbookPart().AddExternalLinkPart()) {}
+
+WStr KDdeLinkPartWriter::Write() {
+  out_.BeginRecord(BrtBeginSupBook).U16(Type::Dde);
+  out_.WriteXLWideString(link_.className).WriteXLWideString(link_.key).EndRecord();
+  for (const auto& item : link_.names) {
+    WriteNameStart(out_, item);
+    WriteNameEnd(out_, item);
+  }
+  out_.WriteEmptyRecord(BrtEndSupBook);
+  out_.Finish();
+  return env_.GetWorkbookPart().IdOf(part_);
 }
 
 KOleLinkPartWriter::KOleLinkPartWriter(KXlsbWriterEnv& env, const KSupBook& link)

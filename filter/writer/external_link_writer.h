@@ -34,6 +34,20 @@ class KExternalLinkPartWriter {
   KXlsbRecordWriter out_{part_};
 };
 
+/// A topic of another application, and its items.
+class KDdeLinkPartWriter {
+ public:
+  KDdeLinkPartWriter(KXlsbWriterEnv& env, const KSupBook& link);
+
+  WStr Write();
+
+ private:
+  KXlsbWriterEnv& env_;
+  const KSupBook& link_;
+  OpenXmlPart& part_;
+  KXlsbRecordWriter out_{part_};
+};
+
 /// The source of linked objects, and its items.
 class KOleLinkPartWriter {
  public:

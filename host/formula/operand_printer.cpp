@@ -142,6 +142,16 @@ WStr OperandPrinter::SheetsPrefix(i32 book, SheetSpan sheets) const {
 
 WStr OperandPrinter::BookPrefix(i32 book) const {
   if (notation_ == BookNotation::Number) return Prefix(BookNumberText(book), false);
+  if (book != kThisBook) {
+    const auto& link = book_.Get<IExternalBooks>().At(book);
+    // `Application|Topic!Item`
+    if (link.kind == ExternalBookKind::DdeLink) {
+      const auto part = [](const WStr& text) {
+        return std::ranges::all_of(text, IsNameCharacter) ? text : Quoted(text, u'\'');
+      };
+      return part(link.className) + u'|' + part(link.path) + u'!';
+    }
+  }
   const auto& ownPath = book_.FileName();
   const auto path = book == kThisBook ? ownPath.substr(FolderLength(ownPath))
                                       : book_.Get<IExternalBooks>().At(book).path;

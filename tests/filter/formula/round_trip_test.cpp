@@ -35,6 +35,7 @@ TEST_F(FormulaRoundTrip, KeepsMeaningAndBytes) {
        "25 00000000 08000000 0040 ffbf  16  25 00000000 ffff0f00 0240 0340"
        "25 01000000 02000000 0000 ff3f  42 04 0400"},
       {"ROUND(A1,2)", "64 00000000 00c0  1e 0200  61 1b00"},
+      {"SUM(1)+SUM(2)", "1e0100  19 10 0000  1e0200  42 01 0400  03"},
       {"RAND()", "19 01 0000  41 3f00"},
       {"INFO(A1)", "19 01 0000  44 00000000 00c0  41 f400"},
       {"SUMIF(#REF!,#REF!)", "2b 000000000000000000000000  4a 000000000000  42 02 5901"},
@@ -75,11 +76,35 @@ TEST_F(FormulaRoundTrip, KeepsMeaningAndBytes) {
 
       {"Sales", "18 19 0100 0000 07000000 0000 0000"},
       {"Sales[[#This Row],[Net '#]]", "18 19 0100 4104 07000000 0100 0100"},
+      // Bits of the flags that name nothing stay as they were read.
+      {"Sales[[#This Row],[Net '#]]", "18 19 0100 4106 07000000 0100 0100"},
+      {"SUM(Sales[[#This Row],[Item]:[Net '#]])", "18 19 0100 4202 07000000 0000 0100  19 10 0000"},
       {"Sales[[#Headers],[#Data],[Item]:[Net '#]]", "18 19 0100 1a00 07000000 0000 0100"},
       {"Sales[[#Data],[#Totals]]+{1}", "18 19 0100 3008 07000000 0000 0000" + kArrayToken + "03",
        "01000000 01000000  00 000000000000f03f"},
       {R"('C:\Data\Prices.xlsb'!T[[#Totals],[a]:[b]])", "18 19 0500 2220 ffffffff 0000 0000",
        "01 0800 0100 5400  0000 02  00 0200 0100 6100  01 0200 0100 6200"},
+      {R"('C:\Data\Prices.xlsb'!T[[#Totals],[a]])", "18 19 0500 2122 ffffffff 0000 0000",
+       "01 0800 0100 5400  0000 01  00 0200 0100 6100"},
+
+      // Results kept from the last calculation, with the bytes beside them as read.
+      {"G9:K9 I7:I12",
+       "46 00e6d01b 1b00  25 08000000 08000000 06c0 0ac0  25 06000000 0b000000 08c0 08c0  0f",
+       "01000000 08000000 08000000 08000000 08000000"},
+      {"SUM(A1:B2 C3)",
+       "26 00000000 1500  25 00000000 01000000 00c0 01c0  24 02000000 02c0  0f  42 01 0400",
+       "00000000"},
+      {"A8:C8 B7:B9+1",
+       "47 0f000000 1b00  25 07000000 07000000 00c0 02c0  25 06000000 08000000 01c0 01c0  0f"
+       "1e0100  03"},
+      {"A1 A1", "68 00000000 0f00  24 00000000 00c0  24 00000000 00c0  0f"},
+      // The areas come before the extra data of the subexpression's own tokens.
+      {"{1} A1", "46 00000000 1700" + kArrayToken + "24 00000000 00c0  0f",
+       "01000000 00000000 00000000 00000000 00000000  01000000 01000000  00 000000000000f03f"},
+      {"(A1 A1) (A1 A1)",
+       "26 00000000 1700  66 00000000 0f00  24 00000000 00c0  24 00000000 00c0  0f  15"
+       "24 00000000 00c0  24 00000000 00c0  0f  15  0f",
+       "00000000  00000000"},
   };
   for (const auto& [text, rgce, rgcb] : cases) {
     const auto& formula = Decode(rgce, rgcb);
@@ -139,9 +164,8 @@ TEST_F(FormulaRoundTrip, RewritesWhatHasNoMeaningOfItsOwn) {
     Case read;
     std::string written;
   } cases[] = {
-      {{"the short SUM", "1e0100  19 10 0000"}, "1e0100  42 01 0400"},
-      {{"PtgMemArea", "46 00000000 0f00  24 00000000 0000  24 00000000 0000  0f",
-        "01000000 00000000 00000000 00000000 00000000"},
+      {{"a result whose subexpression ends within a token",
+        "46 00000000 0300  24 00000000 0000  24 00000000 0000  0f", "00000000"},
        "24 00000000 0000  24 00000000 0000  0f"},
       {{"a reversed area", "25 05000000 01000000 03c0 01c0"}, "25 01000000 05000000 01c0 03c0"},
       {{"a sheet that is not there", "5a 0700 01000000 0100"}, "5c 0300 000000000000"},

@@ -110,18 +110,48 @@ TEST(ExternalLinks, ThatCannotBeOpenedDoNotShiftTheOthers) {
   auto package = MakePackage(
       {.sheets = {{.cells = {RowHeader(0), FormulaCell(0, 7, "5a 0000 00000000 0000"),
                              FormulaCell(1, 8, "5a 0100 00000000 0000")}}},
-       .afterSheets = {LinkRecord(u"missing"), LinkRecord(u"dde"), LinkRecord(u"link"), xtis}});
-  // The service is spelt like the id of a relationship.
-  AddLink(package, "dde", "xl/dde.bin",
-          {Record{BrtBeginSupBook}.U16(1).Text(u"rId1").Text(u"topic"), kOneSheet, kEnd},
-          {"rId1", kPathType, "wrong.xlsx", true});
-  AddLink(package, "link", kLinkPart, {kBegin, kOneSheet, kEnd},
+       .afterSheets = {LinkRecord(u"dde"), LinkRecord(u"missing"), LinkRecord(u"link"), xtis}});
+  // The application is spelt like the id of a relationship, which the link has none of.
+  const Records dde{Record{BrtBeginSupBook}.U16(1).Text(u"rId1").Text(u"topic"), kEnd};
+  AddLink(package, "dde", "xl/dde.bin", dde, {"rId1", kPathType, "wrong.xlsx", true});
+  AddLink(package, "link", "xl/link.bin", {kBegin, kOneSheet, kEnd},
           {"rId1", kPathType, "b.xlsx", true});
 
   const auto saved = Resave(package);
-  EXPECT_THAT(saved.Related(kWorkbookPart, PartKind::ExternalLink), testing::SizeIs(1));
-  EXPECT_EQ(saved.LinkOf(kLinkPart, u"rId1").target, "b.xlsx");
+  EXPECT_THAT(saved.Related(kWorkbookPart, PartKind::ExternalLink), testing::SizeIs(2));
+  EXPECT_EQ(saved.RecordsOf(kLinkPart), dde);
+  EXPECT_EQ(saved.LinkOf("xl/externalLinks/externalLink2.bin", u"rId1").target, "b.xlsx");
   EXPECT_EQ(TypesOf(CellsOf(saved)), (std::vector<u16>{BrtCellRk, BrtFmlaNum}));
+}
+
+TEST(ExternalLinks, ToOtherApplicationsKeepTheirTopicItemsAndFormulas) {
+  // Bits 3, 7 and 8 of the flags and the last byte, as Excel wrote them for DDE items.
+  const Records dde{Record{BrtBeginSupBook}.U16(1).Text(u"MTX").Text(u"DATA"),
+                    Record{BrtSupNameStart}.Text(u"ADBGR.SON"),
+                    Record{BrtSupNameBits}.Raw(Hex("82 01 00 00 00 00 01")),
+                    Record{BrtSupNameEnd},
+                    Record{BrtSupNameStart}.Text(u"ADEL.G.ADET"),
+                    Record{BrtSupNameBits}.Raw(Hex("8a 01 00 00 00 00 01")),
+                    Record{BrtSupNameEnd},
+                    kEnd};
+  const auto xtis = Record{BrtExternSheet}.U32(1).U32(0).I32(-2).I32(-2);
+  auto package =
+      MakePackage({.sheets = {{.cells = {RowHeader(0), FormulaCell(0, 7, "59 0000 02000000")}}},
+                   .afterSheets = {LinkRecord(u"dde"), xtis}});
+  AddLink(package, "dde", kLinkPart, dde, {"rId1", kPathType, "unused.xlsx", true});
+
+  const auto book = Open(package);
+  const auto& link = book->Get<IExternalBooks>().At(1);
+  EXPECT_EQ(link.kind, ExternalBookKind::DdeLink);
+  EXPECT_EQ(link.className + u"|" + link.path, u"MTX|DATA");
+  EXPECT_TRUE(link.names[0].advise && !link.names[0].picture);
+  EXPECT_EQ(link.names[1].text, u"ADEL.G.ADET");
+
+  const auto saved = Save(*book);
+  EXPECT_EQ(saved.RecordsOf(kLinkPart), dde);
+  EXPECT_EQ(TypesOf(CellsOf(saved)), (std::vector<u16>{BrtFmlaNum}));
+  const auto reopened = Open(saved);
+  EXPECT_EQ(reopened->Get<IExternalBooks>().At(1).names.size(), 2);
 }
 
 TEST(ExternalLinks, ToObjectsKeepTheirClassSourceAndItems) {

@@ -87,5 +87,14 @@ TEST_F(FormulaText, FollowsTheNumberingOfTheFile) {
   EXPECT_EQ(formulas_.ToText({&*cell, 1}, BookNotation::Path), u"[Prices.xlsb]List!A1");
 }
 
+TEST_F(FormulaText, NamesAnItemOfAnotherApplicationAfterItsTopic) {
+  const auto link = book_.Get<IExternalBooks>().Add({.kind = ExternalBookKind::DdeLink,
+                                                     .path = u"My Data",
+                                                     .className = u"MTX",
+                                                     .names = {{u"ADBGR.SON"}}});
+  const Token item = NameToken{.index = 0, .book = link};
+  EXPECT_EQ(formulas_.ToText({&item, 1}, BookNotation::Path), u"MTX|'My Data'!ADBGR.SON");
+}
+
 }  // namespace
 }  // namespace test
