@@ -16,6 +16,8 @@ class ExternalBooks final : public IExternalBooks {
   void SetCloudFile(i32 number, const CloudFile& file) override {
     books_[IndexOf(number)].cloudFile = file;
   }
+  i32 BooksBeforeThisBook() const override { return booksBeforeThisBook_; }
+  void SetBooksBeforeThisBook(i32 count) override { booksBeforeThisBook_ = count; }
 
  private:
   /// The book, the scope and the text in capitals.
@@ -25,6 +27,7 @@ class ExternalBooks final : public IExternalBooks {
 
   std::deque<ExternalBook> books_;
   std::map<NameKey, i32> nameIndexes_;
+  i32 booksBeforeThisBook_ = 0;
 };
 
 }  // namespace host
