@@ -1,6 +1,8 @@
 // Named views that the user can return to. Each sheet keeps its own share under the view's GUID.
 #pragma once
 
+#include <optional>
+
 #include "platform/guid.h"
 #include "sdk/service.h"
 
@@ -47,6 +49,10 @@ struct CustomBookView {
   bool savedChangesWin = false;
   bool onlyReceiveChanges = false;
   u16 minutesBetweenUpdates = 0xFFFF;
+
+  /// The file's flags, of which a save changes only those that the members stand for. None for a
+  /// view without a file behind it.
+  std::optional<u32> flagsAsRead{};
 
   friend bool operator==(const CustomBookView&, const CustomBookView&) = default;
 };

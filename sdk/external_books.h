@@ -118,4 +118,9 @@ class IExternalBooks : public Service<BookService::ExternalBooks> {
 
   /// Says that the book lies on a cloud disk. Throws as At does.
   virtual void SetCloudFile(i32 number, const CloudFile& file) = 0;
+
+  /// How many of the books the opened file listed before this book's own link, which a save lists
+  /// in the same place; 0, the first place, for a book without a file behind it.
+  virtual i32 BooksBeforeThisBook() const = 0;
+  virtual void SetBooksBeforeThisBook(i32 count) = 0;
 };

@@ -46,6 +46,8 @@ void KExternalsReader::OnBrtSupBookSrc(FieldCursor fields) {
 
 void KExternalsReader::OnBrtSupSelf(FieldCursor) {
   CloseLink();
+  auto& books = context_.Book().Get<IExternalBooks>();
+  books.SetBooksBeforeThisBook(books.Count());
   context_.References().AddLink(kThisBook);
 }
 

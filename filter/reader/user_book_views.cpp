@@ -30,6 +30,7 @@ void ApplyFlags(u32 flags, CustomBookView& view) {
   view.updateAutomatically = kUpdateAutomatically.In(flags);
   view.savedChangesWin = kSavedChangesWin.In(flags);
   view.onlyReceiveChanges = kOnlyReceiveChanges.In(flags);
+  view.flagsAsRead = flags;
 }
 
 // Unsigned, so that no pair of edges can overflow.

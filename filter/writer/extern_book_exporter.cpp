@@ -18,8 +18,6 @@ namespace {
 
 using Kind = KSupBook::Kind;
 
-constexpr u32 kSelfSupBook = 0;
-
 constexpr auto kKinds = MakeMapping<ExternalBookKind, Kind>({
     {ExternalBookKind::Workbook, Kind::Workbook},
     {ExternalBookKind::AddIn, Kind::AddIn},
@@ -59,14 +57,17 @@ void WriteSupportingLink(KXlsbRecordWriter& out, const KSupBook& link) {
 
 KExternBookExporter::KExternBookExporter(KXlsbWriterEnv& env)
     : env_(env), externalBooks_(env.Book().Get<IExternalBooks>()) {
-  supBooks_.push_back({Kind::Self, kThisBook});
+  if (externalBooks_.BooksBeforeThisBook() <= 0) SelfSupBook();
 }
 
 void KExternBookExporter::Prepare() {
   BookNumbers numbers;
+  const i32 booksBefore = externalBooks_.BooksBeforeThisBook();
   for (i32 book = 1; book <= externalBooks_.Count(); ++book) {
     if (!externalBooks_.At(book).onlyInHistory) numbers.emplace(MapHostSupBook(book) + 1, book);
+    if (book == booksBefore) SelfSupBook();
   }
+  SelfSupBook();
   env_.Book().Get<IFormulas>().SetBookNumbers(std::move(numbers));
 
   // The formulas of a book from a file keep the indexes of their references.
@@ -79,8 +80,16 @@ void KExternBookExporter::Prepare() {
   }
 }
 
+u32 KExternBookExporter::SelfSupBook() {
+  if (!selfSupBook_) {
+    selfSupBook_ = static_cast<u32>(supBooks_.size());
+    supBooks_.push_back({Kind::Self, kThisBook});
+  }
+  return *selfSupBook_;
+}
+
 u32 KExternBookExporter::MapHostSupBook(i32 book) {
-  if (book == kThisBook) return kSelfSupBook;
+  if (book == kThisBook) return SelfSupBook();
   const auto found = supBooksOfHostBooks_.find(book);
   return found != supBooksOfHostBooks_.end() ? found->second : AddSupBook(book);
 }
@@ -133,7 +142,7 @@ u16 KExternBookExporter::GetXti(i32 book, SheetSpan sheets) {
     return FindOrAddXti(FindOrAddSupBook(Kind::SameBook), kWholeBook);
   }
   // The book's own entry precedes every external one.
-  if (book != kThisBook) FindOrAddXti(kSelfSupBook, kWholeBook);
+  if (book != kThisBook) FindOrAddXti(SelfSupBook(), kWholeBook);
   return FindOrAddXti(MapHostSupBook(book), sheets);
 }
 
@@ -195,7 +204,7 @@ void KExternBookExporter::WriteExternalLinkParts() {
 }
 
 void KExternBookExporter::WriteExternals(KXlsbRecordWriter& out) const {
-  const bool onlySelf = supBooks_.size() == 1;
+  const bool onlySelf = supBooks_.size() == 1 && selfSupBook_;
   if (onlySelf && xtis_.empty()) return;
   out.WriteEmptyRecord(BrtBeginExternals);
   for (const auto& link : supBooks_) WriteSupportingLink(out, link);

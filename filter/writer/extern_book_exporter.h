@@ -88,6 +88,9 @@ class KExternBookExporter {
   void WriteExternals(KXlsbRecordWriter& out) const;
 
  private:
+  /// The book's own link, in the place where the opened file had it: after as many of the host's
+  /// books as came before it there.
+  u32 SelfSupBook();
   /// The link of a host's book, which is made when it is first asked for.
   u32 MapHostSupBook(i32 book);
   u32 AddSupBook(i32 book);
@@ -100,6 +103,7 @@ class KExternBookExporter {
   KXlsbWriterEnv& env_;
   const IExternalBooks& externalBooks_;
   std::deque<KSupBook> supBooks_;
+  std::optional<u32> selfSupBook_{};
   std::unordered_map<i32, u32> supBooksOfHostBooks_;
   std::map<std::pair<KSupBook::Kind, WStr>, u32> supBooksByKey_;
   /// By link and text in capitals.

@@ -1,5 +1,6 @@
 #include "filter/writer/workbook_writer.h"
 
+#include "filter/core/biff12/flag_members.h"
 #include "filter/core/biff12/future_records.h"
 #include "filter/core/biff12/protection_hash.h"
 #include "filter/core/biff12/workbook_layout.h"
@@ -91,17 +92,19 @@ u32 ModeOf(const CalculationSettings& settings) {
 
 u32 FlagsOf(const CustomBookView& view) {
   using namespace user_book_view;
-  return kMinimized.If(view.windowState == WindowState::Minimized) |
-         kHorizontalScrollBar.If(view.showHorizontalScrollBar) |
-         kVerticalScrollBar.If(view.showVerticalScrollBar) | kSheetTabs.If(view.showSheetTabs) |
-         kMaximized.If(view.windowState == WindowState::Maximized) |
-         kFormulaBar.If(view.showFormulaBar) | kStatusBar.If(view.showStatusBar) |
-         kComments.With(kCommentDisplays.Backward(view.comments).value_or(0)) |
-         kObjects.With(view.objects) | kPrintSettings.If(view.includesPrintSettings) |
-         kFilterSettings.If(view.includesFilterSettings) |
-         kUpdateAutomatically.If(view.updateAutomatically) |
-         kSavedChangesWin.If(view.savedChangesWin) |
-         kOnlyReceiveChanges.If(view.onlyReceiveChanges) | kPersonal.If(view.personal);
+  const u32 written = kMinimized.If(view.windowState == WindowState::Minimized) |
+                      kHorizontalScrollBar.If(view.showHorizontalScrollBar) |
+                      kVerticalScrollBar.If(view.showVerticalScrollBar) |
+                      kSheetTabs.If(view.showSheetTabs) |
+                      kMaximized.If(view.windowState == WindowState::Maximized) |
+                      kFormulaBar.If(view.showFormulaBar) | kStatusBar.If(view.showStatusBar) |
+                      kComments.With(kCommentDisplays.Backward(view.comments).value_or(0)) |
+                      kObjects.With(view.objects) | kPrintSettings.If(view.includesPrintSettings) |
+                      kFilterSettings.If(view.includesFilterSettings) |
+                      kUpdateAutomatically.If(view.updateAutomatically) |
+                      kSavedChangesWin.If(view.savedChangesWin) |
+                      kOnlyReceiveChanges.If(view.onlyReceiveChanges) | kPersonal.If(view.personal);
+  return KeepUnowned(view.flagsAsRead, kOwnedFlags, written);
 }
 
 void WriteArgumentDescriptions(KXlsbRecordWriter& out, const FunctionDescription& description) {

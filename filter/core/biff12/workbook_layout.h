@@ -131,6 +131,14 @@ inline constexpr Flag kSavedChangesWin{14};
 inline constexpr Flag kOnlyReceiveChanges{15};
 inline constexpr Flag kPersonal{16};
 
+/// The bits that members of the view stand for; a save gives back the rest of the word as read.
+inline constexpr u32 kOwnedFlags =
+    kMinimized.Mask() | kHorizontalScrollBar.Mask() | kVerticalScrollBar.Mask() |
+    kSheetTabs.Mask() | kMaximized.Mask() | kFormulaBar.Mask() | kStatusBar.Mask() |
+    kComments.Mask() | kObjects.Mask() | kPrintSettings.Mask() | kFilterSettings.Mask() |
+    kUpdateAutomatically.Mask() | kSavedChangesWin.Mask() | kOnlyReceiveChanges.Mask() |
+    kPersonal.Mask();
+
 inline constexpr auto kCommentDisplays = MakeMapping<u32, CommentDisplay>({
     {0, CommentDisplay::None},
     {1, CommentDisplay::IndicatorOnly},

@@ -68,10 +68,14 @@ TEST(Charts, ALinkedBookHasItsNumberInTheSavedFile) {
   const auto references = [](const std::string& number) {
     return "<c:f>[" + number + "]Prices!$A$1</c:f><c:f>([0]!Own,[" + number + "]!Rate)</c:f>";
   };
-  // This book's own link comes last here, and first in a saved file.
-  auto package = WithChart(
-      references("1"), Anchored(ChartFrame("c")) + Anchored(Sp("Run", R"( macro="[1]!Run")")),
-      {{BrtBeginExternals}, Record{BrtSupBookSrc}.Text(u"link"), {BrtSupSelf}, {BrtEndExternals}});
+  // The first link has no part, so a save drops it; this book's own link stays after the other.
+  auto package = WithChart(references("2"),
+                           Anchored(ChartFrame("c")) + Anchored(Sp("Run", R"( macro="[2]!Run")")),
+                           {{BrtBeginExternals},
+                            Record{BrtSupBookSrc}.Text(u"gone"),
+                            Record{BrtSupBookSrc}.Text(u"link"),
+                            {BrtSupSelf},
+                            {BrtEndExternals}});
   const std::string link = "xl/externalLinks/externalLink1.bin";
   AddPart(package, kWorkbookPart, "link", "externalLink", link,
           "application/vnd.ms-excel.externalLink", {});
@@ -83,9 +87,10 @@ TEST(Charts, ALinkedBookHasItsNumberInTheSavedFile) {
   const auto once = Resave(package);
   for (const auto& saved : {once, Resave(once)}) {
     const auto workbook = saved.RecordsOf(kWorkbookPart);
-    EXPECT_EQ((std::ranges::find(workbook, Record{BrtSupSelf}) + 1)->type, BrtSupBookSrc);
-    EXPECT_THAT(saved.TextOf(kChartPart), HasSubstr(references("2")));
-    EXPECT_THAT(saved.TextOf(kDrawingPart), HasSubstr(R"(macro="[2]!Run")"));
+    EXPECT_EQ(std::ranges::count(workbook, BrtSupBookSrc, &Record::type), 1);
+    EXPECT_EQ((std::ranges::find(workbook, Record{BrtSupSelf}) - 1)->type, BrtSupBookSrc);
+    EXPECT_THAT(saved.TextOf(kChartPart), HasSubstr(references("1")));
+    EXPECT_THAT(saved.TextOf(kDrawingPart), HasSubstr(R"(macro="[1]!Run")"));
   }
 }
 

@@ -108,14 +108,14 @@ TEST(SupportingLinks, KeepWhatFormulasMeanWhenTheyAreRenumbered) {
                       PlainName(u"Lacking", "39 0200 03000000  1e0100 1e0200  42 03 ff00")});
 
   EXPECT_EQ(Block(saved, BrtBeginExternals, BrtEndExternals),
-            Externals({{BrtSupSelf},
-                       {BrtSupAddin},
+            Externals({{BrtSupAddin},
                        edate,
                        vendor,
                        effect,
+                       {BrtSupSelf},
                        {BrtSupSame},
                        total,
-                       Xtis({{2, -2, -2}, {1, -2, -2}, {0, 0, 0}})}));
+                       Xtis({{2, -2, -2}, {0, -2, -2}, {1, 0, 0}})}));
   // The entries keep the file's order, but for that of the link that is lost.
   EXPECT_THAT(AllOf(saved, BrtName),
               ElementsAre(PlainName(u"Lost", ""), PlainName(u"Own", "3a 0200 00000000 0000"),

@@ -353,6 +353,29 @@ TEST(CustomBookViews, ComeBackWithTheirActiveSheet) {
             (Records{UserView(1), UserView(2, 0x1E481, 77)}));
 }
 
+// Files converted from older formats fill the unused high bits of the flags word.
+TEST(CustomBookViews, TheFlagsWordComesBackAsRead) {
+  for (const u32 flags : {0x002F18FEu, 0x7E2518FEu, 0x005C18FEu}) {
+    const auto book = OpenWith({UserView(1, flags)});
+    EXPECT_EQ(AllOf(SavedRecords(*book), BrtUserBookView), Records{UserView(1, flags)}) << flags;
+  }
+}
+
+TEST(CustomBookViews, AViewOfTheHostWritesOnlyItsOwnBits) {
+  const auto book = OpenWith({});
+  book->Get<ICustomBookViews>().AddView({.guid = GUID{1},
+                                         .name = u"View",
+                                         .activeSheet = 1,
+                                         .left = -10,
+                                         .top = 38,
+                                         .width = 1510,
+                                         .height = 879,
+                                         .windowState = WindowState::Maximized,
+                                         .personal = true,
+                                         .minutesBetweenUpdates = 15});
+  EXPECT_EQ(AllOf(SavedRecords(*book), BrtUserBookView), Records{UserView(1, 0x100FE)});
+}
+
 TEST(CustomBookViews, ANullOrRepeatedGuidDropsThemAllButNotTheNextRecord) {
   for (const u8 guid : {0, 1}) {
     const auto book =
