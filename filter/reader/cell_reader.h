@@ -31,6 +31,7 @@ class KCellReader {
 
   void OnBrtEndSheetData(FieldCursor fields);
   void OnBrtRowHdr(FieldCursor fields);
+  void PrefetchSharedStrings() const;
   void OnBrtCellMeta(FieldCursor fields);
   void OnBrtValueMeta(FieldCursor fields);
 

@@ -26,7 +26,8 @@ XlsbRichStr ReadRichStr(FieldCursor& fields, const KImportedStyles& styles) {
 RichText ToRichText(XlsbRichStr string, KImportedStyles& styles,
                     std::optional<FontId> leadingFont) {
   RichText text{std::move(string.text)};
-  text.runs.reserve(string.runs.size() + 1);
+  // Most texts have no runs, and then no memory is taken for them.
+  if (!string.runs.empty()) text.runs.reserve(string.runs.size() + 1);
   if (leadingFont && !string.runs.empty() && string.runs.front().start != 0) {
     text.runs.push_back({0, *leadingFont});
   }

@@ -39,7 +39,7 @@ bool NamesAnotherBook(const KeptRecord& record) {
 
 }  // namespace
 
-bool KSheetPropertiesReader::OfferConsolidation() {
+bool KSheetPropertiesReader::OfferConsolidationRecord() {
   const auto type = source_.records.Type();
   if (type == BrtBeginDCon) {
     openConsolidation_.emplace();

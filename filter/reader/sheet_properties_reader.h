@@ -22,7 +22,11 @@ class KSheetPropertiesReader {
   /// For the records that no other family takes, such as a uid.
   bool OfferUnclaimed();
   /// Before the other families: the records of a consolidation's block, which are kept as read.
-  bool OfferConsolidation();
+  bool OfferConsolidation() {
+    // Asked of every record, and nearly always outside a block.
+    if (!openConsolidation_ && source_.records.Type() != BrtBeginDCon) return false;
+    return OfferConsolidationRecord();
+  }
   /// Before each record of the sheet is offered.
   void NoteRecord(RecordType type) {
     // The sheet's own uid is its last record; others belong to what follows them.
@@ -44,6 +48,7 @@ class KSheetPropertiesReader {
     WStr relationshipId;
   };
 
+  bool OfferConsolidationRecord();
   void OnBrtWsProp(FieldCursor fields);
   void OnCsProp(FieldCursor fields);
   void OnSheetCalcFlag(FieldCursor fields);

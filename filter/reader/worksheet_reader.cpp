@@ -1,5 +1,7 @@
 #include "filter/reader/worksheet_reader.h"
 
+#include <algorithm>
+
 #include "filter/core/import_context.h"
 #include "filter/drawing/sheet_drawing_reader.h"
 #include "filter/pivot/sheet_pivots.h"
@@ -50,7 +52,10 @@ struct KWorksheetPartHandler::Families {
   /// they share. One that no family takes is skipped.
   bool Offer() {
     const auto type = source.records.Type();
-    HandUid(type);
+    // Cell records, nearly all of a sheet's, come before every type that takes a uid.
+    static_assert(BrtShortIsst <
+                  std::min({BrtBeginWsView, BrtBeginAFilter, BrtDVal, BrtDVal14, BrtHLink}));
+    if (type > BrtShortIsst) HandUid(type);
     properties.NoteRecord(type);
     const bool handled = properties.OfferConsolidation() || cells.Offer() || layout.Offer() ||
                          customViews.Offer() || views.Offer() || print.Offer() ||

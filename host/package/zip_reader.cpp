@@ -1,7 +1,10 @@
 #include "host/package/zip_reader.h"
 
 #include <algorithm>
-#include <future>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <thread>
 
 #include <isa-l/crc.h>
 #include <isa-l/igzip_lib.h>
@@ -21,6 +24,78 @@ constexpr u64 kHarmlessTotalSize = 64 << 20;
 
 // However small a part is, what is made of it takes some memory.
 constexpr u64 kLeastCostOfReading = 4096;
+
+/// Runs one job at a time on a thread of its own, which then waits for the next. That costs less
+/// than a thread for each block of a large entry.
+class StandingWorker {
+ public:
+  explicit StandingWorker(std::function<void()> job) : job_(std::move(job)) {}
+
+  ~StandingWorker() {
+    if (!thread_.joinable()) return;
+    {
+      const std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+
+  StandingWorker(const StandingWorker&) = delete;
+  StandingWorker& operator=(const StandingWorker&) = delete;
+
+  /// Not while the job runs.
+  void Start() {
+    {
+      const std::lock_guard lock(mutex_);
+      running_ = true;
+    }
+    if (!thread_.joinable()) thread_ = std::thread(&StandingWorker::Serve, this);
+    changed_.notify_all();
+  }
+
+  /// Until the job has ended. What it threw is no longer wanted.
+  void Wait() { TakeFailure(); }
+
+  /// Waits, and throws what the job threw.
+  void Finish() {
+    if (const auto failure = TakeFailure()) std::rethrow_exception(failure);
+  }
+
+ private:
+  std::exception_ptr TakeFailure() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !running_; });
+    return std::exchange(failure_, nullptr);
+  }
+
+  void Serve() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [this] { return stopping_ || running_; });
+      if (stopping_) return;
+      lock.unlock();
+      std::exception_ptr failure;
+      try {
+        job_();
+      } catch (...) {
+        failure = std::current_exception();  // Thrown again by Finish.
+      }
+      lock.lock();
+      failure_ = failure;
+      running_ = false;
+      changed_.notify_all();
+    }
+  }
+
+  const std::function<void()> job_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool running_ = false;
+  bool stopping_ = false;
+  std::exception_ptr failure_;
+  std::thread thread_;
+};
 
 }  // namespace
 
@@ -64,8 +139,8 @@ class ZipReader::EntryStream : public Implements<IStream> {
 
  private:
   bool NextBlock() {
-    if (ahead_.valid()) {
-      ahead_.get();
+    if (std::exchange(ahead_, false)) {
+      worker_.Finish();
     } else if (file_ && inflated_ == entry_.size) {
       return false;
     } else {
@@ -74,7 +149,8 @@ class ZipReader::EntryStream : public Implements<IStream> {
     current_.swap(next_);
     unread_ = current_;
     if (inflated_ < entry_.size) {
-      ahead_ = std::async(std::launch::async, [this] { InflateBlock(); });
+      worker_.Start();
+      ahead_ = true;
     }
     return !unread_.empty();
   }
@@ -154,7 +230,7 @@ class ZipReader::EntryStream : public Implements<IStream> {
   }
 
   void Rewind() {
-    if (ahead_.valid()) std::exchange(ahead_, {}).wait();
+    if (std::exchange(ahead_, false)) worker_.Wait();
     const std::lock_guard lock(zip_.archiveMutex_);
     if (file_) zip_fclose(std::exchange(file_, nullptr));
     inflate_.reset();
@@ -177,7 +253,8 @@ class ZipReader::EntryStream : public Implements<IStream> {
   u32 crc_ = 0;
   u64 inflated_ = 0;
   Bytes next_;
-  std::future<void> ahead_;
+  bool ahead_ = false;
+  StandingWorker worker_{[this] { InflateBlock(); }};
 };
 
 std::shared_ptr<ZipReader> ZipReader::Open(IStream& stream) {

@@ -8,16 +8,23 @@
 
 namespace host {
 
+/// Bits of a 64-bit word.
+struct PackedCellField {
+  unsigned firstBit;
+  unsigned width;
+
+  constexpr u64 Mask() const { return ((u64{1} << width) - 1) << firstBit; }
+  constexpr u64 In(u64 word) const { return (word & Mask()) >> firstBit; }
+  constexpr u64 With(u64 value) const { return (value << firstBit) & Mask(); }
+};
+
 /// A cell in 16 bytes: its address, its format, and its value or the index of its formula's entry.
 class PackedCell {
  public:
   /// Throws E_INVALIDARG for a cell off the grid, and kLimitExceeded for a format that is too high.
   explicit PackedCell(const Cell& cell)
-      : place_(PlaceOf(cell.address)),
-        format_(cell.format & kUnformatted),
-        valueKind_(KindOf(cell)),
-        alwaysCalculate_(cell.alwaysCalculate),
-        hasFormula_(false),
+      : header_(kPlace.With(PlaceOf(cell.address)) | kFormat.With(cell.format & kUnformatted) |
+                kValueKind.With(KindOf(cell)) | kAlwaysCalculate.With(cell.alwaysCalculate)),
         payload_(std::visit([](const auto& value) { return BitsOf(value); }, cell.value)) {
     if (!cell.address.IsOnGrid()) Throw(E_INVALIDARG);
     if (cell.format >= kUnformatted && cell.format != kNoFormat) Throw(kLimitExceeded);
@@ -28,40 +35,50 @@ class PackedCell {
     return static_cast<u64>(address.row) * kColumnCount + static_cast<u64>(address.column);
   }
 
-  u64 Place() const { return place_; }
+  u64 Place() const { return kPlace.In(header_); }
   i32 Row() const { return static_cast<i32>(Place() / kColumnCount); }
   i32 Column() const { return static_cast<i32>(Place() % kColumnCount); }
 
-  bool HasFormula() const { return hasFormula_; }
+  bool HasFormula() const { return kHasFormula.In(header_) != 0; }
 
   /// The bits of the value; with a formula, the index that was given for them.
   u64 Payload() const { return payload_; }
 
   void SetFormulaIndex(u64 index) {
-    hasFormula_ = true;
+    header_ |= kHasFormula.With(1);
     payload_ = index;
   }
 
   void Unpack(u64 valueBits, Cell& cell) const {
+    const auto format = static_cast<FormatId>(kFormat.In(header_));
+    const auto valueKind = static_cast<size_t>(kValueKind.In(header_));
     cell.address = {Row(), Column()};
-    cell.format = format_ == kUnformatted ? kNoFormat : static_cast<FormatId>(format_);
-    cell.alwaysCalculate = alwaysCalculate_;
-    cell.wideNumber = valueKind_ == kWideNumberKind;
-    UnpackValue(valueBits, cell.value, cell.wideNumber ? kNumberKind : valueKind_);
+    cell.format = format == kUnformatted ? kNoFormat : format;
+    cell.alwaysCalculate = kAlwaysCalculate.In(header_) != 0;
+    cell.wideNumber = valueKind == kWideNumberKind;
+    UnpackValue(valueBits, cell.value, cell.wideNumber ? kNumberKind : valueKind);
   }
 
  private:
-  static constexpr unsigned kPlaceBits = 34;
-  static constexpr unsigned kFormatBits = 25;
-  static constexpr unsigned kValueKindBits = 3;
-  static constexpr FormatId kUnformatted = BitField{0, kFormatBits}.Mask();
+  // The header is made in a register and stored whole: a cell stored field by field reads its
+  // fresh memory first, and stalls on it.
+  using Field = PackedCellField;
+  static constexpr Field kPlace{0, 34};
+  static constexpr Field kFormat{kPlace.firstBit + kPlace.width, 25};
+  static constexpr Field kValueKind{kFormat.firstBit + kFormat.width, 3};
+  static constexpr Field kAlwaysCalculate{kValueKind.firstBit + kValueKind.width, 1};
+  static constexpr Field kHasFormula{kAlwaysCalculate.firstBit + kAlwaysCalculate.width, 1};
+  static_assert(kHasFormula.firstBit + kHasFormula.width == 64);
 
-  static_assert(u64{kRowCount} * kColumnCount == u64{1} << kPlaceBits);
+  static constexpr FormatId kUnformatted =
+      static_cast<FormatId>(kFormat.Mask() >> kFormat.firstBit);
+
+  static_assert(u64{kRowCount} * kColumnCount == u64{1} << kPlace.width);
   static constexpr size_t kNumberKind = CellValue(0.0).index();
   /// A wide number takes a kind of its own past those of the value, which costs no bit.
   static constexpr size_t kWideNumberKind = std::variant_size_v<CellValue>;
 
-  static_assert(kWideNumberKind < 1 << kValueKindBits);
+  static_assert(kWideNumberKind < 1 << kValueKind.width);
 
   static size_t KindOf(const Cell& cell) {
     const auto kind = cell.value.index();
@@ -86,11 +103,7 @@ class PackedCell {
     }
   }
 
-  u64 place_ : kPlaceBits;
-  u64 format_ : kFormatBits;
-  u64 valueKind_ : kValueKindBits;
-  u64 alwaysCalculate_ : 1;
-  u64 hasFormula_ : 1;
+  u64 header_;
   u64 payload_;
 };
 

@@ -4,7 +4,7 @@
 
 namespace xlsb {
 
-void KForeignBlockReader::Follow(const KXlsbRecordReader& records, bool handled) {
+void KForeignBlockReader::FollowInBlock(const KXlsbRecordReader& records, bool handled) {
   const auto type = records.Type();
   if (!current_) {
     if (type != BrtFRTBegin) return;

@@ -14,12 +14,16 @@ class KForeignBlockReader {
  public:
   /// After each record of a part: `handled` says whether a reader took it, and so writes it
   /// again from the model.
-  void Follow(const KXlsbRecordReader& records, bool handled);
+  void Follow(const KXlsbRecordReader& records, bool handled) {
+    // Outside a block, nearly every record is of no interest.
+    if (current_ || records.Type() == BrtFRTBegin) FollowInBlock(records, handled);
+  }
 
   /// At the end of the part: the blocks seen, a last one without its end record included.
   std::vector<ForeignBlock> Finish();
 
  private:
+  void FollowInBlock(const KXlsbRecordReader& records, bool handled);
   void EndBlock();
 
   // A block while it is read.

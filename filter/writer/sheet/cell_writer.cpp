@@ -31,6 +31,12 @@ KCellWriter::KCellWriter(const SheetTarget& target)
       encoder_(env_) {}
 
 void KCellWriter::Write(std::span<const StoredCell> cells) {
+  // The table of a save's shared strings is left by the cache while the sheet streams past, and a
+  // row's strings come in no order. So their places are fetched before the row is written.
+  for (const auto& cell : cells) {
+    const auto* text = std::get_if<TextValue>(&cell.value);
+    if (text && !text->inCell) sharedStrings_.Prefetch(text->string);
+  }
   for (const auto& cell : cells) {
     if (cell.formula) {
       WriteFormulaCell(cell);

@@ -19,6 +19,11 @@ class KSstTable {
     return index;
   }
 
+  /// Asks for the place of a string to be brought into the cache, for a GetIndex soon after.
+  void Prefetch(StringId string) const {
+    if (string < indexes_.size()) __builtin_prefetch(&indexes_[string]);
+  }
+
   std::span<const StringId> Entries() const { return entries_; }
   u32 TotalCount() const { return totalCount_; }
 
