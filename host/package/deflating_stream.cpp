@@ -35,7 +35,7 @@ size_t MaxRunningPieces() {
 // Every piece but the last ends on a byte boundary, so the pieces join into one deflate stream.
 DeflatingStream::Piece DeflatingStream::DeflatePiece(const Bytes& input, size_t historySize,
                                                      bool last) {
-  isal_zstream z;
+  isal_zstream z{};
   isal_deflate_init(&z);
   Bytes levelBuffer(kLevelBufferSize);
   z.level = kLevel;
