@@ -143,6 +143,11 @@ class IStyles : public Service<BookService::Styles> {
   /// style of the same name in any case; a hidden style is always added, and never replaced.
   virtual StyleId AddStyle(const CellStyle& style) = 0;
 
+  /// The order in which a file listed the styles. A save lists them so, and after them, by id,
+  /// those that it leaves out; empty for a new book.
+  virtual std::span<const StyleId> StyleOrder() const = 0;
+  virtual void SetStyleOrder(std::vector<StyleId> order) = 0;
+
   virtual const Palette& GetPalette() const = 0;
   virtual void SetPalette(const Palette& palette) = 0;
 

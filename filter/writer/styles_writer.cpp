@@ -74,6 +74,20 @@ Palette InitPalette(const IStyles& styles) {
   return palette;
 }
 
+/// Each style once: in the order that the book keeps, then the others by id.
+std::vector<StyleId> ListingOrder(const IStyles& styles) {
+  std::vector<bool> listed(styles.StyleCount());
+  std::vector<StyleId> order;
+  order.reserve(listed.size());
+  const auto list = [&](StyleId id) {
+    if (id < listed.size() && !listed[id]) order.push_back(id);
+    if (id < listed.size()) listed[id] = true;
+  };
+  for (const StyleId id : styles.StyleOrder()) list(id);
+  for (StyleId id = 0; id < styles.StyleCount(); ++id) list(id);
+  return order;
+}
+
 }  // namespace
 
 KStylesPartWriter::KStylesPartWriter(KXlsbWriterEnv& env)
@@ -236,7 +250,7 @@ void KStylesPartWriter::WriteCellStyles() {
     return id && !takenIds.contains(*id) ? std::optional(BuiltInStyle{*id}) : std::nullopt;
   };
   out_.BeginRecord(BrtBeginStyles).U32(host_.StyleCount()).EndRecord();
-  for (StyleId id = 0; id < host_.StyleCount(); ++id) {
+  for (const StyleId id : ListingOrder(host_)) {
     env_.ThrowIfCancelled();
     const CellStyle& style = host_.Style(id);
     const auto builtIn = identify(style);

@@ -43,6 +43,8 @@ class Styles final : public IStyles {
   u32 StyleCount() const override { return static_cast<u32>(styles_.size()); }
   const CellStyle& Style(StyleId id) const override;
   StyleId AddStyle(const CellStyle& style) override;
+  std::span<const StyleId> StyleOrder() const override { return styleOrder_; }
+  void SetStyleOrder(std::vector<StyleId> order) override { styleOrder_ = std::move(order); }
 
   const Palette& GetPalette() const override { return palette_; }
   void SetPalette(const Palette& palette) override { palette_ = palette; }
@@ -68,6 +70,7 @@ class Styles final : public IStyles {
   InternTable<StyledFormat> cellFormats_;
   std::deque<CellStyle> styles_;
   std::map<StyleKey, StyleId> styleIds_;
+  std::vector<StyleId> styleOrder_;
   Palette palette_ = kDefaultPalette;
   std::vector<RecentColor> recentColors_;
 };

@@ -255,6 +255,21 @@ TEST(StylesWriter, StylesKeepTheirIds) {
   EXPECT_EQ(Block(saved, BrtBeginTableStyles, BrtEndTableStyles), tableStyles);
 }
 
+TEST(StylesWriter, StylesKeepTheOrderOfTheirList) {
+  // As Excel listed them: a style of the user's before "Normal", each with its id.
+  const auto withId = [](std::string_view id) {
+    return Records{{BrtACBegin, Hex("0100 02110080")}, {BrtUid, Hex(id)}, {BrtACEnd}};
+  };
+  const Records styles =
+      Records{Record{BrtBeginStyles}.U32(3)} + withId("00000000 05000000 00000000 00000000") +
+      Records{StyleRecord(1, 0, 0, u"Indented")} + withId("00000000 00000000 00000000 00000000") +
+      Records{StyleRecord(0, kBuiltIn, 0, u"Normal"),
+              StyleRecord(2, kBuiltIn, 3, u"Comma"),
+              {BrtEndStyles}};
+  const auto saved = SavedStyles(StyleXfs(std::vector(3, kStyleXf)) + styles);
+  EXPECT_EQ(Block(saved, BrtBeginStyles, BrtEndStyles), styles);
+}
+
 TEST(StylesWriter, AHostsStyleIsBuiltInByItsName) {
   const auto book =
       Open(PackageWithStyles(StyleXfs({kStyleXf}) + Records{StyleRecord(0, 0, 0, u"normal")}));
