@@ -136,6 +136,11 @@ class IStyles : public Service<BookService::Styles> {
   /// Replaces cell format 0. For a book that has no other yet.
   virtual void SetDefaultCellFormat(const StyledFormat& format) = 0;
 
+  /// The fills that a file listed, in its order, also those that no format wears. A save lists
+  /// them all, and after them those of formats made since; empty for a new book.
+  virtual std::span<const XlsbFill> ListedFills() const = 0;
+  virtual void SetListedFills(std::vector<XlsbFill> fills) = 0;
+
   virtual u32 StyleCount() const = 0;
   virtual const CellStyle& Style(StyleId id) const = 0;
 

@@ -151,6 +151,7 @@ void KCellFormatReader::OnBrtStyle(FieldCursor fields) {
 }
 
 void KCellFormatReader::Finish() {
+  host_.SetListedFills(fills_);
   BuildCellStyles();
   ConvertCellXfs();
 }

@@ -126,6 +126,18 @@ void KStylesPartWriter::Build() {
     fill.kind = kind;
     FindOrAddFill(fill);
   }
+  // The file's own fills keep their places after those two, each of them, used or not.
+  constexpr size_t kTakenForGranted = 2;
+  const auto listed = host_.ListedFills();
+  for (size_t i = 0; i < listed.size(); ++i) {
+    if (i < kTakenForGranted) {
+      FindOrAddFill(listed[i]);
+    } else {
+      FieldWriter fields;
+      EncodeBrtFill(fields, listed[i], host_);
+      fills_.AddCopy(BodyOf(fields));
+    }
+  }
   for (FormatId id = 0; id < host_.CellFormatCount(); ++id) AddFormat(host_.CellFormat(id).format);
   for (StyleId id = 0; id < host_.StyleCount(); ++id) AddFormat(host_.Style(id).format);
 }

@@ -40,6 +40,9 @@ class Styles final : public IStyles {
   FormatId AddCellFormat(const StyledFormat& format) override;
   void SetDefaultCellFormat(const StyledFormat& format) override;
 
+  std::span<const XlsbFill> ListedFills() const override { return listedFills_; }
+  void SetListedFills(std::vector<XlsbFill> fills) override { listedFills_ = std::move(fills); }
+
   u32 StyleCount() const override { return static_cast<u32>(styles_.size()); }
   const CellStyle& Style(StyleId id) const override;
   StyleId AddStyle(const CellStyle& style) override;
@@ -68,6 +71,7 @@ class Styles final : public IStyles {
   std::map<WStr, std::optional<u32>, std::less<>> ownNumberFormats_;
   std::map<u32, WStr> builtInNumberFormats_;
   InternTable<StyledFormat> cellFormats_;
+  std::vector<XlsbFill> listedFills_;
   std::deque<CellStyle> styles_;
   std::map<StyleKey, StyleId> styleIds_;
   std::vector<StyleId> styleOrder_;

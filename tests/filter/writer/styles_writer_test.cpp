@@ -119,6 +119,22 @@ TEST(StylesWriter, SolidAndGradientFillsComeBack) {
   EXPECT_EQ(AllOf(saved, BrtFill), fills);
 }
 
+TEST(StylesWriter, FillsThatNoFormatWearsKeepTheirPlaces) {
+  // As Excel listed them: white on white, which no format wears, before the white fill in use,
+  // and that one listed twice.
+  const Records fills = {
+      PatternFill(0, "03400000000000ff 03410000ffffffff"),
+      PatternFill(17, "03400000000000ff 03410000ffffffff"),
+      PatternFill(1, "03090000ffffffff 03090000ffffffff"),
+      PatternFill(1, "03090000ffffffff 03400000000000ff"),
+      PatternFill(1, "03090000ffffffff 03400000000000ff"),
+  };
+  const auto saved = SavedStyles(fills + StyleXfs({kStyleXf}) + CellXfs({{}, {.fill = 3}}) +
+                                 Records{StyleRecord(0, kBuiltIn, 0, u"Normal")});
+  EXPECT_EQ(AllOf(saved, BrtFill), fills);
+  EXPECT_EQ(AllOf(saved, BrtXF).back(), XfRecord({.fill = 3}));
+}
+
 TEST(StylesWriter, FontsFillsBordersAndPaletteKeepWhatTheFileNames) {
   // As Excel writes them: a weight between normal and bold, the default character set, an outlined
   // face and the colour of tooltips; the system's colours in the two fills that every book has,
