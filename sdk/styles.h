@@ -141,6 +141,13 @@ class IStyles : public Service<BookService::Styles> {
   virtual std::span<const XlsbFill> ListedFills() const = 0;
   virtual void SetListedFills(std::vector<XlsbFill> fills) = 0;
 
+  /// The differential formats that a file listed, in its order, also those that nothing uses; and
+  /// those of its extended list. A save lists them first, and each format that still equals the
+  /// one at its `listedAt` keeps that index. Empty for a new book.
+  virtual std::span<const Dxf> ListedDxfs() const = 0;
+  virtual std::span<const Dxf> ListedExtendedDxfs() const = 0;
+  virtual void SetListedDxfs(std::vector<Dxf> formats, std::vector<Dxf> extended) = 0;
+
   virtual u32 StyleCount() const = 0;
   virtual const CellStyle& Style(StyleId id) const = 0;
 

@@ -156,10 +156,12 @@ std::optional<std::vector<u8>> KeptBody(KXlsbWriterEnv& env, const KDxfRecord& r
   if (format.asRead.empty() || !CanBeAsRead(record.kind)) return std::nullopt;
   // An id alone gave the text that the format has, or none that the book knew.
   const bool hasNumberFormat = format.mask.Has(Attribute::NumberFormat);
-  const auto decoded = DecodeXfProps(FieldCursor(format.asRead), [&](u32) {
-    return hasNumberFormat ? format.numberFormat : WStr();
-  });
-  if (decoded != format) return std::nullopt;
+  auto decoded = DecodeXfProps(FieldCursor(format.asRead),
+                               [&](u32) { return hasNumberFormat ? format.numberFormat : WStr(); });
+  if (!decoded) return std::nullopt;
+  // Its place in the list is not in its record.
+  decoded->listedAt = format.listedAt;
+  if (*decoded != format) return std::nullopt;
   std::vector<u8> body = format.asRead;
   if (!hasNumberFormat) return body;
   const u16 id = CheckedU16(env.StyleTables().GetNumFmtId(format.numberFormat));
@@ -186,13 +188,19 @@ void WriteDxf(KXlsbWriterEnv& env, const KDxfRecord& record, RecordType type,
   if (const auto body = KeptBody(env, record)) {
     out.Write(*body);
   } else {
-    out.U16(dxf_layout::kNewBorder.Mask());
-    KDxfEncoder(env, record.format).Encode(record.kind).WriteTo(out);
+    out.Write(EncodeDxfBody(env, record.kind, record.format));
   }
   out.EndRecord();
 }
 
 }  // namespace
+
+std::vector<u8> EncodeDxfBody(KXlsbWriterEnv& env, DxfKind kind, const Dxf& format) {
+  FieldWriter body;
+  body.U16(dxf_layout::kNewBorder.Mask());
+  KDxfEncoder(env, format).Encode(kind).WriteTo(body);
+  return {body.Written().begin(), body.Written().end()};
+}
 
 void WriteDxfs(KXlsbWriterEnv& env, KXlsbRecordWriter& out) {
   const auto records = env.Dxfs().Records();

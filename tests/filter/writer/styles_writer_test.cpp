@@ -360,6 +360,55 @@ TEST(StylesWriter, RecentColorsComeBackAsTheFileSpelledThem) {
       (Records{{BrtMRUColor, Hex("05000000112233ff")}, {BrtMRUColor, Hex("05000000445566ff")}}));
 }
 
+TEST(StylesWriter, DifferentialFormatsKeepTheFilesListAndItsIndexes) {
+  // A format that nothing uses, and two equal ones of which the second is used.
+  const Records dxfs = {
+      Record{BrtBeginDXFs}.U32(4),
+      DxfRecord({{25, "bc02"}}),
+      DxfRecord({{0, "01"}, {1, "05ff0000ff0000ff"}}),
+      DxfRecord({{0, "01"}, {1, "05ff0000ff0000ff"}}),
+      DxfRecord({{28, "01"}}),
+      {BrtEndDXFs},
+  };
+  const Records tableStyles = {
+      Record{BrtBeginTableStyles}.U32(2).Text(u"TableStyleMedium2").Text(u"PivotStyleLight16"),
+      Record{BrtBeginTableStyle}.U16(4).U32(2).Text(u"Mine"),
+      Record{BrtTableStyleElement}.U32(0).U32(1).U32(3),
+      Record{BrtTableStyleElement}.U32(1).U32(1).U32(2),
+      {BrtEndTableStyle},
+      // Excel counts the slicer style's element too.
+      Record{BrtBeginTableStyle}.U16(0).U32(2).Text(u"Slice"),
+      Record{BrtTableStyleElement}.U32(1).U32(1).U32(2),
+      {BrtEndTableStyle},
+      {BrtEndTableStyles},
+  };
+  const Records extended = {
+      Record{BrtFRTBegin}.U32(0x0E02),
+      Record{BrtBeginDxF14s}.U32(0).U32(2),
+      DxfRecord({{29, "01"}}, BrtDxf14),
+      DxfRecord({{28, "01"}}, BrtDxf14),
+      {BrtEndDxf14s},
+      {BrtFRTEnd},
+      Record{BrtFRTBegin}.U32(0x0E02),
+      {BrtBeginStyleSheetExt14},
+      Record{BrtBeginSlicerStyles}.U32(0).Text(u"SlicerStyleLight1"),
+      Record{BrtBeginSlicerStyle}.U32(0).Text(u"Slice"),
+      {BrtBeginSlicerStyleElements},
+      Record{BrtSlicerStyleElement}.U32(0).U32(30).U32(1),
+      {BrtEndSlicerStyleElements},
+      {BrtEndSlicerStyle},
+      {BrtEndSlicerStyles},
+      {BrtEndStyleSheetExt14},
+      {BrtFRTEnd},
+  };
+  const auto saved = SavedStyles(dxfs + tableStyles + extended);
+  EXPECT_EQ(Block(saved, BrtBeginDXFs, BrtEndDXFs), dxfs);
+  EXPECT_EQ(Block(saved, BrtBeginTableStyles, BrtEndTableStyles), tableStyles);
+  EXPECT_EQ(Block(saved, BrtBeginDxF14s, BrtEndDxf14s),
+            Records(extended.begin() + 1, extended.begin() + 5));
+  EXPECT_EQ(AllOf(saved, BrtSlicerStyleElement), Records{extended[11]});
+}
+
 TEST(StylesWriter, TableAndSlicerStylesComeBackWithTheirFormats) {
   const auto element = [](u32 type, u32 stripe, u32 dxf) {
     return Record{BrtTableStyleElement}.U32(type).U32(stripe).U32(dxf);
