@@ -7,6 +7,7 @@
 #include "filter/writer/style_tables.h"
 #include "filter/writer/writer_env.h"
 #include "filter/writer/xf_props.h"
+#include "sdk/number_formats.h"
 #include "sdk/styles.h"
 #include "sdk/workbook.h"
 
@@ -149,6 +150,17 @@ bool CanBeAsRead(DxfKind kind) {
          kind == DxfKind::Complete;
 }
 
+/// The id by which the book knows the text; else the file's own id where it is one of the
+/// built-in range that no saved format takes, since a save gives out none of those.
+u16 NumFmtIdOf(KXlsbWriterEnv& env, WStrView text, u16 asRead) {
+  auto& tables = env.StyleTables();
+  if (const auto id = tables.FindNumFmtId(text)) return CheckedU16(*id);
+  if (asRead < kBuiltinNumberFormatCount && !tables.DefinedNumFmts().contains(asRead)) {
+    return asRead;
+  }
+  return CheckedU16(tables.GetNumFmtId(text));
+}
+
 /// The format's body as it was read, while it still decodes to the format itself, with the id
 /// that this book gives its number format.
 std::optional<std::vector<u8>> KeptBody(KXlsbWriterEnv& env, const KDxfRecord& record) {
@@ -164,7 +176,6 @@ std::optional<std::vector<u8>> KeptBody(KXlsbWriterEnv& env, const KDxfRecord& r
   if (*decoded != format) return std::nullopt;
   std::vector<u8> body = format.asRead;
   if (!hasNumberFormat) return body;
-  const u16 id = CheckedU16(env.StyleTables().GetNumFmtId(format.numberFormat));
   FieldCursor props(body);
   props.Skip(2 * sizeof(u16));
   for (u16 left = props.U16(); left > 0 && props.Left() >= dxf_layout::kPropHeaderSize; --left) {
@@ -173,6 +184,9 @@ std::optional<std::vector<u8>> KeptBody(KXlsbWriterEnv& env, const KDxfRecord& r
     const size_t size = std::max<size_t>(props.U16(), dxf_layout::kPropHeaderSize);
     if (propType == Prop::NumberFormatId && size >= dxf_layout::kPropHeaderSize + sizeof(u16) &&
         start + dxf_layout::kPropHeaderSize + sizeof(u16) <= body.size()) {
+      const u16 asRead =
+          FieldCursor(ByteView(body).subspan(start + dxf_layout::kPropHeaderSize)).U16();
+      const u16 id = NumFmtIdOf(env, format.numberFormat, asRead);
       body[start + dxf_layout::kPropHeaderSize] = static_cast<u8>(id);
       body[start + dxf_layout::kPropHeaderSize + 1] = static_cast<u8>(id >> 8);
     }

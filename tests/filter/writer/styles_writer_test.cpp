@@ -409,6 +409,17 @@ TEST(StylesWriter, DifferentialFormatsKeepTheFilesListAndItsIndexes) {
   EXPECT_EQ(AllOf(saved, BrtSlicerStyleElement), Records{extended[11]});
 }
 
+TEST(StylesWriter, ADifferentialFormatKeepsAnIdOfTheBuiltInRangeThatTheBookLacks) {
+  // As Excel wrote it for a pivot table: id 27 beside a text that no built-in format has.
+  const Records dxfs = {
+      Record{BrtBeginDXFs}.U32(1),
+      {BrtDXF, Hex("0000 0000 0200 2900 0600 1b00 2600 2400 0f00 "
+                   "6400 2f00 6d00 2f00 7900 7900 7900 7900 5c00 2000 6800 6800 3a00 6d00 6d00")},
+      {BrtEndDXFs},
+  };
+  EXPECT_EQ(Block(SavedStyles(dxfs), BrtBeginDXFs, BrtEndDXFs), dxfs);
+}
+
 TEST(StylesWriter, TableAndSlicerStylesComeBackWithTheirFormats) {
   const auto element = [](u32 type, u32 stripe, u32 dxf) {
     return Record{BrtTableStyleElement}.U32(type).U32(stripe).U32(dxf);
