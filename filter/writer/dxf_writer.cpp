@@ -150,12 +150,13 @@ bool CanBeAsRead(DxfKind kind) {
          kind == DxfKind::Complete;
 }
 
-/// The id by which the book knows the text; else the file's own id where it is one of the
-/// built-in range that no saved format takes, since a save gives out none of those.
+/// The file's own id where it is one of the built-in range that the saved book gives no other
+/// text, since a save gives out none of those; else the id by which the book knows the text.
 u16 NumFmtIdOf(KXlsbWriterEnv& env, WStrView text, u16 asRead) {
   auto& tables = env.StyleTables();
-  if (const auto id = tables.FindNumFmtId(text)) return CheckedU16(*id);
-  if (asRead < kBuiltinNumberFormatCount && !tables.DefinedNumFmts().contains(asRead)) {
+  const auto& defined = tables.DefinedNumFmts();
+  const auto same = defined.find(asRead);
+  if (asRead < kBuiltinNumberFormatCount && (same == defined.end() || same->second == text)) {
     return asRead;
   }
   return CheckedU16(tables.GetNumFmtId(text));

@@ -409,15 +409,26 @@ TEST(StylesWriter, DifferentialFormatsKeepTheFilesListAndItsIndexes) {
   EXPECT_EQ(AllOf(saved, BrtSlicerStyleElement), Records{extended[11]});
 }
 
-TEST(StylesWriter, ADifferentialFormatKeepsAnIdOfTheBuiltInRangeThatTheBookLacks) {
-  // As Excel wrote it for a pivot table: id 27 beside a text that no built-in format has.
+TEST(StylesWriter, DifferentialFormatsKeepTheirIdsOfTheBuiltInRange) {
+  // As Excel wrote them for pivot tables: the text of a format of id 27 or 34 in another locale,
+  // which the book has no format of; the second is the text of the book's format 44.
+  const WStr accounting = uR"(_("$"* #,##0.00_);_("$"* \(#,##0.00\);_("$"* "-"??_);_(@_))";
+  const auto dxf = [](u32 id, WStrView text) {
+    Record record{BrtDXF, Hex("0000 0000 0200 2900 0600")};
+    record.U16(id).U16(0x26).U16(6 + 2 * text.size()).U16(text.size());
+    return record.Raw(ByteView(reinterpret_cast<const u8*>(text.data()), 2 * text.size()));
+  };
   const Records dxfs = {
-      Record{BrtBeginDXFs}.U32(1),
-      {BrtDXF, Hex("0000 0000 0200 2900 0600 1b00 2600 2400 0f00 "
-                   "6400 2f00 6d00 2f00 7900 7900 7900 7900 5c00 2000 6800 6800 3a00 6d00 6d00")},
+      Record{BrtBeginDXFs}.U32(2),
+      dxf(27, uR"(d/m/yyyy\ hh:mm)"),
+      dxf(34, accounting),
       {BrtEndDXFs},
   };
-  EXPECT_EQ(Block(SavedStyles(dxfs), BrtBeginDXFs, BrtEndDXFs), dxfs);
+  const Record format{Record{BrtFmt}.U16(44).Text(accounting)};
+  const auto saved = SavedStyles(Records{{BrtBeginFmts, Hex("01000000")}, format, {BrtEndFmts}} +
+                                 CellXfs({{}, {.numberFormat = 44}}) + dxfs);
+  EXPECT_EQ(AllOf(saved, BrtFmt), Records{format});
+  EXPECT_EQ(Block(saved, BrtBeginDXFs, BrtEndDXFs), dxfs);
 }
 
 TEST(StylesWriter, TableAndSlicerStylesComeBackWithTheirFormats) {
