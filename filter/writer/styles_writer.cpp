@@ -80,8 +80,9 @@ std::vector<StyleId> ListingOrder(const IStyles& styles) {
   std::vector<StyleId> order;
   order.reserve(listed.size());
   const auto list = [&](StyleId id) {
-    if (id < listed.size() && !listed[id]) order.push_back(id);
-    if (id < listed.size()) listed[id] = true;
+    if (id >= listed.size() || listed[id]) return;
+    listed[id] = true;
+    order.push_back(id);
   };
   for (const StyleId id : styles.StyleOrder()) list(id);
   for (StyleId id = 0; id < styles.StyleCount(); ++id) list(id);
