@@ -3,6 +3,7 @@
 #pragma once
 
 #include <compare>
+#include <optional>
 
 #include "platform/bits.h"
 
@@ -306,6 +307,11 @@ struct XlsbCellFormat {
   /// gave it. A save writes it back, with the book's number format id, for as long as the fields
   /// above still say what it says; empty for a format made in the host.
   std::vector<u8> asRead;
+
+  /// Of a differential format read from a file: its place in the file's list, which the book
+  /// keeps (IStyles::ListedDxfs). A save refers to that place while the format still equals the
+  /// one listed there.
+  std::optional<u32> listedAt;
 
   auto operator<=>(const XlsbCellFormat&) const = default;
 };

@@ -136,12 +136,29 @@ class IStyles : public Service<BookService::Styles> {
   /// Replaces cell format 0. For a book that has no other yet.
   virtual void SetDefaultCellFormat(const StyledFormat& format) = 0;
 
+  /// The fills that a file listed, in its order, also those that no format wears. A save lists
+  /// them all, and after them those of formats made since; empty for a new book.
+  virtual std::span<const XlsbFill> ListedFills() const = 0;
+  virtual void SetListedFills(std::vector<XlsbFill> fills) = 0;
+
+  /// The differential formats that a file listed, in its order, also those that nothing uses; and
+  /// those of its extended list. A save lists them first, and each format that still equals the
+  /// one at its `listedAt` keeps that index. Empty for a new book.
+  virtual std::span<const Dxf> ListedDxfs() const = 0;
+  virtual std::span<const Dxf> ListedExtendedDxfs() const = 0;
+  virtual void SetListedDxfs(std::vector<Dxf> formats, std::vector<Dxf> extended) = 0;
+
   virtual u32 StyleCount() const = 0;
   virtual const CellStyle& Style(StyleId id) const = 0;
 
   /// Also adds the font and the number format. Replaces the same built-in style, or a custom
   /// style of the same name in any case; a hidden style is always added, and never replaced.
   virtual StyleId AddStyle(const CellStyle& style) = 0;
+
+  /// The order in which a file listed the styles. A save lists them so, and after them, by id,
+  /// those that it leaves out; empty for a new book.
+  virtual std::span<const StyleId> StyleOrder() const = 0;
+  virtual void SetStyleOrder(std::vector<StyleId> order) = 0;
 
   virtual const Palette& GetPalette() const = 0;
   virtual void SetPalette(const Palette& palette) = 0;

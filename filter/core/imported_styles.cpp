@@ -30,6 +30,23 @@ const Dxf* KImportedStyles::FindExtendedDxf(u32 index) const {
   return index < extendedDxfs_.size() && extendedDxfs_[index] ? &*extendedDxfs_[index] : nullptr;
 }
 
+void KImportedStyles::AddDxf(Dxf format) {
+  format.listedAt = static_cast<u32>(dxfs_.size());
+  dxfs_.push_back(std::move(format));
+}
+
+void KImportedStyles::AddExtendedDxf(std::optional<Dxf> format) {
+  if (format) format->listedAt = static_cast<u32>(extendedDxfs_.size());
+  extendedDxfs_.push_back(std::move(format));
+}
+
+void KImportedStyles::ListDxfsIn(IStyles& styles) const {
+  std::vector<Dxf> extended;
+  extended.reserve(extendedDxfs_.size());
+  for (const auto& format : extendedDxfs_) extended.push_back(format.value_or(Dxf()));
+  styles.SetListedDxfs(dxfs_, std::move(extended));
+}
+
 TableStyleInfo KImportedStyles::ApplyTableStyleInfo(FieldCursor fields, bool pivot) const {
   using namespace table_style_client_layout;
   const u16 flags = fields.U16();

@@ -7,6 +7,7 @@
 #include "sdk/table_styles.h"
 
 class IBook;
+class IStyles;
 
 namespace xlsb {
 
@@ -45,8 +46,11 @@ class KImportedStyles {
   // Each takes the next index of its list.
   void AddCellXf(const Xf& xf) { xfs_.push_back(xf); }
   void AddFont(FontId font) { fonts_.push_back(font); }
-  void AddDxf(Dxf format) { dxfs_.push_back(std::move(format)); }
-  void AddExtendedDxf(std::optional<Dxf> format) { extendedDxfs_.push_back(std::move(format)); }
+  void AddDxf(Dxf format);
+  void AddExtendedDxf(std::optional<Dxf> format);
+
+  /// Hands both lists of differential formats to the book, a damaged entry as an empty format.
+  void ListDxfsIn(IStyles& styles) const;
 
   /// Takes the place of a built-in format of that id.
   void SetNumberFormat(u32 id, WStr text) { numberFormats_[id] = std::move(text); }

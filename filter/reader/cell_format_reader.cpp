@@ -151,6 +151,7 @@ void KCellFormatReader::OnBrtStyle(FieldCursor fields) {
 }
 
 void KCellFormatReader::Finish() {
+  host_.SetListedFills(fills_);
   BuildCellStyles();
   ConvertCellXfs();
 }
@@ -192,15 +193,19 @@ void KCellFormatReader::BuildCellStyles() {
   std::erase_if(styles_, [&](const StyleRecord& record) { return record.xf >= styleXfs_.size(); });
   StyleNamer namer;
   for (const auto& record : styles_) namer.Note(record.style);
+  std::vector<StyleId> order;
   for (auto& [xfIndex, style] : styles_) {
     context_.ThrowIfCancelled();
     XfRecord xf = styleXfs_[xfIndex];
     if (IsNormal(style)) xf.font = 0;
     namer.Name(style);
     style.format = ConvertXf(xf, XfList::Styles);
-    stylesByXf_[xfIndex] = host_.AddStyle(style);
+    const StyleId id = host_.AddStyle(style);
+    stylesByXf_[xfIndex] = id;
+    order.push_back(id);
     if (IsNormal(style)) normalXf_ = xfIndex;
   }
+  host_.SetStyleOrder(std::move(order));
 }
 
 std::optional<StyleId> KCellFormatReader::ParentOf(const XfRecord& xf) const {

@@ -40,6 +40,7 @@ void KStylesPartHandler::Read(IStream& stream) {
   }
   if (!ended) Throw(kDamagedPart);
   cellFormats_.Finish();
+  context_.Styles().ListDxfsIn(host_);
 }
 
 void KStylesPartHandler::OnBrtDXF(FieldCursor fields) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 
 #include "sdk/format.h"
@@ -32,14 +33,22 @@ struct KDxfRecord {
   Dxf format;
 };
 
-/// Differential formats that the styles part will hold. Each operation returns the index by which
-/// a record refers to the format.
+/// Differential formats that the styles part will hold: first those that the book listed, in
+/// their order, then those that a save adds. Each operation returns the index by which a record
+/// refers to the format.
 class KDxfList {
  public:
+  /// The body of the record that a format made here gets, from its flags on.
+  using Encoder = std::function<std::vector<u8>(DxfKind, const Dxf&)>;
+
+  KDxfList(std::span<const Dxf> listed, Encoder encode);
+
   /// For a conditional-format rule. Equal formats share an index.
   u32 AddDxf(const Dxf& format);
 
-  /// Always a new index.
+  /// A format that still equals the one listed at its place keeps that index; one made here takes
+  /// that of the first listed record of the same bytes that nothing made here took yet. Any other
+  /// gets a new index.
   u32 Append(DxfKind kind, const Dxf& format);
 
   /// For a filter or a sort by colour. A solid fill's colour is its foreground.
@@ -53,7 +62,14 @@ class KDxfList {
  private:
   using KDxfPool = std::map<Dxf, u32>;
 
+  std::optional<u32> ListedPlace(const Dxf& format) const;
+  u32 ClaimOrAdd(DxfKind kind, const Dxf& format);
+
   std::vector<KDxfRecord> records_;
+  size_t listedCount_ = 0;
+  Encoder encode_;
+  /// The listed records that formats made here can still take, by their bodies.
+  std::multimap<std::vector<u8>, u32> unclaimed_;
   KDxfPool pool_;
 };
 

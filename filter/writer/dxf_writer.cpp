@@ -7,6 +7,7 @@
 #include "filter/writer/style_tables.h"
 #include "filter/writer/writer_env.h"
 #include "filter/writer/xf_props.h"
+#include "sdk/number_formats.h"
 #include "sdk/styles.h"
 #include "sdk/workbook.h"
 
@@ -149,6 +150,18 @@ bool CanBeAsRead(DxfKind kind) {
          kind == DxfKind::Complete;
 }
 
+/// The file's own id where it is one of the built-in range that the saved book gives no other
+/// text, since a save gives out none of those; else the id by which the book knows the text.
+u16 NumFmtIdOf(KXlsbWriterEnv& env, WStrView text, u16 asRead) {
+  auto& tables = env.StyleTables();
+  const auto& defined = tables.DefinedNumFmts();
+  const auto same = defined.find(asRead);
+  if (asRead < kBuiltinNumberFormatCount && (same == defined.end() || same->second == text)) {
+    return asRead;
+  }
+  return CheckedU16(tables.GetNumFmtId(text));
+}
+
 /// The format's body as it was read, while it still decodes to the format itself, with the id
 /// that this book gives its number format.
 std::optional<std::vector<u8>> KeptBody(KXlsbWriterEnv& env, const KDxfRecord& record) {
@@ -156,13 +169,14 @@ std::optional<std::vector<u8>> KeptBody(KXlsbWriterEnv& env, const KDxfRecord& r
   if (format.asRead.empty() || !CanBeAsRead(record.kind)) return std::nullopt;
   // An id alone gave the text that the format has, or none that the book knew.
   const bool hasNumberFormat = format.mask.Has(Attribute::NumberFormat);
-  const auto decoded = DecodeXfProps(FieldCursor(format.asRead), [&](u32) {
-    return hasNumberFormat ? format.numberFormat : WStr();
-  });
-  if (decoded != format) return std::nullopt;
+  auto decoded = DecodeXfProps(FieldCursor(format.asRead),
+                               [&](u32) { return hasNumberFormat ? format.numberFormat : WStr(); });
+  if (!decoded) return std::nullopt;
+  // Its place in the list is not in its record.
+  decoded->listedAt = format.listedAt;
+  if (*decoded != format) return std::nullopt;
   std::vector<u8> body = format.asRead;
   if (!hasNumberFormat) return body;
-  const u16 id = CheckedU16(env.StyleTables().GetNumFmtId(format.numberFormat));
   FieldCursor props(body);
   props.Skip(2 * sizeof(u16));
   for (u16 left = props.U16(); left > 0 && props.Left() >= dxf_layout::kPropHeaderSize; --left) {
@@ -171,6 +185,9 @@ std::optional<std::vector<u8>> KeptBody(KXlsbWriterEnv& env, const KDxfRecord& r
     const size_t size = std::max<size_t>(props.U16(), dxf_layout::kPropHeaderSize);
     if (propType == Prop::NumberFormatId && size >= dxf_layout::kPropHeaderSize + sizeof(u16) &&
         start + dxf_layout::kPropHeaderSize + sizeof(u16) <= body.size()) {
+      const u16 asRead =
+          FieldCursor(ByteView(body).subspan(start + dxf_layout::kPropHeaderSize)).U16();
+      const u16 id = NumFmtIdOf(env, format.numberFormat, asRead);
       body[start + dxf_layout::kPropHeaderSize] = static_cast<u8>(id);
       body[start + dxf_layout::kPropHeaderSize + 1] = static_cast<u8>(id >> 8);
     }
@@ -186,13 +203,19 @@ void WriteDxf(KXlsbWriterEnv& env, const KDxfRecord& record, RecordType type,
   if (const auto body = KeptBody(env, record)) {
     out.Write(*body);
   } else {
-    out.U16(dxf_layout::kNewBorder.Mask());
-    KDxfEncoder(env, record.format).Encode(record.kind).WriteTo(out);
+    out.Write(EncodeDxfBody(env, record.kind, record.format));
   }
   out.EndRecord();
 }
 
 }  // namespace
+
+std::vector<u8> EncodeDxfBody(KXlsbWriterEnv& env, DxfKind kind, const Dxf& format) {
+  FieldWriter body;
+  body.U16(dxf_layout::kNewBorder.Mask());
+  KDxfEncoder(env, format).Encode(kind).WriteTo(body);
+  return {body.Written().begin(), body.Written().end()};
+}
 
 void WriteDxfs(KXlsbWriterEnv& env, KXlsbRecordWriter& out) {
   const auto records = env.Dxfs().Records();

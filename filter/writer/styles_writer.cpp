@@ -74,6 +74,21 @@ Palette InitPalette(const IStyles& styles) {
   return palette;
 }
 
+/// Each style once: in the order that the book keeps, then the others by id.
+std::vector<StyleId> ListingOrder(const IStyles& styles) {
+  std::vector<bool> listed(styles.StyleCount());
+  std::vector<StyleId> order;
+  order.reserve(listed.size());
+  const auto list = [&](StyleId id) {
+    if (id >= listed.size() || listed[id]) return;
+    listed[id] = true;
+    order.push_back(id);
+  };
+  for (const StyleId id : styles.StyleOrder()) list(id);
+  for (StyleId id = 0; id < styles.StyleCount(); ++id) list(id);
+  return order;
+}
+
 }  // namespace
 
 KStylesPartWriter::KStylesPartWriter(KXlsbWriterEnv& env)
@@ -111,6 +126,18 @@ void KStylesPartWriter::Build() {
   for (const auto kind : {FillKind::None, FillKind::Gray125}) {
     fill.kind = kind;
     FindOrAddFill(fill);
+  }
+  // The file's own fills keep their places after those two, each of them, used or not.
+  constexpr size_t kTakenForGranted = 2;
+  const auto listed = host_.ListedFills();
+  for (size_t i = 0; i < listed.size(); ++i) {
+    if (i < kTakenForGranted) {
+      FindOrAddFill(listed[i]);
+    } else {
+      FieldWriter fields;
+      EncodeBrtFill(fields, listed[i], host_);
+      fills_.AddCopy(BodyOf(fields));
+    }
   }
   for (FormatId id = 0; id < host_.CellFormatCount(); ++id) AddFormat(host_.CellFormat(id).format);
   for (StyleId id = 0; id < host_.StyleCount(); ++id) AddFormat(host_.Style(id).format);
@@ -236,7 +263,7 @@ void KStylesPartWriter::WriteCellStyles() {
     return id && !takenIds.contains(*id) ? std::optional(BuiltInStyle{*id}) : std::nullopt;
   };
   out_.BeginRecord(BrtBeginStyles).U32(host_.StyleCount()).EndRecord();
-  for (StyleId id = 0; id < host_.StyleCount(); ++id) {
+  for (const StyleId id : ListingOrder(host_)) {
     env_.ThrowIfCancelled();
     const CellStyle& style = host_.Style(id);
     const auto builtIn = identify(style);

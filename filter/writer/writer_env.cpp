@@ -5,6 +5,7 @@
 #include "filter/formula/encoder.h"
 #include "filter/pivot/saved_pivots.h"
 #include "filter/writer/dxf_list.h"
+#include "filter/writer/dxf_writer.h"
 #include "filter/writer/extern_book_exporter.h"
 #include "filter/writer/name_table.h"
 #include "filter/writer/saved_links.h"
@@ -35,8 +36,12 @@ KXlsbWriterEnv::KXlsbWriterEnv(IBook& book, SavePaths paths, IBreakIO* breakIo, 
   dataTypes_ = std::make_unique<KDataTypeTable>(book_.Get<IDataTypes>());
   pivots_ = std::make_unique<SavedPivots>();
   styleTables_ = std::make_unique<KStyleTables>(book_.Get<IStyles>());
-  dxfs_ = std::make_unique<KDxfList>();
-  extendedDxfs_ = std::make_unique<KDxfList>();
+  const auto encode = [this](DxfKind kind, const Dxf& format) {
+    return EncodeDxfBody(*this, kind, format);
+  };
+  const auto& styles = book_.Get<IStyles>();
+  dxfs_ = std::make_unique<KDxfList>(styles.ListedDxfs(), encode);
+  extendedDxfs_ = std::make_unique<KDxfList>(styles.ListedExtendedDxfs(), encode);
   formulaEncoder_ = std::make_unique<KXlsbFormulaEncoder>(*this);
   externBooks_ = std::make_unique<KExternBookExporter>(*this);
   links_ = std::make_unique<SavedLinks>();

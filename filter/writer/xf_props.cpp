@@ -67,12 +67,4 @@ void KXfPropList::EncodeDxfGradientFill(const XlsbFill& fill) {
 
 void KXfPropList::SortByType() { std::ranges::stable_sort(props_, {}, &KXfProp::type); }
 
-void KXfPropList::WriteTo(KXlsbRecordWriter& out) const {
-  out.Zeros(sizeof(u16)).U16(CheckedU16(props_.size()));
-  for (const auto& prop : props_) {
-    const ByteView data = prop.data.Written();
-    out.U16(prop.type).U16(CheckedU16(dxf_layout::kPropHeaderSize + data.size())).Write(data);
-  }
-}
-
 }  // namespace xlsb

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filter/core/biff12/checked_u16.h"
 #include "filter/core/biff12/format_layout.h"
 #include "filter/core/biff12/record_writer.h"
 
@@ -33,7 +34,14 @@ class KXfPropList {
   void SortByType();
 
   /// Appends a reserved word, the count and the properties to the record being written.
-  void WriteTo(KXlsbRecordWriter& out) const;
+  template <class Out>
+  void WriteTo(Out& out) const {
+    out.Zeros(sizeof(u16)).U16(CheckedU16(props_.size()));
+    for (const auto& prop : props_) {
+      const ByteView data = prop.data.Written();
+      out.U16(prop.type).U16(CheckedU16(dxf_layout::kPropHeaderSize + data.size())).Write(data);
+    }
+  }
 
  private:
   struct KXfProp {

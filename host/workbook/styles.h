@@ -40,9 +40,21 @@ class Styles final : public IStyles {
   FormatId AddCellFormat(const StyledFormat& format) override;
   void SetDefaultCellFormat(const StyledFormat& format) override;
 
+  std::span<const XlsbFill> ListedFills() const override { return listedFills_; }
+  void SetListedFills(std::vector<XlsbFill> fills) override { listedFills_ = std::move(fills); }
+
+  std::span<const Dxf> ListedDxfs() const override { return listedDxfs_; }
+  std::span<const Dxf> ListedExtendedDxfs() const override { return listedExtendedDxfs_; }
+  void SetListedDxfs(std::vector<Dxf> formats, std::vector<Dxf> extended) override {
+    listedDxfs_ = std::move(formats);
+    listedExtendedDxfs_ = std::move(extended);
+  }
+
   u32 StyleCount() const override { return static_cast<u32>(styles_.size()); }
   const CellStyle& Style(StyleId id) const override;
   StyleId AddStyle(const CellStyle& style) override;
+  std::span<const StyleId> StyleOrder() const override { return styleOrder_; }
+  void SetStyleOrder(std::vector<StyleId> order) override { styleOrder_ = std::move(order); }
 
   const Palette& GetPalette() const override { return palette_; }
   void SetPalette(const Palette& palette) override { palette_ = palette; }
@@ -66,8 +78,12 @@ class Styles final : public IStyles {
   std::map<WStr, std::optional<u32>, std::less<>> ownNumberFormats_;
   std::map<u32, WStr> builtInNumberFormats_;
   InternTable<StyledFormat> cellFormats_;
+  std::vector<XlsbFill> listedFills_;
+  std::vector<Dxf> listedDxfs_;
+  std::vector<Dxf> listedExtendedDxfs_;
   std::deque<CellStyle> styles_;
   std::map<StyleKey, StyleId> styleIds_;
+  std::vector<StyleId> styleOrder_;
   Palette palette_ = kDefaultPalette;
   std::vector<RecentColor> recentColors_;
 };

@@ -289,10 +289,13 @@ TEST(PivotTable, FormatsAndNumberFormatsReachTheSavedStyles) {
 
   const auto saved = package.RecordsOf(kPivotTablePart);
   const auto styles = package.RecordsOf(kStylesPart);
+  // The format keeps its place in the file's list, after one that nothing uses.
   EXPECT_EQ(Block(saved, BrtBeginSXFormats, BrtEndSxFormats),
-            Nest(Record{BrtBeginSXFormats}.U32(1), format(0), BrtEndSxFormats));
-  EXPECT_THAT(ToHex(FirstOf(styles, BrtDXF).body),
-              testing::HasSubstr(ToHex(Hex("1900 0600 bc02"))));
+            Nest(Record{BrtBeginSXFormats}.U32(1), format(1), BrtEndSxFormats));
+  const auto dxfs = AllOf(styles, BrtDXF);
+  ASSERT_EQ(dxfs.size(), 2u);
+  EXPECT_EQ(dxfs[0], DxfRecord({}));
+  EXPECT_THAT(ToHex(dxfs[1].body), testing::HasSubstr(ToHex(Hex("1900 0600 bc02"))));
   const auto id = FirstOf(saved, BrtBeginSXVD).body[4];
   EXPECT_THAT(styles, testing::Contains(Record{BrtFmt}.U16(id).Text(u"0.0\"x\"")));
 }

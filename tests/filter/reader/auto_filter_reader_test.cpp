@@ -184,6 +184,22 @@ TEST(AutoFilter, KeepsSeveralColorsAndIconsInThePrivateLists) {
             FilterOf(Column({firstIcon})));
 }
 
+TEST(AutoFilter, AColorFilterSpelledOtherwiseAddsItsFormatOnlyOnce) {
+  // The file's format of the fill names no background; a save spells out both colours.
+  const Package original = WithColors(FilterOf(Column({Record{BrtColorFilter}.U32(0).U32(1)}, 0)));
+  const auto saved = Resave(original);
+  const auto dxfs = AllOf(saved.RecordsOf(kStylesPart), BrtDXF);
+  ASSERT_EQ(dxfs.size(), 4u);
+  EXPECT_EQ(Records(dxfs.begin(), dxfs.begin() + 3),
+            AllOf(original.RecordsOf(kStylesPart), BrtDXF));
+  EXPECT_EQ(AllOf(saved.RecordsOf(kSheetPart), BrtColorFilter),
+            Records{Record{BrtColorFilter}.U32(3).U32(1)});
+
+  const auto again = Resave(saved);
+  EXPECT_EQ(again.RecordsOf(kStylesPart), saved.RecordsOf(kStylesPart));
+  EXPECT_EQ(again.RecordsOf(kSheetPart), saved.RecordsOf(kSheetPart));
+}
+
 TEST(AutoFilter, KeepsAFontColorInTheFontAndBothColorsOfAFill) {
   constexpr auto kRed = "05 00 0000 ff0000ff";
   const Records formats = {Record{BrtBeginDXFs}.U32(2),

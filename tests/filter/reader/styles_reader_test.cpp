@@ -129,7 +129,9 @@ TEST_F(StylesReader, DifferentialFormatsCompleteWhatTheyImply) {
   // A text without an id, and a diagonal without a direction, kept only as bytes.
   Dxf textOnly = *imported.FindDxf(1);
   EXPECT_FALSE(textOnly.asRead.empty());
+  EXPECT_EQ(textOnly.listedAt, 1u);
   textOnly.asRead.clear();
+  textOnly.listedAt.reset();
   EXPECT_EQ(textOnly, Dxf());
 }
 

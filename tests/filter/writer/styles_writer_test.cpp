@@ -119,6 +119,22 @@ TEST(StylesWriter, SolidAndGradientFillsComeBack) {
   EXPECT_EQ(AllOf(saved, BrtFill), fills);
 }
 
+TEST(StylesWriter, FillsThatNoFormatWearsKeepTheirPlaces) {
+  // As Excel listed them: white on white, which no format wears, before the white fill in use,
+  // and that one listed twice.
+  const Records fills = {
+      PatternFill(0, "03400000000000ff 03410000ffffffff"),
+      PatternFill(17, "03400000000000ff 03410000ffffffff"),
+      PatternFill(1, "03090000ffffffff 03090000ffffffff"),
+      PatternFill(1, "03090000ffffffff 03400000000000ff"),
+      PatternFill(1, "03090000ffffffff 03400000000000ff"),
+  };
+  const auto saved = SavedStyles(fills + StyleXfs({kStyleXf}) + CellXfs({{}, {.fill = 3}}) +
+                                 Records{StyleRecord(0, kBuiltIn, 0, u"Normal")});
+  EXPECT_EQ(AllOf(saved, BrtFill), fills);
+  EXPECT_EQ(AllOf(saved, BrtXF).back(), XfRecord({.fill = 3}));
+}
+
 TEST(StylesWriter, FontsFillsBordersAndPaletteKeepWhatTheFileNames) {
   // As Excel writes them: a weight between normal and bold, the default character set, an outlined
   // face and the colour of tooltips; the system's colours in the two fills that every book has,
@@ -255,6 +271,21 @@ TEST(StylesWriter, StylesKeepTheirIds) {
   EXPECT_EQ(Block(saved, BrtBeginTableStyles, BrtEndTableStyles), tableStyles);
 }
 
+TEST(StylesWriter, StylesKeepTheOrderOfTheirList) {
+  // As Excel listed them: a style of the user's before "Normal", each with its id.
+  const auto withId = [](std::string_view id) {
+    return Records{{BrtACBegin, Hex("0100 02110080")}, {BrtUid, Hex(id)}, {BrtACEnd}};
+  };
+  const Records styles =
+      Records{Record{BrtBeginStyles}.U32(3)} + withId("00000000 05000000 00000000 00000000") +
+      Records{StyleRecord(1, 0, 0, u"Indented")} + withId("00000000 00000000 00000000 00000000") +
+      Records{StyleRecord(0, kBuiltIn, 0, u"Normal"),
+              StyleRecord(2, kBuiltIn, 3, u"Comma"),
+              {BrtEndStyles}};
+  const auto saved = SavedStyles(StyleXfs(std::vector(3, kStyleXf)) + styles);
+  EXPECT_EQ(Block(saved, BrtBeginStyles, BrtEndStyles), styles);
+}
+
 TEST(StylesWriter, AHostsStyleIsBuiltInByItsName) {
   const auto book =
       Open(PackageWithStyles(StyleXfs({kStyleXf}) + Records{StyleRecord(0, 0, 0, u"normal")}));
@@ -327,6 +358,77 @@ TEST(StylesWriter, RecentColorsComeBackAsTheFileSpelledThem) {
   EXPECT_EQ(
       AllOf(Save(*book).RecordsOf(kStylesPart), BrtMRUColor),
       (Records{{BrtMRUColor, Hex("05000000112233ff")}, {BrtMRUColor, Hex("05000000445566ff")}}));
+}
+
+TEST(StylesWriter, DifferentialFormatsKeepTheFilesListAndItsIndexes) {
+  // A format that nothing uses, and two equal ones of which the second is used.
+  const Records dxfs = {
+      Record{BrtBeginDXFs}.U32(4),
+      DxfRecord({{25, "bc02"}}),
+      DxfRecord({{0, "01"}, {1, "05ff0000ff0000ff"}}),
+      DxfRecord({{0, "01"}, {1, "05ff0000ff0000ff"}}),
+      DxfRecord({{28, "01"}}),
+      {BrtEndDXFs},
+  };
+  const Records tableStyles = {
+      Record{BrtBeginTableStyles}.U32(2).Text(u"TableStyleMedium2").Text(u"PivotStyleLight16"),
+      Record{BrtBeginTableStyle}.U16(4).U32(2).Text(u"Mine"),
+      Record{BrtTableStyleElement}.U32(0).U32(1).U32(3),
+      Record{BrtTableStyleElement}.U32(1).U32(1).U32(2),
+      {BrtEndTableStyle},
+      // Excel counts the slicer style's element too.
+      Record{BrtBeginTableStyle}.U16(0).U32(2).Text(u"Slice"),
+      Record{BrtTableStyleElement}.U32(1).U32(1).U32(2),
+      {BrtEndTableStyle},
+      {BrtEndTableStyles},
+  };
+  const Records extended = {
+      Record{BrtFRTBegin}.U32(0x0E02),
+      Record{BrtBeginDxF14s}.U32(0).U32(2),
+      DxfRecord({{29, "01"}}, BrtDxf14),
+      DxfRecord({{28, "01"}}, BrtDxf14),
+      {BrtEndDxf14s},
+      {BrtFRTEnd},
+      Record{BrtFRTBegin}.U32(0x0E02),
+      {BrtBeginStyleSheetExt14},
+      Record{BrtBeginSlicerStyles}.U32(0).Text(u"SlicerStyleLight1"),
+      Record{BrtBeginSlicerStyle}.U32(0).Text(u"Slice"),
+      {BrtBeginSlicerStyleElements},
+      Record{BrtSlicerStyleElement}.U32(0).U32(30).U32(1),
+      {BrtEndSlicerStyleElements},
+      {BrtEndSlicerStyle},
+      {BrtEndSlicerStyles},
+      {BrtEndStyleSheetExt14},
+      {BrtFRTEnd},
+  };
+  const auto saved = SavedStyles(dxfs + tableStyles + extended);
+  EXPECT_EQ(Block(saved, BrtBeginDXFs, BrtEndDXFs), dxfs);
+  EXPECT_EQ(Block(saved, BrtBeginTableStyles, BrtEndTableStyles), tableStyles);
+  EXPECT_EQ(Block(saved, BrtBeginDxF14s, BrtEndDxf14s),
+            Records(extended.begin() + 1, extended.begin() + 5));
+  EXPECT_EQ(AllOf(saved, BrtSlicerStyleElement), Records{extended[11]});
+}
+
+TEST(StylesWriter, DifferentialFormatsKeepTheirIdsOfTheBuiltInRange) {
+  // As Excel wrote them for pivot tables: the text of a format of id 27 or 34 in another locale,
+  // which the book has no format of; the second is the text of the book's format 44.
+  const WStr accounting = uR"(_("$"* #,##0.00_);_("$"* \(#,##0.00\);_("$"* "-"??_);_(@_))";
+  const auto dxf = [](u32 id, WStrView text) {
+    Record record{BrtDXF, Hex("0000 0000 0200 2900 0600")};
+    record.U16(id).U16(0x26).U16(6 + 2 * text.size()).U16(text.size());
+    return record.Raw(ByteView(reinterpret_cast<const u8*>(text.data()), 2 * text.size()));
+  };
+  const Records dxfs = {
+      Record{BrtBeginDXFs}.U32(2),
+      dxf(27, uR"(d/m/yyyy\ hh:mm)"),
+      dxf(34, accounting),
+      {BrtEndDXFs},
+  };
+  const Record format{Record{BrtFmt}.U16(44).Text(accounting)};
+  const auto saved = SavedStyles(Records{{BrtBeginFmts, Hex("01000000")}, format, {BrtEndFmts}} +
+                                 CellXfs({{}, {.numberFormat = 44}}) + dxfs);
+  EXPECT_EQ(AllOf(saved, BrtFmt), Records{format});
+  EXPECT_EQ(Block(saved, BrtBeginDXFs, BrtEndDXFs), dxfs);
 }
 
 TEST(StylesWriter, TableAndSlicerStylesComeBackWithTheirFormats) {
