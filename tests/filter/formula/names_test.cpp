@@ -147,6 +147,19 @@ TEST(SupportingLinks, ComeBackAsTheFileListedThem) {
   }
 }
 
+TEST(SupportingLinks, GainTheBookItselfAfterTheOthersWhenAFormulaNeedsIt) {
+  const Record vendor = Record{BrtPlaceholderName}.Text(u"Vendor.Price");
+  const auto book = Open(
+      MakePackage({.afterSheets = Externals({{BrtSupAddin}, vendor, Xtis({{0, -2, -2}})}) +
+                                  Records{PlainName(u"Price", "39 0000 01000000  42 01 ff00")}}));
+  book->Get<INames>().Add({.text = u"Here", .formula = {RefToken{.sheets = SheetSpan{0, 0}}}});
+
+  const auto saved = Save(*book).RecordsOf(kWorkbookPart);
+  EXPECT_EQ(Block(saved, BrtBeginExternals, BrtEndExternals),
+            Externals({{BrtSupAddin}, vendor, {BrtSupSelf}, Xtis({{0, -2, -2}, {1, 0, 0}})}));
+  EXPECT_EQ(AllOf(saved, BrtName).back(), PlainName(u"Here", "3a 0100 00000000 00c0"));
+}
+
 TEST(SupportingLinks, OfABookWithoutAFileListTheBookItselfFirst) {
   host::Book book;
   book.AddSheet(u"Sheet1", 0);
