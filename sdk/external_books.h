@@ -94,6 +94,18 @@ struct SheetsOfBook {
   bool operator==(const SheetsOfBook&) const = default;
 };
 
+/// Where the opened file listed the book's own link among its links, which a save keeps.
+struct LinkOfThisBook {
+  /// How many of the books came before it. None when the file listed no link of this book: a save
+  /// then makes one only for a formula that needs it, after the others.
+  std::optional<i32> booksBefore = 0;
+  /// False for a book without a file behind it, whose own link comes first and whose entry for the
+  /// whole book comes before that of any other book. A book from a file gets no entry that no
+  /// formula uses.
+  bool asRead = false;
+  bool operator==(const LinkOfThisBook&) const = default;
+};
+
 /// Books are numbered from 1, for kThisBook is 0. A book keeps its number.
 class IExternalBooks : public Service<BookService::ExternalBooks> {
  public:
@@ -119,8 +131,6 @@ class IExternalBooks : public Service<BookService::ExternalBooks> {
   /// Says that the book lies on a cloud disk. Throws as At does.
   virtual void SetCloudFile(i32 number, const CloudFile& file) = 0;
 
-  /// How many of the books the opened file listed before this book's own link, which a save lists
-  /// in the same place; 0, the first place, for a book without a file behind it.
-  virtual i32 BooksBeforeThisBook() const = 0;
-  virtual void SetBooksBeforeThisBook(i32 count) = 0;
+  virtual LinkOfThisBook OwnLink() const = 0;
+  virtual void SetOwnLink(LinkOfThisBook link) = 0;
 };

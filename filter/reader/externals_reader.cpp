@@ -32,6 +32,10 @@ bool KExternalsReader::Offer(const KXlsbRecordReader& records) {
   return kHandlers.Dispatch(*this, records);
 }
 
+void KExternalsReader::Start() {
+  context_.Book().Get<IExternalBooks>().SetOwnLink({.booksBefore = std::nullopt, .asRead = true});
+}
+
 void KExternalsReader::Finish() {
   CloseLink();
   context_.Book().Get<IFormulas>().SetBookNumbers(context_.References().LinkNumbers());
@@ -47,7 +51,7 @@ void KExternalsReader::OnBrtSupBookSrc(FieldCursor fields) {
 void KExternalsReader::OnBrtSupSelf(FieldCursor) {
   CloseLink();
   auto& books = context_.Book().Get<IExternalBooks>();
-  books.SetBooksBeforeThisBook(books.Count());
+  books.SetOwnLink({.booksBefore = books.Count(), .asRead = true});
   context_.References().AddLink(kThisBook);
 }
 

@@ -17,6 +17,9 @@ class KExternalsReader {
   /// False for a record of another family.
   bool Offer(const KXlsbRecordReader& records);
 
+  /// Comes before the part's first record.
+  void Start();
+
   /// Comes before the first formula is read.
   void Finish();
 

@@ -25,6 +25,7 @@ KWorkbookPartHandler::KWorkbookPartHandler(KXlsbImportContext& context, Workbook
 
 void KWorkbookPartHandler::Read() {
   records_.Attach(*part_.GetStream());
+  externals_.Start();
   while (!sawEndOfBook_ && records_.Next()) HandleRecord();
 }
 

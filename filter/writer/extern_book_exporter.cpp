@@ -56,26 +56,28 @@ void WriteSupportingLink(KXlsbRecordWriter& out, const KSupBook& link) {
 }  // namespace
 
 KExternBookExporter::KExternBookExporter(KXlsbWriterEnv& env)
-    : env_(env), externalBooks_(env.Book().Get<IExternalBooks>()) {
-  if (externalBooks_.BooksBeforeThisBook() <= 0) SelfSupBook();
+    : env_(env),
+      externalBooks_(env.Book().Get<IExternalBooks>()),
+      ownLink_(externalBooks_.OwnLink()) {
+  if (ownLink_.booksBefore == 0) SelfSupBook();
 }
 
 void KExternBookExporter::Prepare() {
   BookNumbers numbers;
-  const i32 booksBefore = externalBooks_.BooksBeforeThisBook();
   for (i32 book = 1; book <= externalBooks_.Count(); ++book) {
     if (!externalBooks_.At(book).onlyInHistory) numbers.emplace(MapHostSupBook(book) + 1, book);
-    if (book == booksBefore) SelfSupBook();
+    if (book == ownLink_.booksBefore) SelfSupBook();
   }
-  SelfSupBook();
+  if (ownLink_.booksBefore) SelfSupBook();
   env_.Book().Get<IFormulas>().SetBookNumbers(std::move(numbers));
 
-  // The formulas of a book from a file keep the indexes of their references.
+  // The formulas of a book from a file keep the indexes of their references, and an entry that the
+  // file lists twice stays, so that those after it keep theirs.
   for (const auto& [book, sheets] : externalBooks_.ReferenceOrder()) {
     if (sheets.first == kCallingSheet) {
-      FindOrAddXti(FindOrAddSupBook(Kind::SameBook), kWholeBook);
+      AddXti(FindOrAddSupBook(Kind::SameBook), kWholeBook);
     } else if (book == kThisBook || !externalBooks_.At(book).onlyInHistory) {
-      FindOrAddXti(MapHostSupBook(book), sheets);
+      AddXti(MapHostSupBook(book), sheets);
     }
   }
 }
@@ -141,8 +143,8 @@ u16 KExternBookExporter::GetXti(i32 book, SheetSpan sheets) {
   if (sheets.first == kCallingSheet) {
     return FindOrAddXti(FindOrAddSupBook(Kind::SameBook), kWholeBook);
   }
-  // The book's own entry precedes every external one.
-  if (book != kThisBook) FindOrAddXti(SelfSupBook(), kWholeBook);
+  // In a book without a file, the book's own entry precedes every external one.
+  if (book != kThisBook && !ownLink_.asRead) FindOrAddXti(SelfSupBook(), kWholeBook);
   return FindOrAddXti(MapHostSupBook(book), sheets);
 }
 
@@ -182,10 +184,15 @@ ExternNameRef KExternBookExporter::FindOrAddName(u32 supBook, KExternName name) 
 }
 
 u16 KExternBookExporter::FindOrAddXti(u32 supBook, SheetSpan sheets) {
-  const XtiEntry xti{supBook, sheets};
-  if (const auto found = xtiIndexes_.find(xti); found != xtiIndexes_.end()) return found->second;
+  const auto found = xtiIndexes_.find({supBook, sheets});
+  return found != xtiIndexes_.end() ? found->second : AddXti(supBook, sheets);
+}
+
+u16 KExternBookExporter::AddXti(u32 supBook, SheetSpan sheets) {
   if (xtis_.size() > UINT16_MAX) Throw(kFormulaNotSaved);
+  const XtiEntry xti{supBook, sheets};
   const auto index = static_cast<u16>(xtis_.size());
+  // Formulas get the first of equal entries.
   xtiIndexes_.emplace(xti, index);
   xtis_.push_back(xti);
   return index;
@@ -205,7 +212,7 @@ void KExternBookExporter::WriteExternalLinkParts() {
 
 void KExternBookExporter::WriteExternals(KXlsbRecordWriter& out) const {
   const bool onlySelf = supBooks_.size() == 1 && selfSupBook_;
-  if (onlySelf && xtis_.empty()) return;
+  if ((supBooks_.empty() || onlySelf) && xtis_.empty()) return;
   out.WriteEmptyRecord(BrtBeginExternals);
   for (const auto& link : supBooks_) WriteSupportingLink(out, link);
   out.BeginRecord(BrtExternSheet).U32(xtis_.size());

@@ -6,10 +6,8 @@
 
 #include "filter/core/biff12/formula_buffer.h"
 #include "filter/formula/xti.h"
+#include "sdk/external_books.h"
 #include "sdk/token.h"
-
-struct ExternalName;
-class IExternalBooks;
 
 namespace xlsb {
 
@@ -89,7 +87,7 @@ class KExternBookExporter {
 
  private:
   /// The book's own link, in the place where the opened file had it: after as many of the host's
-  /// books as came before it there.
+  /// books as came before it there. Where the file had none, it is made when first asked for.
   u32 SelfSupBook();
   /// The link of a host's book, which is made when it is first asked for.
   u32 MapHostSupBook(i32 book);
@@ -99,9 +97,12 @@ class KExternBookExporter {
   u32 FindOrAddSupBook(KSupBook::Kind kind, WStrView key = {}, WStrView className = {});
   ExternNameRef FindOrAddName(u32 supBook, KExternName name);
   u16 FindOrAddXti(u32 supBook, SheetSpan sheets);
+  /// Appends the entry even where the table has an equal one.
+  u16 AddXti(u32 supBook, SheetSpan sheets);
 
   KXlsbWriterEnv& env_;
   const IExternalBooks& externalBooks_;
+  const LinkOfThisBook ownLink_;
   std::deque<KSupBook> supBooks_;
   std::optional<u32> selfSupBook_{};
   std::unordered_map<i32, u32> supBooksOfHostBooks_;

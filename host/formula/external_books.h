@@ -20,8 +20,8 @@ class ExternalBooks final : public IExternalBooks {
   void SetReferenceOrder(std::vector<SheetsOfBook> order) override {
     referenceOrder_ = std::move(order);
   }
-  i32 BooksBeforeThisBook() const override { return booksBeforeThisBook_; }
-  void SetBooksBeforeThisBook(i32 count) override { booksBeforeThisBook_ = count; }
+  LinkOfThisBook OwnLink() const override { return ownLink_; }
+  void SetOwnLink(LinkOfThisBook link) override { ownLink_ = link; }
 
  private:
   /// The book, the scope and the text in capitals.
@@ -32,7 +32,7 @@ class ExternalBooks final : public IExternalBooks {
   std::deque<ExternalBook> books_;
   std::map<NameKey, i32> nameIndexes_;
   std::vector<SheetsOfBook> referenceOrder_;
-  i32 booksBeforeThisBook_ = 0;
+  LinkOfThisBook ownLink_;
 };
 
 }  // namespace host

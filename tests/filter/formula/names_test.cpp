@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "filter/formula/name_rules.h"
+#include "sdk/external_books.h"
 #include "sdk/formulas.h"
 #include "tests/support/round_trip.h"
 #include "tests/support/workbook_fixture.h"
@@ -123,6 +124,55 @@ TEST(SupportingLinks, KeepWhatFormulasMeanWhenTheyAreRenumbered) {
                           PlainName(u"AddIn", "39 0100 02000000  42 01 ff00"),
                           PlainName(u"BuiltIn", "1e0100 1e0200  41 c101"),
                           PlainName(u"Lacking", "1e0100 1e0200  41 be01")));
+}
+
+TEST(SupportingLinks, ComeBackAsTheFileListedThem) {
+  const Record vendor = Record{BrtPlaceholderName}.Text(u"Vendor.Price");
+  const struct {
+    Records externals;
+    std::string_view rgce;
+  } files[] = {
+      // Formulas that use only another book need no link of the book itself.
+      {Externals({{BrtSupAddin}, vendor, Xtis({{0, -2, -2}})}), "39 0000 01000000  42 01 ff00"},
+      // An entry listed twice stays, so that the one after it keeps its index.
+      {Externals({{BrtSupSelf}, Xtis({{0, 1, 1}, {0, 1, 1}, {0, 0, 0}})}), "3a 0200 00000000 0000"},
+  };
+  for (const auto& [externals, rgce] : files) {
+    const Records names{PlainName(u"Used", rgce)};
+    const auto saved = Resave(MakePackage({.sheets = std::vector<SheetFixture>(2),
+                                           .afterSheets = externals + names}))
+                           .RecordsOf(kWorkbookPart);
+    EXPECT_EQ(Block(saved, BrtBeginExternals, BrtEndExternals), externals);
+    EXPECT_EQ(AllOf(saved, BrtName), names);
+  }
+}
+
+TEST(SupportingLinks, GainTheBookItselfAfterTheOthersWhenAFormulaNeedsIt) {
+  const Record vendor = Record{BrtPlaceholderName}.Text(u"Vendor.Price");
+  const auto book = Open(
+      MakePackage({.afterSheets = Externals({{BrtSupAddin}, vendor, Xtis({{0, -2, -2}})}) +
+                                  Records{PlainName(u"Price", "39 0000 01000000  42 01 ff00")}}));
+  book->Get<INames>().Add({.text = u"Here", .formula = {RefToken{.sheets = SheetSpan{0, 0}}}});
+
+  const auto saved = Save(*book).RecordsOf(kWorkbookPart);
+  EXPECT_EQ(Block(saved, BrtBeginExternals, BrtEndExternals),
+            Externals({{BrtSupAddin}, vendor, {BrtSupSelf}, Xtis({{0, -2, -2}, {1, 0, 0}})}));
+  EXPECT_EQ(AllOf(saved, BrtName).back(), PlainName(u"Here", "3a 0100 00000000 00c0"));
+}
+
+TEST(SupportingLinks, OfABookWithoutAFileListTheBookItselfFirst) {
+  host::Book book;
+  book.AddSheet(u"Sheet1", 0);
+  const i32 addIn = book.Get<IExternalBooks>().Add(
+      {.kind = ExternalBookKind::AddIn, .path = WStr(xlsb::kAddInBookPath), .names = {{u"Rate"}}});
+  book.Get<INames>().Add(
+      {.text = u"Used", .formula = {NameToken{.book = addIn, .qualified = true}}});
+
+  EXPECT_EQ(Block(Save(book).RecordsOf(kWorkbookPart), BrtBeginExternals, BrtEndExternals),
+            Externals({{BrtSupSelf},
+                       {BrtSupAddin},
+                       Record{BrtPlaceholderName}.Text(u"Rate"),
+                       Xtis({{0, -2, -2}, {1, -2, -2}})}));
 }
 
 TEST(SupportingLinks, KeepNoEntryThatNoFormulaCanReach) {

@@ -40,6 +40,26 @@ Package PackageWithLink(const Records& records, const std::string& target = "b.x
   return package;
 }
 
+TEST(ExternalLinks, NeedNoEntryForTheWholeOfTheBookItself) {
+  const Record xtis = Record{BrtExternSheet}.U32(1).U32(0).I32(-2).I32(-2);
+  const Record name =
+      Record{BrtName}.Zeros(5).I32(-1).Text(u"Used").Formula("39 0000 01000000").NoText();
+  auto package = MakePackage(
+      {.afterSheets = {
+           {BrtBeginExternals}, LinkRecord(u"link"), {BrtSupSelf}, xtis, {BrtEndExternals}, name}});
+  AddLink(package, "link", kLinkPart,
+          Records{kBegin, kOneSheet} + Name(u"Rate", "1c 17") + Records{kEnd},
+          {"rId1", kPathType, "b.xlsx", true});
+
+  const auto workbook = Resave(package).RecordsOf(kWorkbookPart);
+  const auto begin = std::ranges::find(workbook, BrtBeginExternals, &Record::type);
+  ASSERT_LE(begin + 5, workbook.end());
+  EXPECT_THAT(std::vector(begin, begin + 5),
+              ElementsAre(Record{BrtBeginExternals}, testing::Field(&Record::type, BrtSupBookSrc),
+                          Record{BrtSupSelf}, xtis, Record{BrtEndExternals}));
+  EXPECT_EQ(FirstOf(workbook, BrtName), name);
+}
+
 TEST(ExternalLinks, KeepTheirSheetsNamesAndCachedValues) {
   const Records link = Records{kBegin, Record{BrtSupTabs}.U32(2).Text(u"Prices").Text(u"Old")} +
                        Name(u"Area", "3b 0000 0100 0100 0200 0300 0400") +
