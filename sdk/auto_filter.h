@@ -76,6 +76,8 @@ struct DynamicFilter {
   /// When it was last applied: the bounds of the period, or the average and 0.
   double value = 0;
   double maximum = 0;
+  /// The file's flags, which no member stands for and a save gives back; 0 without a file.
+  u8 flagsAsRead = 0;
 };
 
 enum class DateGrouping : u8 { Year, Month, Day, Hour, Minute, Second };

@@ -37,6 +37,9 @@ struct FormulaGroup {
   bool dynamic = false;
   /// Of a dynamic array that other cells are in the way of: what it would cover, even off the grid.
   std::optional<CellRange> blockedSpill;
+  /// Of an array: the file's flags, of which a save changes only whether the formula is always
+  /// calculated, which the anchor cell holds. None for an array without a file behind it.
+  std::optional<u8> flagsAsRead;
 
   /// What the array's result covers, or would if it could.
   CellRange SpillRange() const { return blockedSpill.value_or(range); }

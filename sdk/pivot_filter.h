@@ -76,6 +76,9 @@ struct PivotFilterDesc {
   /// What a period such as Today meant when the filter was last applied.
   double periodStart = 0;
   double periodEnd = 0;
+  /// The file's flags of the period, which no member stands for and a save gives back; 0 without
+  /// a file.
+  u8 periodFlagsAsRead = 0;
 
   /// False takes the bottom items.
   bool top = false;

@@ -1,6 +1,7 @@
 // The tokens of a formula: plain values, in reverse Polish order.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <variant>
 
@@ -54,6 +55,9 @@ struct MatrixToken {
   u32 columns = 0;
   /// Row by row.
   std::vector<Scalar> elements;
+  /// What the file kept in the token's unused bytes, which means nothing; zeros in one made in
+  /// the host.
+  std::array<u8, 14> unusedAsRead{};
   bool operator==(const MatrixToken&) const = default;
 };
 
@@ -148,6 +152,9 @@ struct FunctionToken {
   bool callsFirstArgument = false;
   /// SUM of one argument in the short form that the file had.
   bool shortSum = false;
+  /// Of the short form: what the file kept in its unused data word, which means nothing; zero in
+  /// one made in the host.
+  u16 shortSumData = 0;
   bool operator==(const FunctionToken&) const = default;
 };
 

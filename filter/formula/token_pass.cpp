@@ -166,7 +166,8 @@ void KTokenPass::ReadAttr() {
       return Apply(FunctionToken{.id = FunctionId::Sum,
                                  .argumentCount = 1,
                                  .operandClass = OperandClass::Value,
-                                 .shortSum = true},
+                                 .shortSum = true,
+                                 .shortSumData = static_cast<u16>(data)},
                    1);
     case PtgAttr::Semi: result_.markedVolatile = true; return;
     case PtgAttr::Space:

@@ -26,7 +26,7 @@ void KTokenPass::ReadString() {
 }
 
 void KTokenPass::ReadArray(OperandClass operandClass) {
-  rgce_.Skip(kPtgArrayDataSize);
+  const auto unused = rgce_.Take(kPtgArrayDataSize);
   if (operandClass == OperandClass::Reference) return Fail(DecodeFailure::Malformed);
   auto matrix = ReadArrayConstant(rgcb_);
   if (!matrix) {
@@ -35,6 +35,7 @@ void KTokenPass::ReadArray(OperandClass operandClass) {
     return stack_.PushOperand(ErrorToken{ErrorCode::Ref});
   }
   matrix->operandClass = operandClass;
+  std::ranges::copy(unused, matrix->unusedAsRead.begin());
   stack_.PushOperand(std::move(*matrix));
 }
 

@@ -25,7 +25,7 @@ void KTokenWriter::EncodeOperator(const OperatorToken& token) {
 
 void KTokenWriter::Write(const FunctionToken& token) {
   if (token.shortSum && token.id == FunctionId::Sum && token.argumentCount == 1) {
-    rgce_.Append(Ptg::Attr, 1).U8(PtgAttr::Sum).U16(0);
+    rgce_.Append(Ptg::Attr, 1).U8(PtgAttr::Sum).U16(token.shortSumData);
     return;
   }
   if (token.callsFirstArgument || KeepsNameOperand(token.id)) {

@@ -124,7 +124,8 @@ void KTokenWriter::EncodeMatrix(const MatrixToken& token) {
   // A constant cannot have the reference class.
   const auto operandClass =
       token.operandClass == OperandClass::Value ? OperandClass::Value : OperandClass::Array;
-  rgce_.Append(WithClass(Ptg::Array, operandClass)).Zeros(kPtgArrayDataSize);
+  static_assert(std::tuple_size_v<decltype(token.unusedAsRead)> == kPtgArrayDataSize);
+  rgce_.Append(WithClass(Ptg::Array, operandClass)).Write(token.unusedAsRead);
   WriteArrayConstant(buffer_.rgcb, token);
 }
 

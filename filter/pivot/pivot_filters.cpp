@@ -118,7 +118,8 @@ class KOperandReader {
 
   void OnBrtDynamicFilter(FieldCursor fields) {
     if (fields.Left() < kDynamicFilterSize) return;
-    fields.Skip(sizeof(u32) + sizeof(u8));  // The period, which the type tells, and a flag.
+    fields.Skip(sizeof(u32));  // The period, which the type tells.
+    filter_.periodFlagsAsRead = fields.U8();
     filter_.periodStart = fields.F64();
     filter_.periodEnd = fields.F64();
   }
@@ -214,7 +215,7 @@ void WritePeriodFilter(KXlsbRecordWriter& out, const PivotFilterDesc& filter) {
   const bool bounded = filter.type <= YearToDate;
   out.BeginRecord(BrtDynamicFilter)
       .U32(period)
-      .U8(0)
+      .U8(filter.periodFlagsAsRead)
       .F64(bounded ? filter.periodStart : 0)
       .F64(bounded ? filter.periodEnd : 0)
       .EndRecord();

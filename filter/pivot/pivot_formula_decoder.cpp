@@ -51,7 +51,12 @@ bool KXlsbPivotFormulaDecoder::ReadExtended() {
 bool KXlsbPivotFormulaDecoder::ReadAttr() {
   const PtgAttr kind{rgce_.U8()};
   const size_t data = rgce_.U16();
-  if (kind == PtgAttr::Sum) return Append(FunctionToken{FunctionId::Sum, 1});
+  if (kind == PtgAttr::Sum) {
+    return Append(FunctionToken{.id = FunctionId::Sum,
+                                .argumentCount = 1,
+                                .shortSum = true,
+                                .shortSumData = static_cast<u16>(data)});
+  }
   if (kind == PtgAttr::Choose) rgce_.Skip((data + 1) * sizeof(u16));
   return true;
 }

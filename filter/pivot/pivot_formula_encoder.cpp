@@ -57,6 +57,10 @@ bool KXlsbPivotFormulaEncoder::Write(const PunctuationToken& token) {
 }
 
 bool KXlsbPivotFormulaEncoder::Write(const FunctionToken& token) {
+  if (token.shortSum && token.id == FunctionId::Sum && token.argumentCount == 1) {
+    buffer_.rgce.U8(Ptg::Attr).U8(PtgAttr::Sum).U16(token.shortSumData);
+    return true;
+  }
   const auto* prototype = functions_.FindFunction(token.id);
   const auto function = MapHostFunctionId(token.id);
   if (!function || (prototype && (prototype->future || prototype->suite))) return false;

@@ -136,12 +136,12 @@ void KXlsbAutoFilterReader::OnBrtDynamicFilter(FieldCursor fields) {
   if (fields.Left() < kDynamicFilterSize) return;
   const auto type = DecodeDynamicType(fields.U32());
   if (!type) return;
-  fields.Skip(sizeof(u8));  // flags
+  const auto flags = fields.U8();
   const auto value = fields.F64();
   const auto maximum = fields.F64();
   const bool isPeriod = *type <= DynamicFilterType::YearToDate;
   const bool isAverage = *type >= DynamicFilterType::AboveAverage;
-  column_.dynamic = {*type, isPeriod || isAverage ? value : 0, isPeriod ? maximum : 0};
+  column_.dynamic = {*type, isPeriod || isAverage ? value : 0, isPeriod ? maximum : 0, flags};
 }
 
 void KXlsbAutoFilterReader::OnBrtBeginCustomFilters(FieldCursor fields) {

@@ -246,7 +246,8 @@ void KCellReader::ReadArrayFormula(FieldCursor fields, const Cell& cell) {
       .range = fields.Rfx(),
       .dynamic = source_.context.Metadata().IsDynamicArrayMetadata(cellMetadata_),
   };
-  fields.Skip(sizeof(u8));  // Flags that repeat the cell's.
+  // The bit that says to always calculate repeats the cell's.
+  group.flagsAsRead = fields.U8();
   if (fields.Overran() || !group.range.IsValid()) return;
   group.blockedSpill = BlockedSpill(cell, group.range);
   const auto& formula =

@@ -80,7 +80,7 @@ void KAutoFilterWriter::WriteFilterByKind(const TopFilter& filter) {
 void KAutoFilterWriter::WriteFilterByKind(const DynamicFilter& filter) {
   out_.BeginRecord(BrtDynamicFilter)
       .U32(EncodeDynamicType(filter.type))
-      .U8(0)
+      .U8(filter.flagsAsRead)
       .F64(filter.value)
       .F64(filter.maximum)
       .EndRecord();

@@ -1,6 +1,7 @@
 #include "filter/writer/sheet/cell_writer.h"
 
 #include "filter/core/biff12/error_codes.h"
+#include "filter/core/biff12/flag_members.h"
 #include "filter/core/biff12/record_writer.h"
 #include "filter/core/biff12/rk_number.h"
 #include "filter/core/biff12/sheet_data_layout.h"
@@ -142,7 +143,8 @@ void KCellWriter::BeginFormulaResult(const StoredCell& cell) {
 void KCellWriter::WriteArrayFormula(const StoredCell& anchor) {
   out_.BeginRecord(BrtArrFmla)
       .Rfx(anchor.group->range)
-      .U8(cell_record::kArrayAlwaysCalculate.If(anchor.alwaysCalculate))
+      .U8(KeepUnowned(anchor.group->flagsAsRead, cell_record::kArrayAlwaysCalculate.Mask(),
+                      cell_record::kArrayAlwaysCalculate.If(anchor.alwaysCalculate)))
       .WriteFormula(encoder_.Encode(FormulaOf(anchor), XlsbFormulaKind::Array))
       .EndRecord();
 }

@@ -36,6 +36,10 @@ TEST_F(FormulaRoundTrip, KeepsMeaningAndBytes) {
        "25 01000000 02000000 0000 ff3f  42 04 0400"},
       {"ROUND(A1,2)", "64 00000000 00c0  1e 0200  61 1b00"},
       {"SUM(1)+SUM(2)", "1e0100  19 10 0000  1e0200  42 01 0400  03"},
+      // The unused data word of the short SUM and the unused bytes of an array constant stay as
+      // a file had them.
+      {"SUM(1)", "1e0100  19 10 2cc7"},
+      {"{1}", "40 00000000 ffff1e34 0006 06c0 2501", "01000000 01000000  00 000000000000f03f"},
       {"RAND()", "19 01 0000  41 3f00"},
       {"INFO(A1)", "19 01 0000  44 00000000 00c0  41 f400"},
       {"SUMIF(#REF!,#REF!)", "2b 000000000000000000000000  4a 000000000000  42 02 5901"},

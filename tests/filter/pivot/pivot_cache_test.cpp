@@ -145,14 +145,15 @@ TEST(PivotCache, KeepsCalculatedFieldsAndItems) {
 
 TEST(PivotCache, FormulaThatCannotBeKeptBecomesAnErrorInItsOwnPlace) {
   const std::pair<std::string_view, std::string_view> kCases[] = {
-      {"44 00000000 0000", "1c1d"},                                 // A cell.
-      {"1819 0000 0000 01000000 0000 0000", "1c1d"},                // A table.
-      {"1e0100 1e0100 0f", "1c1d"},                                 // An intersection.
-      {"1e0100 4201ff00", "1c1d"},                                  // A macro.
-      {"1f0000", "1c1d"},                                           // A cut number.
-      {"181d07000000 13", "1c1d 13"},                               // A name that does not follow.
-      {"181d00000000 13", "1c1d 13"},                               // A field that does not exist.
-      {"1e0100 19400001 19100000", "1f000000000000f03f 42010400"},  // A space, and the short SUM.
+      {"44 00000000 0000", "1c1d"},                   // A cell.
+      {"1819 0000 0000 01000000 0000 0000", "1c1d"},  // A table.
+      {"1e0100 1e0100 0f", "1c1d"},                   // An intersection.
+      {"1e0100 4201ff00", "1c1d"},                    // A macro.
+      {"1f0000", "1c1d"},                             // A cut number.
+      {"181d07000000 13", "1c1d 13"},                 // A name that does not follow.
+      {"181d00000000 13", "1c1d 13"},                 // A field that does not exist.
+      // A space goes; the short SUM stays, with its data word as read.
+      {"1e0100 19400001 19102cc7", "1f000000000000f03f 19102cc7"},
   };
   for (const auto& [formula, saved] : kCases) {
     const auto good = CalculatedField(u"Good", "181d00000000", {0});

@@ -44,6 +44,8 @@ TEST(PivotFilter, EachFamilyComesBackAsItWas) {
       Filter(Head(29), Custom(true, {Number(6, 45000), Number(3, 45100)}), wholeDay),
       Filter(Head(37), {Record{BrtDynamicFilter}.U32(15).U8(0).F64(45000).F64(45031)}),
       Filter(Head(61), {Record{BrtDynamicFilter}.U32(39).Zeros(17)}),
+      // The flags between the period and its bounds, as a file had them.
+      Filter(Head(32), {Record{BrtDynamicFilter}.U32(10).U8(0xBE).F64(45000).F64(45001)}),
       Filter(Head(64), Custom(false, {Number(6, 45000)})),
   };
   for (const auto& filter : kFilters) EXPECT_EQ(Saved(filter), filter);

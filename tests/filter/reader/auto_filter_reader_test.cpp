@@ -92,6 +92,8 @@ TEST(AutoFilter, CriteriaComeBackAsTheyWere) {
       {Record{BrtDynamicFilter}.U32(1).U8(0).F64(7.5).F64(0)},
       {Record{BrtDynamicFilter}.U32(13).U8(0).F64(45000).F64(45007)},
       {Record{BrtDynamicFilter}.U32(39).Zeros(17)},
+      // The byte between the type and the values, as a file had it.
+      {Record{BrtDynamicFilter}.U32(2).U8(0xBE).Zeros(16)},
       Custom(true, {Number(6, 2), Number(1, 4)}),
       Custom(false, {EqualTo(u"a*"), Record{BrtCustomFilter}.U8(8).U8(5).U8(1).Zeros(7)}),
       Custom(false, {kNonBlanks}),

@@ -116,7 +116,8 @@ TEST(CellWriter, EveryKindOfCellComesBack) {
       Record{BrtShrFmla}.Rfx(3, 3, 9, 10).Formula("4c 00000000 ffff 44 00000000 0100 03"),
       MemberCell(10, 4, 3, 9),
       MemberCell(11, 5, 3, 11),
-      Record{BrtArrFmla}.Rfx(3, 3, 11, 12).U8(0).Formula("65 00000000 00000000 00c0 01c0"),
+      // The bits of the flags that mean nothing, as a file had them.
+      Record{BrtArrFmla}.Rfx(3, 3, 11, 12).U8(0xC6).Formula("65 00000000 00000000 00c0 01c0"),
       MemberCell(12, 6, 3, 11),
       // A large whole number in the short form of a double, and IFERROR(A1,B1) with its jumps.
       CellRecord(BrtCellRk, 13).U32(0x41EBAF80),
