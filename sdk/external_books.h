@@ -103,6 +103,12 @@ struct LinkOfThisBook {
   /// whole book comes before that of any other book. A book from a file gets no entry that no
   /// formula uses.
   bool asRead = false;
+  /// How many of the books came before the link of the names that are looked for on the calling
+  /// sheet (`!Total`). None when the file listed no such link: a save then makes one for a formula
+  /// that needs it, after the others.
+  std::optional<i32> sameBookBefore{};
+  /// That link came before the book's own one where as many books precede both.
+  bool sameBookFirst = false;
   bool operator==(const LinkOfThisBook&) const = default;
 };
 

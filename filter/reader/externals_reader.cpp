@@ -51,12 +51,20 @@ void KExternalsReader::OnBrtSupBookSrc(FieldCursor fields) {
 void KExternalsReader::OnBrtSupSelf(FieldCursor) {
   CloseLink();
   auto& books = context_.Book().Get<IExternalBooks>();
-  books.SetOwnLink({.booksBefore = books.Count(), .asRead = true});
+  auto own = books.OwnLink();
+  own.booksBefore = books.Count();
+  books.SetOwnLink(own);
   context_.References().AddLink(kThisBook);
 }
 
 void KExternalsReader::OnBrtSupSame(FieldCursor) {
   CloseLink();
+  auto& books = context_.Book().Get<IExternalBooks>();
+  if (auto own = books.OwnLink(); !own.sameBookBefore) {
+    own.sameBookBefore = books.Count();
+    own.sameBookFirst = !own.booksBefore;
+    books.SetOwnLink(own);
+  }
   openLink_ = OpenLink::SameBook;
 }
 

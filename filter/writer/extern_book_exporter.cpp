@@ -59,16 +59,17 @@ KExternBookExporter::KExternBookExporter(KXlsbWriterEnv& env)
     : env_(env),
       externalBooks_(env.Book().Get<IExternalBooks>()),
       ownLink_(externalBooks_.OwnLink()) {
-  if (ownLink_.booksBefore == 0) SelfSupBook();
+  PlaceOwnLinks(0);
 }
 
 void KExternBookExporter::Prepare() {
   BookNumbers numbers;
   for (i32 book = 1; book <= externalBooks_.Count(); ++book) {
     if (!externalBooks_.At(book).onlyInHistory) numbers.emplace(MapHostSupBook(book) + 1, book);
-    if (book == ownLink_.booksBefore) SelfSupBook();
+    PlaceOwnLinks(book);
   }
   if (ownLink_.booksBefore) SelfSupBook();
+  if (ownLink_.sameBookBefore) FindOrAddSupBook(Kind::SameBook);
   env_.Book().Get<IFormulas>().SetBookNumbers(std::move(numbers));
 
   // The formulas of a book from a file keep the indexes of their references, and an entry that the
@@ -80,6 +81,13 @@ void KExternBookExporter::Prepare() {
       AddXti(MapHostSupBook(book), sheets);
     }
   }
+}
+
+void KExternBookExporter::PlaceOwnLinks(i32 booksBefore) {
+  const bool sameBook = ownLink_.sameBookBefore == booksBefore;
+  if (sameBook && ownLink_.sameBookFirst) FindOrAddSupBook(Kind::SameBook);
+  if (ownLink_.booksBefore == booksBefore) SelfSupBook();
+  if (sameBook) FindOrAddSupBook(Kind::SameBook);
 }
 
 u32 KExternBookExporter::SelfSupBook() {
@@ -212,7 +220,9 @@ void KExternBookExporter::WriteExternalLinkParts() {
 
 void KExternBookExporter::WriteExternals(KXlsbRecordWriter& out) const {
   const bool onlySelf = supBooks_.size() == 1 && selfSupBook_;
-  if ((supBooks_.empty() || onlySelf) && xtis_.empty()) return;
+  // A file that listed the book's own link gets its block back even when nothing refers to it.
+  const bool fileListedOwnLink = ownLink_.asRead && ownLink_.booksBefore;
+  if ((supBooks_.empty() || onlySelf) && xtis_.empty() && !fileListedOwnLink) return;
   out.WriteEmptyRecord(BrtBeginExternals);
   for (const auto& link : supBooks_) WriteSupportingLink(out, link);
   out.BeginRecord(BrtExternSheet).U32(xtis_.size());

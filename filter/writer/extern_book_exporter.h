@@ -82,13 +82,15 @@ class KExternBookExporter {
   void WriteExternalLinkParts();
 
   /// The block of the workbook part. It follows every formula and the links' own parts.
-  /// A book that refers to no sheet and no other book gets none.
+  /// A book that refers to no sheet and no other book gets none, unless its file had one.
   void WriteExternals(KXlsbRecordWriter& out) const;
 
  private:
   /// The book's own link, in the place where the opened file had it: after as many of the host's
   /// books as came before it there. Where the file had none, it is made when first asked for.
   u32 SelfSupBook();
+  /// The book's own link and that of the calling sheet's names, each where the opened file had it.
+  void PlaceOwnLinks(i32 booksBefore);
   /// The link of a host's book, which is made when it is first asked for.
   u32 MapHostSupBook(i32 book);
   u32 AddSupBook(i32 book);

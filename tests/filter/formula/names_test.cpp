@@ -109,14 +109,14 @@ TEST(SupportingLinks, KeepWhatFormulasMeanWhenTheyAreRenumbered) {
                       PlainName(u"Lacking", "39 0200 03000000  1e0100 1e0200  42 03 ff00")});
 
   EXPECT_EQ(Block(saved, BrtBeginExternals, BrtEndExternals),
-            Externals({{BrtSupAddin},
+            Externals({{BrtSupSame},
+                       total,
+                       {BrtSupAddin},
                        edate,
                        vendor,
                        effect,
                        {BrtSupSelf},
-                       {BrtSupSame},
-                       total,
-                       Xtis({{2, -2, -2}, {0, -2, -2}, {1, 0, 0}})}));
+                       Xtis({{0, -2, -2}, {1, -2, -2}, {2, 0, 0}})}));
   // The entries keep the file's order, but for that of the link that is lost.
   EXPECT_THAT(AllOf(saved, BrtName),
               ElementsAre(PlainName(u"Lost", ""), PlainName(u"Own", "3a 0200 00000000 0000"),
@@ -128,21 +128,33 @@ TEST(SupportingLinks, KeepWhatFormulasMeanWhenTheyAreRenumbered) {
 
 TEST(SupportingLinks, ComeBackAsTheFileListedThem) {
   const Record vendor = Record{BrtPlaceholderName}.Text(u"Vendor.Price");
+  const Record total = Record{BrtPlaceholderName}.Text(u"Total");
   const struct {
     Records externals;
     std::string_view rgce;
+    /// When it is not the file's block.
+    Records saved{};
   } files[] = {
+      // The link of the calling sheet's names keeps its place: first, or between the book's own
+      // link and another book.
+      {Externals({{BrtSupSame}, total, {BrtSupSelf}, Xtis({{0, -2, -2}})}), "39 0000 01000000"},
+      {Externals({{BrtSupSelf}, {BrtSupSame}, total, {BrtSupAddin}, vendor, Xtis({{1, -2, -2}})}),
+       "39 0000 01000000"},
+      // The book's own link alone, which no formula uses; a missing table comes back empty.
+      {Externals({{BrtSupSelf}, Xtis({})}), "1e0100"},
+      {Externals({{BrtSupSelf}}), "1e0100", Externals({{BrtSupSelf}, Xtis({})})},
       // Formulas that use only another book need no link of the book itself.
       {Externals({{BrtSupAddin}, vendor, Xtis({{0, -2, -2}})}), "39 0000 01000000  42 01 ff00"},
       // An entry listed twice stays, so that the one after it keeps its index.
       {Externals({{BrtSupSelf}, Xtis({{0, 1, 1}, {0, 1, 1}, {0, 0, 0}})}), "3a 0200 00000000 0000"},
   };
-  for (const auto& [externals, rgce] : files) {
+  for (const auto& [externals, rgce, expected] : files) {
     const Records names{PlainName(u"Used", rgce)};
     const auto saved = Resave(MakePackage({.sheets = std::vector<SheetFixture>(2),
                                            .afterSheets = externals + names}))
                            .RecordsOf(kWorkbookPart);
-    EXPECT_EQ(Block(saved, BrtBeginExternals, BrtEndExternals), externals);
+    EXPECT_EQ(Block(saved, BrtBeginExternals, BrtEndExternals),
+              expected.empty() ? externals : expected);
     EXPECT_EQ(AllOf(saved, BrtName), names);
   }
 }
