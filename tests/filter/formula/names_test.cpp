@@ -187,6 +187,14 @@ TEST(SupportingLinks, OfABookWithoutAFileListTheBookItselfFirst) {
                        Xtis({{0, -2, -2}, {1, -2, -2}})}));
 }
 
+TEST(SupportingLinks, AreNotMadeForABookThatNeedsNone) {
+  host::Book book;
+  book.AddSheet(u"Sheet1", 0);
+  EXPECT_THAT(AllOf(Save(book).RecordsOf(kWorkbookPart), BrtBeginExternals), testing::IsEmpty());
+  EXPECT_THAT(AllOf(Resaved({PlainName(u"Used", "1e0100")}), BrtBeginExternals),
+              testing::IsEmpty());
+}
+
 TEST(SupportingLinks, KeepNoEntryThatNoFormulaCanReach) {
   constexpr u32 kEntries = 70'000;
   auto xtis = Record{BrtExternSheet}.U32(kEntries);
