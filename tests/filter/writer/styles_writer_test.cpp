@@ -25,6 +25,32 @@ Record PatternFill(u32 pattern, std::string_view colors) {
   return Record{BrtFill}.U32(pattern).Raw(colors).Zeros(48);
 }
 
+// A group of records that Excel 2010 added to the styles part.
+Records Extension(const Records& inside) {
+  return Records{Record{BrtFRTBegin}.U32(0x0E02)} + inside + Records{{BrtFRTEnd}};
+}
+
+Records ExtendedDxfs(const Records& formats) {
+  return Records{Record{BrtBeginDxF14s}.U32(0).U32(formats.size())} + formats +
+         Records{{BrtEndDxf14s}};
+}
+
+// The slicer styles, of which `name` has the one element.
+Records SlicerStyles(WStrView defaultStyle, WStrView name, const Record& element) {
+  return {{BrtBeginStyleSheetExt14},
+          Record{BrtBeginSlicerStyles}.U32(0).Text(defaultStyle),
+          Record{BrtBeginSlicerStyle}.U32(0).Text(name),
+          {BrtBeginSlicerStyleElements},
+          element,
+          {BrtEndSlicerStyleElements},
+          {BrtEndSlicerStyle},
+          {BrtEndSlicerStyles},
+          {BrtEndStyleSheetExt14}};
+}
+
+// An element of a slicer style that wears the differential format `dxf`.
+Record SlicerStyleElement(u32 dxf) { return Record{BrtSlicerStyleElement}.U32(0).U32(30).U32(dxf); }
+
 TEST(StylesWriter, PlainBookHasTheGroupsThatExcelNeedsAndNoOther) {
   const std::vector<u16> expected = {BrtBeginStyleSheet,
                                      BrtBeginFonts,
@@ -382,31 +408,15 @@ TEST(StylesWriter, DifferentialFormatsKeepTheFilesListAndItsIndexes) {
       {BrtEndTableStyle},
       {BrtEndTableStyles},
   };
-  const Records extended = {
-      Record{BrtFRTBegin}.U32(0x0E02),
-      Record{BrtBeginDxF14s}.U32(0).U32(2),
-      DxfRecord({{29, "01"}}, BrtDxf14),
-      DxfRecord({{28, "01"}}, BrtDxf14),
-      {BrtEndDxf14s},
-      {BrtFRTEnd},
-      Record{BrtFRTBegin}.U32(0x0E02),
-      {BrtBeginStyleSheetExt14},
-      Record{BrtBeginSlicerStyles}.U32(0).Text(u"SlicerStyleLight1"),
-      Record{BrtBeginSlicerStyle}.U32(0).Text(u"Slice"),
-      {BrtBeginSlicerStyleElements},
-      Record{BrtSlicerStyleElement}.U32(0).U32(30).U32(1),
-      {BrtEndSlicerStyleElements},
-      {BrtEndSlicerStyle},
-      {BrtEndSlicerStyles},
-      {BrtEndStyleSheetExt14},
-      {BrtFRTEnd},
-  };
-  const auto saved = SavedStyles(dxfs + tableStyles + extended);
+  const auto extendedDxfs =
+      ExtendedDxfs({DxfRecord({{29, "01"}}, BrtDxf14), DxfRecord({{28, "01"}}, BrtDxf14)});
+  const auto element = SlicerStyleElement(1);
+  const auto saved = SavedStyles(dxfs + tableStyles + Extension(extendedDxfs) +
+                                 Extension(SlicerStyles(u"SlicerStyleLight1", u"Slice", element)));
   EXPECT_EQ(Block(saved, BrtBeginDXFs, BrtEndDXFs), dxfs);
   EXPECT_EQ(Block(saved, BrtBeginTableStyles, BrtEndTableStyles), tableStyles);
-  EXPECT_EQ(Block(saved, BrtBeginDxF14s, BrtEndDxf14s),
-            Records(extended.begin() + 1, extended.begin() + 5));
-  EXPECT_EQ(AllOf(saved, BrtSlicerStyleElement), Records{extended[11]});
+  EXPECT_EQ(Block(saved, BrtBeginDxF14s, BrtEndDxf14s), extendedDxfs);
+  EXPECT_EQ(AllOf(saved, BrtSlicerStyleElement), Records{element});
 }
 
 TEST(StylesWriter, DifferentialFormatsKeepTheirIdsOfTheBuiltInRange) {
@@ -454,24 +464,8 @@ TEST(StylesWriter, TableAndSlicerStylesComeBackWithTheirFormats) {
       {BrtEndTableStyle},
       {BrtEndTableStyles},
   };
-  const Records future = {
-      Record{BrtFRTBegin}.U32(0x0E02),
-      Record{BrtBeginDxF14s}.U32(0).U32(1),
-      DxfRecord({{29, "01"}}, BrtDxf14),
-      {BrtEndDxf14s},
-      {BrtFRTEnd},
-      Record{BrtFRTBegin}.U32(0x0E02),
-      {BrtBeginStyleSheetExt14},
-      Record{BrtBeginSlicerStyles}.U32(0).Text(u"Slice"),
-      Record{BrtBeginSlicerStyle}.U32(0).Text(u"Slice"),
-      {BrtBeginSlicerStyleElements},
-      Record{BrtSlicerStyleElement}.U32(0).U32(30).U32(0),
-      {BrtEndSlicerStyleElements},
-      {BrtEndSlicerStyle},
-      {BrtEndSlicerStyles},
-      {BrtEndStyleSheetExt14},
-      {BrtFRTEnd},
-  };
+  const auto future = Extension(ExtendedDxfs({DxfRecord({{29, "01"}}, BrtDxf14)})) +
+                      Extension(SlicerStyles(u"Slice", u"Slice", SlicerStyleElement(0)));
   const auto records = dxfs + tableStyles + future;
 
   EXPECT_EQ(Open(PackageWithStyles(records))->Get<ITableStyles>().Find(u"Slice"), 286u);
