@@ -1,6 +1,8 @@
 // Pivot caches: the copies of source data that pivot tables and slicers are built on.
 #pragma once
 
+#include <array>
+
 #include "sdk/pivot_source.h"
 #include "sdk/pivot_types.h"
 #include "sdk/pivot_value.h"
@@ -78,6 +80,14 @@ struct PivotCacheField {
 
   /// Of a calculated field.
   std::optional<PivotFormula> formula;
+
+  /// The field's flags as the file had them, with what no member above says. None for a field
+  /// made here.
+  std::optional<u16> flagsAsRead;
+
+  /// What the file says of the field after its number format, which only some sources fill, as it
+  /// had it.
+  std::array<u8, 14> detailsAsRead{};
 };
 
 struct PivotCalculatedItem {

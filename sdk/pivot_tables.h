@@ -102,6 +102,10 @@ struct PivotItemInfo {
   bool collapsed = false;
   bool calculated = false;
   bool missing = false;
+
+  /// The item's flags as the file had them, with what no member above says. None for an item made
+  /// here.
+  std::optional<u16> flagsAsRead;
 };
 
 enum class PivotSortOrder : i32 { Manual = -4135, Ascending = 1, Descending = 2 };
@@ -200,9 +204,17 @@ struct PivotDataFieldInfo {
   i32 baseItem = -1;
 };
 
+/// What a format does to its area.
+enum class PivotFormatAction : u8 { Blank = 0, Formatting = 1, Drill = 2, Formula = 3 };
+
 struct PivotFormat {
   XlsbPivotArea area;
+
   Dxf format;
+  PivotFormatAction action = PivotFormatAction::Formatting;
+
+  /// The word that holds the action as the file had it. None for a format made here.
+  std::optional<u16> flagsAsRead;
 };
 
 struct PivotTable {

@@ -31,9 +31,7 @@ namespace cache_field {
 inline constexpr Flag kInSource{2};
 inline constexpr Flag kHasCaption{3};
 inline constexpr Flag kHasFormula{8};
-
-/// The fields that only a cube has.
-inline constexpr size_t kCubeFieldsSize = 14;
+inline constexpr u32 kOwned = kInSource.Mask() | kHasCaption.Mask() | kHasFormula.Mask();
 
 }  // namespace cache_field
 

@@ -125,9 +125,10 @@ void KPivotCacheDefPartHandler::OnBrtBeginPCDField(FieldCursor fields) {
   state_ = {};
   auto& field = state_.field;
   const auto flags = fields.U16();
+  field.flagsAsRead = flags;
   field.inSource = kInSource.In(flags) && !kHasFormula.In(flags);
   field.numberFormat = context_.Styles().GetNumberFormatText(fields.U32());
-  fields.Skip(kCubeFieldsSize);
+  for (auto& byte : field.detailsAsRead) byte = fields.U8();
   field.name = fields.ReadXLWideString();
   if (kHasCaption.In(flags)) field.caption = fields.ReadXLWideString();
   if (kHasFormula.In(flags)) formula_ = DecodeOrError(context_.Book(), fields);

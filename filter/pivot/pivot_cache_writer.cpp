@@ -99,11 +99,12 @@ void KPivotCacheDefPartWriter::WriteFields() {
 void KPivotCacheDefPartWriter::WriteField(const PivotCacheField& field) {
   using namespace cache_field;
   out_.BeginRecord(BrtBeginPCDField)
-      .U16(kInSource.If(field.inSource) | kHasCaption.If(!field.caption.empty()) |
-           kHasFormula.If(field.formula.has_value()))
-      .U32(PivotNumberFormatId(env_, field.numberFormat))
-      .Zeros(kCubeFieldsSize)
-      .WriteXLWideString(field.name);
+      .U16(KeepUnowned(field.flagsAsRead, kOwned,
+                       kInSource.If(field.inSource) | kHasCaption.If(!field.caption.empty()) |
+                           kHasFormula.If(field.formula.has_value())))
+      .U32(PivotNumberFormatId(env_, field.numberFormat));
+  for (const auto byte : field.detailsAsRead) out_.U8(byte);
+  out_.WriteXLWideString(field.name);
   if (!field.caption.empty()) out_.WriteXLWideString(field.caption);
   if (field.formula) out_.WriteFormula(encoder_.Encode(*field.formula));
   out_.EndRecord();

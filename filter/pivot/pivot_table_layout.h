@@ -136,6 +136,7 @@ inline constexpr FlagMember<PivotItemInfo> kFlags[] = {
     {Flag{2}, &PivotItemInfo::calculated},
     {Flag{3}, &PivotItemInfo::missing},
 };
+inline constexpr u32 kOwned = MaskOf(kFlags) | kHasName.Mask();
 
 // The types of items and lines. Each summary of a subtotal has its own.
 inline constexpr u32 kData = 0;
@@ -199,7 +200,7 @@ inline constexpr Flag kDistinctCount{0};
 namespace sx_format {
 
 inline constexpr size_t kSize = 6;
-inline constexpr u16 kApplyFormat = 1;
+inline constexpr BitField kAction{0, 8};
 
 }  // namespace sx_format
 

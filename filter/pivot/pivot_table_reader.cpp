@@ -139,10 +139,15 @@ void KPivotTablePartHandler::OnBrtBeginSXLocation(FieldCursor fields) {
 }
 
 void KPivotTablePartHandler::OnBrtBeginSXFormat(FieldCursor fields) {
-  if (fields.Left() < sx_format::kSize) return;
-  fields.Skip(sizeof sx_format::kApplyFormat);
+  using namespace sx_format;
+  if (fields.Left() < kSize) return;
+  const auto flags = fields.U16();
   const auto* format = context_.Styles().FindDxf(fields.U32());
-  if (format) table_.formats.push_back({ReadPivotArea(records_), *format});
+  if (!format) return;
+  table_.formats.push_back({.area = ReadPivotArea(records_),
+                            .format = *format,
+                            .action = kAction.In<PivotFormatAction>(flags),
+                            .flagsAsRead = flags});
 }
 
 void KPivotTablePartHandler::OnBrtTableStyleClient(FieldCursor fields) {
@@ -204,7 +209,9 @@ void KPivotTablePartHandler::OnBrtBeginSXVI(FieldCursor fields) {
   if (fields.Left() < sx_item::kSize) return;
   fields.Skip(sizeof(u8));  // The type; the field's subtotals imply the items that are not data.
   PivotItemInfo item;
-  DecodeFlags(fields.U16(), sx_item::kFlags, item);
+  const auto flags = fields.U16();
+  DecodeFlags(flags, sx_item::kFlags, item);
+  item.flagsAsRead = flags;
   item.cacheItem = fields.U32();
   item.name = fields.ReadXLWideString();
   if (item.cacheItem != sx_item::kNoCacheItem) field_.items.push_back(std::move(item));

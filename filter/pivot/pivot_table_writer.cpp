@@ -270,9 +270,11 @@ void KPivotTablePartWriter::WriteItems(const PivotFieldInfo& field) {
 }
 
 void KPivotTablePartWriter::WriteItem(u32 type, const PivotItemInfo& item) {
+  using namespace sx_item;
   out_.BeginRecord(BrtBeginSXVI)
       .U8(type)
-      .U16(EncodeFlags(item, sx_item::kFlags) | sx_item::kHasName.If(!item.name.empty()))
+      .U16(KeepUnowned(item.flagsAsRead, kOwned,
+                       EncodeFlags(item, kFlags) | kHasName.If(!item.name.empty())))
       .U32(item.cacheItem);
   WriteTextIfAny(item.name);
   out_.EndRecord();
@@ -358,8 +360,10 @@ void KPivotTablePartWriter::WriteFormats() {
     if (format.area.type != PivotAreaType::None) formats.push_back(&format);
   }
   WriteCountedList(out_, BrtBeginSXFormats, BrtEndSxFormats, formats, [this](const auto* format) {
+    using namespace sx_format;
     out_.BeginRecord(BrtBeginSXFormat)
-        .U16(sx_format::kApplyFormat)
+        .U16(KeepUnowned(format->flagsAsRead, kAction.Mask(),
+                         kAction.With(static_cast<u8>(format->action))))
         .U32(env_.Dxfs().Append(DxfKind::Complete, format->format))
         .EndRecord();
     WritePivotArea(out_, format->area);

@@ -73,6 +73,16 @@ TEST(PivotCache, FieldKeepsACaptionOfItsOwn) {
   EXPECT_EQ(CacheOf(*book).fields[0].caption, u"Area");
 }
 
+TEST(PivotCache, FieldKeepsTheFlagsAndDetailsItHasNoMemberFor) {
+  auto ofDatabase = TextField(u"Id", {u"N"});
+  ofDatabase[0] = Record{BrtBeginPCDField}
+                      .U16(0x0207)
+                      .U32(0)
+                      .Raw("0400 01000000 02000000 03000000")
+                      .Text(u"Id");
+  EXPECT_TRUE(CacheOf(*ExpectKept({.fields = {ofDatabase}})).fields[0].inSource);
+}
+
 TEST(PivotCache, TakesNoMoreItemsThanAreAnnouncedOrPresent) {
   const Records three(3, Record{BrtPCDINumber}.F64(1));
   const Records hugeRun = {Record{BrtBeginPCDIRun}.U16(1).U32(0xFFFFFFFF).F64(1).U16(0)};

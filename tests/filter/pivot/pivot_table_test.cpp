@@ -177,6 +177,15 @@ TEST(PivotTable, KeepsAFieldWithItemsSubtotalsAndSorting) {
   EXPECT_EQ(field.sortScope->references.at(0).field, kPivotDataField);
 }
 
+TEST(PivotTable, ItemKeepsTheFlagsItHasNoMemberFor) {
+  const auto items = Nest(
+      Record{BrtBeginSXVIs}.U32(2),
+      Item({BrtBeginSXVI, Hex("00 21e0 00000000")}) + Item({BrtBeginSXVI, Hex("01 0000 ffffffff")}),
+      BrtEndSXVIs);
+  const auto table = ExpectKept(Fields({Records{TableField()} + items}));
+  EXPECT_TRUE(table.fields.at(0).items.at(0).hidden);
+}
+
 TEST(PivotTable, FieldKeepsWhereItMayBeDraggedAndItsAutomaticShow) {
   // Locked on every axis, sorted by hand after an ascending sort, and showing its top ten items
   // by the first data field.
@@ -298,6 +307,21 @@ TEST(PivotTable, FormatsAndNumberFormatsReachTheSavedStyles) {
   EXPECT_THAT(ToHex(dxfs[1].body), testing::HasSubstr(ToHex(Hex("1900 0600 bc02"))));
   const auto id = FirstOf(saved, BrtBeginSXVD).body[4];
   EXPECT_THAT(styles, testing::Contains(Record{BrtFmt}.U16(id).Text(u"0.0\"x\"")));
+}
+
+TEST(PivotTable, FormatKeepsWhatItDoes) {
+  const auto format = [](std::string_view head, u32 dxf) {
+    return Nest(Record{BrtBeginSXFormat, Hex(head)}.U32(dxf), AreaWithReference(), BrtEndSXFormat);
+  };
+  // A blank format, and one whose second byte a later version fills.
+  const auto formats = Nest(Record{BrtBeginSXFormats}.U32(2), format("0000", 0) + format("0107", 1),
+                            BrtEndSxFormats);
+  const auto styles =
+      Nest(Record{BrtBeginDXFs}.U32(2), {DxfRecord({}), DxfRecord({{25, "bc02"}})}, BrtEndDXFs);
+  const auto book = Open(MakePivotPackage({.table = formats, .workbook = {.styles = styles}}));
+  EXPECT_EQ(TableOf(*book).formats.at(0).action, PivotFormatAction::Blank);
+  EXPECT_EQ(Block(Save(*book).RecordsOf(kPivotTablePart), BrtBeginSXFormats, BrtEndSxFormats),
+            formats);
 }
 
 TEST(PivotTable, ValuesRowIsHiddenOnlyByTheExtension) {
