@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 
+#include "sdk/foreign_blocks.h"
 #include "sdk/pivot_filter.h"
 #include "sdk/table_styles.h"
 
@@ -217,6 +218,35 @@ struct PivotFormat {
   std::optional<u16> flagsAsRead;
 };
 
+/// How a chart of the table shows the series, or the point, that the area names.
+struct PivotChartFormat {
+  /// Which of the table's charts; below PivotViewOptions::nextChartFormatId.
+  u32 chart = 0;
+
+  /// Which of the chart's formats of series.
+  u32 format = 0;
+
+  /// Of the whole series, not of one point.
+  bool series = false;
+  XlsbPivotArea area;
+
+  /// The word that holds `series`, as the file had it. None for a format made here.
+  std::optional<u32> flagsAsRead;
+};
+
+/// Which cells of the table a conditional format of the sheet follows.
+enum class PivotConditionScope : u32 { Selection = 0, Data = 1, Field = 2 };
+enum class PivotConditionAreas : u32 { None = 0, All = 1, Row = 2, Column = 3 };
+
+/// Ties the sheet's conditional format whose rule has `priority` to regions of the table, so that
+/// it follows them as the table changes.
+struct PivotConditionalFormat {
+  PivotConditionScope scope = PivotConditionScope::Selection;
+  PivotConditionAreas type = PivotConditionAreas::None;
+  u32 priority = 0;
+  std::vector<XlsbPivotArea> areas;
+};
+
 struct PivotTable {
   WStr name;
 
@@ -235,6 +265,8 @@ struct PivotTable {
   std::vector<PivotPageField> pageFields;
   std::vector<PivotDataFieldInfo> dataFields;
   std::vector<PivotFormat> formats;
+  std::vector<PivotChartFormat> chartFormats;
+  std::vector<PivotConditionalFormat> conditionalFormats;
   std::vector<PivotFilterDesc> filters;
   TableStyleInfo style;
 
@@ -244,6 +276,10 @@ struct PivotTable {
 
   /// The flags and the value that begin the view's extension, as the file had them.
   std::optional<std::array<u8, 5>> keptViewExtension;
+
+  /// Blocks of records that later versions write at the end of a table and that no published
+  /// description of the format names, as the file had them.
+  std::vector<ForeignBlock> laterBlocks;
 };
 
 /// What the user has selected in a pivot table, by its structure.

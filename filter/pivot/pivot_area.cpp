@@ -123,7 +123,16 @@ XlsbPivotArea ReadPivotArea(KXlsbRecordReader& records) {
     }
     records.NextIf(BrtEndPRFilter);
   }
+  // So that the rule of another area can follow.
+  records.NextIf(BrtEndPRFilters);
+  records.NextIf(BrtEndPRule);
   return area;
+}
+
+std::vector<XlsbPivotArea> ReadPivotAreas(KXlsbRecordReader& records) {
+  std::vector<XlsbPivotArea> areas;
+  while (records.PeekType() == BrtBeginPRule) areas.push_back(ReadPivotArea(records));
+  return areas;
 }
 
 void WritePivotArea(KXlsbRecordWriter& out, const XlsbPivotArea& area) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "filter/core/biff12/flag_members.h"
+#include "filter/core/biff12/record_types.h"
 #include "platform/mapping.h"
 #include "sdk/pivot_tables.h"
 
@@ -195,6 +196,22 @@ inline constexpr u32 kFirstExtendedShowAs = 9;
 inline constexpr Flag kDistinctCount{0};
 
 }  // namespace sx_data
+
+/// BrtBeginSXCrtFormat
+namespace sx_chart_format {
+
+inline constexpr size_t kSize = 12;
+inline constexpr Flag kSeries{0};
+
+}  // namespace sx_chart_format
+
+/// BrtBeginSXCondFmt
+inline constexpr size_t kPivotConditionalFormatSize = 12;
+
+/// A record of later versions at the end of a table, which no published description names, and
+/// the end of its block.
+inline constexpr auto kLaterViewRecord = static_cast<RecordType>(5000);
+inline constexpr auto kEndLaterViewRecord = static_cast<RecordType>(5001);
 
 /// BrtBeginSXFormat
 namespace sx_format {

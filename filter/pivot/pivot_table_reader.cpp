@@ -65,6 +65,9 @@ std::optional<u32> KPivotTablePartHandler::Read(IStream& stream) {
   static constexpr auto kHandlers = MakeHandlerMap<Self>({
       {BrtBeginSXLocation, &Self::OnBrtBeginSXLocation},
       {BrtBeginSXFormat, &Self::OnBrtBeginSXFormat},
+      {BrtBeginSXCrtFormat, &Self::OnBrtBeginSXCrtFormat},
+      {BrtBeginSXCondFmt, &Self::OnBrtBeginSXCondFmt},
+      {kLaterViewRecord, &Self::OnLaterViewRecord},
       {BrtTableStyleClient, &Self::OnBrtTableStyleClient},
       {BrtBeginSXFILTER, &Self::OnBrtBeginSXFilter},
       {BrtUid, &Self::OnBrtUid},
@@ -150,6 +153,40 @@ void KPivotTablePartHandler::OnBrtBeginSXFormat(FieldCursor fields) {
                             .flagsAsRead = flags});
 }
 
+void KPivotTablePartHandler::OnBrtBeginSXCrtFormat(FieldCursor fields) {
+  using namespace sx_chart_format;
+  if (fields.Left() < kSize) return;
+  auto& format = table_.chartFormats.emplace_back();
+  format.chart = fields.U32();
+  format.format = fields.U32();
+  const auto flags = fields.U32();
+  format.series = kSeries.In(flags);
+  format.flagsAsRead = flags;
+  format.area = ReadPivotArea(records_);
+}
+
+void KPivotTablePartHandler::OnBrtBeginSXCondFmt(FieldCursor fields) {
+  if (fields.Left() < kPivotConditionalFormatSize) return;
+  auto& format = table_.conditionalFormats.emplace_back();
+  format.scope = static_cast<PivotConditionScope>(fields.U32());
+  format.type = static_cast<PivotConditionAreas>(fields.U32());
+  format.priority = fields.U32();
+  if (records_.NextIf(BrtBeginSxrules)) format.areas = ReadPivotAreas(records_);
+}
+
+// Taken with what follows it in its block, since nothing here can tell what the records mean.
+void KPivotTablePartHandler::OnLaterViewRecord(FieldCursor) {
+  if (!blockVersion_) return;
+  ForeignBlock block{.productVersion = *blockVersion_};
+  do {
+    const auto body = records_.Data();
+    block.records.push_back({.type = records_.Type(), .body = Bytes(body.begin(), body.end())});
+    if (!records_.Next()) Throw(kDamagedPart);
+  } while (records_.Type() != BrtFRTEnd);
+  OnBrtFRTEnd(records_.Fields());
+  table_.laterBlocks.push_back(std::move(block));
+}
+
 void KPivotTablePartHandler::OnBrtTableStyleClient(FieldCursor fields) {
   table_.style = context_.Styles().ApplyTableStyleInfo(fields, /*pivot=*/true);
 }
@@ -177,10 +214,15 @@ void KPivotTablePartHandler::OnBrtBeginSXView14(FieldCursor fields) {
 }
 
 void KPivotTablePartHandler::OnBrtFRTBegin(FieldCursor fields) {
-  inSuiteBlock_ |= frt_product::kProduct.In(fields.U32()) == frt_product::kSuite;
+  const auto version = fields.U32();
+  blockVersion_ = version;
+  inSuiteBlock_ |= frt_product::kProduct.In(version) == frt_product::kSuite;
 }
 
-void KPivotTablePartHandler::OnBrtFRTEnd(FieldCursor) { inSuiteBlock_ = false; }
+void KPivotTablePartHandler::OnBrtFRTEnd(FieldCursor) {
+  inSuiteBlock_ = false;
+  blockVersion_.reset();
+}
 
 void KPivotTablePartHandler::OnBrtBeginSXVD(FieldCursor fields) {
   using namespace sx_field;

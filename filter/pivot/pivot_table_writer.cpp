@@ -108,6 +108,8 @@ class KPivotTablePartWriter {
   void WriteDataField(const PivotDataFieldInfo& field);
   void WriteDataFieldExtensions(const PivotDataFieldInfo& field, u32 showAs);
   void WriteFormats();
+  void WriteChartFormats();
+  void WriteConditionalFormats();
   void WriteViewExtension();
 
   void WriteTextIfAny(WStrView text) {
@@ -130,10 +132,13 @@ void KPivotTablePartWriter::Write() {
   WriteCountedList(out_, BrtBeginSXDIs, BrtEndSXDIs, table_.dataFields,
                    [this](const auto& field) { WriteDataField(field); });
   WriteFormats();
+  WriteChartFormats();
+  WriteConditionalFormats();
   WriteTableStyleClient(out_, table_.style, env_.Book().Get<ITableStyles>());
   WriteCountedList(out_, BrtBeginSXFilters, BrtEndSXFilters, table_.filters,
                    [this](const auto& filter) { WritePivotFilter(out_, filter); });
   WriteViewExtension();
+  WriteForeignBlocks(out_, table_.laterBlocks);
   out_.WriteEmptyRecord(BrtEndSXView);
   out_.Finish();
 }
@@ -369,6 +374,36 @@ void KPivotTablePartWriter::WriteFormats() {
     WritePivotArea(out_, format->area);
     out_.WriteEmptyRecord(BrtEndSXFormat);
   });
+}
+
+void KPivotTablePartWriter::WriteChartFormats() {
+  using namespace sx_chart_format;
+  const auto writeFormat = [this](const PivotChartFormat& format) {
+    out_.BeginRecord(BrtBeginSXCrtFormat)
+        .U32(format.chart)
+        .U32(format.format)
+        .U32(KeepUnowned(format.flagsAsRead, kSeries.Mask(), kSeries.If(format.series)))
+        .EndRecord();
+    WritePivotArea(out_, format.area);
+    out_.WriteEmptyRecord(BrtEndSXCrtFormat);
+  };
+  WriteCountedList(out_, BrtBeginSXCrtFormats, BrtEndSXCrtFormats, table_.chartFormats,
+                   writeFormat);
+}
+
+void KPivotTablePartWriter::WriteConditionalFormats() {
+  const auto writeFormat = [this](const PivotConditionalFormat& format) {
+    out_.BeginRecord(BrtBeginSXCondFmt)
+        .U32(static_cast<u32>(format.scope))
+        .U32(static_cast<u32>(format.type))
+        .U32(format.priority)
+        .EndRecord();
+    WriteCountedList(out_, BrtBeginSxrules, BrtEndSxRules, format.areas,
+                     [this](const auto& area) { WritePivotArea(out_, area); });
+    out_.WriteEmptyRecord(BrtEndSXCondFmt);
+  };
+  WriteCountedList(out_, BrtBeginSXCondFmts, BrtEndSXCondFmts, table_.conditionalFormats,
+                   writeFormat);
 }
 
 void KPivotTablePartWriter::WriteViewExtension() {

@@ -324,6 +324,48 @@ TEST(PivotTable, FormatKeepsWhatItDoes) {
             formats);
 }
 
+TEST(PivotTable, KeepsChartFormatsConditionalFormatsAndLaterRecords) {
+  // A point of a series: the item of field 9 among the values of the first data field.
+  const auto point = [](u32 item) {
+    const auto reference = [](i32 field, u32 item) {
+      return Nest(Record{BrtBeginPRFilter}.I32(field).U32(1).Raw("0100 00"),
+                  Nest(Record{BrtBeginPRFItem}.U32(item), {}, BrtEndPRFItem), BrtEndPRFilter);
+    };
+    return Nest({BrtBeginPRule, Hex("ffffffff 02 01 0000")},
+                Nest(Record{BrtBeginPRFilters}.U32(2),
+                     reference(kPivotDataField, 0) + reference(9, item), BrtEndPRFilters),
+                BrtEndPRule);
+  };
+  const auto chartFormat = [&](std::string_view head, u32 item) {
+    return Nest({BrtBeginSXCrtFormat, Hex(head)}, point(item), BrtEndSXCrtFormat);
+  };
+  const auto chartFormats = Nest(
+      Record{BrtBeginSXCrtFormats}.U32(2),
+      chartFormat("06000000 08000000 01000000", 1) + chartFormat("06000000 09000000 00000000", 2),
+      BrtEndSXCrtFormats);
+  const auto conditionalFormats =
+      Nest(Record{BrtBeginSXCondFmts}.U32(1),
+           Nest({BrtBeginSXCondFmt, Hex("01000000 02000000 03000000")},
+                Nest(Record{BrtBeginSxrules}.U32(2), point(1) + point(2), BrtEndSxRules),
+                BrtEndSXCondFmt),
+           BrtEndSXCondFmts);
+  constexpr u16 kLaterRecord = 5000;
+  constexpr u16 kEndLaterRecord = 5001;
+  const auto later = Future({{kLaterRecord, Hex("010100")}, {kEndLaterRecord}}, "03110000");
+
+  const auto table = ExpectKept(chartFormats + conditionalFormats);
+  ExpectKept(later);
+  ASSERT_EQ(table.chartFormats.size(), 2);
+  EXPECT_TRUE(table.chartFormats[0].series);
+  EXPECT_EQ(table.chartFormats[1].format, 9);
+  EXPECT_EQ(table.chartFormats[1].area.references.at(1).items, std::vector<u32>{2});
+  const auto& conditional = table.conditionalFormats.at(0);
+  EXPECT_EQ(conditional.scope, PivotConditionScope::Data);
+  EXPECT_EQ(conditional.type, PivotConditionAreas::Row);
+  EXPECT_EQ(conditional.priority, 3);
+  EXPECT_EQ(conditional.areas.size(), 2);
+}
+
 TEST(PivotTable, ValuesRowIsHiddenOnlyByTheExtension) {
   const auto hidden = Future(
       Nest(Record{BrtBeginSXView14}.Zeros(9).NoText().NoText().NoText(), {}, BrtEndSXView14));
