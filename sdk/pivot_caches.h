@@ -26,6 +26,10 @@ struct PivotSharedItemsInfo {
 
   PivotValueTypes types;
   std::optional<Bounds> bounds;
+
+  /// The flags of the types as the file had them, with what no member says. None for a field made
+  /// here.
+  std::optional<u16> flagsAsRead;
 };
 
 enum class PivotGroupBy : u32 {
@@ -46,6 +50,9 @@ struct PivotRangeGroupProps {
   double start = 0;
   double end = 0;
   double interval = 1;
+
+  /// The flags of the range as the file had them. None for a group made here.
+  std::optional<u8> flagsAsRead;
 };
 
 /// For each item of the base field, the index of its group.
@@ -153,6 +160,10 @@ struct PivotCache {
 
   /// At the last refresh, whether or not the rows are at hand.
   u32 recordCount = 0;
+
+  /// The two bytes of flags of the definition, the options and the strings that follow, as the file
+  /// had them, with what no member says. None for a cache made here.
+  std::optional<std::array<u8, 2>> flagsAsRead;
 
   std::vector<PivotCacheField> fields;
   std::vector<PivotCalculatedItem> calculatedItems;

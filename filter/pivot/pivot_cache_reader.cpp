@@ -93,12 +93,13 @@ void KPivotCacheDefPartHandler::OnBrtBeginPivotCacheDef(FieldCursor fields) {
   cache_.versions.lastUpdated = fields.U8();
   cache_.versions.leastToUpdate = fields.U8();
   cache_.versions.created = fields.U8();
-  const auto flags = fields.U8();
-  cache_.saveData = kSaveData.In(flags);
-  DecodeFlags(flags, kFlags, cache_);
+  const auto options = fields.U8();
+  cache_.saveData = kSaveData.In(options);
+  DecodeFlags(options, kFlags, cache_);
   if (const auto limit = fields.U32(); limit != kNoLimit) cache_.missingItemsLimit = limit;
   cache_.refreshDate = fields.F64();
   const auto strings = fields.U8();
+  cache_.flagsAsRead = {options, strings};
   cache_.recordCount = fields.U32();
   if (kHasRefreshedBy.In(strings)) cache_.refreshedBy = fields.ReadXLWideString();
 }
@@ -143,6 +144,7 @@ void KPivotCacheDefPartHandler::OnBrtBeginPCDFAtbl(FieldCursor fields) {
   auto& info = state_.field.info;
   const auto flags = fields.U16();
   DecodeFlags(flags, cache_items::kTypeFlags, info.types);
+  info.flagsAsRead = flags;
   state_.sharedItemsLeft = fields.U32();
   if (cache_items::kHasBounds.In(flags)) info.bounds = {fields.F64(), fields.F64()};
 }
@@ -197,7 +199,9 @@ void KPivotCacheDefPartHandler::OnBrtBeginPCDFGroup(FieldCursor fields) {
 void KPivotCacheDefPartHandler::OnBrtBeginPCDFGRange(FieldCursor fields) {
   PivotRangeGroupProps range;
   range.groupBy = range_group::kGroupBy.Forward(fields.U8()).value_or(range.groupBy);
-  DecodeFlags(fields.U8(), range_group::kFlags, range);
+  const auto flags = fields.U8();
+  DecodeFlags(flags, range_group::kFlags, range);
+  range.flagsAsRead = flags;
   range.start = fields.F64();
   range.end = fields.F64();
   range.interval = fields.F64();

@@ -76,14 +76,19 @@ void KPivotCacheDefPartWriter::WriteBeginCacheDef(WStrView recordsId) {
   const bool savesRecords = !recordsId.empty();
   const bool namesRecords = savesRecords && !cache_.invalid;
   const bool writesRows = savesRecords && !SavesKeptPart(env_.Book(), cache_);
+  const auto kept = [this](size_t byte) {
+    return cache_.flagsAsRead ? std::optional<u32>((*cache_.flagsAsRead)[byte]) : std::nullopt;
+  };
   out_.BeginRecord(BrtBeginPivotCacheDef)
       .U8(cache_.versions.lastUpdated)
       .U8(cache_.versions.leastToUpdate)
       .U8(cache_.versions.created)
-      .U8(EncodeFlags(cache_, kFlags) | kSaveData.If(savesRecords))
+      .U8(KeepUnowned(kept(0), kOwnedOptions,
+                      EncodeFlags(cache_, kFlags) | kSaveData.If(savesRecords)))
       .U32(cache_.missingItemsLimit.value_or(kNoLimit))
       .F64(cache_.refreshDate)
-      .U8(kHasRefreshedBy.If(hasRefreshedBy) | kHasRecordsId.If(namesRecords))
+      .U8(KeepUnowned(kept(1), kOwnedStrings,
+                      kHasRefreshedBy.If(hasRefreshedBy) | kHasRecordsId.If(namesRecords)))
       .U32(writesRows ? cache_.records.rows.size() : cache_.recordCount);
   if (hasRefreshedBy) out_.WriteXLWideString(cache_.refreshedBy);
   if (namesRecords) out_.WriteXLWideString(recordsId);
@@ -118,7 +123,9 @@ void KPivotCacheDefPartWriter::WriteSharedItems(const PivotCacheField& field) {
   using namespace cache_items;
   const auto& bounds = field.info.bounds;
   out_.BeginRecord(BrtBeginPCDFAtbl)
-      .U16(EncodeFlags(field.info.types, kTypeFlags) | kHasBounds.If(bounds.has_value()))
+      .U16(KeepUnowned(
+          field.info.flagsAsRead, kOwnedTypeFlags,
+          EncodeFlags(field.info.types, kTypeFlags) | kHasBounds.If(bounds.has_value())))
       .U32(field.sharedItems.size());
   if (bounds) out_.F64(bounds->minimum).F64(bounds->maximum);
   out_.EndRecord();
@@ -179,7 +186,9 @@ void KPivotCacheDefPartWriter::WriteGroupRule(const PivotRangeGroupProps& range)
   using namespace range_group;
   out_.BeginRecord(BrtBeginPCDFGRange)
       .U8(kGroupBy.Backward(range.groupBy).value_or(0))
-      .U8(EncodeFlags(range, kFlags) | kOfDates.If(range.groupBy != PivotGroupBy::Range))
+      .U8(KeepUnowned(
+          range.flagsAsRead, kOwned,
+          EncodeFlags(range, kFlags) | kOfDates.If(range.groupBy != PivotGroupBy::Range)))
       .F64(range.start)
       .F64(range.end)
       .F64(range.interval)

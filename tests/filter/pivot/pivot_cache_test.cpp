@@ -73,14 +73,25 @@ TEST(PivotCache, FieldKeepsACaptionOfItsOwn) {
   EXPECT_EQ(CacheOf(*book).fields[0].caption, u"Area");
 }
 
-TEST(PivotCache, FieldKeepsTheFlagsAndDetailsItHasNoMemberFor) {
+TEST(PivotCache, KeepsTheFlagsThatItHasNoMemberFor) {
   auto ofDatabase = TextField(u"Id", {u"N"});
   ofDatabase[0] = Record{BrtBeginPCDField}
                       .U16(0x0207)
                       .U32(0)
                       .Raw("0400 01000000 02000000 03000000")
                       .Text(u"Id");
-  EXPECT_TRUE(CacheOf(*ExpectKept({.fields = {ofDatabase}})).fields[0].inSource);
+  ofDatabase[1] = Types(0x800B, 1);
+  const auto book = ExpectKept({.fields = {ofDatabase}});
+  const auto& field = CacheOf(*book).fields[0];
+  EXPECT_TRUE(field.inSource && field.info.types.hasText);
+
+  // Of the definition, the last option and what follows the two strings.
+  auto package = MakePivotPackage({.rows = {}, .rowCount = 0});
+  auto definition = package.RecordsOf(kCachePart);
+  definition[0].body.at(3) |= 0x80;
+  definition[0].body.at(16) |= 0x0C;
+  package.Set(kCachePart, definition);
+  EXPECT_EQ(Save(*Open(package)).RecordsOf(kCachePart), definition);
 }
 
 TEST(PivotCache, TakesNoMoreItemsThanAreAnnouncedOrPresent) {
@@ -99,7 +110,8 @@ TEST(PivotCache, KeepsGroups) {
   };
   const auto names = Nest(Record{BrtBeginPCDFGItems}.U32(1), {Record{BrtPCDIString}.Text(u"All")},
                           BrtEndPCDFGItems);
-  const auto months = Nest(Record{BrtBeginPCDFGRange, Hex("05 05")}.F64(45000).F64(45100).F64(1),
+  // Its flags have one that no member says.
+  const auto months = Nest(Record{BrtBeginPCDFGRange, Hex("05 0d")}.F64(45000).F64(45100).F64(1),
                            {}, BrtEndPCDFGRange);
   const auto discrete = Nest(Record{BrtBeginPCDFGDiscrete}.U32(2),
                              Records(2, Record{BrtPCDIIndex}.U32(0)), BrtEndPCDFGDiscrete);

@@ -198,8 +198,8 @@ TEST(PivotTable, FieldKeepsWhereItMayBeDraggedAndItsAutomaticShow) {
 }
 
 TEST(PivotTable, AreaIsSavedInTheFormsThatTheFormatAllows) {
-  const auto sortedBy = [](const Record& rule) {
-    return Nest({BrtBeginAutoSortScope}, Nest(rule, {}, BrtEndPRule), BrtEndAutoSortScope);
+  const auto sortedBy = [](const Record& rule, const Records& references = {}) {
+    return Nest({BrtBeginAutoSortScope}, Nest(rule, references, BrtEndPRule), BrtEndAutoSortScope);
   };
   const struct {
     Record read;
@@ -215,6 +215,8 @@ TEST(PivotTable, AreaIsSavedInTheFormsThatTheFormatAllows) {
       // Rows in reverse are put in order.
       {Record{BrtBeginPRule, Hex("ffffffff 01 41 0000")}.Rfx(3, 1, 255, 255),
        Record{BrtBeginPRule, Hex("ffffffff 01 41 0000")}.Rfx(1, 3, 255, 255)},
+      // Bits that no member says stay as they are.
+      {{BrtBeginPRule, Hex("ffffffff 02 01 00f0")}, {BrtBeginPRule, Hex("ffffffff 02 01 00f0")}},
   };
   for (const auto& [read, saved] : kCases) {
     const auto field = [&](const Record& rule) {
@@ -224,6 +226,14 @@ TEST(PivotTable, AreaIsSavedInTheFormsThatTheFormatAllows) {
               sortedBy(saved))
         << ToHex(read.body);
   }
+  // So do those of a reference, in its flags and in the byte after them.
+  const auto references =
+      Nest(Record{BrtBeginPRFilters}.U32(1),
+           Nest({BrtBeginPRFilter, Hex("00000000 00000000 01e0 fe")}, {}, BrtEndPRFilter),
+           BrtEndPRFilters);
+  const auto scope = sortedBy({BrtBeginPRule, Hex("ffffffff 01 01 0000")}, references);
+  const auto field = Fields({Records{TableField(0x20080200, 0x001818BF).Text(u"Area")} + scope});
+  EXPECT_EQ(Block(SavedTable({.table = field}), BrtBeginAutoSortScope, BrtEndAutoSortScope), scope);
 }
 
 TEST(PivotTable, FieldsLearnTheirAxesAndFiltersFromTheRestOfTheTable) {
