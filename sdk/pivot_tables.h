@@ -142,6 +142,10 @@ struct PivotFieldInfo {
   /// The field's two words of flags as the file had them, with what no member above says, such as
   /// where the user may drag the field. None for a field made here.
   std::optional<std::array<u32, 2>> keptFlags;
+
+  /// The two words of the field's extension as the file had them, with what `repeatLabels` does
+  /// not say. None when the file had no extension.
+  std::optional<std::array<u32, 2>> keptExtension;
 };
 
 enum class PivotLineKind : u32 { Data = 0, Blank = 1, GrandTotal = 2, Subtotal = 3 };
@@ -158,6 +162,9 @@ struct PivotLine {
   /// How many leading items are those of the line before, and so are not listed.
   u32 repeatedItems = 0;
   std::vector<u32> items;
+
+  /// The byte after the line's type as the file had it. None for a line made here.
+  std::optional<u8> flagsAsRead;
 };
 
 struct PivotAxisLayout {
@@ -203,6 +210,10 @@ struct PivotDataFieldInfo {
   i32 baseField = kNoPivotField;
   PivotBaseItem baseItemKind = PivotBaseItem::Given;
   i32 baseItem = -1;
+
+  /// What the data field's extension holds after the way to show data, as the file had it. None
+  /// when the file had no extension.
+  std::optional<std::array<u8, 5>> keptExtension;
 };
 
 /// What a format does to its area.

@@ -191,6 +191,8 @@ inline constexpr auto kRelativeBaseItems = MakeMapping<i32, PivotBaseItem>({
 /// BrtSXDI14, which alone can hold the later ways to show data.
 inline constexpr size_t kExtensionSize = 13;
 inline constexpr u32 kFirstExtendedShowAs = 9;
+/// What follows the way to show data in an extension that says nothing else.
+inline constexpr std::array<u8, 5> kPlainExtension = {0xFF, 0xFF, 0xFF, 0xFF, 0};
 
 /// BrtSuiteDataField
 inline constexpr Flag kDistinctCount{0};

@@ -266,7 +266,9 @@ void KPivotTablePartHandler::OnBrtBeginAutoSortScope(FieldCursor) {
 void KPivotTablePartHandler::OnBrtSXVD14(FieldCursor fields) {
   if (fields.Left() < sx_field::kExtensionSize) return;
   fields.Skip(frt_header::kBlankSize);
-  field_.repeatLabels = sx_field::kRepeatLabels.In(fields.U32());
+  auto& kept = field_.keptExtension.emplace();
+  for (auto& word : kept) word = fields.U32();
+  field_.repeatLabels = sx_field::kRepeatLabels.In(kept[0]);
 }
 
 void KPivotTablePartHandler::OnBrtEndSXVD(FieldCursor) {
@@ -291,7 +293,7 @@ void KPivotTablePartHandler::OnBrtBeginSXLI(FieldCursor fields) {
   auto& line = lines_->emplace_back();
   line.repeatedItems = fields.U16();
   SetLineType(line, fields.U8());
-  fields.Skip(sizeof(u8));
+  line.flagsAsRead = fields.U8();
   const size_t itemCount = fields.U32();
   line.dataField = fields.U32();
   if (!records_.NextIf(BrtBeginISXVIs)) return;
@@ -332,6 +334,8 @@ void KPivotTablePartHandler::OnBrtSXDI14(FieldCursor fields) {
   // The record is also written for its other fields, and then leaves this one at 0.
   const auto showAs = DecodeShowAs(fields.U32());
   if (showAs != PivotShowAs::Value) dataField_.showAs = showAs;
+  auto& kept = dataField_.keptExtension.emplace();
+  for (auto& byte : kept) byte = fields.U8();
 }
 
 void KPivotTablePartHandler::OnBrtSuiteDataField(FieldCursor fields) {

@@ -227,13 +227,12 @@ void KPivotTablePartWriter::WriteField(const PivotFieldInfo& field, const FieldU
     WritePivotArea(out_, *field.sortScope);
     out_.WriteEmptyRecord(BrtEndAutoSortScope);
   }
-  if (field.repeatLabels) {
-    WriteFutureBlock(out_, frt_product::kExcel2010, [this] {
-      out_.BeginRecord(BrtSXVD14)
-          .U32(frt_header::kBlank)
-          .U32(sx_field::kRepeatLabels.Mask())
-          .U32(0)
-          .EndRecord();
+  if (field.repeatLabels || field.keptExtension) {
+    using sx_field::kRepeatLabels;
+    auto words = field.keptExtension.value_or(std::array<u32, 2>{});
+    words[0] = KeepUnowned(words[0], kRepeatLabels.Mask(), kRepeatLabels.If(field.repeatLabels));
+    WriteFutureBlock(out_, frt_product::kExcel2010, [&] {
+      out_.BeginRecord(BrtSXVD14).U32(frt_header::kBlank).U32(words[0]).U32(words[1]).EndRecord();
     });
   }
   out_.WriteEmptyRecord(BrtEndSXVD);
@@ -303,7 +302,8 @@ void KPivotTablePartWriter::WriteAxis(const PivotAxisLayout& axis, const AxisRec
 void KPivotTablePartWriter::WriteLine(const PivotLine& line) {
   out_.BeginRecord(BrtBeginSXLI)
       .U16(line.repeatedItems)
-      .U16(LineType(line))
+      .U8(LineType(line))
+      .U8(line.flagsAsRead.value_or(0))
       .U32(line.items.size())
       .U32(line.dataField)
       .EndRecord();
@@ -347,9 +347,15 @@ void KPivotTablePartWriter::WriteDataField(const PivotDataFieldInfo& field) {
 
 void KPivotTablePartWriter::WriteDataFieldExtensions(const PivotDataFieldInfo& field, u32 showAs) {
   using namespace frt_product;
-  if (showAs >= sx_data::kFirstExtendedShowAs) {
+  using namespace sx_data;
+  const auto rest = field.keptExtension.value_or(kPlainExtension);
+  if (showAs >= kFirstExtendedShowAs || rest != kPlainExtension) {
     WriteFutureBlock(out_, kExcel2010, [&] {
-      out_.BeginRecord(BrtSXDI14).U32(frt_header::kBlank).U32(showAs).I32(kNone).U8(0).EndRecord();
+      out_.BeginRecord(BrtSXDI14)
+          .U32(frt_header::kBlank)
+          .U32(showAs >= kFirstExtendedShowAs ? showAs : 0);
+      for (const auto byte : rest) out_.U8(byte);
+      out_.EndRecord();
     });
   }
   if (field.summary == PivotSummary::DistinctCount) {

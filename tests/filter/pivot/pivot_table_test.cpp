@@ -259,10 +259,11 @@ TEST(PivotTable, FieldsLearnTheirAxesAndFiltersFromTheRestOfTheTable) {
 }
 
 TEST(PivotTable, KeepsEveryKindOfLine) {
-  const auto table = ExpectKept(Nest(
-      Record{BrtBeginSXLIRws}.U32(5),
-      Line(0, 0, {1, 0}) + Line(1, 1, {1}) + Line(0, 4, {1}) + Line(1, 14, {1}) + Line(0, 13, {0}),
-      BrtEndSXLIRws));
+  // The last has a flag after its type that no member says.
+  const auto table = ExpectKept(Nest(Record{BrtBeginSXLIRws}.U32(6),
+                                     Line(0, 0, {1, 0}) + Line(1, 1, {1}) + Line(0, 4, {1}) +
+                                         Line(1, 14, {1}) + Line(0, 13, {0}) + Line(0, 0x400D, {0}),
+                                     BrtEndSXLIRws));
   EXPECT_EQ(table.rows.lines.at(2).summary, PivotSummary::Average);
   EXPECT_EQ(table.rows.lines.at(3).kind, PivotLineKind::Blank);
 }
@@ -286,6 +287,14 @@ TEST(PivotTable, KeepsDataFieldsWithTheirExtensions) {
   EXPECT_EQ(table.dataFields.at(0).baseItemKind, PivotBaseItem::Next);
   EXPECT_EQ(table.dataFields.at(1).showAs, PivotShowAs::RankAscending);
   EXPECT_EQ(table.dataFields.at(2).summary, PivotSummary::DistinctCount);
+}
+
+TEST(PivotTable, ExtensionsOfFieldsAndDataFieldsKeepWhatTheModelDoesNotSay) {
+  ExpectKept(
+      Fields({Records{TableField()} + Future({{BrtSXVD14, Hex("00000000 06000000 05000000")}})}));
+  const auto extension = Future({{BrtSXDI14, Hex("00000000 00000000 02000000 01")}});
+  ExpectKept(Nest(Record{BrtBeginSXDIs}.U32(1), Nest(DataField(0, 0, 0), extension, BrtEndSXDI),
+                  BrtEndSXDIs));
 }
 
 TEST(PivotTable, ExtensionsThatSayNothingOfADataFieldLeaveItAlone) {
