@@ -285,6 +285,9 @@ struct PivotTable {
   /// as whether the user may open the field list. None for a table made here.
   std::optional<std::array<u32, 3>> keptViewFlags;
 
+  /// The view's word of the older automatic formats, as the file had it.
+  std::optional<u32> keptAutoFormat;
+
   /// The flags and the value that begin the view's extension, as the file had them.
   std::optional<std::array<u8, 5>> keptViewExtension;
 

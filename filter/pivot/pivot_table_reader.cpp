@@ -119,7 +119,7 @@ bool KPivotTablePartHandler::ReadView() {
   options.pageFieldsPerLine = fields.U8();
   table_.versions = {kCreatedVersion.In<u8>(display), fields.U8(), fields.U8()};
   options.dataPosition = fields.I32();
-  fields.Skip(sizeof kDefaultAutoFormat);
+  table_.keptAutoFormat = fields.U32();
   options.nextChartFormatId = fields.U32();
   const auto cacheIndex = context_.Pivots().GetPivotCache(fields.U32());
   table_.name = fields.ReadXLWideString().substr(0, kLongestName);

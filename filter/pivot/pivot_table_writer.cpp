@@ -182,7 +182,7 @@ void KPivotTablePartWriter::WriteView() {
       .U8(table_.versions.lastUpdated)
       .U8(table_.versions.leastToUpdate)
       .I32(options.dataPosition)
-      .U32(kDefaultAutoFormat)
+      .U32(table_.keptAutoFormat.value_or(kDefaultAutoFormat))
       .U32(options.nextChartFormatId)
       .U32(env_.Pivots().caches.at(table_.cacheIndex).id)
       .WriteXLWideString(table_.name)

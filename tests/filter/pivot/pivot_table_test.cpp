@@ -74,7 +74,7 @@ TEST(PivotTable, KeepsOptionsTextsAndTheFlagsItHasNoMemberFor) {
   const auto view = [](std::string_view content) {
     return Record{BrtBeginSXView, Hex("0648b0ff")}
         .Raw(content)
-        .Raw("005c0000 01020705 00000000 01000000 09000000 00000000")
+        .Raw("005c0000 01020705 00000000 00100000 09000000 00000000")
         .Text(u"Pivot")
         .Text(u"data")
         .Text(u"grand")
