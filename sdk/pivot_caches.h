@@ -165,6 +165,9 @@ struct PivotCache {
   /// had them, with what no member says. None for a cache made here.
   std::optional<std::array<u8, 2>> flagsAsRead;
 
+  /// The flags of the definition's extension, as the file had them.
+  u8 extensionFlagsAsRead = 0;
+
   std::vector<PivotCacheField> fields;
   std::vector<PivotCalculatedItem> calculatedItems;
   PivotRecords records;

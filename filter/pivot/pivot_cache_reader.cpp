@@ -116,7 +116,8 @@ void KPivotCacheDefPartHandler::OnBrtUid(FieldCursor fields) {
 }
 
 void KPivotCacheDefPartHandler::OnBrtBeginPCD14(FieldCursor fields) {
-  fields.Skip(frt_header::kBlankSize + sizeof(u8));
+  fields.Skip(frt_header::kBlankSize);
+  cache_.extensionFlagsAsRead = fields.U8();
   extensionId_ = fields.U32();
 }
 

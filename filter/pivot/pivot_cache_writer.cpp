@@ -245,7 +245,11 @@ void KPivotCacheDefPartWriter::WritePNPair(const PivotReferenceToken& name) {
 
 void KPivotCacheDefPartWriter::WriteFrtBlock(u32 extensionId) {
   WriteFutureBlock(out_, frt_product::kExcel2010, [&] {
-    out_.BeginRecord(BrtBeginPCD14).U32(frt_header::kBlank).U8(0).U32(extensionId).EndRecord();
+    out_.BeginRecord(BrtBeginPCD14)
+        .U32(frt_header::kBlank)
+        .U8(cache_.extensionFlagsAsRead)
+        .U32(extensionId)
+        .EndRecord();
     out_.WriteEmptyRecord(BrtEndPCD14);
   });
 }

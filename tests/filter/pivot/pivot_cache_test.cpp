@@ -90,6 +90,8 @@ TEST(PivotCache, KeepsTheFlagsThatItHasNoMemberFor) {
   auto definition = package.RecordsOf(kCachePart);
   definition[0].body.at(3) |= 0x80;
   definition[0].body.at(16) |= 0x0C;
+  // And those of its extension.
+  std::ranges::find(definition, Record{BrtBeginPCD14}.type, &Record::type)->body.at(4) = 0x05;
   package.Set(kCachePart, definition);
   EXPECT_EQ(Save(*Open(package)).RecordsOf(kCachePart), definition);
 }
