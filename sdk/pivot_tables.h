@@ -216,8 +216,8 @@ struct PivotDataFieldInfo {
   std::optional<std::array<u8, 5>> keptExtension;
 };
 
-/// What a format does to its area.
-enum class PivotFormatAction : u8 { Blank = 0, Formatting = 1, Drill = 2, Formula = 3 };
+/// What a format does to its area; a value of a later version is kept as it is.
+enum class PivotFormatAction : u8 { Blank = 0, Formatting = 1 };
 
 struct PivotFormat {
   XlsbPivotArea area;
