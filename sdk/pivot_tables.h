@@ -308,6 +308,11 @@ struct PivotSelection {
   CellAddress activeCell;
   CellAddress previousCell;
   u16 clickCount = 0;
+
+  /// The flags, and the field and lines that were clicked, as the file had them. None, and zeros,
+  /// for a selection made here.
+  std::optional<u8> flagsAsRead;
+  std::array<u8, 16> clickedLinesAsRead{};
 };
 
 class IPivotTables : public Service<SheetService::PivotTables> {

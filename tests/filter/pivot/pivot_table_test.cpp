@@ -404,8 +404,12 @@ TEST(PivotTable, ExtensionKeepsTheAlternativeTextAndWhatItDoesNotSay) {
 }
 
 TEST(PivotTable, SelectionStaysWithItsTableAndGoesWithIt) {
-  const auto selection = Nest(Record{BrtBeginSxSelect, Hex("00000000 0e 01")}
-                                  .Zeros(16)
+  // Its flags, and the lines that were clicked, as a file has them.
+  const auto selection = Nest(Record{BrtBeginSxSelect, Hex("00000000 4a 01")}
+                                  .U32(1)
+                                  .U32(0)
+                                  .U32(0)
+                                  .U32(3)
                                   .U32(4)
                                   .U32(1)
                                   .U32(3)
