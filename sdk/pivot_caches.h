@@ -1,6 +1,8 @@
 // Pivot caches: the copies of source data that pivot tables and slicers are built on.
 #pragma once
 
+#include <array>
+
 #include "sdk/pivot_source.h"
 #include "sdk/pivot_types.h"
 #include "sdk/pivot_value.h"
@@ -24,6 +26,10 @@ struct PivotSharedItemsInfo {
 
   PivotValueTypes types;
   std::optional<Bounds> bounds;
+
+  /// The flags of the types as the file had them, with what no member says. None for a field made
+  /// here.
+  std::optional<u16> flagsAsRead;
 };
 
 enum class PivotGroupBy : u32 {
@@ -44,6 +50,9 @@ struct PivotRangeGroupProps {
   double start = 0;
   double end = 0;
   double interval = 1;
+
+  /// The flags of the range as the file had them. None for a group made here.
+  std::optional<u8> flagsAsRead;
 };
 
 /// For each item of the base field, the index of its group.
@@ -78,6 +87,14 @@ struct PivotCacheField {
 
   /// Of a calculated field.
   std::optional<PivotFormula> formula;
+
+  /// The field's flags as the file had them, with what no member above says. None for a field
+  /// made here.
+  std::optional<u16> flagsAsRead;
+
+  /// What the file says of the field after its number format, which only some sources fill, as it
+  /// had it.
+  std::array<u8, 14> detailsAsRead{};
 };
 
 struct PivotCalculatedItem {
@@ -143,6 +160,13 @@ struct PivotCache {
 
   /// At the last refresh, whether or not the rows are at hand.
   u32 recordCount = 0;
+
+  /// The two bytes of flags of the definition, the options and the strings that follow, as the file
+  /// had them, with what no member says. None for a cache made here.
+  std::optional<std::array<u8, 2>> flagsAsRead;
+
+  /// The flags of the definition's extension, as the file had them.
+  u8 extensionFlagsAsRead = 0;
 
   std::vector<PivotCacheField> fields;
   std::vector<PivotCalculatedItem> calculatedItems;

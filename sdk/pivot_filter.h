@@ -83,6 +83,14 @@ struct PivotFilterDesc {
   /// False takes the bottom items.
   bool top = false;
 
+  /// Of a top filter: the value at which it last cut the items; none stands for number1.
+  std::optional<double> topThreshold;
+
+  /// The flags of the filter and of its top rule as the file had them, with what no member says.
+  /// None for a filter made here.
+  std::optional<u16> flagsAsRead;
+  std::optional<u8> topFlagsAsRead;
+
   /// A date comparison leaves out the time of day.
   bool wholeDay = false;
 };

@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 
+#include "sdk/foreign_blocks.h"
 #include "sdk/pivot_filter.h"
 #include "sdk/table_styles.h"
 
@@ -102,6 +103,10 @@ struct PivotItemInfo {
   bool collapsed = false;
   bool calculated = false;
   bool missing = false;
+
+  /// The item's flags as the file had them, with what no member above says. None for an item made
+  /// here.
+  std::optional<u16> flagsAsRead;
 };
 
 enum class PivotSortOrder : i32 { Manual = -4135, Ascending = 1, Descending = 2 };
@@ -137,6 +142,10 @@ struct PivotFieldInfo {
   /// The field's two words of flags as the file had them, with what no member above says, such as
   /// where the user may drag the field. None for a field made here.
   std::optional<std::array<u32, 2>> keptFlags;
+
+  /// The two words of the field's extension as the file had them, with what `repeatLabels` does
+  /// not say. None when the file had no extension.
+  std::optional<std::array<u32, 2>> keptExtension;
 };
 
 enum class PivotLineKind : u32 { Data = 0, Blank = 1, GrandTotal = 2, Subtotal = 3 };
@@ -153,6 +162,9 @@ struct PivotLine {
   /// How many leading items are those of the line before, and so are not listed.
   u32 repeatedItems = 0;
   std::vector<u32> items;
+
+  /// The byte after the line's type as the file had it. None for a line made here.
+  std::optional<u8> flagsAsRead;
 };
 
 struct PivotAxisLayout {
@@ -198,11 +210,52 @@ struct PivotDataFieldInfo {
   i32 baseField = kNoPivotField;
   PivotBaseItem baseItemKind = PivotBaseItem::Given;
   i32 baseItem = -1;
+
+  /// What the data field's extension holds after the way to show data, as the file had it. None
+  /// when the file had no extension.
+  std::optional<std::array<u8, 5>> keptExtension;
 };
+
+/// What a format does to its area; a value of a later version is kept as it is.
+enum class PivotFormatAction : u8 { Blank = 0, Formatting = 1 };
 
 struct PivotFormat {
   XlsbPivotArea area;
+
   Dxf format;
+  PivotFormatAction action = PivotFormatAction::Formatting;
+
+  /// The word that holds the action as the file had it. None for a format made here.
+  std::optional<u16> flagsAsRead;
+};
+
+/// How a chart of the table shows the series, or the point, that the area names.
+struct PivotChartFormat {
+  /// Which of the table's charts; below PivotViewOptions::nextChartFormatId.
+  u32 chart = 0;
+
+  /// Which of the chart's formats of series.
+  u32 format = 0;
+
+  /// Of the whole series, not of one point.
+  bool series = false;
+  XlsbPivotArea area;
+
+  /// The word that holds `series`, as the file had it. None for a format made here.
+  std::optional<u32> flagsAsRead;
+};
+
+/// Which cells of the table a conditional format of the sheet follows.
+enum class PivotConditionScope : u32 { Selection = 0, Data = 1, Field = 2 };
+enum class PivotConditionAreas : u32 { None = 0, All = 1, Row = 2, Column = 3 };
+
+/// Ties the sheet's conditional format whose rule has `priority` to regions of the table, so that
+/// it follows them as the table changes.
+struct PivotConditionalFormat {
+  PivotConditionScope scope = PivotConditionScope::Selection;
+  PivotConditionAreas type = PivotConditionAreas::None;
+  u32 priority = 0;
+  std::vector<XlsbPivotArea> areas;
 };
 
 struct PivotTable {
@@ -223,6 +276,8 @@ struct PivotTable {
   std::vector<PivotPageField> pageFields;
   std::vector<PivotDataFieldInfo> dataFields;
   std::vector<PivotFormat> formats;
+  std::vector<PivotChartFormat> chartFormats;
+  std::vector<PivotConditionalFormat> conditionalFormats;
   std::vector<PivotFilterDesc> filters;
   TableStyleInfo style;
 
@@ -230,8 +285,15 @@ struct PivotTable {
   /// as whether the user may open the field list. None for a table made here.
   std::optional<std::array<u32, 3>> keptViewFlags;
 
+  /// The view's word of the older automatic formats, as the file had it.
+  std::optional<u32> keptAutoFormat;
+
   /// The flags and the value that begin the view's extension, as the file had them.
   std::optional<std::array<u8, 5>> keptViewExtension;
+
+  /// Blocks of records that later versions write at the end of a table and that no published
+  /// description of the format names, as the file had them.
+  std::vector<ForeignBlock> laterBlocks;
 };
 
 /// What the user has selected in a pivot table, by its structure.
@@ -246,6 +308,11 @@ struct PivotSelection {
   CellAddress activeCell;
   CellAddress previousCell;
   u16 clickCount = 0;
+
+  /// The flags, and the field and lines that were clicked, as the file had them. None, and zeros,
+  /// for a selection made here.
+  std::optional<u8> flagsAsRead;
+  std::array<u8, 16> clickedLinesAsRead{};
 };
 
 class IPivotTables : public Service<SheetService::PivotTables> {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <bitset>
+#include <optional>
 
 #include "platform/guid.h"
 #include "sdk/range.h"
@@ -64,6 +65,9 @@ struct XlsbPivotAreaReference {
   std::vector<u32> items;
   PivotSubtotals subtotals;
   bool selected = false;
+
+  /// The reference's flags as the file had them, with what no member says. None for one made here.
+  std::optional<u32> flagsAsRead;
 };
 
 /// A region of a pivot table, named by rule so that it follows the table's layout.
@@ -88,4 +92,7 @@ struct XlsbPivotArea {
   CellRange offset{-1, -1, -1, -1};
 
   std::vector<XlsbPivotAreaReference> references;
+
+  /// The rule's flags as the file had them, with what no member says. None for an area made here.
+  std::optional<u32> flagsAsRead;
 };

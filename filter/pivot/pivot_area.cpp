@@ -29,6 +29,10 @@ constexpr FlagMember<XlsbPivotArea> kRuleFlags[] = {
     {Flag{15}, &XlsbPivotArea::collapsedLevelsAreSubtotals},
 };
 
+constexpr u32 kOwnedRuleFlags = kType.Mask() | kDataOnly.Mask() | kLabelOnly.Mask() |
+                                kHasOffset.Mask() | kAxis.Mask() | kFieldPosition.Mask() |
+                                MaskOf(kRuleFlags);
+
 constexpr auto kTypes = MakeMapping<u32, PivotAreaType>({
     {0, PivotAreaType::None},
     {1, PivotAreaType::Normal},
@@ -41,10 +45,13 @@ constexpr auto kTypes = MakeMapping<u32, PivotAreaType>({
 
 constexpr i32 kLastOffset = 255;
 
-// BrtBeginPRFilter
+// BrtBeginPRFilter: a word of flags and a byte, kept as one.
+constexpr BitField kFilterFlags{0, 16};
+constexpr BitField kFilterSelection{16, 8};
 constexpr Flag kWithItems{0};
 constexpr BitField kSubtotals{1, 12};
-constexpr Flag kSelected{0};
+constexpr Flag kSelected{16};
+constexpr u32 kOwnedFilterFlags = kSubtotals.Mask() | kSelected.Mask();
 
 PivotAreaContent ContentOf(u32 flags) {
   if (kLabelOnly.In(flags)) return PivotAreaContent::Labels;
@@ -60,6 +67,7 @@ XlsbPivotArea DecodeRule(FieldCursor fields) {
   area.axis = kAxisBits.Forward(kAxis.In(flags)).value_or(area.axis);
   area.fieldPosition = kFieldPosition.In(flags);
   DecodeFlags(flags, kRuleFlags, area);
+  area.flagsAsRead = flags;
   if (kHasOffset.In(flags)) area.offset = fields.Rfx();
   return area;
 }
@@ -68,8 +76,10 @@ XlsbPivotAreaReference DecodePivotAreaReference(FieldCursor fields) {
   XlsbPivotAreaReference reference;
   reference.field = fields.I32();
   fields.Skip(sizeof(u32));  // The count of items.
-  reference.subtotals = DecodeSubtotals(kSubtotals.In(fields.U16()));
-  reference.selected = kSelected.In(fields.U8());
+  const auto flags = kFilterFlags.With(fields.U16()) | kFilterSelection.With(fields.U8());
+  reference.subtotals = DecodeSubtotals(kSubtotals.In(flags));
+  reference.selected = kSelected.In(flags);
+  reference.flagsAsRead = flags;
   return reference;
 }
 
@@ -77,21 +87,27 @@ void WriteRule(KXlsbRecordWriter& out, const XlsbPivotArea& area) {
   const auto offset = NormalizeSmallRange(area.offset);
   out.BeginRecord(BrtBeginPRule)
       .I32(area.field)
-      .U32(kType.With(kTypes.Backward(area.type).value_or(0)) |
-           kDataOnly.If(area.content == PivotAreaContent::Data) |
-           kLabelOnly.If(area.content == PivotAreaContent::Labels) |
-           kHasOffset.If(offset.has_value()) | kAxis.With(AxisBit(area.axis)) |
-           kFieldPosition.With(area.fieldPosition) | EncodeFlags(area, kRuleFlags));
+      .U32(KeepUnowned(area.flagsAsRead, kOwnedRuleFlags,
+                       kType.With(kTypes.Backward(area.type).value_or(0)) |
+                           kDataOnly.If(area.content == PivotAreaContent::Data) |
+                           kLabelOnly.If(area.content == PivotAreaContent::Labels) |
+                           kHasOffset.If(offset.has_value()) | kAxis.With(AxisBit(area.axis)) |
+                           kFieldPosition.With(area.fieldPosition) |
+                           EncodeFlags(area, kRuleFlags)));
   if (offset) out.Rfx(*offset);
   out.EndRecord();
 }
 
 void WriteReference(KXlsbRecordWriter& out, const XlsbPivotAreaReference& reference) {
+  const auto flags =
+      KeepUnowned(reference.flagsAsRead, kOwnedFilterFlags,
+                  kWithItems.Mask() | kSubtotals.With(EncodeSubtotals(reference.subtotals)) |
+                      kSelected.If(reference.selected));
   out.BeginRecord(BrtBeginPRFilter)
       .I32(reference.field)
       .U32(reference.items.size())
-      .U16(kWithItems.Mask() | kSubtotals.With(EncodeSubtotals(reference.subtotals)))
-      .U8(kSelected.If(reference.selected))
+      .U16(kFilterFlags.In(flags))
+      .U8(kFilterSelection.In(flags))
       .EndRecord();
   for (const auto item : reference.items) {
     out.BeginRecord(BrtBeginPRFItem).U32(item).EndRecord();
@@ -123,7 +139,16 @@ XlsbPivotArea ReadPivotArea(KXlsbRecordReader& records) {
     }
     records.NextIf(BrtEndPRFilter);
   }
+  // So that the rule of another area can follow.
+  records.NextIf(BrtEndPRFilters);
+  records.NextIf(BrtEndPRule);
   return area;
+}
+
+std::vector<XlsbPivotArea> ReadPivotAreas(KXlsbRecordReader& records) {
+  std::vector<XlsbPivotArea> areas;
+  while (records.PeekType() == BrtBeginPRule) areas.push_back(ReadPivotArea(records));
+  return areas;
 }
 
 void WritePivotArea(KXlsbRecordWriter& out, const XlsbPivotArea& area) {

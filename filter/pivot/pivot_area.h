@@ -29,6 +29,9 @@ u32 EncodeSubtotals(const PivotSubtotals& subtotals);
 /// Takes the area that follows the current record; the default area when none does.
 XlsbPivotArea ReadPivotArea(KXlsbRecordReader& records);
 
+/// Takes the areas that follow the current record, one after another.
+std::vector<XlsbPivotArea> ReadPivotAreas(KXlsbRecordReader& records);
+
 void WritePivotArea(KXlsbRecordWriter& out, const XlsbPivotArea& area);
 
 /// An area's offset as it is stored: in order, and with 255 for all rows or columns. None when it

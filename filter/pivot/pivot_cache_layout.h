@@ -19,9 +19,12 @@ inline constexpr FlagMember<PivotCache> kFlags[] = {
     {Flag{5}, &PivotCache::backgroundQuery}, {Flag{6}, &PivotCache::upgradeOnRefresh},
 };
 
+inline constexpr u32 kOwnedOptions = kSaveData.Mask() | MaskOf(kFlags);
+
 inline constexpr u32 kNoLimit = 0xFFFFFFFF;
 inline constexpr Flag kHasRefreshedBy{0};
 inline constexpr Flag kHasRecordsId{1};
+inline constexpr u32 kOwnedStrings = kHasRefreshedBy.Mask() | kHasRecordsId.Mask();
 
 }  // namespace cache_def
 
@@ -31,9 +34,7 @@ namespace cache_field {
 inline constexpr Flag kInSource{2};
 inline constexpr Flag kHasCaption{3};
 inline constexpr Flag kHasFormula{8};
-
-/// The fields that only a cube has.
-inline constexpr size_t kCubeFieldsSize = 14;
+inline constexpr u32 kOwned = kInSource.Mask() | kHasCaption.Mask() | kHasFormula.Mask();
 
 }  // namespace cache_field
 
@@ -50,6 +51,7 @@ inline constexpr FlagMember<Types> kTypeFlags[] = {
     {Flag{6}, &Types::hasNumbers},  {Flag{7}, &Types::numbersAreIntegers},
     {Flag{9}, &Types::hasLongText},
 };
+inline constexpr u32 kOwnedTypeFlags = MaskOf(kTypeFlags) | kHasBounds.Mask();
 
 inline constexpr FlagMember<PivotSharedItem> kAttributes[] = {
     {Flag{0}, &PivotSharedItem::used, kInverted},
@@ -85,6 +87,7 @@ inline constexpr FlagMember<PivotRangeGroupProps> kFlags[] = {
     {Flag{0}, &PivotRangeGroupProps::automaticStart},
     {Flag{1}, &PivotRangeGroupProps::automaticEnd},
 };
+inline constexpr u32 kOwned = MaskOf(kFlags) | kOfDates.Mask();
 
 }  // namespace range_group
 

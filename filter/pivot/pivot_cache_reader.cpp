@@ -93,12 +93,13 @@ void KPivotCacheDefPartHandler::OnBrtBeginPivotCacheDef(FieldCursor fields) {
   cache_.versions.lastUpdated = fields.U8();
   cache_.versions.leastToUpdate = fields.U8();
   cache_.versions.created = fields.U8();
-  const auto flags = fields.U8();
-  cache_.saveData = kSaveData.In(flags);
-  DecodeFlags(flags, kFlags, cache_);
+  const auto options = fields.U8();
+  cache_.saveData = kSaveData.In(options);
+  DecodeFlags(options, kFlags, cache_);
   if (const auto limit = fields.U32(); limit != kNoLimit) cache_.missingItemsLimit = limit;
   cache_.refreshDate = fields.F64();
   const auto strings = fields.U8();
+  cache_.flagsAsRead = {options, strings};
   cache_.recordCount = fields.U32();
   if (kHasRefreshedBy.In(strings)) cache_.refreshedBy = fields.ReadXLWideString();
 }
@@ -115,7 +116,8 @@ void KPivotCacheDefPartHandler::OnBrtUid(FieldCursor fields) {
 }
 
 void KPivotCacheDefPartHandler::OnBrtBeginPCD14(FieldCursor fields) {
-  fields.Skip(frt_header::kBlankSize + sizeof(u8));
+  fields.Skip(frt_header::kBlankSize);
+  cache_.extensionFlagsAsRead = fields.U8();
   extensionId_ = fields.U32();
 }
 
@@ -125,9 +127,10 @@ void KPivotCacheDefPartHandler::OnBrtBeginPCDField(FieldCursor fields) {
   state_ = {};
   auto& field = state_.field;
   const auto flags = fields.U16();
+  field.flagsAsRead = flags;
   field.inSource = kInSource.In(flags) && !kHasFormula.In(flags);
   field.numberFormat = context_.Styles().GetNumberFormatText(fields.U32());
-  fields.Skip(kCubeFieldsSize);
+  for (auto& byte : field.detailsAsRead) byte = fields.U8();
   field.name = fields.ReadXLWideString();
   if (kHasCaption.In(flags)) field.caption = fields.ReadXLWideString();
   if (kHasFormula.In(flags)) formula_ = DecodeOrError(context_.Book(), fields);
@@ -142,6 +145,7 @@ void KPivotCacheDefPartHandler::OnBrtBeginPCDFAtbl(FieldCursor fields) {
   auto& info = state_.field.info;
   const auto flags = fields.U16();
   DecodeFlags(flags, cache_items::kTypeFlags, info.types);
+  info.flagsAsRead = flags;
   state_.sharedItemsLeft = fields.U32();
   if (cache_items::kHasBounds.In(flags)) info.bounds = {fields.F64(), fields.F64()};
 }
@@ -196,7 +200,9 @@ void KPivotCacheDefPartHandler::OnBrtBeginPCDFGroup(FieldCursor fields) {
 void KPivotCacheDefPartHandler::OnBrtBeginPCDFGRange(FieldCursor fields) {
   PivotRangeGroupProps range;
   range.groupBy = range_group::kGroupBy.Forward(fields.U8()).value_or(range.groupBy);
-  DecodeFlags(fields.U8(), range_group::kFlags, range);
+  const auto flags = fields.U8();
+  DecodeFlags(flags, range_group::kFlags, range);
+  range.flagsAsRead = flags;
   range.start = fields.F64();
   range.end = fields.F64();
   range.interval = fields.F64();

@@ -76,14 +76,19 @@ void KPivotCacheDefPartWriter::WriteBeginCacheDef(WStrView recordsId) {
   const bool savesRecords = !recordsId.empty();
   const bool namesRecords = savesRecords && !cache_.invalid;
   const bool writesRows = savesRecords && !SavesKeptPart(env_.Book(), cache_);
+  const auto kept = [this](size_t byte) {
+    return cache_.flagsAsRead ? std::optional<u32>((*cache_.flagsAsRead)[byte]) : std::nullopt;
+  };
   out_.BeginRecord(BrtBeginPivotCacheDef)
       .U8(cache_.versions.lastUpdated)
       .U8(cache_.versions.leastToUpdate)
       .U8(cache_.versions.created)
-      .U8(EncodeFlags(cache_, kFlags) | kSaveData.If(savesRecords))
+      .U8(KeepUnowned(kept(0), kOwnedOptions,
+                      EncodeFlags(cache_, kFlags) | kSaveData.If(savesRecords)))
       .U32(cache_.missingItemsLimit.value_or(kNoLimit))
       .F64(cache_.refreshDate)
-      .U8(kHasRefreshedBy.If(hasRefreshedBy) | kHasRecordsId.If(namesRecords))
+      .U8(KeepUnowned(kept(1), kOwnedStrings,
+                      kHasRefreshedBy.If(hasRefreshedBy) | kHasRecordsId.If(namesRecords)))
       .U32(writesRows ? cache_.records.rows.size() : cache_.recordCount);
   if (hasRefreshedBy) out_.WriteXLWideString(cache_.refreshedBy);
   if (namesRecords) out_.WriteXLWideString(recordsId);
@@ -99,11 +104,12 @@ void KPivotCacheDefPartWriter::WriteFields() {
 void KPivotCacheDefPartWriter::WriteField(const PivotCacheField& field) {
   using namespace cache_field;
   out_.BeginRecord(BrtBeginPCDField)
-      .U16(kInSource.If(field.inSource) | kHasCaption.If(!field.caption.empty()) |
-           kHasFormula.If(field.formula.has_value()))
-      .U32(PivotNumberFormatId(env_, field.numberFormat))
-      .Zeros(kCubeFieldsSize)
-      .WriteXLWideString(field.name);
+      .U16(KeepUnowned(field.flagsAsRead, kOwned,
+                       kInSource.If(field.inSource) | kHasCaption.If(!field.caption.empty()) |
+                           kHasFormula.If(field.formula.has_value())))
+      .U32(PivotNumberFormatId(env_, field.numberFormat));
+  for (const auto byte : field.detailsAsRead) out_.U8(byte);
+  out_.WriteXLWideString(field.name);
   if (!field.caption.empty()) out_.WriteXLWideString(field.caption);
   if (field.formula) out_.WriteFormula(encoder_.Encode(*field.formula));
   out_.EndRecord();
@@ -117,7 +123,9 @@ void KPivotCacheDefPartWriter::WriteSharedItems(const PivotCacheField& field) {
   using namespace cache_items;
   const auto& bounds = field.info.bounds;
   out_.BeginRecord(BrtBeginPCDFAtbl)
-      .U16(EncodeFlags(field.info.types, kTypeFlags) | kHasBounds.If(bounds.has_value()))
+      .U16(KeepUnowned(
+          field.info.flagsAsRead, kOwnedTypeFlags,
+          EncodeFlags(field.info.types, kTypeFlags) | kHasBounds.If(bounds.has_value())))
       .U32(field.sharedItems.size());
   if (bounds) out_.F64(bounds->minimum).F64(bounds->maximum);
   out_.EndRecord();
@@ -178,7 +186,9 @@ void KPivotCacheDefPartWriter::WriteGroupRule(const PivotRangeGroupProps& range)
   using namespace range_group;
   out_.BeginRecord(BrtBeginPCDFGRange)
       .U8(kGroupBy.Backward(range.groupBy).value_or(0))
-      .U8(EncodeFlags(range, kFlags) | kOfDates.If(range.groupBy != PivotGroupBy::Range))
+      .U8(KeepUnowned(
+          range.flagsAsRead, kOwned,
+          EncodeFlags(range, kFlags) | kOfDates.If(range.groupBy != PivotGroupBy::Range)))
       .F64(range.start)
       .F64(range.end)
       .F64(range.interval)
@@ -235,7 +245,11 @@ void KPivotCacheDefPartWriter::WritePNPair(const PivotReferenceToken& name) {
 
 void KPivotCacheDefPartWriter::WriteFrtBlock(u32 extensionId) {
   WriteFutureBlock(out_, frt_product::kExcel2010, [&] {
-    out_.BeginRecord(BrtBeginPCD14).U32(frt_header::kBlank).U8(0).U32(extensionId).EndRecord();
+    out_.BeginRecord(BrtBeginPCD14)
+        .U32(frt_header::kBlank)
+        .U8(cache_.extensionFlagsAsRead)
+        .U32(extensionId)
+        .EndRecord();
     out_.WriteEmptyRecord(BrtEndPCD14);
   });
 }

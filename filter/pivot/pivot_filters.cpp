@@ -1,6 +1,7 @@
 #include "filter/pivot/pivot_filters.h"
 
 #include "filter/core/biff12/auto_filter_layout.h"
+#include "filter/core/biff12/flag_members.h"
 #include "filter/core/biff12/future_records.h"
 #include "filter/core/biff12/record_handler_map.h"
 
@@ -18,6 +19,11 @@ constexpr Flag kHasName{0};
 constexpr Flag kHasDescription{1};
 constexpr Flag kHasText1{2};
 constexpr Flag kHasText2{3};
+constexpr u32 kOwnedFlags =
+    kHasName.Mask() | kHasDescription.Mask() | kHasText1.Mask() | kHasText2.Mask();
+
+// BrtTop10Filter
+constexpr u32 kOwnedTopFlags = kTop.Mask() | kPercent.Mask();
 
 // BrtSxFilter15
 constexpr Flag kWholeDay{0};
@@ -112,8 +118,11 @@ class KOperandReader {
 
   void OnBrtTop10Filter(FieldCursor fields) {
     if (fields.Left() < kTop10Size) return;
-    filter_.top = kTop.In(fields.U8());
+    const auto flags = fields.U8();
+    filter_.top = kTop.In(flags);
+    filter_.topFlagsAsRead = flags;
     filter_.number1 = fields.F64();
+    filter_.topThreshold = fields.F64();
   }
 
   void OnBrtDynamicFilter(FieldCursor fields) {
@@ -144,8 +153,10 @@ void WriteFilterRecord(KXlsbRecordWriter& out, const PivotFilterDesc& filter) {
       .U32(filter.id)
       .I32(UsesDataField(filter.type) ? filter.dataField : kNone)
       .I32(filter.measureHierarchy)
-      .U16(kHasName.If(!filter.name.empty()) | kHasDescription.If(!filter.description.empty()) |
-           kHasText1.If(hasText1) | kHasText2.If(hasText2));
+      .U16(KeepUnowned(filter.flagsAsRead, kOwnedFlags,
+                       kHasName.If(!filter.name.empty()) |
+                           kHasDescription.If(!filter.description.empty()) |
+                           kHasText1.If(hasText1) | kHasText2.If(hasText2)));
   if (!filter.name.empty()) out.WriteXLWideString(filter.name);
   if (!filter.description.empty()) out.WriteXLWideString(filter.description);
   if (hasText1) out.WriteXLWideString(filter.text1);
@@ -194,9 +205,11 @@ void WriteCustomFilters(KXlsbRecordWriter& out, const PivotFilterDesc& filter) {
 
 void WriteTopFilter(KXlsbRecordWriter& out, const PivotFilterDesc& filter) {
   out.BeginRecord(BrtTop10Filter)
-      .U8(kTop.If(filter.top) | kPercent.If(filter.type == TopPercent) | kApplied.Mask())
+      .U8(KeepUnowned(
+          filter.topFlagsAsRead, kOwnedTopFlags,
+          kTop.If(filter.top) | kPercent.If(filter.type == TopPercent) | kApplied.Mask()))
       .F64(filter.number1)
-      .F64(filter.number1)
+      .F64(filter.topThreshold.value_or(filter.number1))
       .EndRecord();
 }
 
@@ -259,6 +272,7 @@ std::optional<PivotFilterDesc> ReadPivotFilter(KXlsbRecordReader& records) {
   filter.measureHierarchy = fields.I32();
 
   const auto flags = fields.U16();
+  filter.flagsAsRead = flags;
   const auto textIf = [&](Flag present) {
     return present.In(flags) ? std::optional(fields.ReadXLWideString()) : std::nullopt;
   };

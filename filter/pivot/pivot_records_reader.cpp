@@ -27,12 +27,16 @@ void KPivotCacheRecordsReader::Read(IStream& stream) {
 void KPivotCacheRecordsReader::OnBrtPCRRecord(FieldCursor fields) {
   FlushRecord();
   OpenRecord();
+  // A value that is not wholly there ends the row's values.
   while (!fields.AtEnd()) {
     const auto kind = sink_.GetNextFieldKind();
     if (kind.isIndex) {
       const auto index = fields.U32();
-      if (!fields.Overran()) sink_.AddIndex(index);
-    } else if (auto value = ReadPivotValue(CompactFormOf(kind.types), fields)) {
+      if (fields.Overran()) break;
+      sink_.AddIndex(index);
+    } else {
+      auto value = ReadPivotValue(CompactFormOf(kind.types), fields);
+      if (!value) break;
       sink_.AddValue(std::move(*value));
     }
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "filter/core/biff12/flag_members.h"
+#include "filter/core/biff12/record_types.h"
 #include "platform/mapping.h"
 #include "sdk/pivot_tables.h"
 
@@ -136,6 +137,7 @@ inline constexpr FlagMember<PivotItemInfo> kFlags[] = {
     {Flag{2}, &PivotItemInfo::calculated},
     {Flag{3}, &PivotItemInfo::missing},
 };
+inline constexpr u32 kOwned = MaskOf(kFlags) | kHasName.Mask();
 
 // The types of items and lines. Each summary of a subtotal has its own.
 inline constexpr u32 kData = 0;
@@ -189,17 +191,35 @@ inline constexpr auto kRelativeBaseItems = MakeMapping<i32, PivotBaseItem>({
 /// BrtSXDI14, which alone can hold the later ways to show data.
 inline constexpr size_t kExtensionSize = 13;
 inline constexpr u32 kFirstExtendedShowAs = 9;
+/// What follows the way to show data in an extension that says nothing else.
+inline constexpr std::array<u8, 5> kPlainExtension = {0xFF, 0xFF, 0xFF, 0xFF, 0};
 
 /// BrtSuiteDataField
 inline constexpr Flag kDistinctCount{0};
 
 }  // namespace sx_data
 
+/// BrtBeginSXCrtFormat
+namespace sx_chart_format {
+
+inline constexpr size_t kSize = 12;
+inline constexpr Flag kSeries{0};
+
+}  // namespace sx_chart_format
+
+/// BrtBeginSXCondFmt
+inline constexpr size_t kPivotConditionalFormatSize = 12;
+
+/// A record of later versions at the end of a table, which no published description names, and
+/// the end of its block.
+inline constexpr auto kLaterViewRecord = static_cast<RecordType>(5000);
+inline constexpr auto kEndLaterViewRecord = static_cast<RecordType>(5001);
+
 /// BrtBeginSXFormat
 namespace sx_format {
 
 inline constexpr size_t kSize = 6;
-inline constexpr u16 kApplyFormat = 1;
+inline constexpr BitField kAction{0, 8};
 
 }  // namespace sx_format
 

@@ -65,6 +65,9 @@ std::optional<u32> KPivotTablePartHandler::Read(IStream& stream) {
   static constexpr auto kHandlers = MakeHandlerMap<Self>({
       {BrtBeginSXLocation, &Self::OnBrtBeginSXLocation},
       {BrtBeginSXFormat, &Self::OnBrtBeginSXFormat},
+      {BrtBeginSXCrtFormat, &Self::OnBrtBeginSXCrtFormat},
+      {BrtBeginSXCondFmt, &Self::OnBrtBeginSXCondFmt},
+      {kLaterViewRecord, &Self::OnLaterViewRecord},
       {BrtTableStyleClient, &Self::OnBrtTableStyleClient},
       {BrtBeginSXFILTER, &Self::OnBrtBeginSXFilter},
       {BrtUid, &Self::OnBrtUid},
@@ -116,7 +119,7 @@ bool KPivotTablePartHandler::ReadView() {
   options.pageFieldsPerLine = fields.U8();
   table_.versions = {kCreatedVersion.In<u8>(display), fields.U8(), fields.U8()};
   options.dataPosition = fields.I32();
-  fields.Skip(sizeof kDefaultAutoFormat);
+  table_.keptAutoFormat = fields.U32();
   options.nextChartFormatId = fields.U32();
   const auto cacheIndex = context_.Pivots().GetPivotCache(fields.U32());
   table_.name = fields.ReadXLWideString().substr(0, kLongestName);
@@ -139,10 +142,49 @@ void KPivotTablePartHandler::OnBrtBeginSXLocation(FieldCursor fields) {
 }
 
 void KPivotTablePartHandler::OnBrtBeginSXFormat(FieldCursor fields) {
-  if (fields.Left() < sx_format::kSize) return;
-  fields.Skip(sizeof sx_format::kApplyFormat);
+  using namespace sx_format;
+  if (fields.Left() < kSize) return;
+  const auto flags = fields.U16();
   const auto* format = context_.Styles().FindDxf(fields.U32());
-  if (format) table_.formats.push_back({ReadPivotArea(records_), *format});
+  if (!format) return;
+  table_.formats.push_back({.area = ReadPivotArea(records_),
+                            .format = *format,
+                            .action = kAction.In<PivotFormatAction>(flags),
+                            .flagsAsRead = flags});
+}
+
+void KPivotTablePartHandler::OnBrtBeginSXCrtFormat(FieldCursor fields) {
+  using namespace sx_chart_format;
+  if (fields.Left() < kSize) return;
+  auto& format = table_.chartFormats.emplace_back();
+  format.chart = fields.U32();
+  format.format = fields.U32();
+  const auto flags = fields.U32();
+  format.series = kSeries.In(flags);
+  format.flagsAsRead = flags;
+  format.area = ReadPivotArea(records_);
+}
+
+void KPivotTablePartHandler::OnBrtBeginSXCondFmt(FieldCursor fields) {
+  if (fields.Left() < kPivotConditionalFormatSize) return;
+  auto& format = table_.conditionalFormats.emplace_back();
+  format.scope = static_cast<PivotConditionScope>(fields.U32());
+  format.type = static_cast<PivotConditionAreas>(fields.U32());
+  format.priority = fields.U32();
+  if (records_.NextIf(BrtBeginSxrules)) format.areas = ReadPivotAreas(records_);
+}
+
+// Taken with what follows it in its block, since nothing here can tell what the records mean.
+void KPivotTablePartHandler::OnLaterViewRecord(FieldCursor) {
+  if (!blockVersion_) return;
+  ForeignBlock block{.productVersion = *blockVersion_};
+  do {
+    const auto body = records_.Data();
+    block.records.push_back({.type = records_.Type(), .body = Bytes(body.begin(), body.end())});
+    if (!records_.Next()) Throw(kDamagedPart);
+  } while (records_.Type() != BrtFRTEnd);
+  OnBrtFRTEnd(records_.Fields());
+  table_.laterBlocks.push_back(std::move(block));
 }
 
 void KPivotTablePartHandler::OnBrtTableStyleClient(FieldCursor fields) {
@@ -172,10 +214,15 @@ void KPivotTablePartHandler::OnBrtBeginSXView14(FieldCursor fields) {
 }
 
 void KPivotTablePartHandler::OnBrtFRTBegin(FieldCursor fields) {
-  inSuiteBlock_ |= frt_product::kProduct.In(fields.U32()) == frt_product::kSuite;
+  const auto version = fields.U32();
+  blockVersion_ = version;
+  inSuiteBlock_ |= frt_product::kProduct.In(version) == frt_product::kSuite;
 }
 
-void KPivotTablePartHandler::OnBrtFRTEnd(FieldCursor) { inSuiteBlock_ = false; }
+void KPivotTablePartHandler::OnBrtFRTEnd(FieldCursor) {
+  inSuiteBlock_ = false;
+  blockVersion_.reset();
+}
 
 void KPivotTablePartHandler::OnBrtBeginSXVD(FieldCursor fields) {
   using namespace sx_field;
@@ -204,7 +251,9 @@ void KPivotTablePartHandler::OnBrtBeginSXVI(FieldCursor fields) {
   if (fields.Left() < sx_item::kSize) return;
   fields.Skip(sizeof(u8));  // The type; the field's subtotals imply the items that are not data.
   PivotItemInfo item;
-  DecodeFlags(fields.U16(), sx_item::kFlags, item);
+  const auto flags = fields.U16();
+  DecodeFlags(flags, sx_item::kFlags, item);
+  item.flagsAsRead = flags;
   item.cacheItem = fields.U32();
   item.name = fields.ReadXLWideString();
   if (item.cacheItem != sx_item::kNoCacheItem) field_.items.push_back(std::move(item));
@@ -217,7 +266,9 @@ void KPivotTablePartHandler::OnBrtBeginAutoSortScope(FieldCursor) {
 void KPivotTablePartHandler::OnBrtSXVD14(FieldCursor fields) {
   if (fields.Left() < sx_field::kExtensionSize) return;
   fields.Skip(frt_header::kBlankSize);
-  field_.repeatLabels = sx_field::kRepeatLabels.In(fields.U32());
+  auto& kept = field_.keptExtension.emplace();
+  for (auto& word : kept) word = fields.U32();
+  field_.repeatLabels = sx_field::kRepeatLabels.In(kept[0]);
 }
 
 void KPivotTablePartHandler::OnBrtEndSXVD(FieldCursor) {
@@ -242,7 +293,7 @@ void KPivotTablePartHandler::OnBrtBeginSXLI(FieldCursor fields) {
   auto& line = lines_->emplace_back();
   line.repeatedItems = fields.U16();
   SetLineType(line, fields.U8());
-  fields.Skip(sizeof(u8));
+  line.flagsAsRead = fields.U8();
   const size_t itemCount = fields.U32();
   line.dataField = fields.U32();
   if (!records_.NextIf(BrtBeginISXVIs)) return;
@@ -283,6 +334,8 @@ void KPivotTablePartHandler::OnBrtSXDI14(FieldCursor fields) {
   // The record is also written for its other fields, and then leaves this one at 0.
   const auto showAs = DecodeShowAs(fields.U32());
   if (showAs != PivotShowAs::Value) dataField_.showAs = showAs;
+  auto& kept = dataField_.keptExtension.emplace();
+  for (auto& byte : kept) byte = fields.U8();
 }
 
 void KPivotTablePartHandler::OnBrtSuiteDataField(FieldCursor fields) {

@@ -24,6 +24,9 @@ class KPivotTablePartHandler {
   bool ReadView();
   void OnBrtBeginSXLocation(FieldCursor fields);
   void OnBrtBeginSXFormat(FieldCursor fields);
+  void OnBrtBeginSXCrtFormat(FieldCursor fields);
+  void OnBrtBeginSXCondFmt(FieldCursor fields);
+  void OnLaterViewRecord(FieldCursor fields);
   void OnBrtTableStyleClient(FieldCursor fields);
   void OnBrtBeginSXFilter(FieldCursor fields);
   void OnBrtUid(FieldCursor fields);
@@ -62,6 +65,9 @@ class KPivotTablePartHandler {
   // Null outside a list of lines.
   std::vector<PivotLine>* lines_ = nullptr;
   bool inSuiteBlock_ = false;
+
+  /// Of the block of future records being read.
+  std::optional<u32> blockVersion_;
 
   /// Of the filter that follows.
   std::optional<GUID> uid_;

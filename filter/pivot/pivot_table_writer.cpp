@@ -108,6 +108,8 @@ class KPivotTablePartWriter {
   void WriteDataField(const PivotDataFieldInfo& field);
   void WriteDataFieldExtensions(const PivotDataFieldInfo& field, u32 showAs);
   void WriteFormats();
+  void WriteChartFormats();
+  void WriteConditionalFormats();
   void WriteViewExtension();
 
   void WriteTextIfAny(WStrView text) {
@@ -130,10 +132,13 @@ void KPivotTablePartWriter::Write() {
   WriteCountedList(out_, BrtBeginSXDIs, BrtEndSXDIs, table_.dataFields,
                    [this](const auto& field) { WriteDataField(field); });
   WriteFormats();
+  WriteChartFormats();
+  WriteConditionalFormats();
   WriteTableStyleClient(out_, table_.style, env_.Book().Get<ITableStyles>());
   WriteCountedList(out_, BrtBeginSXFilters, BrtEndSXFilters, table_.filters,
                    [this](const auto& filter) { WritePivotFilter(out_, filter); });
   WriteViewExtension();
+  WriteForeignBlocks(out_, table_.laterBlocks);
   out_.WriteEmptyRecord(BrtEndSXView);
   out_.Finish();
 }
@@ -177,7 +182,7 @@ void KPivotTablePartWriter::WriteView() {
       .U8(table_.versions.lastUpdated)
       .U8(table_.versions.leastToUpdate)
       .I32(options.dataPosition)
-      .U32(kDefaultAutoFormat)
+      .U32(table_.keptAutoFormat.value_or(kDefaultAutoFormat))
       .U32(options.nextChartFormatId)
       .U32(env_.Pivots().caches.at(table_.cacheIndex).id)
       .WriteXLWideString(table_.name)
@@ -222,13 +227,12 @@ void KPivotTablePartWriter::WriteField(const PivotFieldInfo& field, const FieldU
     WritePivotArea(out_, *field.sortScope);
     out_.WriteEmptyRecord(BrtEndAutoSortScope);
   }
-  if (field.repeatLabels) {
-    WriteFutureBlock(out_, frt_product::kExcel2010, [this] {
-      out_.BeginRecord(BrtSXVD14)
-          .U32(frt_header::kBlank)
-          .U32(sx_field::kRepeatLabels.Mask())
-          .U32(0)
-          .EndRecord();
+  if (field.repeatLabels || field.keptExtension) {
+    using sx_field::kRepeatLabels;
+    auto words = field.keptExtension.value_or(std::array<u32, 2>{});
+    words[0] = KeepUnowned(words[0], kRepeatLabels.Mask(), kRepeatLabels.If(field.repeatLabels));
+    WriteFutureBlock(out_, frt_product::kExcel2010, [&] {
+      out_.BeginRecord(BrtSXVD14).U32(frt_header::kBlank).U32(words[0]).U32(words[1]).EndRecord();
     });
   }
   out_.WriteEmptyRecord(BrtEndSXVD);
@@ -270,9 +274,11 @@ void KPivotTablePartWriter::WriteItems(const PivotFieldInfo& field) {
 }
 
 void KPivotTablePartWriter::WriteItem(u32 type, const PivotItemInfo& item) {
+  using namespace sx_item;
   out_.BeginRecord(BrtBeginSXVI)
       .U8(type)
-      .U16(EncodeFlags(item, sx_item::kFlags) | sx_item::kHasName.If(!item.name.empty()))
+      .U16(KeepUnowned(item.flagsAsRead, kOwned,
+                       EncodeFlags(item, kFlags) | kHasName.If(!item.name.empty())))
       .U32(item.cacheItem);
   WriteTextIfAny(item.name);
   out_.EndRecord();
@@ -296,7 +302,8 @@ void KPivotTablePartWriter::WriteAxis(const PivotAxisLayout& axis, const AxisRec
 void KPivotTablePartWriter::WriteLine(const PivotLine& line) {
   out_.BeginRecord(BrtBeginSXLI)
       .U16(line.repeatedItems)
-      .U16(LineType(line))
+      .U8(LineType(line))
+      .U8(line.flagsAsRead.value_or(0))
       .U32(line.items.size())
       .U32(line.dataField)
       .EndRecord();
@@ -340,9 +347,15 @@ void KPivotTablePartWriter::WriteDataField(const PivotDataFieldInfo& field) {
 
 void KPivotTablePartWriter::WriteDataFieldExtensions(const PivotDataFieldInfo& field, u32 showAs) {
   using namespace frt_product;
-  if (showAs >= sx_data::kFirstExtendedShowAs) {
+  using namespace sx_data;
+  const auto rest = field.keptExtension.value_or(kPlainExtension);
+  if (showAs >= kFirstExtendedShowAs || rest != kPlainExtension) {
     WriteFutureBlock(out_, kExcel2010, [&] {
-      out_.BeginRecord(BrtSXDI14).U32(frt_header::kBlank).U32(showAs).I32(kNone).U8(0).EndRecord();
+      out_.BeginRecord(BrtSXDI14)
+          .U32(frt_header::kBlank)
+          .U32(showAs >= kFirstExtendedShowAs ? showAs : 0);
+      for (const auto byte : rest) out_.U8(byte);
+      out_.EndRecord();
     });
   }
   if (field.summary == PivotSummary::DistinctCount) {
@@ -358,13 +371,45 @@ void KPivotTablePartWriter::WriteFormats() {
     if (format.area.type != PivotAreaType::None) formats.push_back(&format);
   }
   WriteCountedList(out_, BrtBeginSXFormats, BrtEndSxFormats, formats, [this](const auto* format) {
+    using namespace sx_format;
     out_.BeginRecord(BrtBeginSXFormat)
-        .U16(sx_format::kApplyFormat)
+        .U16(KeepUnowned(format->flagsAsRead, kAction.Mask(),
+                         kAction.With(static_cast<u8>(format->action))))
         .U32(env_.Dxfs().Append(DxfKind::Complete, format->format))
         .EndRecord();
     WritePivotArea(out_, format->area);
     out_.WriteEmptyRecord(BrtEndSXFormat);
   });
+}
+
+void KPivotTablePartWriter::WriteChartFormats() {
+  using namespace sx_chart_format;
+  const auto writeFormat = [this](const PivotChartFormat& format) {
+    out_.BeginRecord(BrtBeginSXCrtFormat)
+        .U32(format.chart)
+        .U32(format.format)
+        .U32(KeepUnowned(format.flagsAsRead, kSeries.Mask(), kSeries.If(format.series)))
+        .EndRecord();
+    WritePivotArea(out_, format.area);
+    out_.WriteEmptyRecord(BrtEndSXCrtFormat);
+  };
+  WriteCountedList(out_, BrtBeginSXCrtFormats, BrtEndSXCrtFormats, table_.chartFormats,
+                   writeFormat);
+}
+
+void KPivotTablePartWriter::WriteConditionalFormats() {
+  const auto writeFormat = [this](const PivotConditionalFormat& format) {
+    out_.BeginRecord(BrtBeginSXCondFmt)
+        .U32(static_cast<u32>(format.scope))
+        .U32(static_cast<u32>(format.type))
+        .U32(format.priority)
+        .EndRecord();
+    WriteCountedList(out_, BrtBeginSxrules, BrtEndSxRules, format.areas,
+                     [this](const auto& area) { WritePivotArea(out_, area); });
+    out_.WriteEmptyRecord(BrtEndSXCondFmt);
+  };
+  WriteCountedList(out_, BrtBeginSXCondFmts, BrtEndSXCondFmts, table_.conditionalFormats,
+                   writeFormat);
 }
 
 void KPivotTablePartWriter::WriteViewExtension() {

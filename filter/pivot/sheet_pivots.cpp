@@ -22,8 +22,7 @@ constexpr FlagMember<PivotSelection> kSelectionFlags[] = {
     {Flag{1}, &PivotSelection::withLabels},
 };
 
-/// The field and the lines that were clicked, which the area implies.
-constexpr size_t kClickedLinesSize = 16;
+constexpr u32 kOwnedSelectionFlags = MaskOf(kSelectionFlags);
 
 }  // namespace
 
@@ -39,9 +38,11 @@ void KSheetPivotReader::OnBeginPivotSelection(FieldCursor fields) {
   if (fields.Left() < kSelectionSize) return;
   auto& [tablePart, selection] = selections_.emplace_back();
   fields.Skip(sizeof(u32));  // The pane; all panes have the same selection.
-  DecodeFlags(fields.U8(), kSelectionFlags, selection);
+  const auto flags = fields.U8();
+  DecodeFlags(flags, kSelectionFlags, selection);
+  selection.flagsAsRead = flags;
   selection.axis = kAxisBits.Forward(fields.U8()).value_or(PivotAxis::None);
-  fields.Skip(kClickedLinesSize);
+  for (auto& byte : selection.clickedLinesAsRead) byte = fields.U8();
   selection.activeCell = {fields.I32(), fields.I32()};
   selection.previousCell = {fields.I32(), fields.I32()};
   selection.clickCount = fields.U16();
@@ -76,9 +77,11 @@ void WritePivotSelection(const SheetTarget& target, u32 pane) {
   const auto& id = target.env.Pivots().tableRelationshipIds.at(&tables.All()[selection->table]);
   target.out.BeginRecord(BrtBeginSxSelect)
       .U32(pane)
-      .U8(EncodeFlags(*selection, kSelectionFlags) | kWithData.Mask() | kExtendable.Mask())
+      .U8(KeepUnowned(
+          selection->flagsAsRead, kOwnedSelectionFlags,
+          EncodeFlags(*selection, kSelectionFlags) | kWithData.Mask() | kExtendable.Mask()))
       .U8(AxisBit(selection->axis))
-      .Zeros(kClickedLinesSize)
+      .Write(selection->clickedLinesAsRead)
       .I32(selection->activeCell.row)
       .I32(selection->activeCell.column)
       .I32(selection->previousCell.row)

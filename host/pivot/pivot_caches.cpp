@@ -5,47 +5,65 @@
 namespace host {
 namespace {
 
-/// Collects rows, or only checks them, and refuses one that does not fit the cache's fields.
+/// Collects rows, or only counts them. A row that does not fit the cache's fields, such as one
+/// with an item that the field does not have or with a value too few, is left out.
 class RowCollector final : public IPivotCacheRecordSink {
  public:
-  enum Use { Collect, Check };
+  enum Use { Collect, Count };
 
   explicit RowCollector(const PivotCache& cache, Use use = Collect)
       : columns_(cache.SourceFields()), use_(use) {}
 
-  void BeginRecord() override { row_.reserve(columns_.size()); }
-  void AddValue(PivotValue value) override { row_.emplace_back(std::move(value)); }
+  void BeginRecord() override {
+    row_.clear();
+    row_.reserve(columns_.size());
+    valuesGiven_ = 0;
+    fits_ = true;
+  }
+
+  void AddValue(PivotValue value) override {
+    if (TakeColumn()) row_.emplace_back(std::move(value));
+  }
 
   void AddIndex(u32 index) override {
-    if (index >= NextColumn().sharedItems.size()) Throw(kDamagedPart);
-    row_.emplace_back(PivotItemIndex{index});
+    const auto* column = TakeColumn();
+    fits_ &= column && index < column->sharedItems.size();
+    if (fits_) row_.emplace_back(PivotItemIndex{index});
   }
 
   void EndRecord() override {
-    if (row_.size() != columns_.size()) Throw(kDamagedPart);
-    if (use_ == Collect) {
+    if (!fits_ || row_.size() != columns_.size()) {
+      ++leftOut_;
+    } else if (use_ == Collect) {
       rows_.push_back(std::exchange(row_, {}));
-    } else {
-      row_.clear();
     }
+    row_.clear();
   }
 
   PivotFieldKind GetNextFieldKind() const override {
-    const auto& field = NextColumn();
+    // The bytes of a row longer than the fields are passed over as indexes, and the row is lost.
+    if (valuesGiven_ >= columns_.size()) return {.isIndex = true};
+    const auto& field = *columns_[valuesGiven_];
     return {field.info.types, !field.sharedItems.empty()};
   }
 
+  size_t LeftOut() const { return leftOut_; }
   std::vector<PivotRow> TakeRows() { return std::move(rows_); }
 
  private:
-  const PivotCacheField& NextColumn() const {
-    if (row_.size() >= columns_.size()) Throw(kDamagedPart);
-    return *columns_[row_.size()];
+  /// The field that the next value belongs to; null, and the row lost, when there is none.
+  const PivotCacheField* TakeColumn() {
+    const auto position = valuesGiven_++;
+    fits_ &= position < columns_.size();
+    return fits_ ? columns_[position] : nullptr;
   }
 
   std::vector<const PivotCacheField*> columns_;
   Use use_;
   PivotRow row_;
+  size_t valuesGiven_ = 0;
+  bool fits_ = true;
+  size_t leftOut_ = 0;
   std::vector<PivotRow> rows_;
 };
 
@@ -58,16 +76,21 @@ u32 PivotCaches::Add(PivotCache cache) {
 
 void PivotCaches::KeepRecordsPart(u32 index, IPivotCacheRecords& records) {
   auto& cache = caches_.at(index);
-  auto& kept = cache.records;
   ComPtr<IStream> stream;
   ThrowIfFailed(records.GetRecordsStream(stream));
-  // Only rows that read back are saved again. Rows that do not fit the cache are left out, as a
-  // damaged side part is, and the cache is saved without them.
-  RowCollector check(cache, RowCollector::Check);
-  const auto result = records.Load(check, /*withProgress=*/false);
-  if (result != kDamagedPart) ThrowIfFailed(result);
-  if (Succeeded(result)) kept.keptPart = ReadAll(*stream);
-  kept.pending = false;
+  RowCollector count(cache, RowCollector::Count);
+  ThrowIfFailed(records.Load(count, /*withProgress=*/false));
+  if (count.LeftOut() == 0) {
+    cache.records.keptPart = ReadAll(*stream);
+  } else {
+    // The part cannot be given back as it is, so the rows that read are, and the cache counts
+    // only those.
+    RowCollector collector(cache);
+    ThrowIfFailed(records.Load(collector, /*withProgress=*/false));
+    cache.records.rows = collector.TakeRows();
+    cache.recordCount = static_cast<u32>(cache.records.rows.size());
+  }
+  cache.records.pending = false;
 }
 
 void PivotCaches::LoadRows(u32 index, IPivotCacheRecords& records, bool withProgress) {

@@ -13,8 +13,10 @@ class PivotCaches final : public IPivotCaches {
   // Either takes a cache's records out of its file, after which the file is not needed. A failure
   // is thrown and leaves the cache as it was.
 
-  /// Keeps them as the file has them, which is all that a save needs, once they read back; damaged
-  /// ones are left out.
+  // Rows that do not fit the cache's fields are left out.
+
+  /// Keeps them as the file has them, which is all that a save needs, when every row reads back;
+  /// else keeps the rows that do, and counts only those.
   void KeepRecordsPart(u32 index, IPivotCacheRecords& records);
   void LoadRows(u32 index, IPivotCacheRecords& records, bool withProgress);
 

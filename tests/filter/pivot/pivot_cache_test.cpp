@@ -73,6 +73,29 @@ TEST(PivotCache, FieldKeepsACaptionOfItsOwn) {
   EXPECT_EQ(CacheOf(*book).fields[0].caption, u"Area");
 }
 
+TEST(PivotCache, KeepsTheFlagsThatItHasNoMemberFor) {
+  auto ofDatabase = TextField(u"Id", {u"N"});
+  ofDatabase[0] = Record{BrtBeginPCDField}
+                      .U16(0x0207)
+                      .U32(0)
+                      .Raw("0400 01000000 02000000 03000000")
+                      .Text(u"Id");
+  ofDatabase[1] = Types(0x800B, 1);
+  const auto book = ExpectKept({.fields = {ofDatabase}});
+  const auto& field = CacheOf(*book).fields[0];
+  EXPECT_TRUE(field.inSource && field.info.types.hasText);
+
+  // Of the definition, the last option and what follows the two strings.
+  auto package = MakePivotPackage({.rows = {}, .rowCount = 0});
+  auto definition = package.RecordsOf(kCachePart);
+  definition[0].body.at(3) |= 0x80;
+  definition[0].body.at(16) |= 0x0C;
+  // And those of its extension.
+  std::ranges::find(definition, Record{BrtBeginPCD14}.type, &Record::type)->body.at(4) = 0x05;
+  package.Set(kCachePart, definition);
+  EXPECT_EQ(Save(*Open(package)).RecordsOf(kCachePart), definition);
+}
+
 TEST(PivotCache, TakesNoMoreItemsThanAreAnnouncedOrPresent) {
   const Records three(3, Record{BrtPCDINumber}.F64(1));
   const Records hugeRun = {Record{BrtBeginPCDIRun}.U16(1).U32(0xFFFFFFFF).F64(1).U16(0)};
@@ -89,7 +112,8 @@ TEST(PivotCache, KeepsGroups) {
   };
   const auto names = Nest(Record{BrtBeginPCDFGItems}.U32(1), {Record{BrtPCDIString}.Text(u"All")},
                           BrtEndPCDFGItems);
-  const auto months = Nest(Record{BrtBeginPCDFGRange, Hex("05 05")}.F64(45000).F64(45100).F64(1),
+  // Its flags have one that no member says.
+  const auto months = Nest(Record{BrtBeginPCDFGRange, Hex("05 0d")}.F64(45000).F64(45100).F64(1),
                            {}, BrtEndPCDFGRange);
   const auto discrete = Nest(Record{BrtBeginPCDFGDiscrete}.U32(2),
                              Records(2, Record{BrtPCDIIndex}.U32(0)), BrtEndPCDFGDiscrete);

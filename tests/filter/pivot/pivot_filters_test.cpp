@@ -35,6 +35,9 @@ TEST(PivotFilter, EachFamilyComesBackAsItWas) {
       Nest({BrtFRTBegin, Hex("020e0000")}, {{BrtSxFilter15, Hex("01")}}, BrtFRTEnd);
   const Records kFilters[] = {
       Filter(Head(2, 1), {Record{BrtTop10Filter}.U8(7).F64(20).F64(20)}),
+      // A top ten percent that last cut at a value of its own, with flags that no member says in
+      // both records.
+      Filter(Head(2, 1, 0xC000), {Record{BrtTop10Filter}.U8(0x0F).F64(10).F64(1234.5)}),
       Filter(Head(4, -1, 4).Text(u"a"),
              Nest(Record{BrtBeginFilters}.Zeros(8), {Record{BrtFilter}.Text(u"a")}, BrtEndFilters)),
       Filter(Head(7, -1, 4).Text(u"a"), Custom(false, {Text(5, u"a*")})),

@@ -133,35 +133,73 @@ TEST_F(PivotRecordsTest, RowsOutliveTheirFileAlsoWhenEncrypted) {
 }
 
 TEST_F(PivotRecordsTest, FailureOfTheSinkIsTheResult) {
-  auto fixture = kSales;
-  fixture.rows[2] = Record{BrtPCDIIndex}.U32(2);  // The field has two items.
-  const auto file = FilterMedium::OfPath(FileOf(MakePivotPackage(fixture)));
+  class RefusingSink final : public IPivotCacheRecordSink {
+   public:
+    void BeginRecord() override {}
+    void AddValue(PivotValue) override {}
+    void AddIndex(u32) override { Throw(kDamagedPart); }
+    void EndRecord() override {}
+    PivotFieldKind GetNextFieldKind() const override { return {.isIndex = true}; }
+  };
+  const auto medium = FilterMedium::OfPath(FileOf(MakePivotPackage(kSales)));
+  host::Book book;
+  host::BookFile file(application_, book);
+  file.Open(medium);
+  const auto records =
+      application_.Filter().CreateObject<IPivotCacheRecords>(IPivotCacheRecords::kClassId);
+  const auto& id = book.Get<IPivotCaches>().All()[0].records.relationshipId;
+  ASSERT_EQ(records->Init(medium, id, &file.Sink()), S_OK);
+  RefusingSink sink;
   for (const bool withProgress : {false, true}) {
-    EXPECT_EQ(ResultOf([&] { RowsIn(file, withProgress); }), kDamagedPart);
+    EXPECT_EQ(records->Load(sink, withProgress), kDamagedPart);
   }
 }
 
-// A save writes only rows that read back: the book opens, and its cache is saved without them.
-TEST_F(PivotRecordsTest, DamagedRowsAreNotSavedAgain) {
+// Only the rows that do not read are left out: the others are saved, and counted, as they read.
+TEST_F(PivotRecordsTest, DamagedRowIsLeftOutAndTheOthersAreSaved) {
   const auto damaged = [](size_t row, Record record) {
     auto fixture = kSales;
     fixture.rows.resize(std::max(fixture.rows.size(), row + 1));
     fixture.rows[row] = std::move(record);
     return fixture;
   };
-  const PivotFixture cases[] = {
-      damaged(2, Record{BrtPCDIIndex}.U32(2)),                       // past the field's two items
-      damaged(6, {BrtPCDIMissing}),                                  // a row of five values
-      damaged(0, Record{BrtPCRRecord}.U32(1).F64(2.5).Raw("e807")),  // a compact row cut short
+  const auto& compact = kSales.rows[0];
+  const Records spread(kSales.rows.begin() + 1, kSales.rows.end());
+  auto noRowReads = kSales;
+  noRowReads.rows = {Record{BrtPCRRecord}.U32(9)};
+  const struct {
+    PivotFixture file;
+    u32 savedRowCount;
+    Records savedRows;
+  } kCases[] = {
+      // An item past the field's two, in either form of row.
+      {damaged(0, Record{BrtPCRRecord}.U32(2).F64(2.5).Raw("e807 0200 1d 00 00 00").Text(u"ok")), 1,
+       spread},
+      {damaged(2, Record{BrtPCDIIndex}.U32(2)), 1, {compact}},
+      // A row of five values, a compact row cut short, and one with bytes to spare.
+      {damaged(6, {BrtPCDIMissing}), 1, {compact}},
+      {damaged(0, Record{BrtPCRRecord}.U32(1).F64(2.5).Raw("e807")), 1, spread},
+      {damaged(0, Record{compact}.U32(0)), 1, spread},
+      // The cache keeps its data, of no rows.
+      {noRowReads, 0, {}},
   };
-  for (size_t i = 0; i < std::size(cases); ++i) {
-    const auto file = FilterMedium::OfPath(FileOf(MakePivotPackage(cases[i])));
+  for (size_t i = 0; i < std::size(kCases); ++i) {
+    const auto& [fixture, rowCount, savedRows] = kCases[i];
+    const auto medium = FilterMedium::OfPath(FileOf(MakePivotPackage(fixture)));
     host::Book book;
     host::BookFile opened(application_, book);
-    opened.Open(file);
-    EXPECT_EQ(ResultOf([&] { opened.LoadPivotRows(0, false); }), kDamagedPart) << i;
+    opened.Open(medium);
+    opened.LoadPivotRows(0, /*withProgress=*/false);
+    EXPECT_EQ(book.Get<IPivotCaches>().All()[0].records.rows.size(), rowCount) << i;
+
     const auto saved = Save(book);
-    EXPECT_THAT(saved.Related(kCachePart, PartKind::PivotCacheRecords), testing::IsEmpty()) << i;
+    EXPECT_EQ(
+        saved.RecordsOf(kCacheRecordsPart),
+        Nest(Record{BrtBeginPivotCacheRecords}.U32(rowCount), savedRows, BrtEndPivotCacheRecords))
+        << i;
+    const auto definition = saved.RecordsOf(kCachePart)[0].body;
+    EXPECT_EQ(definition.at(3) & 1, 1) << i;  // the rows are saved with the book
+    EXPECT_EQ(definition.at(17), rowCount) << i;
   }
   const auto sound = FilterMedium::OfPath(FileOf(MakePivotPackage(kSales)));
   host::Book book;

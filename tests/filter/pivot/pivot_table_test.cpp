@@ -74,7 +74,7 @@ TEST(PivotTable, KeepsOptionsTextsAndTheFlagsItHasNoMemberFor) {
   const auto view = [](std::string_view content) {
     return Record{BrtBeginSXView, Hex("0648b0ff")}
         .Raw(content)
-        .Raw("005c0000 01020705 00000000 01000000 09000000 00000000")
+        .Raw("005c0000 01020705 00000000 00100000 09000000 00000000")
         .Text(u"Pivot")
         .Text(u"data")
         .Text(u"grand")
@@ -177,6 +177,15 @@ TEST(PivotTable, KeepsAFieldWithItemsSubtotalsAndSorting) {
   EXPECT_EQ(field.sortScope->references.at(0).field, kPivotDataField);
 }
 
+TEST(PivotTable, ItemKeepsTheFlagsItHasNoMemberFor) {
+  const auto items = Nest(
+      Record{BrtBeginSXVIs}.U32(2),
+      Item({BrtBeginSXVI, Hex("00 21e0 00000000")}) + Item({BrtBeginSXVI, Hex("01 0000 ffffffff")}),
+      BrtEndSXVIs);
+  const auto table = ExpectKept(Fields({Records{TableField()} + items}));
+  EXPECT_TRUE(table.fields.at(0).items.at(0).hidden);
+}
+
 TEST(PivotTable, FieldKeepsWhereItMayBeDraggedAndItsAutomaticShow) {
   // Locked on every axis, sorted by hand after an ascending sort, and showing its top ten items
   // by the first data field.
@@ -189,8 +198,8 @@ TEST(PivotTable, FieldKeepsWhereItMayBeDraggedAndItsAutomaticShow) {
 }
 
 TEST(PivotTable, AreaIsSavedInTheFormsThatTheFormatAllows) {
-  const auto sortedBy = [](const Record& rule) {
-    return Nest({BrtBeginAutoSortScope}, Nest(rule, {}, BrtEndPRule), BrtEndAutoSortScope);
+  const auto sortedBy = [](const Record& rule, const Records& references = {}) {
+    return Nest({BrtBeginAutoSortScope}, Nest(rule, references, BrtEndPRule), BrtEndAutoSortScope);
   };
   const struct {
     Record read;
@@ -206,6 +215,8 @@ TEST(PivotTable, AreaIsSavedInTheFormsThatTheFormatAllows) {
       // Rows in reverse are put in order.
       {Record{BrtBeginPRule, Hex("ffffffff 01 41 0000")}.Rfx(3, 1, 255, 255),
        Record{BrtBeginPRule, Hex("ffffffff 01 41 0000")}.Rfx(1, 3, 255, 255)},
+      // Bits that no member says stay as they are.
+      {{BrtBeginPRule, Hex("ffffffff 02 01 00f0")}, {BrtBeginPRule, Hex("ffffffff 02 01 00f0")}},
   };
   for (const auto& [read, saved] : kCases) {
     const auto field = [&](const Record& rule) {
@@ -215,6 +226,14 @@ TEST(PivotTable, AreaIsSavedInTheFormsThatTheFormatAllows) {
               sortedBy(saved))
         << ToHex(read.body);
   }
+  // So do those of a reference, in its flags and in the byte after them.
+  const auto references =
+      Nest(Record{BrtBeginPRFilters}.U32(1),
+           Nest({BrtBeginPRFilter, Hex("00000000 00000000 01e0 fe")}, {}, BrtEndPRFilter),
+           BrtEndPRFilters);
+  const auto scope = sortedBy({BrtBeginPRule, Hex("ffffffff 01 01 0000")}, references);
+  const auto field = Fields({Records{TableField(0x20080200, 0x001818BF).Text(u"Area")} + scope});
+  EXPECT_EQ(Block(SavedTable({.table = field}), BrtBeginAutoSortScope, BrtEndAutoSortScope), scope);
 }
 
 TEST(PivotTable, FieldsLearnTheirAxesAndFiltersFromTheRestOfTheTable) {
@@ -240,10 +259,11 @@ TEST(PivotTable, FieldsLearnTheirAxesAndFiltersFromTheRestOfTheTable) {
 }
 
 TEST(PivotTable, KeepsEveryKindOfLine) {
-  const auto table = ExpectKept(Nest(
-      Record{BrtBeginSXLIRws}.U32(5),
-      Line(0, 0, {1, 0}) + Line(1, 1, {1}) + Line(0, 4, {1}) + Line(1, 14, {1}) + Line(0, 13, {0}),
-      BrtEndSXLIRws));
+  // The last has a flag after its type that no member says.
+  const auto table = ExpectKept(Nest(Record{BrtBeginSXLIRws}.U32(6),
+                                     Line(0, 0, {1, 0}) + Line(1, 1, {1}) + Line(0, 4, {1}) +
+                                         Line(1, 14, {1}) + Line(0, 13, {0}) + Line(0, 0x400D, {0}),
+                                     BrtEndSXLIRws));
   EXPECT_EQ(table.rows.lines.at(2).summary, PivotSummary::Average);
   EXPECT_EQ(table.rows.lines.at(3).kind, PivotLineKind::Blank);
 }
@@ -267,6 +287,14 @@ TEST(PivotTable, KeepsDataFieldsWithTheirExtensions) {
   EXPECT_EQ(table.dataFields.at(0).baseItemKind, PivotBaseItem::Next);
   EXPECT_EQ(table.dataFields.at(1).showAs, PivotShowAs::RankAscending);
   EXPECT_EQ(table.dataFields.at(2).summary, PivotSummary::DistinctCount);
+}
+
+TEST(PivotTable, ExtensionsOfFieldsAndDataFieldsKeepWhatTheModelDoesNotSay) {
+  ExpectKept(
+      Fields({Records{TableField()} + Future({{BrtSXVD14, Hex("00000000 06000000 05000000")}})}));
+  const auto extension = Future({{BrtSXDI14, Hex("00000000 00000000 02000000 01")}});
+  ExpectKept(Nest(Record{BrtBeginSXDIs}.U32(1), Nest(DataField(0, 0, 0), extension, BrtEndSXDI),
+                  BrtEndSXDIs));
 }
 
 TEST(PivotTable, ExtensionsThatSayNothingOfADataFieldLeaveItAlone) {
@@ -300,6 +328,63 @@ TEST(PivotTable, FormatsAndNumberFormatsReachTheSavedStyles) {
   EXPECT_THAT(styles, testing::Contains(Record{BrtFmt}.U16(id).Text(u"0.0\"x\"")));
 }
 
+TEST(PivotTable, FormatKeepsWhatItDoes) {
+  const auto format = [](std::string_view head, u32 dxf) {
+    return Nest(Record{BrtBeginSXFormat, Hex(head)}.U32(dxf), AreaWithReference(), BrtEndSXFormat);
+  };
+  // A blank format, and one whose second byte a later version fills.
+  const auto formats = Nest(Record{BrtBeginSXFormats}.U32(2), format("0000", 0) + format("0107", 1),
+                            BrtEndSxFormats);
+  const auto styles =
+      Nest(Record{BrtBeginDXFs}.U32(2), {DxfRecord({}), DxfRecord({{25, "bc02"}})}, BrtEndDXFs);
+  const auto book = Open(MakePivotPackage({.table = formats, .workbook = {.styles = styles}}));
+  EXPECT_EQ(TableOf(*book).formats.at(0).action, PivotFormatAction::Blank);
+  EXPECT_EQ(Block(Save(*book).RecordsOf(kPivotTablePart), BrtBeginSXFormats, BrtEndSxFormats),
+            formats);
+}
+
+TEST(PivotTable, KeepsChartFormatsConditionalFormatsAndLaterRecords) {
+  // A point of a series: the item of field 9 among the values of the first data field.
+  const auto point = [](u32 item) {
+    const auto reference = [](i32 field, u32 item) {
+      return Nest(Record{BrtBeginPRFilter}.I32(field).U32(1).Raw("0100 00"),
+                  Nest(Record{BrtBeginPRFItem}.U32(item), {}, BrtEndPRFItem), BrtEndPRFilter);
+    };
+    return Nest({BrtBeginPRule, Hex("ffffffff 02 01 0000")},
+                Nest(Record{BrtBeginPRFilters}.U32(2),
+                     reference(kPivotDataField, 0) + reference(9, item), BrtEndPRFilters),
+                BrtEndPRule);
+  };
+  const auto chartFormat = [&](std::string_view head, u32 item) {
+    return Nest({BrtBeginSXCrtFormat, Hex(head)}, point(item), BrtEndSXCrtFormat);
+  };
+  const auto chartFormats = Nest(
+      Record{BrtBeginSXCrtFormats}.U32(2),
+      chartFormat("06000000 08000000 01000000", 1) + chartFormat("06000000 09000000 00000000", 2),
+      BrtEndSXCrtFormats);
+  const auto conditionalFormats =
+      Nest(Record{BrtBeginSXCondFmts}.U32(1),
+           Nest({BrtBeginSXCondFmt, Hex("01000000 02000000 03000000")},
+                Nest(Record{BrtBeginSxrules}.U32(2), point(1) + point(2), BrtEndSxRules),
+                BrtEndSXCondFmt),
+           BrtEndSXCondFmts);
+  constexpr u16 kLaterRecord = 5000;
+  constexpr u16 kEndLaterRecord = 5001;
+  const auto later = Future({{kLaterRecord, Hex("010100")}, {kEndLaterRecord}}, "03110000");
+
+  const auto table = ExpectKept(chartFormats + conditionalFormats);
+  ExpectKept(later);
+  ASSERT_EQ(table.chartFormats.size(), 2);
+  EXPECT_TRUE(table.chartFormats[0].series);
+  EXPECT_EQ(table.chartFormats[1].format, 9);
+  EXPECT_EQ(table.chartFormats[1].area.references.at(1).items, std::vector<u32>{2});
+  const auto& conditional = table.conditionalFormats.at(0);
+  EXPECT_EQ(conditional.scope, PivotConditionScope::Data);
+  EXPECT_EQ(conditional.type, PivotConditionAreas::Row);
+  EXPECT_EQ(conditional.priority, 3);
+  EXPECT_EQ(conditional.areas.size(), 2);
+}
+
 TEST(PivotTable, ValuesRowIsHiddenOnlyByTheExtension) {
   const auto hidden = Future(
       Nest(Record{BrtBeginSXView14}.Zeros(9).NoText().NoText().NoText(), {}, BrtEndSXView14));
@@ -319,8 +404,12 @@ TEST(PivotTable, ExtensionKeepsTheAlternativeTextAndWhatItDoesNotSay) {
 }
 
 TEST(PivotTable, SelectionStaysWithItsTableAndGoesWithIt) {
-  const auto selection = Nest(Record{BrtBeginSxSelect, Hex("00000000 0e 01")}
-                                  .Zeros(16)
+  // Its flags, and the lines that were clicked, as a file has them.
+  const auto selection = Nest(Record{BrtBeginSxSelect, Hex("00000000 4a 01")}
+                                  .U32(1)
+                                  .U32(0)
+                                  .U32(0)
+                                  .U32(3)
                                   .U32(4)
                                   .U32(1)
                                   .U32(3)
