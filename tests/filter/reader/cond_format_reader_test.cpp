@@ -174,6 +174,12 @@ TEST(ConditionalFormats, StandardRulesComeBackAsTheyWere) {
                         Cfvo({1, 5, {}, true, false}),
                         Cfvo({1, 0, "44 01000000 0100", true, true}),
                         {BrtEndIconSet}}),
+      // Excel fills the bits above those of the settings.
+      Standard({6, 4}, {Record{BrtBeginIconSet}.U32(0).U16(0x38),
+                        Cfvo({4, 0, {}, true, true}),
+                        Cfvo({4, 33, {}, true, true}),
+                        Cfvo({4, 67, {}, true, true}),
+                        {BrtEndIconSet}}),
   };
   for (const auto& rule : cases) EXPECT_EQ(Resaved(BlockOf(rule)), BlockOf(rule));
   const auto ofPivotTable = BlockOf(Standard({2, 1, 0, 0, {kCellAbove}}), 9, true);
@@ -200,6 +206,11 @@ TEST(ConditionalFormats, ExtendedRulesComeBackAsTheyWere) {
                         icon(kNone, kNone),
                         icon(19, 4),
                         {BrtEndIconSet14}}),
+      Extended({6, 4}, {Record{BrtBeginIconSet14}.U32(0).U32(0).U16(0x7A),
+                        threshold,
+                        threshold,
+                        threshold,
+                        {BrtEndIconSet14}}),
       Extended({3, 2}, {Record{BrtBeginColorScale14}.U32(0),
                         Cfvo14({2}),
                         Cfvo14({1, 0, kOtherSheet}),
@@ -207,6 +218,12 @@ TEST(ConditionalFormats, ExtendedRulesComeBackAsTheyWere) {
                         Gray(2, BrtColor14),
                         {BrtEndColorScale14}}),
       Extended({4, 3}, {Record{BrtBeginDatabar14}.U32(0).Raw("00 64 01 00 02 0400"),
+                        Cfvo14({8}),
+                        Cfvo14({7, 0, kOtherSheet}),
+                        Gray(1, BrtColor14),
+                        Gray(2, BrtColor14),
+                        {BrtEndDatabar14}}),
+      Extended({4, 3}, {Record{BrtBeginDatabar14}.U32(0).Raw("00 64 01 00 02 f480"),
                         Cfvo14({8}),
                         Cfvo14({7, 0, kOtherSheet}),
                         Gray(1, BrtColor14),
