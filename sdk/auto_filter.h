@@ -115,6 +115,9 @@ using FilterCriteria = std::variant<std::monostate, CustomFilter, TopFilter, Dyn
 struct FilterColumn {
   FilterCriteria criteria;
   bool buttonHidden = false;
+
+  /// Of a column from a file; its other bits are saved as they were.
+  std::optional<u32> flagsAsRead{};
 };
 
 struct AfAnalysisSeries {

@@ -61,6 +61,7 @@ std::optional<ListRecord> DecodeList(FieldCursor fields, const KImportedStyles& 
   table.hadTotalsRow = kShownTotalsRow.In(flags);
   table.isEmpty = kInsertRowVisible.In(flags);
   table.insertShiftsCells = kInsertShiftsCells.In(flags);
+  table.flagsAsRead = flags;
   for (auto* format : {&table.headerFormat, &table.dataFormat, &table.totalsFormat,
                        &table.borderFormat, &table.headerBorderFormat, &table.totalsBorderFormat}) {
     *format = ReadDxf(fields, styles);

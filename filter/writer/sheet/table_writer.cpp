@@ -4,6 +4,7 @@
 #include <array>
 #include <set>
 
+#include "filter/core/biff12/flag_members.h"
 #include "filter/core/biff12/record_writer.h"
 #include "filter/core/biff12/table_layout.h"
 #include "filter/formula/encoder.h"
@@ -125,9 +126,10 @@ class KTablePartWriter {
   }
 
   void WriteBeginList() {
-    const u32 flags = kShownTotalsRow.If(table_.hadTotalsRow || table_.hasTotalsRow) |
-                      kInsertRowVisible.If(table_.isEmpty) |
-                      kInsertShiftsCells.If(table_.insertShiftsCells);
+    const u32 flags = KeepUnowned(table_.flagsAsRead, kOwnedListFlags,
+                                  kShownTotalsRow.If(table_.hadTotalsRow || table_.hasTotalsRow) |
+                                      kInsertRowVisible.If(table_.isEmpty) |
+                                      kInsertShiftsCells.If(table_.insertShiftsCells));
     const ListFields list{
         .range = table_.range,
         .type = type_,

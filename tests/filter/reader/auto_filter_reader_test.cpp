@@ -15,8 +15,8 @@ Records FilterOf(const Records& content) {
   return Records{Record{BrtBeginAFilter}.Rfx(0, 9, 3, 5)} + content + Records{{BrtEndAFilter}};
 }
 
-Records Column(const Records& criteria, u32 index = 1) {
-  return Records{Record{BrtBeginFilterColumn}.U32(index).U16(0)} + criteria +
+Records Column(const Records& criteria, u32 index = 1, u16 flags = 0) {
+  return Records{Record{BrtBeginFilterColumn}.U32(index).U16(flags)} + criteria +
          Records{{BrtEndFilterColumn}};
 }
 
@@ -117,6 +117,13 @@ TEST(AutoFilter, CriteriaComeBackAsTheyWere) {
   for (const auto& criteria : cases) {
     EXPECT_EQ(Resaved(Column(criteria)), FilterOf(Column(criteria)));
   }
+}
+
+TEST(AutoFilter, AColumnKeepsItsFlagsAsRead) {
+  // Bit 1 says the column has no button; it keeps a column without criteria too.
+  const auto columns = Column(Values({Value(u"Enchilada")}), 0, 0x0002) + Column({}, 1, 0x0003) +
+                       Column({kTopTen}, 2, 0x0002);
+  EXPECT_EQ(Resaved(columns), FilterOf(columns));
 }
 
 TEST(AutoFilter, CriteriaAreSavedInTheFormThatSuitsThem) {
