@@ -1,7 +1,5 @@
 #include "filter/reader/custom_views_reader.h"
 
-#include <cmath>
-
 #include "filter/core/biff12/record_handler_map.h"
 #include "filter/core/biff12/sheet_view_layout.h"
 #include "filter/core/import_context.h"
@@ -100,10 +98,6 @@ void KCustomViewsReader::OnBrtPane(FieldCursor fields) {
   split->topLeft = CutToGrid(split->topLeft);
   split->width = std::min<double>(split->width, kLastColumn);
   split->height = std::min<double>(split->height, kLastRow);
-  if (split->frozen) {
-    split->width = std::trunc(split->width);
-    split->height = std::trunc(split->height);
-  }
   open_->custom.view.split = split;
 }
 

@@ -1,6 +1,5 @@
 #include "filter/reader/sheet_views_reader.h"
 
-#include <cmath>
 #include <limits>
 
 #include "filter/core/biff12/ranges.h"
@@ -120,8 +119,6 @@ void KSheetViewsReader::OnBrtBeginCsView(FieldCursor fields) {
 void KSheetViewsReader::OnBrtPane(FieldCursor fields) {
   auto split = DecodePane(fields);
   if (!split || !view_) return;
-  split->width = std::trunc(split->width);
-  split->height = std::trunc(split->height);
   view_->split = split;
 }
 

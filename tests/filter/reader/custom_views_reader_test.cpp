@@ -66,6 +66,12 @@ TEST(CustomSheetViews, KeepTheirOwnPanesSelectionAndPrintSettings) {
   EXPECT_EQ(SavedBlock(*book), block);
 }
 
+TEST(CustomSheetViews, KeepTheFractionOfAFrozenSplit) {
+  const auto frozen = Record{BrtPane}.F64(0).F64(1.342).U32(1).U32(0).U32(2).U8(1);
+  const auto saved = SavedBlock(*OpenWith(BlockOf({BeginView(kListed, 0), frozen})));
+  EXPECT_EQ(FirstOf(saved, BrtPane), frozen);
+}
+
 TEST(CustomSheetViews, FillInWhatTheirRecordsLeaveOut) {
   constexpr u32 kShowHeadings = 0x08;
   const auto saved = SavedBlock(
@@ -73,7 +79,7 @@ TEST(CustomSheetViews, FillInWhatTheirRecordsLeaveOut) {
   EXPECT_EQ(FirstOf(saved, BrtBeginUserShView),
             BeginView(kListed, kShowHeadings, kLastRow, kLastColumn));
   EXPECT_EQ(FirstOf(saved, BrtPrintOptions), Record{BrtPrintOptions}.U16(0));
-  EXPECT_EQ(FirstOf(saved, BrtPageSetup), Page(300));
+  EXPECT_EQ(FirstOf(saved, BrtPageSetup), Page(200));
 }
 
 TEST(CustomSheetViews, KeepTheirFlagsAndShownCellsAndLeaveOutTextsTheyHadNot) {

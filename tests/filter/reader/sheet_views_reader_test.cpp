@@ -81,7 +81,10 @@ TEST(SheetViews, KeepsThePanesAndTheSelectionOfEach) {
        {Panes(2, 3, 2, 0), Selection(3, 1, 1), Selection(2, 7, 0), Selection(0, 9, 9)}},
       {{Panes(2, 3, 1, kFrozen), Selection(1, 0, 5)},
        {Panes(2, 0, 1, kFrozen), Selection(1, 0, 5)}},
-      {{Panes(1500.5, -4, 3, 0), Selection(3, 1, 1)}, {Panes(1500, 0, 3, 0), Selection(3, 1, 1)}},
+      {{Panes(1500.5, -4, 3, 0), Selection(3, 1, 1)}, {Panes(1500.5, 0, 3, 0), Selection(3, 1, 1)}},
+      // A frozen split that Excel stores with a fraction of a row.
+      {{Panes(0, 1.342, 2, kFrozen), Selection(2, 1, 0)},
+       {Panes(0, 1.342, 2, kFrozen), Selection(2, 1, 0)}},
       {{Panes(2, 3, 9, kFrozen)}, {Panes(2, 3, 3, 0), Selection(3, 0, 0)}},
       {{Panes(0, 0, 2, 0), Selection(3, 4, 4)}, {Panes(0, 0, 2, 0), Selection(2, 4, 4)}},
   };
