@@ -279,6 +279,19 @@ TEST(SortState, ComesBackWithItsKeysInsideAndOutsideAFilter) {
   EXPECT_EQ(AllOf(ResaveSheet(withFallback), BrtBeginSortCond14).size(), 1u);
 }
 
+TEST(SortState, KeepsARangeWithoutDataRowsAndTheFlagsAsRead) {
+  // Excel sorts a table of a header row alone from the row below it up to the header, A2:D1.
+  const Records noRows = {Record{BrtBeginSortState}.U16(0).Rfx(1, 0, 0, 3),
+                          Record{BrtBeginSortCond}.U16(0).Rfx(1, 0, 0, 0).Zeros(8).NoText(),
+                          {BrtEndSortCond},
+                          {BrtEndSortState}};
+  // Bits that no setting stands for, beside case-sensitive and descending by font colour.
+  const auto flags = SortOf(SortBy(0xFFE5, 0) + SortBy(0x0020), 0xFFFA);
+  for (const auto& sort : {noRows, flags}) {
+    EXPECT_EQ(Block(ResaveSheet(sort), BrtBeginSortState, BrtEndSortState), sort);
+  }
+}
+
 TEST(SortState, ByColorKeepsTheColor) {
   const auto book = Open(Resave(WithColors(SortOf(SortBy(2, 1) + SortBy(4, 2)))));
   const auto& conditions = book->Sheet(0).Get<ISheetSort>().Sort()->conditions;
