@@ -47,6 +47,11 @@ struct SheetProperties {
   /// The settings of the last consolidation of data into the sheet, and its sources, as the file
   /// had them; the host does not consolidate.
   std::vector<KeptRecord> consolidation{};
+
+  /// The cells that the watch window shows, and the smart tags of cells, as the file had them;
+  /// the host neither watches cells nor recognises their content.
+  std::vector<KeptRecord> cellWatches{};
+  std::vector<KeptRecord> cellSmartTags{};
 };
 
 class ISheetProperties : public Service<SheetService::Properties> {
