@@ -277,6 +277,34 @@ TEST(ConditionalFormats, ADataBarAndItsExtensionAreOneRule) {
   EXPECT_EQ(Resaved(stored), stored);
 }
 
+TEST(ConditionalFormats, AndValidationsOfAMacroSheetComeBackToIt) {
+  const auto rules = BlockOf(Standard({1, 0, 2, 0x02, {kFormulaOne, kCellAbove}}));
+  const Records validations = {Record{BrtBeginDVals}.U16(0).U32(0).U32(0).U32(0).U32(1),
+                               Record{BrtDVal}
+                                   .U32(0x00080083)
+                                   .U32(1)
+                                   .Rfx(0, 9, 1, 1)
+                                   .Text(u"Stop")
+                                   .NoText()
+                                   .NoText()
+                                   .Text(u"Type")
+                                   .Formula("17 0300 7900 2c00 6e00")
+                                   .Formula({}),
+                               {BrtEndDVals}};
+  const Records sheet = Records{{BrtBeginSheet}, {BrtBeginSheetData}, {BrtEndSheetData}} + rules +
+                        validations + Records{{BrtEndSheet}};
+  auto package = MakePackage();
+  const auto macro = package.Add(kWorkbookPart, PartKind::MacroSheet, "xl/m.bin", sheet);
+  const Records entries = {Record{BrtBundleSh}.U32(0).U32(1).Text(u"rId1").Text(u"Sheet1"),
+                           Record{BrtBundleSh}.U32(0).U32(2).Text(macro).Text(u"Macro")};
+  package.Set(kWorkbookPart, Records{{BrtBeginBook}, {BrtBeginBundleShs}} + entries +
+                                 Records{{BrtEndBundleShs}, {BrtEndBook}});
+
+  const auto saved = Resave(package).RecordsOf("xl/macrosheets/sheet1.bin");
+  EXPECT_EQ(Block(saved, BrtBeginConditionalFormatting, BrtEndConditionalFormatting), rules);
+  EXPECT_EQ(Block(saved, BrtBeginDVals, BrtEndDVals), validations);
+}
+
 TEST(ConditionalFormats, EachFormOfRuleHasItsOwnListOfFormats) {
   const auto styles =
       Records{Record{BrtBeginDXFs}.U32(1), DxfRecord({{25, "bc02"}}), {BrtEndDXFs}} +
