@@ -58,6 +58,7 @@ std::optional<PaneSplit> DecodePane(FieldCursor fields) {
   split.active = active.value_or(Pane::TopLeft);
   split.frozen = active && pane::kFrozen.In(flags);
   split.frozenWithoutSplit = pane::kFrozenWithoutSplit.In(flags);
+  split.flagsAsRead = flags;
   if (split.frozenWithoutSplit && active == Pane::TopRight) split.height = 0;
   if (split.frozenWithoutSplit && active == Pane::BottomLeft) split.width = 0;
   return split;
@@ -93,6 +94,7 @@ void KSheetViewsReader::OnBrtBeginWsView(FieldCursor fields) {
   view.uid = std::exchange(uid_, std::nullopt);
   const auto flags = fields.U16();
   DecodeFlags(flags, kFlags, view);
+  view.flagsAsRead = flags;
   view.mode = EnumeratorUpTo(ViewMode::PageLayout, fields.U32());
   view.topLeft = {fields.I32(), fields.I32()};
   const auto icv = static_cast<u8>(fields.U32());

@@ -94,8 +94,9 @@ void WritePane(KXlsbRecordWriter& out, const SheetView& view) {
       .I32(topLeft.row)
       .I32(topLeft.column)
       .U32(ActivePaneToPnn(view))
-      .U8(pane::kFrozen.If(split.frozen) |
-          pane::kFrozenWithoutSplit.If(split.frozen && split.frozenWithoutSplit))
+      .U8(KeepUnowned(split.flagsAsRead, pane::kOwnedFlags,
+                      pane::kFrozen.If(split.frozen) |
+                          pane::kFrozenWithoutSplit.If(split.frozen && split.frozenWithoutSplit)))
       .EndRecord();
 }
 
@@ -151,8 +152,9 @@ void KSheetViewsWriter::WriteView(const SheetView& view, size_t window) const {
     WriteUid(out_, ac_version::kViewUid, *view.uid);
   }
   out_.BeginRecord(BrtBeginWsView)
-      .U16(EncodeFlags(view, kFlags) |
-           kDefaultGridColor.If(view.gridColor == SheetView::kAutomaticColor))
+      .U16(KeepUnowned(view.flagsAsRead, kOwnedFlags,
+                       EncodeFlags(view, kFlags) |
+                           kDefaultGridColor.If(view.gridColor == SheetView::kAutomaticColor)))
       .U32(view.mode)
       .I32(topLeft.row)
       .I32(topLeft.column)
