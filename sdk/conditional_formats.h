@@ -197,6 +197,9 @@ struct KCondFmtRule {
   /// Saved as they were; a rule made here gets those of its kind.
   std::optional<u32> preset{};
   std::array<u32, 2> formulaSizes{};
+
+  /// Of a rule from a file; the bits that no setting of its kind stands for are saved as they were.
+  std::optional<u32> flagsAsRead{};
 };
 
 struct ConditionalFormat {

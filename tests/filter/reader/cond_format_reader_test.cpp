@@ -155,6 +155,9 @@ TEST(ConditionalFormats, StandardRulesComeBackAsTheyWere) {
       Standard({2, 7}),
       Standard({2, 27}),
       Standard({5, 5, 10, 0x18}),
+      // The bits that no setting of the kind stands for, as a file had them.
+      Standard({2, 1, 0, 0xFFED, {kCellAbove}}),
+      Standard({5, 5, 10, 0x8016}),
       Standard({3, 2}, {{BrtBeginColorScale},
                         Cfvo({2}),
                         Cfvo({7, 0, kFormulaOne}),
