@@ -130,7 +130,8 @@ void KXlsbAutoFilterReader::OnBrtTop10Filter(FieldCursor fields) {
   column_.top = {.bottom = !kTop.In(flags),
                  .percent = kPercent.In(flags),
                  .count = TruncateCount(fields.F64()),
-                 .threshold = fields.F64()};
+                 .threshold = fields.F64(),
+                 .flagsAsRead = flags};
 }
 
 void KXlsbAutoFilterReader::OnBrtDynamicFilter(FieldCursor fields) {

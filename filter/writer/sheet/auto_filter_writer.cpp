@@ -71,7 +71,8 @@ void KAutoFilterWriter::WriteColumn(u32 index, const FilterColumn& column) {
 
 void KAutoFilterWriter::WriteFilterByKind(const TopFilter& filter) {
   out_.BeginRecord(BrtTop10Filter)
-      .U8(kTop.If(!filter.bottom) | kPercent.If(filter.percent) | kApplied.Mask())
+      .U8(KeepUnowned(filter.flagsAsRead.value_or(kApplied.Mask()), kTop.Mask() | kPercent.Mask(),
+                      kTop.If(!filter.bottom) | kPercent.If(filter.percent)))
       .F64(filter.count)
       .F64(filter.threshold)
       .EndRecord();

@@ -89,6 +89,8 @@ TEST(AutoFilter, CriteriaComeBackAsTheyWere) {
   const Records cases[] = {
       {kTopTen},
       {Record{BrtTop10Filter}.U8(6).F64(5).F64(-1)},
+      // Bits that no setting stands for, as a file had them.
+      {Record{BrtTop10Filter}.U8(0xF9).F64(5).F64(-1)},
       {Record{BrtDynamicFilter}.U32(1).U8(0).F64(7.5).F64(0)},
       {Record{BrtDynamicFilter}.U32(13).U8(0).F64(45000).F64(45007)},
       {Record{BrtDynamicFilter}.U32(39).Zeros(17)},
@@ -130,7 +132,7 @@ TEST(AutoFilter, CriteriaAreSavedInTheFormThatSuitsThem) {
   const std::pair<Records, Records> cases[] = {
       {Custom(false, {kBlanks, Number(kEqual, -0.0)}), Custom(false, {kBlanks, Number(kEqual, 0)})},
       {{Record{BrtTop10Filter}.U8(1).F64(1e300).F64(0)},
-       {Record{BrtTop10Filter}.U8(5).F64(2147483647).F64(0)}},
+       {Record{BrtTop10Filter}.U8(1).F64(2147483647).F64(0)}},
       {{Record{BrtIconFilter}.U32(0).U32(3)}, {Record{BrtIconFilter}.U32(kNone).U32(kNone)}},
       {Extended({{BrtBeginRichFilters}}) + Fallback({kTopTen}), {kTopTen}},
   };
