@@ -102,9 +102,7 @@ void KCustomViewsReader::OnBrtPane(FieldCursor fields) {
 }
 
 void KCustomViewsReader::OnBrtSel(FieldCursor fields) {
-  if (auto selection = DecodeSelection(fields)) {
-    open_->custom.view.selection = std::move(*selection);
-  }
+  if (auto selection = DecodeSelection(fields)) open_->selections.push_back(std::move(*selection));
 }
 
 void KCustomViewsReader::OnBrtBeginAFilter(FieldCursor) {
@@ -131,6 +129,7 @@ void KCustomViewsReader::HandOverView() {
       open_->custom.withoutHeadersAndFooters = !open_->print.HasHeadersAndFooters();
       open_->custom.print = std::move(open_->print.Settings());
     }
+    ApplyKeptSelections(open_->custom.view, std::move(open_->selections));
     source_.sheet.Get<ICustomSheetViews>().Add(std::move(open_->custom));
   }
   open_.emplace(source_.records);

@@ -64,14 +64,29 @@ std::optional<PaneSplit> DecodePane(FieldCursor fields) {
   return split;
 }
 
-std::optional<CellSelection> DecodeSelection(FieldCursor fields) {
+std::optional<KeptSelection> DecodeSelection(FieldCursor fields) {
   if (fields.Left() < kSelMinSize) return std::nullopt;
-  fields.Skip(sizeof(u32));  // pane
+  const auto pane = PaneOf(fields.U32());
   const CellAddress activeCell{fields.I32(), fields.I32()};
   const auto activeRange = fields.U32();
   auto ranges = ReadHostRanges(fields);
   if (!ranges) return std::nullopt;
-  return CellSelection{std::move(*ranges), activeCell, activeRange};
+  return KeptSelection{pane, {std::move(*ranges), activeCell, activeRange}};
+}
+
+void ApplyKeptSelections(SheetView& view, std::vector<KeptSelection> selections) {
+  const auto active = view.split ? view.split->active : Pane::TopLeft;
+  // A split of no size leaves one pane, whatever the file calls it.
+  const bool anyPane = view.split && view.split->width == 0 && view.split->height == 0;
+  const auto found = std::ranges::find_if(
+      selections, [&](const KeptSelection& kept) { return anyPane || kept.pane == active; });
+  if (found != selections.end()) view.selection = std::move(found->selection);
+  for (auto kept = selections.begin(); kept != selections.end(); ++kept) {
+    if (kept == found) view.activeSelectionPlace = view.otherSelections.size();
+    if (kept != found && kept->pane) {
+      view.otherSelections.push_back({*kept->pane, std::move(kept->selection)});
+    }
+  }
 }
 
 bool KSheetViewsReader::Offer() {
@@ -125,33 +140,16 @@ void KSheetViewsReader::OnBrtPane(FieldCursor fields) {
 }
 
 void KSheetViewsReader::OnBrtSel(FieldCursor fields) {
-  if (auto selection = DecodeSelection(fields)) {
-    selections_.push_back({PaneOf(fields.U32()), std::move(*selection)});
-  }
+  if (auto selection = DecodeSelection(fields)) selections_.push_back(std::move(*selection));
 }
 
 void KSheetViewsReader::OnBrtEndWsView(FieldCursor) {
   if (view_) {
-    ApplyViewSelection(*view_);
+    ApplyKeptSelections(*view_, std::exchange(selections_, {}));
     source_.sheet.Get<ISheetViews>().Add(std::move(*view_));
   }
   view_.reset();
   selections_.clear();
-}
-
-void KSheetViewsReader::ApplyViewSelection(SheetView& view) {
-  const auto active = view.split ? view.split->active : Pane::TopLeft;
-  // A split of no size leaves one pane, whatever the file calls it.
-  const bool anyPane = view.split && view.split->width == 0 && view.split->height == 0;
-  const auto found = std::ranges::find_if(
-      selections_, [&](const KeptSelection& kept) { return anyPane || kept.pane == active; });
-  if (found != selections_.end()) view.selection = std::move(found->selection);
-  for (auto kept = selections_.begin(); kept != selections_.end(); ++kept) {
-    if (kept == found) view.activeSelectionPlace = view.otherSelections.size();
-    if (kept != found && kept->pane) {
-      view.otherSelections.push_back({*kept->pane, std::move(kept->selection)});
-    }
-  }
 }
 
 void EnsureSheetDefaultObject(ISheet& sheet) {

@@ -111,6 +111,15 @@ void WriteSelection(KXlsbRecordWriter& out, Pane pane, const CellSelection& sele
       .EndRecord();
 }
 
+/// Those of the other panes stand where the file had them around that of the active pane.
+void WriteSelections(KXlsbRecordWriter& out, const SheetView& view, const CellSelection& active) {
+  const std::span<const PaneSelection> others = view.otherSelections;
+  const auto before = std::min(view.activeSelectionPlace.value_or(others.size()), others.size());
+  for (const auto& [pane, selection] : others.first(before)) WriteSelection(out, pane, selection);
+  WriteSelection(out, ActivePaneToPnn(view), active);
+  for (const auto& [pane, selection] : others.subspan(before)) WriteSelection(out, pane, selection);
+}
+
 u32 UserViewFlags(const CustomSheetView& custom) {
   using namespace user_view;
   const auto& print = custom.print;
@@ -166,12 +175,7 @@ void KSheetViewsWriter::WriteView(const SheetView& view, size_t window) const {
       .U32(window)
       .EndRecord();
   WritePane(out_, view);
-  const std::span<const PaneSelection> others = view.otherSelections;
-  const auto before = std::min(view.activeSelectionPlace.value_or(others.size()), others.size());
-  for (const auto& [pane, selection] : others.first(before)) WriteSelection(out_, pane, selection);
-  WriteSelection(out_, ActivePaneToPnn(view), WithActiveCellSelected(view.selection));
-  for (const auto& [pane, selection] : others.subspan(before))
-    WriteSelection(out_, pane, selection);
+  WriteSelections(out_, view, WithActiveCellSelected(view.selection));
   if (window == 0) WritePivotSelections(view);
   out_.WriteEmptyRecord(BrtEndWsView);
 }
@@ -194,7 +198,7 @@ void KSheetViewsWriter::WriteCustomView(const CustomSheetView& custom) const {
   target_.env.ThrowIfCancelled();
   WriteUserShView(custom);
   WritePane(out_, custom.view);
-  WriteSelection(out_, ActivePaneToPnn(custom.view), custom.view.selection);
+  WriteSelections(out_, custom.view, custom.view.selection);
   if (custom.print) {
     WriteCustomViewPrintSettings(out_, *custom.print, target_.part,
                                  custom.withoutHeadersAndFooters);

@@ -66,10 +66,15 @@ TEST(CustomSheetViews, KeepTheirOwnPanesSelectionAndPrintSettings) {
   EXPECT_EQ(SavedBlock(*book), block);
 }
 
-TEST(CustomSheetViews, KeepTheFractionOfAFrozenSplit) {
-  const auto frozen = Record{BrtPane}.F64(0).F64(1.342).U32(1).U32(0).U32(2).U8(1);
-  const auto saved = SavedBlock(*OpenWith(BlockOf({BeginView(kListed, 0), frozen})));
-  EXPECT_EQ(FirstOf(saved, BrtPane), frozen);
+TEST(CustomSheetViews, KeepTheFractionOfAFrozenSplitAndTheSelectionOfEachPane) {
+  const auto selection = [](u32 pane, u32 row) {
+    return Record{BrtSel}.U32(pane).U32(row).U32(0).U32(0).U32(1).Rfx(row, row, 0, 0);
+  };
+  // The bottom-right pane is the active one, and its selection stands between the others.
+  const Records panes = {Record{BrtPane}.F64(2).F64(1.342).U32(1).U32(2).U32(0).U8(1),
+                         selection(3, 0), selection(1, 2), selection(0, 7), selection(2, 5)};
+  const auto saved = SavedBlock(*OpenWith(BlockOf(Records{BeginView(kListed, 0)} + panes)));
+  EXPECT_EQ(AllOf(saved, BrtPane) + AllOf(saved, BrtSel), panes);
 }
 
 TEST(CustomSheetViews, FillInWhatTheirRecordsLeaveOut) {
