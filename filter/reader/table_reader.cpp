@@ -100,7 +100,7 @@ std::optional<XmlNode> DecodeXmlNode(FieldCursor fields, WStr name, const IBook&
   XmlNode node;
   node.mapId = fields.U32();
   if (!book.Get<IXmlMaps>().FindMap(node.mapId)) return std::nullopt;
-  fields.Skip(sizeof(u32));  // flags
+  node.flagsAsRead = fields.U32();
   node.dataType = fields.U32();
   node.xpath = fields.ReadXLWideString();
   node.name = std::move(name);
