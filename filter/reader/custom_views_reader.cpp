@@ -96,8 +96,6 @@ void KCustomViewsReader::OnBrtPane(FieldCursor fields) {
   auto split = DecodePane(fields);
   if (!split) return;
   split->topLeft = CutToGrid(split->topLeft);
-  split->width = std::min<double>(split->width, kLastColumn);
-  split->height = std::min<double>(split->height, kLastRow);
   open_->custom.view.split = split;
 }
 

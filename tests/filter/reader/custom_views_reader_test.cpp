@@ -75,6 +75,10 @@ TEST(CustomSheetViews, KeepTheFractionOfAFrozenSplitAndTheSelectionOfEachPane) {
                          selection(3, 0), selection(1, 2), selection(0, 7), selection(2, 5)};
   const auto saved = SavedBlock(*OpenWith(BlockOf(Records{BeginView(kListed, 0)} + panes)));
   EXPECT_EQ(AllOf(saved, BrtPane) + AllOf(saved, BrtSel), panes);
+
+  // A split that is not frozen lies in twips, which a wide window has more of than columns.
+  const auto wide = Record{BrtPane}.F64(20000).F64(0).U32(0).U32(9).U32(1).U8(0);
+  EXPECT_EQ(FirstOf(SavedBlock(*OpenWith(BlockOf({BeginView(kListed, 0), wide}))), BrtPane), wide);
 }
 
 TEST(CustomSheetViews, FillInWhatTheirRecordsLeaveOut) {
