@@ -48,10 +48,13 @@ struct SheetProperties {
   /// had them; the host does not consolidate.
   std::vector<KeptRecord> consolidation{};
 
-  /// The cells that the watch window shows, and the smart tags of cells, as the file had them;
-  /// the host neither watches cells nor recognises their content.
+  /// The cells that the watch window shows, the smart tags of cells, the scenarios of the
+  /// what-if analysis and the items published as web pages, as the file had them; the host
+  /// neither watches cells, recognises their content, shows scenarios nor publishes.
   std::vector<KeptRecord> cellWatches{};
   std::vector<KeptRecord> cellSmartTags{};
+  std::vector<KeptRecord> scenarios{};
+  std::vector<KeptRecord> webPublishing{};
 };
 
 class ISheetProperties : public Service<SheetService::Properties> {

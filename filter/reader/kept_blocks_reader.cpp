@@ -30,6 +30,9 @@ bool KKeptBlocksReader::Offer() {
        &KKeptBlocksReader::cellWatches_},
       {BrtBeginSmartTags, BrtEndSmartTags, BrtCellSmartTagProperty, BrtEndCellSmartTags,
        &KKeptBlocksReader::cellSmartTags_},
+      {BrtBeginScenMan, BrtEndScenMan, BrtBeginSct, BrtSlc, &KKeptBlocksReader::scenarios_},
+      {BrtBeginWebPubItems, BrtEndWebPubItems, BrtBeginWebPubItem, BrtEndWebPubItem,
+       &KKeptBlocksReader::webPublishing_},
   };
   const auto type = source_.records.Type();
   if (open_) {
@@ -71,6 +74,8 @@ void KKeptBlocksReader::HandOver() {
   auto properties = service.Properties();
   properties.cellWatches = std::move(cellWatches_);
   properties.cellSmartTags = std::move(cellSmartTags_);
+  properties.scenarios = std::move(scenarios_);
+  properties.webPublishing = std::move(webPublishing_);
   service.SetProperties(properties);
 }
 

@@ -8,9 +8,9 @@
 
 namespace xlsb {
 
-/// Keeps the blocks of a sheet that the host holds as they stand: the cells of the watch window
-/// and the smart tags of cells. A block without its end is dropped, and what follows it is read
-/// as usual.
+/// Keeps the blocks of a sheet that the host holds as they stand: the cells of the watch window,
+/// the smart tags of cells, the scenarios and the items published as web pages. A block without
+/// its end is dropped, and what follows it is read as usual.
 class KKeptBlocksReader {
  public:
   explicit KKeptBlocksReader(const SheetSource& source) : source_(source) {}
@@ -33,6 +33,8 @@ class KKeptBlocksReader {
   std::optional<Open> open_;
   std::vector<KeptRecord> cellWatches_;
   std::vector<KeptRecord> cellSmartTags_;
+  std::vector<KeptRecord> scenarios_;
+  std::vector<KeptRecord> webPublishing_;
   size_t keptRecords_ = 0;
 };
 

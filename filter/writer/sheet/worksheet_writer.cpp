@@ -96,6 +96,7 @@ void KWorksheetPartWriter::WriteGrid() {
 void KWorksheetPartWriter::WriteRangeFeatures() {
   props_.WriteSheetProtection();
   props_.WriteRangeProtection();
+  WriteKept(&SheetProperties::scenarios);
   lists_.WriteFilterAndSort();
   WriteKept(&SheetProperties::consolidation);
   views_.WriteCustomViews();
@@ -148,6 +149,7 @@ void KWorksheetPartWriter::WriteCustomPropertyRecords() { props_.WriteCustomProp
 
 void KWorksheetPartWriter::WriteObjectRecords() {
   objects_.WriteObjectRecords();
+  WriteKept(&SheetProperties::webPublishing);
   lists_.WriteListParts();
 }
 
