@@ -76,7 +76,9 @@ void WriteHeaderFooterText(KXlsbRecordWriter& out, const HeaderFooterSectionText
 }
 
 void WriteHeaderFooter(KXlsbRecordWriter& out, const HeadersAndFooters& texts) {
-  out.BeginRecord(BrtBeginHeaderFooter).U16(EncodeFlags(texts, header_footer::kFlags));
+  using namespace header_footer;
+  out.BeginRecord(BrtBeginHeaderFooter)
+      .U16(KeepUnowned(texts.flagsAsRead, MaskOf(kFlags), EncodeFlags(texts, kFlags)));
   for (const auto pages : header_footer::kPages) {
     const auto& [header, footer] = texts.*pages;
     WriteHeaderFooterText(out, header, BuildHeaderFooterTextStrippingDefaultFont);
