@@ -41,6 +41,9 @@ struct TopFilter {
 
   /// The last value that passed.
   double threshold = 0;
+
+  /// Of a filter from a file; its other bits are saved as they were.
+  std::optional<u32> flagsAsRead{};
 };
 
 enum class DynamicFilterType : u8 {
@@ -115,6 +118,9 @@ using FilterCriteria = std::variant<std::monostate, CustomFilter, TopFilter, Dyn
 struct FilterColumn {
   FilterCriteria criteria;
   bool buttonHidden = false;
+
+  /// Of a column from a file; its other bits are saved as they were.
+  std::optional<u32> flagsAsRead{};
 };
 
 struct AfAnalysisSeries {

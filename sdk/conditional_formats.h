@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "platform/guid.h"
 #include "sdk/comparison.h"
@@ -58,6 +59,9 @@ struct KCondFmtDataBar {
   BarDirection direction = BarDirection::ByContext;
   BarAxis axis = BarAxis::None;
 
+  /// Of the extended record of a bar from a file; its other bits are saved as they were.
+  std::optional<u32> flagsAsRead{};
+
   XlsbColor fillColor;
   XlsbColor axisColor;
   std::optional<XlsbColor> borderColor;
@@ -91,6 +95,9 @@ struct KCondFmtIconSet {
   bool hideValue = false;
   bool reversed = false;
   bool customIcons = false;
+
+  /// Of a set from a file; its other bits are saved as they were.
+  std::optional<u32> flagsAsRead{};
 
   /// From the lowest up.
   std::vector<KCondFmtIconThreshold> thresholds;
@@ -190,6 +197,9 @@ struct KCondFmtRule {
   /// Saved as they were; a rule made here gets those of its kind.
   std::optional<u32> preset{};
   std::array<u32, 2> formulaSizes{};
+
+  /// Of a rule from a file; the bits that no setting of its kind stands for are saved as they were.
+  std::optional<u32> flagsAsRead{};
 };
 
 struct ConditionalFormat {

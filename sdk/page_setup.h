@@ -100,6 +100,9 @@ struct HeadersAndFooters {
   bool scaleWithDocument = true;
   bool alignWithMargins = true;
 
+  /// Of the texts of a file; its other bits are saved as they were.
+  std::optional<u32> flagsAsRead{};
+
   bool operator==(const HeadersAndFooters&) const = default;
 };
 

@@ -47,6 +47,14 @@ struct SheetProperties {
   /// The settings of the last consolidation of data into the sheet, and its sources, as the file
   /// had them; the host does not consolidate.
   std::vector<KeptRecord> consolidation{};
+
+  /// The cells that the watch window shows, the smart tags of cells, the scenarios of the
+  /// what-if analysis and the items published as web pages, as the file had them; the host
+  /// neither watches cells, recognises their content, shows scenarios nor publishes.
+  std::vector<KeptRecord> cellWatches{};
+  std::vector<KeptRecord> cellSmartTags{};
+  std::vector<KeptRecord> scenarios{};
+  std::vector<KeptRecord> webPublishing{};
 };
 
 class ISheetProperties : public Service<SheetService::Properties> {

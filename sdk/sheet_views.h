@@ -40,6 +40,9 @@ struct PaneSplit {
   /// No split is left when the panes are unfrozen.
   bool frozenWithoutSplit = false;
 
+  /// Of a split from a file; its other bits are saved as they were.
+  std::optional<u32> flagsAsRead{};
+
   bool operator==(const PaneSplit&) const = default;
 };
 
@@ -95,6 +98,9 @@ struct SheetView {
   /// The margins between the pages of the page layout.
   bool showWhiteSpace = true;
   u8 gridColor = kAutomaticColor;
+
+  /// Of a sheet's own view from a file; its other bits are saved as they were.
+  std::optional<u32> flagsAsRead{};
 
   /// Tells this view from others when versions of the book are merged.
   std::optional<GUID> uid{};

@@ -19,9 +19,13 @@ struct SortCondition {
 
   /// The values in the user's own order, with commas between them; may be empty.
   WStr customList;
+
+  /// Of a condition from a file; its other bits are saved as they were.
+  std::optional<u32> flagsAsRead{};
 };
 
 struct SortState {
+  /// Its first row may follow its last, where a table has no data rows to sort.
   CellRange range;
 
   /// The first row of the range stays in place.
@@ -33,6 +37,9 @@ struct SortState {
 
   /// By the second order of the language, such as that of strokes.
   bool alternativeMethod = false;
+
+  /// Of a sort from a file; its other bits are saved as they were.
+  std::optional<u32> flagsAsRead{};
 
   std::vector<SortCondition> conditions;
 };

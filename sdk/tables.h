@@ -96,6 +96,9 @@ struct Table {
   bool isEmpty = false;
   bool insertShiftsCells = false;
 
+  /// Of a table from a file; its other bits are saved as they were.
+  std::optional<u32> flagsAsRead{};
+
   std::optional<AutoFilter> filter{};
   std::optional<SortState> sort{};
 

@@ -54,6 +54,8 @@ struct XmlNode {
   u32 dataType = 1;
   /// What its table calls it, which sets it apart from the nodes of the other columns.
   WStr name{};
+  /// Of a binding from a file; a save gives back what the writer does not decide itself.
+  std::optional<u32> flagsAsRead{};
 };
 
 /// A cell outside any table that shows a node.

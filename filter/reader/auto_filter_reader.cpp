@@ -91,13 +91,14 @@ void KXlsbAutoFilterReader::ResetFilterColumn(FieldCursor fields) {
   column_ = {};
   if (fields.Left() < kColumnSize) return;
   column_.index = fields.U32();
-  column_.buttonHidden = kHideButton.In(fields.U16());
+  column_.flags = fields.U16();
+  column_.buttonHidden = kHideButton.In(*column_.flags);
 }
 
 void KXlsbAutoFilterReader::CommitFilterColumn(FieldCursor) {
   auto column = std::exchange(column_, {});
   if (column.index && *column.index < static_cast<u32>(filter_.range.Width())) {
-    filter_.columns[*column.index] = {column.TakeCriteria(), column.buttonHidden};
+    filter_.columns[*column.index] = {column.TakeCriteria(), column.buttonHidden, column.flags};
   }
 }
 
@@ -129,7 +130,8 @@ void KXlsbAutoFilterReader::OnBrtTop10Filter(FieldCursor fields) {
   column_.top = {.bottom = !kTop.In(flags),
                  .percent = kPercent.In(flags),
                  .count = TruncateCount(fields.F64()),
-                 .threshold = fields.F64()};
+                 .threshold = fields.F64(),
+                 .flagsAsRead = flags};
 }
 
 void KXlsbAutoFilterReader::OnBrtDynamicFilter(FieldCursor fields) {

@@ -22,6 +22,7 @@ class KXlsbAutoFilterReader {
   struct ColumnState {
     std::optional<u32> index;
     bool buttonHidden = false;
+    std::optional<u32> flags;
     std::optional<DynamicFilter> dynamic;
     std::optional<ValueFilter> values;
     CellColorFilter cellColors;

@@ -7,6 +7,7 @@
 #include "filter/reader/rich_string.h"
 #include "sdk/comments.h"
 #include "sdk/package_parts.h"
+#include "sdk/results.h"
 #include "sdk/shape.h"
 #include "sdk/styles.h"
 
@@ -16,8 +17,9 @@ namespace {
 /// The author's index and the cell. The GUID that follows may be missing.
 constexpr size_t kBeginCommentSize = sizeof(u32) + FieldCursor::kRfxSize;
 
-// Far more than the format allows. Each comment keeps a copy of its author's name.
-constexpr size_t kMaxAuthorLength = 255;
+/// Each comment keeps a copy of its author's name, so a long name given to many comments would
+/// ask for memory far beyond the file's size. No book of people comes near this.
+constexpr size_t kMostAuthorCharacters = size_t{64} << 20;
 
 class KCommentsPartHandler {
  public:
@@ -36,9 +38,7 @@ class KCommentsPartHandler {
   }
 
  private:
-  void OnBrtCommentAuthor(FieldCursor fields) {
-    authors_.push_back(fields.ReadXLWideString().substr(0, kMaxAuthorLength));
-  }
+  void OnBrtCommentAuthor(FieldCursor fields) { authors_.push_back(fields.ReadXLWideString()); }
 
   /// In alternate content before the comment that it names.
   void OnBrtUid(FieldCursor fields) { uid_ = ReadUid(fields); }
@@ -52,7 +52,11 @@ class KCommentsPartHandler {
     if (!range.IsValid() || range.TopLeft() != range.BottomRight()) return;
 
     current_ = &comments_.FindOrCreate(range.TopLeft());
-    if (author < authors_.size()) current_->comment->author = authors_[author];
+    if (author < authors_.size()) {
+      copiedAuthorCharacters_ += authors_[author].size();
+      if (copiedAuthorCharacters_ > kMostAuthorCharacters) Throw(kLimitExceeded);
+      current_->comment->author = authors_[author];
+    }
     current_->comment->guid = fields.Guid();
     current_->comment->hasText = false;
     current_->comment->uid = uid;
@@ -92,6 +96,7 @@ class KCommentsPartHandler {
   IComments& comments_;
   KXlsbRecordReader records_;
   std::vector<WStr> authors_;
+  size_t copiedAuthorCharacters_ = 0;
   drawing::AbstractShape* current_ = nullptr;
   std::optional<GUID> uid_;
 };

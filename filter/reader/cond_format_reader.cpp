@@ -125,7 +125,8 @@ void KCondFormatReader::BeginCfRule(CfRuleRecord& record, const Dxf* format) {
                    .stopIfTrue = cond_layout::kStopIfTrue.In(record.flags),
                    .id = record.id,
                    .preset = static_cast<u32>(record.ruleTemplate),
-                   .formulaSizes = record.formulaSizes});
+                   .formulaSizes = record.formulaSizes,
+                   .flagsAsRead = record.flags});
   if (format) rules.back().format = *format;
   EnterRule({blocks_.size() - 1, rules.size() - 1}, true);
 }

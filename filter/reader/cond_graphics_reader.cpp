@@ -87,6 +87,7 @@ void KCondGraphicsReader::ReadIconSet(FieldCursor fields, bool extended) {
   icons->customIcons = extended && kCustomIcons.In(flags);
   icons->hideValue = kIconsOnly.In(flags);
   icons->reversed = kReversed.In(flags);
+  icons->flagsAsRead = flags;
 }
 
 void KCondGraphicsReader::OnCfIcon(FieldCursor fields) {
@@ -115,6 +116,7 @@ void KCondGraphicsReader::OnBeginDatabar14(FieldCursor fields) {
   bar->axis = kAxes.Forward(fields.U8()).value_or(BarAxis::Automatic);
   const auto flags = fields.U16();
   bar->gradient = kGradient.In(flags);
+  bar->flagsAsRead = flags;
 
   if (standsAlone_) colorQueue_.push_back(&bar->fillColor);
   for (const auto& [flag, color] : kOptionalBarColors) {

@@ -1,7 +1,5 @@
 #include "filter/reader/custom_views_reader.h"
 
-#include <cmath>
-
 #include "filter/core/biff12/record_handler_map.h"
 #include "filter/core/biff12/sheet_view_layout.h"
 #include "filter/core/import_context.h"
@@ -98,19 +96,11 @@ void KCustomViewsReader::OnBrtPane(FieldCursor fields) {
   auto split = DecodePane(fields);
   if (!split) return;
   split->topLeft = CutToGrid(split->topLeft);
-  split->width = std::min<double>(split->width, kLastColumn);
-  split->height = std::min<double>(split->height, kLastRow);
-  if (split->frozen) {
-    split->width = std::trunc(split->width);
-    split->height = std::trunc(split->height);
-  }
   open_->custom.view.split = split;
 }
 
 void KCustomViewsReader::OnBrtSel(FieldCursor fields) {
-  if (auto selection = DecodeSelection(fields)) {
-    open_->custom.view.selection = std::move(*selection);
-  }
+  if (auto selection = DecodeSelection(fields)) open_->selections.push_back(std::move(*selection));
 }
 
 void KCustomViewsReader::OnBrtBeginAFilter(FieldCursor) {
@@ -137,6 +127,7 @@ void KCustomViewsReader::HandOverView() {
       open_->custom.withoutHeadersAndFooters = !open_->print.HasHeadersAndFooters();
       open_->custom.print = std::move(open_->print.Settings());
     }
+    ApplyKeptSelections(open_->custom.view, std::move(open_->selections));
     source_.sheet.Get<ICustomSheetViews>().Add(std::move(open_->custom));
   }
   open_.emplace(source_.records);

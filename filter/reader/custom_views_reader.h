@@ -3,6 +3,7 @@
 #include "filter/core/biff12/record_types.h"
 #include "filter/reader/print_settings_reader.h"
 #include "filter/reader/sheet_source.h"
+#include "filter/reader/sheet_views_reader.h"
 #include "sdk/custom_sheet_views.h"
 
 namespace xlsb {
@@ -22,6 +23,7 @@ class KCustomViewsReader {
     explicit OpenView(const KXlsbRecordReader& records) : print(records) {}
 
     CustomSheetView custom;
+    std::vector<KeptSelection> selections;
     KPrintSettingsReader print;
     bool hasPrintSettings = false;
 

@@ -1,6 +1,5 @@
 #include "filter/reader/hyperlink_reader.h"
 
-#include "filter/core/biff12/hyperlink_layout.h"
 #include "filter/core/biff12/ranges.h"
 #include "filter/core/biff12/record_reader.h"
 #include "sdk/hyperlinks.h"
@@ -19,10 +18,10 @@ void KHyperlinkReader::OnBrtHLink(FieldCursor fields) {
   if (!range || fields.Overran()) return;
   const auto relationshipId = fields.ReadXLWideString();
   Hyperlink link{
-      .address = TruncateWString(source_.part.GetRelationTarget(relationshipId), kLongestLinkText),
+      .address = source_.part.GetRelationTarget(relationshipId),
       .location = fields.ReadXLWideString(),
-      .tooltip = TruncateWString(fields.ReadXLWideString(), kLongestTooltip),
-      .display = TruncateWString(fields.ReadXLWideString(), kLongestLinkText),
+      .tooltip = fields.ReadXLWideString(),
+      .display = fields.ReadXLWideString(),
   };
   source_.sheet.Get<IHyperlinks>().AddCellLink(
       {*range, std::move(link), std::exchange(uid_, std::nullopt)});

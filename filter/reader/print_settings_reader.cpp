@@ -114,7 +114,9 @@ void KPrintSettingsReader::ReadPrinterSettings(const WorksheetPart& part) {
 void KPrintSettingsReader::OnBrtBeginHeaderFooter(FieldCursor fields) {
   if (fields.Left() < sizeof(u16)) return;
   hasHeadersAndFooters_ = true;
-  DecodeFlags(fields.U16(), header_footer::kFlags, settings_.texts);
+  const auto flags = fields.U16();
+  DecodeFlags(flags, header_footer::kFlags, settings_.texts);
+  settings_.texts.flagsAsRead = flags;
   ReadHeaderFooterTexts(fields, settings_.texts);
 }
 

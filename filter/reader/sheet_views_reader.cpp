@@ -1,6 +1,5 @@
 #include "filter/reader/sheet_views_reader.h"
 
-#include <cmath>
 #include <limits>
 
 #include "filter/core/biff12/ranges.h"
@@ -59,19 +58,35 @@ std::optional<PaneSplit> DecodePane(FieldCursor fields) {
   split.active = active.value_or(Pane::TopLeft);
   split.frozen = active && pane::kFrozen.In(flags);
   split.frozenWithoutSplit = pane::kFrozenWithoutSplit.In(flags);
+  split.flagsAsRead = flags;
   if (split.frozenWithoutSplit && active == Pane::TopRight) split.height = 0;
   if (split.frozenWithoutSplit && active == Pane::BottomLeft) split.width = 0;
   return split;
 }
 
-std::optional<CellSelection> DecodeSelection(FieldCursor fields) {
+std::optional<KeptSelection> DecodeSelection(FieldCursor fields) {
   if (fields.Left() < kSelMinSize) return std::nullopt;
-  fields.Skip(sizeof(u32));  // pane
+  const auto pane = PaneOf(fields.U32());
   const CellAddress activeCell{fields.I32(), fields.I32()};
   const auto activeRange = fields.U32();
   auto ranges = ReadHostRanges(fields);
   if (!ranges) return std::nullopt;
-  return CellSelection{std::move(*ranges), activeCell, activeRange};
+  return KeptSelection{pane, {std::move(*ranges), activeCell, activeRange}};
+}
+
+void ApplyKeptSelections(SheetView& view, std::vector<KeptSelection> selections) {
+  const auto active = view.split ? view.split->active : Pane::TopLeft;
+  // A split of no size leaves one pane, whatever the file calls it.
+  const bool anyPane = view.split && view.split->width == 0 && view.split->height == 0;
+  const auto found = std::ranges::find_if(
+      selections, [&](const KeptSelection& kept) { return anyPane || kept.pane == active; });
+  if (found != selections.end()) view.selection = std::move(found->selection);
+  for (auto kept = selections.begin(); kept != selections.end(); ++kept) {
+    if (kept == found) view.activeSelectionPlace = view.otherSelections.size();
+    if (kept != found && kept->pane) {
+      view.otherSelections.push_back({*kept->pane, std::move(kept->selection)});
+    }
+  }
 }
 
 bool KSheetViewsReader::Offer() {
@@ -94,6 +109,7 @@ void KSheetViewsReader::OnBrtBeginWsView(FieldCursor fields) {
   view.uid = std::exchange(uid_, std::nullopt);
   const auto flags = fields.U16();
   DecodeFlags(flags, kFlags, view);
+  view.flagsAsRead = flags;
   view.mode = EnumeratorUpTo(ViewMode::PageLayout, fields.U32());
   view.topLeft = {fields.I32(), fields.I32()};
   const auto icv = static_cast<u8>(fields.U32());
@@ -120,39 +136,20 @@ void KSheetViewsReader::OnBrtBeginCsView(FieldCursor fields) {
 void KSheetViewsReader::OnBrtPane(FieldCursor fields) {
   auto split = DecodePane(fields);
   if (!split || !view_) return;
-  split->width = std::trunc(split->width);
-  split->height = std::trunc(split->height);
   view_->split = split;
 }
 
 void KSheetViewsReader::OnBrtSel(FieldCursor fields) {
-  if (auto selection = DecodeSelection(fields)) {
-    selections_.push_back({PaneOf(fields.U32()), std::move(*selection)});
-  }
+  if (auto selection = DecodeSelection(fields)) selections_.push_back(std::move(*selection));
 }
 
 void KSheetViewsReader::OnBrtEndWsView(FieldCursor) {
   if (view_) {
-    ApplyViewSelection(*view_);
+    ApplyKeptSelections(*view_, std::exchange(selections_, {}));
     source_.sheet.Get<ISheetViews>().Add(std::move(*view_));
   }
   view_.reset();
   selections_.clear();
-}
-
-void KSheetViewsReader::ApplyViewSelection(SheetView& view) {
-  const auto active = view.split ? view.split->active : Pane::TopLeft;
-  // A split of no size leaves one pane, whatever the file calls it.
-  const bool anyPane = view.split && view.split->width == 0 && view.split->height == 0;
-  const auto found = std::ranges::find_if(
-      selections_, [&](const KeptSelection& kept) { return anyPane || kept.pane == active; });
-  if (found != selections_.end()) view.selection = std::move(found->selection);
-  for (auto kept = selections_.begin(); kept != selections_.end(); ++kept) {
-    if (kept == found) view.activeSelectionPlace = view.otherSelections.size();
-    if (kept != found && kept->pane) {
-      view.otherSelections.push_back({*kept->pane, std::move(kept->selection)});
-    }
-  }
 }
 
 void EnsureSheetDefaultObject(ISheet& sheet) {

@@ -6,6 +6,13 @@
 
 namespace xlsb {
 
+/// A selection as its record gives it, with the pane that it belongs to; none for a pane that
+/// the format does not have.
+struct KeptSelection {
+  std::optional<Pane> pane;
+  CellSelection selection;
+};
+
 /// Reads a sheet's views, each with its panes and the selection of its active pane.
 class KSheetViewsReader {
  public:
@@ -17,18 +24,11 @@ class KSheetViewsReader {
   void SetUid(std::optional<GUID> uid) { uid_ = uid; }
 
  private:
-  struct KeptSelection {
-    std::optional<Pane> pane;
-    CellSelection selection;
-  };
-
   void OnBrtBeginWsView(FieldCursor fields);
   void OnBrtBeginCsView(FieldCursor fields);
   void OnBrtPane(FieldCursor fields);
   void OnBrtSel(FieldCursor fields);
   void OnBrtEndWsView(FieldCursor fields);
-
-  void ApplyViewSelection(SheetView& view);
 
   const SheetSource& source_;
   std::optional<SheetView> view_;
@@ -47,6 +47,9 @@ u8 DecodeGridColor(u8 icv);
 std::optional<PaneSplit> DecodePane(FieldCursor fields);
 
 /// None for a record that is cut short or has a range off the grid.
-std::optional<CellSelection> DecodeSelection(FieldCursor fields);
+std::optional<KeptSelection> DecodeSelection(FieldCursor fields);
+
+/// Gives the view the selection of its active pane and, in their order, those of the others.
+void ApplyKeptSelections(SheetView& view, std::vector<KeptSelection> selections);
 
 }  // namespace xlsb

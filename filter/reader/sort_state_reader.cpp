@@ -11,16 +11,22 @@ namespace {
 
 using namespace sort_layout;
 
+std::optional<CellRange> ReadSortRange(FieldCursor& fields) {
+  const auto rfx = fields.Rfx();
+  return CoversNoRows(rfx) ? rfx : XlsbRfxToHostRange(rfx);
+}
+
 std::optional<SortState> DecodeSortState(FieldCursor fields) {
   if (fields.Left() < kStateSize) return std::nullopt;
   const auto flags = fields.U16();
-  const auto range = XlsbRfxToHostRange(fields.Rfx());
+  const auto range = ReadSortRange(fields);
   if (!range) return std::nullopt;
   SortState sort;
   sort.range = *range;
   sort.byColumns = kByColumns.In(flags);
   sort.caseSensitive = kCaseSensitive.In(flags);
   sort.alternativeMethod = kAlternativeMethod.In(flags);
+  sort.flagsAsRead = flags;
   return sort;
 }
 
@@ -52,9 +58,10 @@ std::optional<SortState> KXlsbSortStateReader::Read() {
 void KXlsbSortStateReader::ReadSortCondition(FieldCursor fields) {
   if (!sort_ || fields.Left() < kConditionSize) return;
   const auto flags = fields.U16();
-  const auto range = XlsbRfxToHostRange(fields.Rfx());
+  const auto range = ReadSortRange(fields);
   if (!range) return;
   auto& condition = sort_->conditions.emplace_back();
+  condition.flagsAsRead = flags;
   condition.descending = kDescending.In(flags);
   condition.range = *range;
   condition.key = ReadSortKey(fields, kSortOn.In<SortOn>(flags), styles_);

@@ -61,6 +61,7 @@ std::optional<ListRecord> DecodeList(FieldCursor fields, const KImportedStyles& 
   table.hadTotalsRow = kShownTotalsRow.In(flags);
   table.isEmpty = kInsertRowVisible.In(flags);
   table.insertShiftsCells = kInsertShiftsCells.In(flags);
+  table.flagsAsRead = flags;
   for (auto* format : {&table.headerFormat, &table.dataFormat, &table.totalsFormat,
                        &table.borderFormat, &table.headerBorderFormat, &table.totalsBorderFormat}) {
     *format = ReadDxf(fields, styles);
@@ -99,7 +100,7 @@ std::optional<XmlNode> DecodeXmlNode(FieldCursor fields, WStr name, const IBook&
   XmlNode node;
   node.mapId = fields.U32();
   if (!book.Get<IXmlMaps>().FindMap(node.mapId)) return std::nullopt;
-  fields.Skip(sizeof(u32));  // flags
+  node.flagsAsRead = fields.U32();
   node.dataType = fields.U32();
   node.xpath = fields.ReadXLWideString();
   node.name = std::move(name);

@@ -11,6 +11,7 @@
 #include "filter/reader/custom_views_reader.h"
 #include "filter/reader/hyperlink_reader.h"
 #include "filter/reader/ignored_errors_reader.h"
+#include "filter/reader/kept_blocks_reader.h"
 #include "filter/reader/list_reader.h"
 #include "filter/reader/object_reader.h"
 #include "filter/reader/print_settings_reader.h"
@@ -43,6 +44,7 @@ struct KWorksheetPartHandler::Families {
   KValidationReader validations{source};
   KHyperlinkReader hyperlinks{source};
   KIgnoredErrorsReader ignoredErrors{source};
+  KKeptBlocksReader keptBlocks{source};
   KSparklineReader sparklines{source};
   KSheetDrawingReader drawing{source};
   KObjectReader objects{source};
@@ -57,12 +59,12 @@ struct KWorksheetPartHandler::Families {
                   std::min({BrtBeginWsView, BrtBeginAFilter, BrtDVal, BrtDVal14, BrtHLink}));
     if (type > BrtShortIsst) HandUid(type);
     properties.NoteRecord(type);
-    const bool handled = properties.OfferConsolidation() || cells.Offer() || layout.Offer() ||
-                         customViews.Offer() || views.Offer() || print.Offer() ||
-                         properties.Offer() || protection.Offer() || lists.Offer() ||
-                         conditionalFormats.Offer() || validations.Offer() || hyperlinks.Offer() ||
-                         ignoredErrors.Offer() || sparklines.Offer() || pivots.Offer() ||
-                         drawing.Offer() || objects.Offer() || properties.OfferUnclaimed();
+    const bool handled =
+        properties.OfferConsolidation() || cells.Offer() || layout.Offer() || customViews.Offer() ||
+        views.Offer() || print.Offer() || properties.Offer() || protection.Offer() ||
+        lists.Offer() || conditionalFormats.Offer() || validations.Offer() || hyperlinks.Offer() ||
+        ignoredErrors.Offer() || keptBlocks.Offer() || sparklines.Offer() || pivots.Offer() ||
+        drawing.Offer() || objects.Offer() || properties.OfferUnclaimed();
     properties.Follow(handled);
     return handled;
   }
@@ -138,6 +140,7 @@ void KWorksheetPartHandler::OnBrtEndSheet() {
 
   families_->properties.ReadCustomProperties();
   families_->properties.HandOver();
+  families_->keptBlocks.HandOver();
 }
 
 }  // namespace xlsb

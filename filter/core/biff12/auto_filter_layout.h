@@ -107,6 +107,16 @@ inline constexpr BitField kSortOn{1, 4};
 
 enum class SortOn : u8 { Values = 0, CellColor = 1, FontColor = 2, Icon = 3 };
 
+inline constexpr u32 kOwnedStateFlags =
+    kByColumns.Mask() | kCaseSensitive.Mask() | kAlternativeMethod.Mask();
+inline constexpr u32 kOwnedConditionFlags = kDescending.Mask() | kSortOn.Mask();
+
+/// A sort of a table without data rows starts below its header and ends at it, such as A2:D1.
+constexpr bool CoversNoRows(const CellRange& range) {
+  return range.firstRow == range.lastRow + 1 &&
+         CellRange{range.lastRow, range.firstRow, range.firstColumn, range.lastColumn}.IsValid();
+}
+
 }  // namespace sort_layout
 
 }  // namespace xlsb

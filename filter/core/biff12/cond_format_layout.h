@@ -93,6 +93,8 @@ inline constexpr size_t kIconSetSize = 6;
 inline constexpr Flag kCustomIcons{0};
 inline constexpr Flag kIconsOnly{1};
 inline constexpr Flag kReversed{2};
+inline constexpr u32 kOwnedIconSetFlags =
+    kCustomIcons.Mask() | kIconsOnly.Mask() | kReversed.Mask();
 
 inline constexpr size_t kDataBarSize = 3;
 inline constexpr size_t kDataBar14Size = 11;
@@ -100,6 +102,8 @@ inline constexpr Flag kBorder{0};
 inline constexpr Flag kGradient{1};
 inline constexpr Flag kNegativeFill{2};
 inline constexpr Flag kNegativeBorder{3};
+inline constexpr u32 kOwnedDataBarFlags =
+    kBorder.Mask() | kGradient.Mask() | kNegativeFill.Mask() | kNegativeBorder.Mask();
 
 inline constexpr auto kDirections = MakeMapping<u8, BarDirection>({
     {0, BarDirection::ByContext},

@@ -46,6 +46,7 @@ inline constexpr FlagMember<SheetView> kFlags[] = {
     {Flag{8}, &SheetView::showOutlineSymbols}, {Flag{10}, &SheetView::showWhiteSpace, kInverted},
 };
 inline constexpr Flag kDefaultGridColor{9};
+inline constexpr u32 kOwnedFlags = MaskOf(kFlags) | kDefaultGridColor.Mask();
 
 /// Stands for the full size.
 inline constexpr u16 kDefaultZoom = 0;
@@ -58,6 +59,7 @@ inline constexpr size_t kSize = 29;
 
 inline constexpr Flag kFrozen{0};
 inline constexpr Flag kFrozenWithoutSplit{1};
+inline constexpr u32 kOwnedFlags = kFrozen.Mask() | kFrozenWithoutSplit.Mask();
 
 }  // namespace pane
 

@@ -19,6 +19,8 @@ inline constexpr Flag kShownTotalsRow{0};
 inline constexpr Flag kSingleCell{1};
 inline constexpr Flag kInsertRowVisible{2};
 inline constexpr Flag kInsertShiftsCells{3};
+inline constexpr u32 kOwnedListFlags = kShownTotalsRow.Mask() | kSingleCell.Mask() |
+                                       kInsertRowVisible.Mask() | kInsertShiftsCells.Mask();
 
 /// Of the header, the data and the totals, and of the borders of each.
 inline constexpr size_t kListFormatCount = 6;

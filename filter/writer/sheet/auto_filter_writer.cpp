@@ -1,6 +1,7 @@
 #include "filter/writer/sheet/auto_filter_writer.h"
 
 #include "filter/core/biff12/auto_filter_layout.h"
+#include "filter/core/biff12/flag_members.h"
 #include "filter/core/biff12/future_records.h"
 #include "filter/core/biff12/icon_layout.h"
 #include "filter/core/biff12/stored_number.h"
@@ -60,18 +61,18 @@ void KAutoFilterWriter::Write(const std::optional<AutoFilter>& filter, FilterOwn
 }
 
 void KAutoFilterWriter::WriteColumn(u32 index, const FilterColumn& column) {
-  if (std::holds_alternative<std::monostate>(column.criteria) && !column.buttonHidden) return;
-  out_.BeginRecord(BrtBeginFilterColumn)
-      .U32(index)
-      .U16(kHideButton.If(column.buttonHidden))
-      .EndRecord();
+  const auto flags =
+      KeepUnowned(column.flagsAsRead, kHideButton.Mask(), kHideButton.If(column.buttonHidden));
+  if (std::holds_alternative<std::monostate>(column.criteria) && flags == 0) return;
+  out_.BeginRecord(BrtBeginFilterColumn).U32(index).U16(flags).EndRecord();
   std::visit([this](const auto& criteria) { WriteFilterByKind(criteria); }, column.criteria);
   out_.WriteEmptyRecord(BrtEndFilterColumn);
 }
 
 void KAutoFilterWriter::WriteFilterByKind(const TopFilter& filter) {
   out_.BeginRecord(BrtTop10Filter)
-      .U8(kTop.If(!filter.bottom) | kPercent.If(filter.percent) | kApplied.Mask())
+      .U8(KeepUnowned(filter.flagsAsRead.value_or(kApplied.Mask()), kTop.Mask() | kPercent.Mask(),
+                      kTop.If(!filter.bottom) | kPercent.If(filter.percent)))
       .F64(filter.count)
       .F64(filter.threshold)
       .EndRecord();

@@ -9,7 +9,6 @@
 namespace xlsb {
 
 void KCondFmtWriter::Write() {
-  if (target_.IsMacroSheet()) return;
   for (const auto& group : target_.sheet.Get<IConditionalFormats>().All()) {
     target_.env.ThrowIfCancelled();
     WriteGroup(group);

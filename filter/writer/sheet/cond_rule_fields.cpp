@@ -1,5 +1,6 @@
 #include "filter/writer/sheet/cond_rule_fields.h"
 
+#include "filter/core/biff12/flag_members.h"
 #include "filter/core/biff12/frt_header.h"
 #include "filter/core/biff12/icon_layout.h"
 
@@ -115,7 +116,11 @@ bool NeedsExtension(const auto& condition) {
 
 CfRuleFields EncodeCfRuleFields(const KCondFmtRule& rule) {
   auto fields = std::visit([](const auto& kind) { return FieldsOf(kind); }, rule.kind);
-  fields.flags |= kStopIfTrue.If(rule.stopIfTrue);
+  u32 owned = kStopIfTrue.Mask();
+  if (std::holds_alternative<RankCondition>(rule.kind)) owned |= kBottom.Mask() | kPercent.Mask();
+  if (std::holds_alternative<AverageCondition>(rule.kind)) owned |= kAbove.Mask();
+  fields.flags =
+      KeepUnowned(rule.flagsAsRead, owned, fields.flags | kStopIfTrue.If(rule.stopIfTrue));
   return fields;
 }
 

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "filter/core/biff12/color.h"
+#include "filter/core/biff12/flag_members.h"
 #include "filter/core/biff12/frt_header.h"
 #include "filter/core/biff12/icon_layout.h"
 #include "filter/core/biff12/stored_number.h"
@@ -159,8 +160,9 @@ void KCondRuleWriter::WriteIconSet(const KCondFmtIconSet& icons) const {
   auto& out = target_.out;
   BeginRecord(BrtBeginIconSet, BrtBeginIconSet14)
       .U32(IconSetTypeToKpiSet(icons.set))
-      .U16(kCustomIcons.If(icons.customIcons) | kIconsOnly.If(icons.hideValue) |
-           kReversed.If(icons.reversed))
+      .U16(KeepUnowned(icons.flagsAsRead, kOwnedIconSetFlags,
+                       kCustomIcons.If(icons.customIcons) | kIconsOnly.If(icons.hideValue) |
+                           kReversed.If(icons.reversed)))
       .EndRecord();
   for (const auto& threshold : icons.thresholds) WriteValue(threshold.value, threshold.strict);
   if (icons.customIcons) {
@@ -186,7 +188,7 @@ void KCondRuleWriter::WriteDataBar14(const KCondFmtDataBar& bar) const {
   WriteBarBasics(target_.out.BeginRecord(BrtBeginDatabar14).U32(frt_header::kBlank), bar)
       .U8(kDirections.Backward(bar.direction).value_or(0))
       .U8(kAxes.Backward(bar.axis).value_or(0))
-      .U16(flags)
+      .U16(KeepUnowned(bar.flagsAsRead, kOwnedDataBarFlags, flags))
       .EndRecord();
   WriteValue(bar.minimum);
   WriteValue(bar.maximum);

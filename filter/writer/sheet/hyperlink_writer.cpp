@@ -1,7 +1,6 @@
 #include "filter/writer/sheet/hyperlink_writer.h"
 
 #include "filter/core/biff12/future_records.h"
-#include "filter/core/biff12/hyperlink_layout.h"
 #include "filter/core/biff12/record_writer.h"
 #include "filter/writer/writer_env.h"
 #include "platform/text.h"
@@ -14,8 +13,7 @@ namespace {
 WStr RelationshipTargetOf(const Hyperlink& link, bool intoStorage) {
   const bool takesAlternative = intoStorage && !link.alternativeAddress.empty();
   // An address keeps its escapes: a space or a line break in a mail's subject would not be one.
-  return TruncateWString(takesAlternative ? link.alternativeAddress : link.address,
-                         kLongestLinkText);
+  return takesAlternative ? link.alternativeAddress : link.address;
 }
 
 WStr Relate(const SheetTarget& target, const Hyperlink& link) {
@@ -33,9 +31,9 @@ void WriteHyperlinks(const SheetTarget& target) {
     target.out.BeginRecord(BrtHLink)
         .Rfx(range)
         .WriteXLWideString(Relate(target, link))
-        .WriteXLWideString(TruncateWString(link.location, kLongestLinkText))
-        .WriteXLWideString(TruncateWString(link.tooltip, kLongestTooltip))
-        .WriteXLWideString(TruncateWString(link.display, kLongestLinkText))
+        .WriteXLWideString(link.location)
+        .WriteXLWideString(link.tooltip)
+        .WriteXLWideString(link.display)
         .EndRecord();
   }
 }

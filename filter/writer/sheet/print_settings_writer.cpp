@@ -56,15 +56,6 @@ void WritePageSetup(KXlsbRecordWriter& out, const PageSetupBlock& page, Workshee
       .EndRecord();
 }
 
-void WriteCustomViewPageSetup(KXlsbRecordWriter& out, PageSetupBlock page, WorksheetPart& part) {
-  constexpr u32 kLowResolution = 200;
-  constexpr u32 kRaisedResolution = 300;
-  if (page.paperSize == kPaperA4 && page.verticalResolution == kLowResolution) {
-    page.verticalResolution = kRaisedResolution;
-  }
-  WritePageSetup(out, page, part);
-}
-
 /// The file's own text where it still holds the same sections.
 std::optional<WStr> TextAsRead(const HeaderFooterSectionTexts& sections) {
   if (!sections.asRead) return std::nullopt;
@@ -85,7 +76,9 @@ void WriteHeaderFooterText(KXlsbRecordWriter& out, const HeaderFooterSectionText
 }
 
 void WriteHeaderFooter(KXlsbRecordWriter& out, const HeadersAndFooters& texts) {
-  out.BeginRecord(BrtBeginHeaderFooter).U16(EncodeFlags(texts, header_footer::kFlags));
+  using namespace header_footer;
+  out.BeginRecord(BrtBeginHeaderFooter)
+      .U16(KeepUnowned(texts.flagsAsRead, MaskOf(kFlags), EncodeFlags(texts, kFlags)));
   for (const auto pages : header_footer::kPages) {
     const auto& [header, footer] = texts.*pages;
     WriteHeaderFooterText(out, header, BuildHeaderFooterTextStrippingDefaultFont);
@@ -133,7 +126,7 @@ void WriteCustomViewPrintSettings(KXlsbRecordWriter& out, const PrintSettings& s
   WriteBreaks(out, settings);
   WriteMargins(out, settings.margins);
   WritePrintOptions(out, settings.options);
-  if (settings.page) WriteCustomViewPageSetup(out, *settings.page, part);
+  if (settings.page) WritePageSetup(out, *settings.page, part);
   if (!withoutEmptyTexts || settings.texts != HeadersAndFooters{}) {
     WriteHeaderFooter(out, settings.texts);
   }

@@ -94,8 +94,9 @@ void WritePane(KXlsbRecordWriter& out, const SheetView& view) {
       .I32(topLeft.row)
       .I32(topLeft.column)
       .U32(ActivePaneToPnn(view))
-      .U8(pane::kFrozen.If(split.frozen) |
-          pane::kFrozenWithoutSplit.If(split.frozen && split.frozenWithoutSplit))
+      .U8(KeepUnowned(split.flagsAsRead, pane::kOwnedFlags,
+                      pane::kFrozen.If(split.frozen) |
+                          pane::kFrozenWithoutSplit.If(split.frozen && split.frozenWithoutSplit)))
       .EndRecord();
 }
 
@@ -108,6 +109,15 @@ void WriteSelection(KXlsbRecordWriter& out, Pane pane, const CellSelection& sele
       .U32(selection.activeRange)
       .Ranges(selection.ranges)
       .EndRecord();
+}
+
+/// Those of the other panes stand where the file had them around that of the active pane.
+void WriteSelections(KXlsbRecordWriter& out, const SheetView& view, const CellSelection& active) {
+  const std::span<const PaneSelection> others = view.otherSelections;
+  const auto before = std::min(view.activeSelectionPlace.value_or(others.size()), others.size());
+  for (const auto& [pane, selection] : others.first(before)) WriteSelection(out, pane, selection);
+  WriteSelection(out, ActivePaneToPnn(view), active);
+  for (const auto& [pane, selection] : others.subspan(before)) WriteSelection(out, pane, selection);
 }
 
 u32 UserViewFlags(const CustomSheetView& custom) {
@@ -151,8 +161,9 @@ void KSheetViewsWriter::WriteView(const SheetView& view, size_t window) const {
     WriteUid(out_, ac_version::kViewUid, *view.uid);
   }
   out_.BeginRecord(BrtBeginWsView)
-      .U16(EncodeFlags(view, kFlags) |
-           kDefaultGridColor.If(view.gridColor == SheetView::kAutomaticColor))
+      .U16(KeepUnowned(view.flagsAsRead, kOwnedFlags,
+                       EncodeFlags(view, kFlags) |
+                           kDefaultGridColor.If(view.gridColor == SheetView::kAutomaticColor)))
       .U32(view.mode)
       .I32(topLeft.row)
       .I32(topLeft.column)
@@ -164,12 +175,7 @@ void KSheetViewsWriter::WriteView(const SheetView& view, size_t window) const {
       .U32(window)
       .EndRecord();
   WritePane(out_, view);
-  const std::span<const PaneSelection> others = view.otherSelections;
-  const auto before = std::min(view.activeSelectionPlace.value_or(others.size()), others.size());
-  for (const auto& [pane, selection] : others.first(before)) WriteSelection(out_, pane, selection);
-  WriteSelection(out_, ActivePaneToPnn(view), WithActiveCellSelected(view.selection));
-  for (const auto& [pane, selection] : others.subspan(before))
-    WriteSelection(out_, pane, selection);
+  WriteSelections(out_, view, WithActiveCellSelected(view.selection));
   if (window == 0) WritePivotSelections(view);
   out_.WriteEmptyRecord(BrtEndWsView);
 }
@@ -192,7 +198,7 @@ void KSheetViewsWriter::WriteCustomView(const CustomSheetView& custom) const {
   target_.env.ThrowIfCancelled();
   WriteUserShView(custom);
   WritePane(out_, custom.view);
-  WriteSelection(out_, ActivePaneToPnn(custom.view), custom.view.selection);
+  WriteSelections(out_, custom.view, custom.view.selection);
   if (custom.print) {
     WriteCustomViewPrintSettings(out_, *custom.print, target_.part,
                                  custom.withoutHeadersAndFooters);

@@ -1,6 +1,7 @@
 #include "filter/writer/sheet/sort_state_writer.h"
 
 #include "filter/core/biff12/auto_filter_layout.h"
+#include "filter/core/biff12/flag_members.h"
 #include "filter/core/biff12/future_records.h"
 #include "filter/core/biff12/icon_layout.h"
 #include "filter/writer/dxf_list.h"
@@ -14,7 +15,8 @@ using namespace sort_layout;
 std::vector<const SortCondition*> CollectConditions(const SortState& sort) {
   std::vector<const SortCondition*> conditions;
   for (const auto& condition : sort.conditions) {
-    if (condition.range.IsValid() && condition.range.firstColumn <= sort.range.lastColumn &&
+    const bool sound = condition.range.IsValid() || CoversNoRows(condition.range);
+    if (sound && condition.range.firstColumn <= sort.range.lastColumn &&
         condition.range.lastColumn >= sort.range.firstColumn) {
       conditions.push_back(&condition);
     }
@@ -36,15 +38,22 @@ SortOn SortOnOf(const SortKey& key) {
 }  // namespace
 
 void KSortStateWriter::Write(const std::optional<SortState>& sort) {
-  if (!sort || !sort->range.IsValid()) return;
+  if (!sort) return;
   auto range = sort->range;
-  if (sort->hasHeaderRow) ++range.firstRow;
+  // A range as read may cover no rows, but one that loses its header row must keep some.
+  if (sort->hasHeaderRow && range.IsValid()) {
+    ++range.firstRow;
+    if (range.firstRow > range.lastRow) return;
+  } else if (!range.IsValid() && !CoversNoRows(range)) {
+    return;
+  }
   const auto conditions = CollectConditions(*sort);
-  if (range.firstRow > range.lastRow || conditions.empty()) return;
+  if (conditions.empty()) return;
 
   out_.BeginRecord(BrtBeginSortState)
-      .U16(kByColumns.If(sort->byColumns) | kCaseSensitive.If(sort->caseSensitive) |
-           kAlternativeMethod.If(sort->alternativeMethod))
+      .U16(KeepUnowned(sort->flagsAsRead, kOwnedStateFlags,
+                       kByColumns.If(sort->byColumns) | kCaseSensitive.If(sort->caseSensitive) |
+                           kAlternativeMethod.If(sort->alternativeMethod)))
       .Rfx(range)
       .EndRecord();
   const bool extended = std::ranges::any_of(conditions, NeedsExtendedRecord);
@@ -60,7 +69,9 @@ void KSortStateWriter::Write(const std::optional<SortState>& sort) {
 
 void KSortStateWriter::WriteCondition(const SortCondition& condition, bool extended) {
   out_.BeginRecord(extended ? BrtBeginSortCond14 : BrtBeginSortCond)
-      .U16(kDescending.If(condition.descending) | kSortOn.With(SortOnOf(condition.key)))
+      .U16(
+          KeepUnowned(condition.flagsAsRead, kOwnedConditionFlags,
+                      kDescending.If(condition.descending) | kSortOn.With(SortOnOf(condition.key))))
       .Rfx(condition.range);
   WriteKey(condition.key);
   out_.WriteXLNullableWideString(condition.customList).EndRecord();

@@ -4,6 +4,7 @@
 #include <array>
 #include <set>
 
+#include "filter/core/biff12/flag_members.h"
 #include "filter/core/biff12/record_writer.h"
 #include "filter/core/biff12/table_layout.h"
 #include "filter/formula/encoder.h"
@@ -87,8 +88,12 @@ void WriteBeginColumn(KXlsbRecordWriter& out, const ColumnFields& column) {
   WriteCellStyles(out, column.cellStyles).EndRecord();
 }
 
-void WriteColumnXmlProps(KXlsbRecordWriter& out, const XmlNode& node, u32 flags) {
-  out.BeginRecord(BrtBeginListXmlCPr).U32(node.mapId).U32(flags).U32(node.dataType);
+/// The bits in `owned` are those of `flags`, the others those of the file.
+void WriteColumnXmlProps(KXlsbRecordWriter& out, const XmlNode& node, u32 owned, u32 flags) {
+  out.BeginRecord(BrtBeginListXmlCPr)
+      .U32(node.mapId)
+      .U32(KeepUnowned(node.flagsAsRead, owned, flags))
+      .U32(node.dataType);
   out.WriteXLWideString(node.xpath).EndRecord();
   out.WriteEmptyRecord(BrtEndListXmlCPr);
 }
@@ -125,9 +130,10 @@ class KTablePartWriter {
   }
 
   void WriteBeginList() {
-    const u32 flags = kShownTotalsRow.If(table_.hadTotalsRow || table_.hasTotalsRow) |
-                      kInsertRowVisible.If(table_.isEmpty) |
-                      kInsertShiftsCells.If(table_.insertShiftsCells);
+    const u32 flags = KeepUnowned(table_.flagsAsRead, kOwnedListFlags,
+                                  kShownTotalsRow.If(table_.hadTotalsRow || table_.hasTotalsRow) |
+                                      kInsertRowVisible.If(table_.isEmpty) |
+                                      kInsertShiftsCells.If(table_.insertShiftsCells));
     const ListFields list{
         .range = table_.range,
         .type = type_,
@@ -168,7 +174,7 @@ class KTablePartWriter {
                             .cellStyles = &column.cellStyles});
     WriteColumnFormula(BrtListCCFmla, column.formula);
     if (hasCustomTotal) WriteColumnFormula(BrtListTrFmla, column.totalsFormula);
-    if (column.xml) WriteColumnXmlProps(out_, *column.xml, 0);
+    if (column.xml) WriteColumnXmlProps(out_, *column.xml, 0, 0);
     out_.WriteEmptyRecord(BrtEndListCol);
   }
 
@@ -230,7 +236,7 @@ class KSingleCellsPartWriter {
     WriteAbsentStrings(out_, kNamesAndComment + kStyleNameCount).EndRecord();
     out_.BeginRecord(BrtBeginListCols).U32(1).EndRecord();
     WriteBeginColumn(out_, {.id = 1, .sourceName = mapped.node.name});
-    WriteColumnXmlProps(out_, mapped.node, kCanBeSingle.Mask());
+    WriteColumnXmlProps(out_, mapped.node, kCanBeSingle.Mask(), kCanBeSingle.Mask());
     for (const auto end : {BrtEndListCol, BrtEndListCols, BrtEndList}) out_.WriteEmptyRecord(end);
   }
 

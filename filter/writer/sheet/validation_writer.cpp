@@ -40,7 +40,6 @@ Rule RuleOf(const DataValidationDesc& validation) {
 
 std::vector<Rule> CollectRules(const SheetTarget& target, bool extended) {
   std::vector<Rule> rules;
-  if (target.IsMacroSheet()) return rules;
   for (const auto& validation : target.sheet.Get<IValidations>().All()) {
     if (const auto rule = RuleOf(validation); rule.IsExtended() == extended) rules.push_back(rule);
   }

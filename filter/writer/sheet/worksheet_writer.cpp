@@ -42,7 +42,7 @@ class KWorksheetPartWriter final : public IObjectSteps {
   void WriteAttachments();
   void WriteExtensions();
   void WriteSheetUid();
-  void WriteConsolidation();
+  void WriteKept(std::vector<KeptRecord> SheetProperties::*records);
 
   void ExportObjectParts() override;
   void WriteCustomPropertyParts() override;
@@ -96,8 +96,9 @@ void KWorksheetPartWriter::WriteGrid() {
 void KWorksheetPartWriter::WriteRangeFeatures() {
   props_.WriteSheetProtection();
   props_.WriteRangeProtection();
+  WriteKept(&SheetProperties::scenarios);
   lists_.WriteFilterAndSort();
-  WriteConsolidation();
+  WriteKept(&SheetProperties::consolidation);
   views_.WriteCustomViews();
   data_.WriteMergeCells();
   conditionalFormats_.Write();
@@ -105,8 +106,8 @@ void KWorksheetPartWriter::WriteRangeFeatures() {
   WriteHyperlinks(target_);
 }
 
-void KWorksheetPartWriter::WriteConsolidation() {
-  for (const auto& record : target_.sheet.Get<ISheetProperties>().Properties().consolidation) {
+void KWorksheetPartWriter::WriteKept(std::vector<KeptRecord> SheetProperties::*records) {
+  for (const auto& record : target_.sheet.Get<ISheetProperties>().Properties().*records) {
     out_.BeginRecord(static_cast<RecordType>(record.type)).Write(record.body).EndRecord();
   }
 }
@@ -118,7 +119,9 @@ void KWorksheetPartWriter::WriteSheetUid() {
 
 void KWorksheetPartWriter::WriteAttachments() {
   Run(MainMessage::WriteCustomPropertyRecords);
+  WriteKept(&SheetProperties::cellWatches);
   ignoredErrors_.WriteIgnoredErrors();
+  WriteKept(&SheetProperties::cellSmartTags);
   WriteDrawingRecord(target_);
   objects_.WriteLegacyDrawingRecords();
   WriteBackgroundPicture(target_);
@@ -146,6 +149,7 @@ void KWorksheetPartWriter::WriteCustomPropertyRecords() { props_.WriteCustomProp
 
 void KWorksheetPartWriter::WriteObjectRecords() {
   objects_.WriteObjectRecords();
+  WriteKept(&SheetProperties::webPublishing);
   lists_.WriteListParts();
 }
 

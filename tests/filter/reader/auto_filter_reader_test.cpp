@@ -15,8 +15,8 @@ Records FilterOf(const Records& content) {
   return Records{Record{BrtBeginAFilter}.Rfx(0, 9, 3, 5)} + content + Records{{BrtEndAFilter}};
 }
 
-Records Column(const Records& criteria, u32 index = 1) {
-  return Records{Record{BrtBeginFilterColumn}.U32(index).U16(0)} + criteria +
+Records Column(const Records& criteria, u32 index = 1, u16 flags = 0) {
+  return Records{Record{BrtBeginFilterColumn}.U32(index).U16(flags)} + criteria +
          Records{{BrtEndFilterColumn}};
 }
 
@@ -89,6 +89,8 @@ TEST(AutoFilter, CriteriaComeBackAsTheyWere) {
   const Records cases[] = {
       {kTopTen},
       {Record{BrtTop10Filter}.U8(6).F64(5).F64(-1)},
+      // Bits that no setting stands for, as a file had them.
+      {Record{BrtTop10Filter}.U8(0xF9).F64(5).F64(-1)},
       {Record{BrtDynamicFilter}.U32(1).U8(0).F64(7.5).F64(0)},
       {Record{BrtDynamicFilter}.U32(13).U8(0).F64(45000).F64(45007)},
       {Record{BrtDynamicFilter}.U32(39).Zeros(17)},
@@ -119,11 +121,18 @@ TEST(AutoFilter, CriteriaComeBackAsTheyWere) {
   }
 }
 
+TEST(AutoFilter, AColumnKeepsItsFlagsAsRead) {
+  // Bit 1 says the column has no button; it keeps a column without criteria too.
+  const auto columns = Column(Values({Value(u"Enchilada")}), 0, 0x0002) + Column({}, 1, 0x0003) +
+                       Column({kTopTen}, 2, 0x0002);
+  EXPECT_EQ(Resaved(columns), FilterOf(columns));
+}
+
 TEST(AutoFilter, CriteriaAreSavedInTheFormThatSuitsThem) {
   const std::pair<Records, Records> cases[] = {
       {Custom(false, {kBlanks, Number(kEqual, -0.0)}), Custom(false, {kBlanks, Number(kEqual, 0)})},
       {{Record{BrtTop10Filter}.U8(1).F64(1e300).F64(0)},
-       {Record{BrtTop10Filter}.U8(5).F64(2147483647).F64(0)}},
+       {Record{BrtTop10Filter}.U8(1).F64(2147483647).F64(0)}},
       {{Record{BrtIconFilter}.U32(0).U32(3)}, {Record{BrtIconFilter}.U32(kNone).U32(kNone)}},
       {Extended({{BrtBeginRichFilters}}) + Fallback({kTopTen}), {kTopTen}},
   };
@@ -270,6 +279,19 @@ TEST(SortState, ComesBackWithItsKeysInsideAndOutsideAFilter) {
 
   const auto withFallback = SortOf(Extended(SortBy(6, 17, 1, true)) + Fallback(SortBy(0)));
   EXPECT_EQ(AllOf(ResaveSheet(withFallback), BrtBeginSortCond14).size(), 1u);
+}
+
+TEST(SortState, KeepsARangeWithoutDataRowsAndTheFlagsAsRead) {
+  // Excel sorts a table of a header row alone from the row below it up to the header, A2:D1.
+  const Records noRows = {Record{BrtBeginSortState}.U16(0).Rfx(1, 0, 0, 3),
+                          Record{BrtBeginSortCond}.U16(0).Rfx(1, 0, 0, 0).Zeros(8).NoText(),
+                          {BrtEndSortCond},
+                          {BrtEndSortState}};
+  // Bits that no setting stands for, beside case-sensitive and descending by font colour.
+  const auto flags = SortOf(SortBy(0xFFE5, 0) + SortBy(0x0020), 0xFFFA);
+  for (const auto& sort : {noRows, flags}) {
+    EXPECT_EQ(Block(ResaveSheet(sort), BrtBeginSortState, BrtEndSortState), sort);
+  }
 }
 
 TEST(SortState, ByColorKeepsTheColor) {

@@ -155,6 +155,9 @@ TEST(ConditionalFormats, StandardRulesComeBackAsTheyWere) {
       Standard({2, 7}),
       Standard({2, 27}),
       Standard({5, 5, 10, 0x18}),
+      // The bits that no setting of the kind stands for, as a file had them.
+      Standard({2, 1, 0, 0xFFED, {kCellAbove}}),
+      Standard({5, 5, 10, 0x8016}),
       Standard({3, 2}, {{BrtBeginColorScale},
                         Cfvo({2}),
                         Cfvo({7, 0, kFormulaOne}),
@@ -173,6 +176,12 @@ TEST(ConditionalFormats, StandardRulesComeBackAsTheyWere) {
                         Cfvo({4, 0, {}, true, true}),
                         Cfvo({1, 5, {}, true, false}),
                         Cfvo({1, 0, "44 01000000 0100", true, true}),
+                        {BrtEndIconSet}}),
+      // Excel fills the bits above those of the settings.
+      Standard({6, 4}, {Record{BrtBeginIconSet}.U32(0).U16(0x38),
+                        Cfvo({4, 0, {}, true, true}),
+                        Cfvo({4, 33, {}, true, true}),
+                        Cfvo({4, 67, {}, true, true}),
                         {BrtEndIconSet}}),
   };
   for (const auto& rule : cases) EXPECT_EQ(Resaved(BlockOf(rule)), BlockOf(rule));
@@ -200,6 +209,11 @@ TEST(ConditionalFormats, ExtendedRulesComeBackAsTheyWere) {
                         icon(kNone, kNone),
                         icon(19, 4),
                         {BrtEndIconSet14}}),
+      Extended({6, 4}, {Record{BrtBeginIconSet14}.U32(0).U32(0).U16(0x7A),
+                        threshold,
+                        threshold,
+                        threshold,
+                        {BrtEndIconSet14}}),
       Extended({3, 2}, {Record{BrtBeginColorScale14}.U32(0),
                         Cfvo14({2}),
                         Cfvo14({1, 0, kOtherSheet}),
@@ -207,6 +221,12 @@ TEST(ConditionalFormats, ExtendedRulesComeBackAsTheyWere) {
                         Gray(2, BrtColor14),
                         {BrtEndColorScale14}}),
       Extended({4, 3}, {Record{BrtBeginDatabar14}.U32(0).Raw("00 64 01 00 02 0400"),
+                        Cfvo14({8}),
+                        Cfvo14({7, 0, kOtherSheet}),
+                        Gray(1, BrtColor14),
+                        Gray(2, BrtColor14),
+                        {BrtEndDatabar14}}),
+      Extended({4, 3}, {Record{BrtBeginDatabar14}.U32(0).Raw("00 64 01 00 02 f480"),
                         Cfvo14({8}),
                         Cfvo14({7, 0, kOtherSheet}),
                         Gray(1, BrtColor14),
@@ -258,6 +278,34 @@ TEST(ConditionalFormats, ADataBarAndItsExtensionAreOneRule) {
   EXPECT_EQ(read.negativeFillColor, XlsbColor::Rgb(0x030303));
   EXPECT_EQ(read.axisColor, XlsbColor::Rgb(0x050505));
   EXPECT_EQ(Resaved(stored), stored);
+}
+
+TEST(ConditionalFormats, AndValidationsOfAMacroSheetComeBackToIt) {
+  const auto rules = BlockOf(Standard({1, 0, 2, 0x02, {kFormulaOne, kCellAbove}}));
+  const Records validations = {Record{BrtBeginDVals}.U16(0).U32(0).U32(0).U32(0).U32(1),
+                               Record{BrtDVal}
+                                   .U32(0x00080083)
+                                   .U32(1)
+                                   .Rfx(0, 9, 1, 1)
+                                   .Text(u"Stop")
+                                   .NoText()
+                                   .NoText()
+                                   .Text(u"Type")
+                                   .Formula("17 0300 7900 2c00 6e00")
+                                   .Formula({}),
+                               {BrtEndDVals}};
+  const Records sheet = Records{{BrtBeginSheet}, {BrtBeginSheetData}, {BrtEndSheetData}} + rules +
+                        validations + Records{{BrtEndSheet}};
+  auto package = MakePackage();
+  const auto macro = package.Add(kWorkbookPart, PartKind::MacroSheet, "xl/m.bin", sheet);
+  const Records entries = {Record{BrtBundleSh}.U32(0).U32(1).Text(u"rId1").Text(u"Sheet1"),
+                           Record{BrtBundleSh}.U32(0).U32(2).Text(macro).Text(u"Macro")};
+  package.Set(kWorkbookPart, Records{{BrtBeginBook}, {BrtBeginBundleShs}} + entries +
+                                 Records{{BrtEndBundleShs}, {BrtEndBook}});
+
+  const auto saved = Resave(package).RecordsOf("xl/macrosheets/sheet1.bin");
+  EXPECT_EQ(Block(saved, BrtBeginConditionalFormatting, BrtEndConditionalFormatting), rules);
+  EXPECT_EQ(Block(saved, BrtBeginDVals, BrtEndDVals), validations);
 }
 
 TEST(ConditionalFormats, EachFormOfRuleHasItsOwnListOfFormats) {

@@ -66,6 +66,21 @@ TEST(CustomSheetViews, KeepTheirOwnPanesSelectionAndPrintSettings) {
   EXPECT_EQ(SavedBlock(*book), block);
 }
 
+TEST(CustomSheetViews, KeepTheFractionOfAFrozenSplitAndTheSelectionOfEachPane) {
+  const auto selection = [](u32 pane, u32 row) {
+    return Record{BrtSel}.U32(pane).U32(row).U32(0).U32(0).U32(1).Rfx(row, row, 0, 0);
+  };
+  // The bottom-right pane is the active one, and its selection stands between the others.
+  const Records panes = {Record{BrtPane}.F64(2).F64(1.342).U32(1).U32(2).U32(0).U8(1),
+                         selection(3, 0), selection(1, 2), selection(0, 7), selection(2, 5)};
+  const auto saved = SavedBlock(*OpenWith(BlockOf(Records{BeginView(kListed, 0)} + panes)));
+  EXPECT_EQ(AllOf(saved, BrtPane) + AllOf(saved, BrtSel), panes);
+
+  // A split that is not frozen lies in twips, which a wide window has more of than columns.
+  const auto wide = Record{BrtPane}.F64(20000).F64(0).U32(0).U32(9).U32(1).U8(0);
+  EXPECT_EQ(FirstOf(SavedBlock(*OpenWith(BlockOf({BeginView(kListed, 0), wide}))), BrtPane), wide);
+}
+
 TEST(CustomSheetViews, FillInWhatTheirRecordsLeaveOut) {
   constexpr u32 kShowHeadings = 0x08;
   const auto saved = SavedBlock(
@@ -73,7 +88,7 @@ TEST(CustomSheetViews, FillInWhatTheirRecordsLeaveOut) {
   EXPECT_EQ(FirstOf(saved, BrtBeginUserShView),
             BeginView(kListed, kShowHeadings, kLastRow, kLastColumn));
   EXPECT_EQ(FirstOf(saved, BrtPrintOptions), Record{BrtPrintOptions}.U16(0));
-  EXPECT_EQ(FirstOf(saved, BrtPageSetup), Page(300));
+  EXPECT_EQ(FirstOf(saved, BrtPageSetup), Page(200));
 }
 
 TEST(CustomSheetViews, KeepTheirFlagsAndShownCellsAndLeaveOutTextsTheyHadNot) {

@@ -18,7 +18,7 @@ TEST(Hyperlinks, LeaveTheBookThroughARelationship) {
       {"https://example.com/a%20b", "https://example.com/a%20b"},
       {"mailto:a@example.com?body=a%20b%0ac%0A", "mailto:a@example.com?body=a%20b%0ac%0A"},
       {"MAILTO:a%20b", "MAILTO:a%20b"},
-      {std::string(1200, 'a'), std::string(1000, 'a')},
+      {std::string(1326, 'a'), std::string(1326, 'a')},
   };
   const auto record = LinkRecord(u"rId1", u"top", u"Tip", u"Text");
   const auto type = ToUtf8(kHyperlinkRelationshipType);
@@ -46,13 +46,13 @@ TEST(Hyperlinks, TakeTheirAlternativeAddressInsideAnotherDocument) {
 }
 
 TEST(Hyperlinks, IntoTheBookHaveOnlyTheirTexts) {
-  const auto saved =
-      ResaveSheet({LinkRecord({}, u"Sheet1!A1", WStr(256, u't'), WStr(1001, u'd')),
-                   Record{BrtHLink}.Rfx(0, 0, 0, kColumnCount).Text({}).Text(u"OffTheGrid"),
-                   LinkRecord(u"rId7", u"Total")});
-  EXPECT_EQ(AllOf(saved, BrtHLink),
-            (Records{LinkRecord({}, u"Sheet1!A1", WStr(255, u't'), WStr(1000, u'd')),
-                     LinkRecord({}, u"Total")}));
+  // The texts are whole, however long.
+  const auto longTexts =
+      LinkRecord({}, u"Sheet1!A1" + WStr(1326, u' '), WStr(1326, u't'), WStr(1326, u'd'));
+  const auto saved = ResaveSheet(
+      {longTexts, Record{BrtHLink}.Rfx(0, 0, 0, kColumnCount).Text({}).Text(u"OffTheGrid"),
+       LinkRecord(u"rId7", u"Total")});
+  EXPECT_EQ(AllOf(saved, BrtHLink), (Records{longTexts, LinkRecord({}, u"Total")}));
 }
 
 }  // namespace

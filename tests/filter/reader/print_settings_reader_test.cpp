@@ -18,8 +18,8 @@ Record Break(u32 position, u32 last) {
   return Record{BrtBrk}.U32(position).U32(0).U32(last).U32(1).U32(0);
 }
 
-Record OddPageTexts(WStrView header, WStrView footer) {
-  auto texts = Record{BrtBeginHeaderFooter}.U16(0x0C).Text(header).Text(footer);
+Record OddPageTexts(WStrView header, WStrView footer, u16 flags = 0x0C) {
+  auto texts = Record{BrtBeginHeaderFooter}.U16(flags).Text(header).Text(footer);
   return texts.NoText().NoText().NoText().NoText();
 }
 
@@ -148,6 +148,8 @@ TEST(PrintSettings, KeepsTheTextsOfTheFile) {
       OddPageTexts(u"&L&CTitle", u"&Ra\r\nb"),
       OddPageTexts(u"&\"simsun\"&9Title", u"&C&\"A,粗体 斜体\"粗体"),
       OddPageTexts(u"", u""),
+      // Bits that no setting stands for, as a file had them.
+      OddPageTexts(u"&CTitle", u"", 0xF00C),
   };
   for (const auto& stored : cases) {
     EXPECT_EQ(FirstOf(ResaveSheet({stored}), BrtBeginHeaderFooter), stored);

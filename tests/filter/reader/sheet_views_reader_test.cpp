@@ -68,6 +68,8 @@ TEST(SheetViews, KeepsTheZoomOfEachMode) {
        View(kUsualFlags | 0x21, 0, {85, 100, 0, 50})},
       {View(kUsualFlags, 1, {60, 100, 0, 100}), View(kUsualFlags, 1, {60, 100, 0, 100})},
       {View(0x019C, 9, {0, 0, 0, 0}, 72), View()},
+      // Bits above those of the settings, as a file had them.
+      {View(kUsualFlags | 0xF800), View(kUsualFlags | 0xF800)},
   };
   for (const auto& [stored, saved] : cases) EXPECT_EQ(Saved({stored}).front(), saved);
 }
@@ -81,8 +83,13 @@ TEST(SheetViews, KeepsThePanesAndTheSelectionOfEach) {
        {Panes(2, 3, 2, 0), Selection(3, 1, 1), Selection(2, 7, 0), Selection(0, 9, 9)}},
       {{Panes(2, 3, 1, kFrozen), Selection(1, 0, 5)},
        {Panes(2, 0, 1, kFrozen), Selection(1, 0, 5)}},
-      {{Panes(1500.5, -4, 3, 0), Selection(3, 1, 1)}, {Panes(1500, 0, 3, 0), Selection(3, 1, 1)}},
+      {{Panes(1500.5, -4, 3, 0), Selection(3, 1, 1)}, {Panes(1500.5, 0, 3, 0), Selection(3, 1, 1)}},
+      // A frozen split that Excel stores with a fraction of a row.
+      {{Panes(0, 1.342, 2, kFrozen), Selection(2, 1, 0)},
+       {Panes(0, 1.342, 2, kFrozen), Selection(2, 1, 0)}},
       {{Panes(2, 3, 9, kFrozen)}, {Panes(2, 3, 3, 0), Selection(3, 0, 0)}},
+      {{Panes(2, 3, 0, kFrozen | 0xF0), Selection(0, 9, 9)},
+       {Panes(2, 3, 0, kFrozen | 0xF0), Selection(0, 9, 9)}},
       {{Panes(0, 0, 2, 0), Selection(3, 4, 4)}, {Panes(0, 0, 2, 0), Selection(2, 4, 4)}},
   };
   for (const auto& [stored, saved] : cases) {

@@ -80,8 +80,9 @@ const Records kSort = {Record{BrtBeginSortState}.U16(0).Rfx(2, 4, 2, 3),
 const Record kBeginFilter = Record{BrtBeginAFilter}.Rfx(1, 4, 2, 3);
 
 TEST(Tables, ComeBackWholeOnTheirOwnSheet) {
+  // Of the flags, bit 4 is none of the model's, and a save gives it back as Excel set it.
   const auto table =
-      Records{List(7, u"Sales", 0, 1, 0x9), kBeginFilter, {BrtEndAFilter}} + kSort +
+      Records{List(7, u"Sales", 0, 1, 0x19), kBeginFilter, {BrtEndAFilter}} + kSort +
       Columns(Column({4, u"Item", 6, u"Total"}, {Record{BrtListCCFmla}.U8(2).Formula("1e 0100")}) +
               Column({.id = 2, .caption = u"Net", .function = 9, .format = 0},
                      {Record{BrtListTrFmla}.U8(0).Formula(kInLaterTable)})) +
@@ -193,17 +194,18 @@ Records Node(u32 map, u32 flags) {
           {BrtEndListXmlCPr}};
 }
 
-Records SingleCell(u32 id, u32 map) {
+Records SingleCell(u32 id, u32 map, u32 flags = 2) {
   auto list = Record{BrtBeginList}.Rfx(8, 8, 1, 1).U32(2).U32(id).U32(0).U32(0).U32(2);
   return Records{NoTexts(NoFormats(list).U32(0), 6)} +
-         Columns(Column({.id = 1, .caption = {}, .sourceName = u"id"}, Node(map, 2))) +
+         Columns(Column({.id = 1, .caption = {}, .sourceName = u"id"}, Node(map, flags))) +
          Records{{BrtEndList}};
 }
 
 TEST(Tables, AndSingleCellsStayBoundToTheXmlMapsThatExist) {
   const auto xmlTable = [](u32 map) {
     return Records{List(4, u"T", 2)} +
-           Columns(Column({.id = 1, .caption = u"A", .sourceName = u"id"}, Node(map, 0)) +
+           // The bindings keep their flags as the file had them.
+           Columns(Column({.id = 1, .caption = u"A", .sourceName = u"id"}, Node(map, 1)) +
                    Column({.id = 2, .caption = u"B", .sourceName = u"2"})) +
            kEnd;
   };
@@ -217,12 +219,12 @@ TEST(Tables, AndSingleCellsStayBoundToTheXmlMapsThatExist) {
           R"(<MapInfo xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
           R"(<Schema ID="S"/><Map ID="3" Name="Orders" RootElement="order" SchemaID="S"/></MapInfo>)"));
   package.Add(kSheetPart, PartKind::TableSingleCells, "xl/tables/cells.bin",
-              singleCells(SingleCell(1, 3) + SingleCell(2, 8) + SingleCell(3, 3)));
+              singleCells(SingleCell(1, 3) + SingleCell(2, 8) + SingleCell(3, 3, 3)));
 
   const auto saved = Resave(package);
   EXPECT_EQ(FirstTable(saved), xmlTable(3));
   EXPECT_EQ(saved.RecordsOf(saved.Related(kSheetPart, PartKind::TableSingleCells).at(0)),
-            singleCells(SingleCell(1, 3) + SingleCell(3, 3)));
+            singleCells(SingleCell(1, 3) + SingleCell(3, 3, 3)));
   EXPECT_EQ(FirstTable(Resave(PackageWith(xmlTable(3)))), PlainTable(4, u"T"));
 }
 

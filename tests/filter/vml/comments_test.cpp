@@ -3,6 +3,7 @@
 #include <set>
 
 #include "platform/text.h"
+#include "sdk/results.h"
 #include "sdk/styles.h"
 #include "tests/filter/vml/vml_fixture.h"
 #include "tests/support/styles_fixture.h"
@@ -212,12 +213,24 @@ TEST(Comments, IdsAreUniqueInTheBookAndStayInTheBlocksOfTheirPart) {
   EXPECT_EQ(SavedVml(Save(*book)).All("//v:shape/@id"), ids);
 }
 
-TEST(Comments, DoNotMultiplyAHugeNameOfAnAuthor) {
-  auto package = MakePackage();
-  package.Add(kSheetPart, PartKind::Comments, kCommentsPart,
-              CommentsPart({WStr(100'000, u'a')}, {Begin(0, 1, 1), Text(u"Hi"), {BrtEndComment}}));
-  const auto book = Open(package);
-  EXPECT_EQ(book->Sheet(0).Get<IComments>().Find({1, 1})->comment->author.size(), 255u);
+TEST(Comments, KeepTheWholeNameOfAnAuthorButDoNotMultiplyAHugeOne) {
+  const auto withComments = [](WStr author, i32 count) {
+    Records comments;
+    for (i32 row = 0; row < count; ++row) {
+      comments = comments + Records{Begin(0, row, 1), Text(u"Hi"), {BrtEndComment}};
+    }
+    auto package = MakePackage();
+    package.Add(kSheetPart, PartKind::Comments, kCommentsPart, CommentsPart({author}, comments));
+    return package;
+  };
+  const WStr name(100'000, u'a');
+  const auto saved = Resave(withComments(name, 1));
+  EXPECT_EQ(FirstOf(saved.RecordsOf(kCommentsPart), BrtCommentAuthor),
+            Record{BrtCommentAuthor}.Text(name));
+
+  // Each comment keeps a copy, which would ask for 68 million characters here.
+  const auto huge = withComments(WStr(size_t{4} << 20, u'a'), 17);
+  EXPECT_EQ(ResultOf([&] { Open(huge); }), kLimitExceeded);
 }
 
 TEST(Comments, KeepTheDefinitionOfTheirTypeAndSayWhetherTheyShowAsTheFileDid) {
