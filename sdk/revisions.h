@@ -25,6 +25,10 @@ struct HeadersInfo {
   bool discardsHistory = false;
   bool isProtected = false;
   u16 daysKept = 30;
+  /// The file's two words of flags, whose bits the members above do not name; empty for a history
+  /// that the host began.
+  std::optional<u16> flagsAsRead{};
+  std::optional<u16> optionsAsRead{};
 };
 
 /// Somebody who has the workbook open.
@@ -43,10 +47,12 @@ struct RevisionPrefix {
   bool reviewed = false;
   /// The change was made by rejecting another.
   bool undoAction = false;
+  /// The file's word of flags, whose other bits the members do not name.
+  std::optional<u16> flagsAsRead{};
 };
 
 struct RevisionHeader {
-  /// A file's own; it is not saved.
+  /// As the file had it; a header that the host makes has none of its own.
   RevisionPrefix prefix{};
   GUID guid{};
   double date = 0;

@@ -25,9 +25,10 @@ struct HeaderEntry {
   WStr relationshipId;
 };
 
-/// Each gives none for a record that is too short.
+/// Gives none for a record that is too short.
 std::optional<HeadersInfo> ReadHeadersInfo(FieldCursor fields);
-std::optional<HeaderEntry> ReadHeaderEntry(FieldCursor fields);
+/// Throws kDamagedPart for a header that is cut short, or whose strings or lists run past its end.
+HeaderEntry ReadHeaderEntry(FieldCursor fields);
 
 void WriteHeadersInfo(KXlsbRecordWriter& out, const HeadersInfo& info);
 void WriteHeaderEntry(KXlsbRecordWriter& out, const HeaderEntry& entry);

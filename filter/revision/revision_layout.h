@@ -30,14 +30,17 @@ namespace rr_prefix {
 inline constexpr size_t kSize = 14;
 inline constexpr FlagMember<RevisionPrefix> kFlags[] = {{Flag{0}, &RevisionPrefix::reviewed},
                                                         {Flag{1}, &RevisionPrefix::undoAction}};
+inline constexpr u32 kOwned = MaskOf(kFlags);
 }  // namespace rr_prefix
 
 namespace rr_info {
 inline constexpr size_t kSize = 46;
 inline constexpr u16 kAlwaysSet = 0x0D;
 inline constexpr Flag kDiskRevisions{1};
+inline constexpr u32 kOwnedFlags = kDiskRevisions.Mask();
 inline constexpr FlagMember<HeadersInfo> kOptions[] = {{Flag{0}, &HeadersInfo::discardsHistory},
                                                        {Flag{1}, &HeadersInfo::isProtected}};
+inline constexpr u32 kOwnedOptions = MaskOf(kOptions);
 }  // namespace rr_info
 
 namespace rr_header {

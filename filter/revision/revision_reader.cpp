@@ -59,12 +59,12 @@ class KRevisionHeadersPartHandler : public KXlsbPartBaseHandler<KRevisionHeaders
 
   void OnBrtRRHeader(FieldCursor fields) {
     auto entry = ReadHeaderEntry(fields);
-    if (!entry || entry->header.sheetIds.empty()) return;
-    const auto& summary = entry->summary;
+    if (entry.header.sheetIds.empty()) return;
+    const auto& summary = entry.summary;
     for (const auto id : summary.reviewedIds) {
       if (import_.reviewedIds.insert(id).second) unreportedIds_.push_back(id);
     }
-    if (importer_.BeginLog(std::move(entry->header))) return ReadLog(entry->relationshipId);
+    if (importer_.BeginLog(std::move(entry.header))) return ReadLog(entry.relationshipId);
     importer_.SkipLog(summary.highestId);
     // The importer keeps what it has been told, so each id is told once, lest many headers that
     // are not wanted take a time that grows with the square of their number.

@@ -102,6 +102,26 @@ TEST(RevisionLog, CellChangesKeepTheirValuesAndFormats) {
   EXPECT_EQ(saved.RecordsOf(kUsersPart), package.RecordsOf(kUsersPart));
 }
 
+TEST(RevisionLog, FlagsThatNoMemberNamesAreWrittenAsRead) {
+  // A reviewed change with the two bits above those of the model.
+  const Records changes{CellChangeRecord(2, 0x0800'0020, 0x000D),
+                        CellRecord(BrtCellError, 7).U8(0x07), CellRecord(BrtCellBlank, 7),
+                        kEndCell};
+  auto package = MakeSharedPackage({{changes, 2, 2, {2}}});
+  auto headers = package.RecordsOf(kHeadersPart);
+  // As a real book has them, in both words of the history's record and in a header's.
+  auto& info = headers.front().body;
+  info.front() = 0x1F;
+  info[42] = 0x07;
+  headers[1].body[10] = 0x0E;
+  package.Set(kHeadersPart, headers);
+  StreamedBook opened(package);
+
+  const auto saved = Save(opened.book);
+  EXPECT_EQ(saved.RecordsOf(kHeadersPart), headers);
+  EXPECT_EQ(LogsOf(saved), LogsOf(package));
+}
+
 TEST(RevisionLog, EveryOtherKindOfChangeIsReadAndReplayed) {
   auto name = Revision(BrtRRDefName, 5, 10, 0, 0xFFFF).U16(2).U8(0);
   name.U16(0).U32(0x0005'610F).U16(0).U32(0).U32(3).U32(0).Text(u"Rate");
