@@ -11,6 +11,7 @@
 #include "filter/reader/custom_views_reader.h"
 #include "filter/reader/hyperlink_reader.h"
 #include "filter/reader/ignored_errors_reader.h"
+#include "filter/reader/kept_parts_reader.h"
 #include "filter/reader/list_reader.h"
 #include "filter/reader/object_reader.h"
 #include "filter/reader/print_settings_reader.h"
@@ -135,6 +136,7 @@ void KWorksheetPartHandler::OnBrtEndSheet() {
 
   // After the VML drawing, which has their shapes.
   ReadComments(source_);
+  ReadKeptSheetParts(source_);
 
   families_->properties.ReadCustomProperties();
   families_->properties.HandOver();
