@@ -46,6 +46,7 @@ enum class PartKind {
   SlicerCache,
   RichValue,
   RichValueStructure,
+  RichValueTypes,
   DataTypes,
   DataTypeEntitys,
   CellImages,

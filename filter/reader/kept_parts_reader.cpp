@@ -9,7 +9,8 @@ namespace xlsb {
 namespace {
 
 constexpr PartKind kOfPackage[] = {PartKind::ClassificationLabels};
-constexpr PartKind kOfWorkbook[] = {PartKind::Persons};
+/// The flags of the keys of rich values hold for the whole book, whatever values it has.
+constexpr PartKind kOfWorkbook[] = {PartKind::Persons, PartKind::RichValueTypes};
 constexpr PartKind kOfSheet[] = {PartKind::ThreadedComments};
 
 bool IsMarkup(WStrView contentType) {

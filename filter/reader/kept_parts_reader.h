@@ -20,7 +20,8 @@ struct SheetSource;
 void ForEachKeptPart(const OpenXmlPart& owner, std::span<const PartKind> kinds,
                      const std::function<void(KeptPart)>& keep);
 
-/// The classification labels of the package, and the people of the threaded comments.
+/// The classification labels of the package, the people of the threaded comments, and the flags of
+/// the keys of rich values.
 void ReadKeptBookParts(SpreadsheetDocument& document, const WorkbookPart& workbook, IBook& book);
 
 /// The threads of a sheet's comments, which stand beside its notes.

@@ -79,6 +79,8 @@ constexpr KindRow kKinds[] = {
      "application/vnd.ms-excel.rdrichvalue+xml", "xl/richData/rdrichvalue.xml"},
     {PartKind::RichValueStructure, kMicrosoft, "2017/06/relationships/rdRichValueStructure",
      "application/vnd.ms-excel.rdrichvaluestructure+xml", "xl/richData/rdrichvaluestructure.xml"},
+    {PartKind::RichValueTypes, kMicrosoft, "2017/06/relationships/rdRichValueTypes",
+     "application/vnd.ms-excel.rdrichvaluetypes+xml", "xl/richData/rdRichValueTypes.xml"},
     {PartKind::DataTypes, kSuite, "dataTypes", "application/vnd.zendral.dataTypes+xml",
      "xl/dataTypes/dataTypes.xml"},
     {PartKind::DataTypeEntitys, kSuite, "dataTypeEntitys",

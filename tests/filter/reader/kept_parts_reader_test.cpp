@@ -11,6 +11,7 @@ const std::string kPackageRoot;
 const std::string kLabels = "docMetadata/LabelInfo.xml";
 const std::string kPersons = "xl/persons/person.xml";
 const std::string kThreads = "xl/threadedComments/threadedComment1.xml";
+const std::string kKeyFlags = "xl/richData/rdRichValueTypes.xml";
 
 constexpr std::string_view kLabelList =
     R"(<clbl:labelList xmlns:clbl="http://schemas.microsoft.com/office/2020/mipLabelMetadata">)"
@@ -27,11 +28,17 @@ constexpr std::string_view kThreadList =
     R"("{2D1F3B6A-7C2E-4F1D-9A8B-1C2D3E4F5A6B}" id="{6F0E1D2C-3B4A-4958-8776-655443322110}">)"
     R"(<text>Is this right?</text></threadedComment></ThreadedComments>)";
 
+constexpr std::string_view kTypesInfo =
+    R"(<rvTypesInfo xmlns="http://schemas.microsoft.com/office/spreadsheetml/2017/richdata2">)"
+    R"(<global><keyFlags><key name="_Self"><flag name="ExcludeFromFile" value="1"/></key>)"
+    R"(</keyFlags></global></rvTypesInfo>)";
+
 /// A book of two sheets whose second has the threads.
 Package LabelledPackage() {
   auto package = MakePackage({.sheets = {{u"Jan"}, {u"Feb"}}});
   package.Add(kPackageRoot, PartKind::ClassificationLabels, kLabels, kLabelList);
   package.Add(kWorkbookPart, PartKind::Persons, kPersons, kPersonList);
+  package.Add(kWorkbookPart, PartKind::RichValueTypes, kKeyFlags, kTypesInfo);
   package.Add(SheetPartName(2), PartKind::ThreadedComments, kThreads, kThreadList);
   return package;
 }
@@ -44,7 +51,7 @@ std::optional<std::string> KeptText(const Package& package, const std::string& o
   return package.TextOf(names.front());
 }
 
-TEST(KeptParts, LabelsPeopleAndThreadsComeBackWithTheirOwners) {
+TEST(KeptParts, LabelsPeopleThreadsAndKeyFlagsComeBackWithTheirOwners) {
   auto package = LabelledPackage();
   // A content type of its own stays, whatever the kind would have.
   package.contentTypes[kPersons] = "application/vnd.ms-excel.person+xml; version=2";
@@ -52,6 +59,7 @@ TEST(KeptParts, LabelsPeopleAndThreadsComeBackWithTheirOwners) {
 
   EXPECT_EQ(KeptText(saved, kPackageRoot, PartKind::ClassificationLabels), kLabelList);
   EXPECT_EQ(KeptText(saved, kWorkbookPart, PartKind::Persons), kPersonList);
+  EXPECT_EQ(KeptText(saved, kWorkbookPart, PartKind::RichValueTypes), kTypesInfo);
   EXPECT_EQ(KeptText(saved, SheetPartName(2), PartKind::ThreadedComments), kThreadList);
   EXPECT_FALSE(KeptText(saved, SheetPartName(1), PartKind::ThreadedComments));
   const auto persons = saved.Related(kWorkbookPart, PartKind::Persons).at(0);
