@@ -87,6 +87,8 @@ struct CellChange {
   bool resetsToStyle = false;
   /// The built-in number format in which the new value is shown in a list of changes.
   u8 displayFormat = 0;
+  /// The file's word of flags, whose other bits the members do not name.
+  std::optional<u32> flagsAsRead{};
 };
 
 struct FormatChange {
@@ -96,6 +98,8 @@ struct FormatChange {
   /// As in CellChange.
   bool resetsFormat = false;
   bool resetsToStyle = false;
+  /// The file's word of flags, whose other bits the members do not name.
+  std::optional<u8> flagsAsRead{};
 };
 
 /// A reference that a move or a deletion has destroyed.
@@ -111,6 +115,8 @@ struct UndoInfo {
   /// The formula is on the sheet `sheetId`, which is not that of the change.
   bool onOtherSheet = false;
   u16 sheetId = 0;
+  /// The file's word of flags, whose other bits the members do not name.
+  std::optional<u8> flagsAsRead{};
 };
 
 /// Rows when the range spans all columns and not all rows; else columns.
@@ -155,6 +161,8 @@ struct NameState {
   WStr description{};
   WStr helpTopic{};
   WStr statusText{};
+  /// The file's word of flags, whose other bits the members do not name.
+  std::optional<u32> flagsAsRead{};
 };
 
 struct NameChange {
@@ -164,6 +172,8 @@ struct NameChange {
   bool ofCustomView = false;
   NameState before{};
   NameState after{};
+  /// The file's word of flags, whose other bits the members do not name.
+  std::optional<u8> flagsAsRead{};
 };
 
 enum class NoteAction : u16 { Edited = 0, Deleted = 1, Added = 2 };
@@ -181,6 +191,8 @@ struct NoteChange {
   u32 oldLength = 0;
   u32 addedLength = 0;
   WStr author{};
+  /// The file's word of flags, whose other bits the members do not name.
+  std::optional<u32> flagsAsRead{};
 };
 
 struct CustomViewChange {
@@ -205,6 +217,8 @@ struct AutoFormatChange {
   bool patterns = false;
   bool alignment = false;
   bool sizes = false;
+  /// The file's word of flags, whose other bits the members do not name.
+  std::optional<u32> flagsAsRead{};
 };
 
 /// A change that holds no others.

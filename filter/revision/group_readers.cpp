@@ -85,6 +85,7 @@ class KRevisionCellChangeHandler : public KXlsbRecordBaseHandler<KRevisionCellCh
     change_.prefix = ReadPrefix(fields);
     change_.cell = {fields.I32(), fields.I32()};
     const auto word = fields.U32();
+    change_.flagsAsRead = word;
     DecodeFlags(word, kFlags, change_);
     change_.displayFormat = kDisplayFormat.In<u8>(word);
     change_.before = StateOf(word, kBefore);
@@ -139,7 +140,8 @@ class KRevisionFormatHandler : public KXlsbRecordBaseHandler<KRevisionFormatHand
     change_ = {};
     if (fields.Left() < rr_format::kSize) return;
     change_.prefix = ReadPrefix(fields);
-    DecodeFlags(fields.U8(), rr_format::kFlags, change_);
+    change_.flagsAsRead = fields.U8();
+    DecodeFlags(*change_.flagsAsRead, rr_format::kFlags, change_);
     fields.Skip(2 * sizeof(u32));  // The start and the length of the characters formatted.
     change_.ranges.resize(fields.Count(sizeof(u8)) / FieldCursor::kRfxSize);
     for (auto& range : change_.ranges) range = fields.Rfx();
@@ -172,7 +174,8 @@ class KRevisionUndoHandler : public KXlsbRecordBaseHandler<KRevisionUndoHandler>
   void OnBrtUCR(FieldCursor fields) {
     if (fields.Left() < rr_undo::kSize) return;
     UndoInfo undo{.tokenIndex = fields.U16(), .tokenId = fields.U8()};
-    DecodeFlags(fields.U8(), rr_undo::kFlags, undo);
+    undo.flagsAsRead = fields.U8();
+    DecodeFlags(*undo.flagsAsRead, rr_undo::kFlags, undo);
     fields.Skip(sizeof(u32));
     undo.range = fields.Rfx();
     const CellAddress cell{fields.I32(), fields.I32()};

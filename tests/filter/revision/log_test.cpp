@@ -122,19 +122,20 @@ TEST(RevisionLog, FlagsThatNoMemberNamesAreWrittenAsRead) {
   EXPECT_EQ(LogsOf(saved), LogsOf(package));
 }
 
+// Each flags word has a bit that no member names, which comes back as it was.
 TEST(RevisionLog, EveryOtherKindOfChangeIsReadAndReplayed) {
-  auto name = Revision(BrtRRDefName, 5, 10, 0, 0xFFFF).U16(2).U8(0);
-  name.U16(0).U32(0x0005'610F).U16(0).U32(0).U32(3).U32(0).Text(u"Rate");
+  auto name = Revision(BrtRRDefName, 5, 10, 0, 0xFFFF).U16(2).U8(0x80);
+  name.U16(0).U32(0x0045'610F).U16(0).U32(0x0080'0000).U32(3).U32(0).Text(u"Rate");
   name.Formula("1e 0200").NoText().Text(u"per year").NoText().NoText().NoText();
   name.Formula("1e 0100").NoText().NoText().NoText().NoText().NoText();
   const Records changes = Records{
       Revision(BrtRRInsDel, 1, 2).U8(0).Rfx(4, 5, 0, 0x3FFF),
-      Record{BrtUCR}.U16(1).U8(0x25).U8(2).U32(0).Rfx(4, 4, 1, 1).U32(8).U32(9).U16(3).Text(u""),
-      CellChangeRecord(0, 0x0800'0020),
+      Record{BrtUCR}.U16(1).U8(0x25).U8(0x42).U32(0).Rfx(4, 4, 1, 1).U32(8).U32(9).U16(3).Text(u""),
+      CellChangeRecord(0, 0x1800'0020),
       CellRecord(BrtCellBool, 7).U8(0),
       CellRecord(BrtCellBlank, 7),
       kEndCell,
-      FormatRecord(2),
+      FormatRecord(0x12),
       {BrtRREndFormat},
       {BrtRREndInsDel},
       Revision(BrtRRMove, 2, 4).Rfx(0, 1, 0, 1).Rfx(5, 6, 5, 6).U16(2),
@@ -143,13 +144,13 @@ TEST(RevisionLog, EveryOtherKindOfChangeIsReadAndReplayed) {
       CellRecord(BrtCellBool, 7).U8(1),
       kEndCell,
       {BrtRREndMove},
-      Revision(BrtRRInsertSh, 3, 5, 0, 3).U16(2).Text(u"Sheet3"),
+      Revision(BrtRRInsertSh, 3, 5, 0x0C, 3).U16(2).Text(u"Sheet3"),
       Revision(BrtRRRenSheet, 4, 9, 0, 3).Text(u"Sheet3").Text(u"Mar"),
       name,
       Revision(BrtRRNote, 0, 13)
           .U32(1)
           .U32(2)
-          .U32(0x0102'0002)
+          .U32(0x0102'0402)
           .U32(9)
           .Zeros(12)
           .U32(4)
@@ -158,7 +159,7 @@ TEST(RevisionLog, EveryOtherKindOfChangeIsReadAndReplayed) {
       Revision(BrtRRUserView, 0, 43, 0, 0xFFFF).U32(8).Zeros(12),
       Revision(BrtRRUserView, 0, 44, 0, 0xFFFF).U32(8).Zeros(12),
       Revision(BrtRRConflict, 2, 37),
-      Revision(BrtRRAutoFmt, 0, 12).U32(4).U32(0x25).Rfx(0, 9, 0, 3),
+      Revision(BrtRRAutoFmt, 0, 12).U32(4).U32(0x0100'0025).Rfx(0, 9, 0, 3),
       Revision(BrtRRInsDel, 6, 1).U8(0).Rfx(0, 0xFFFFF, 2, 2),
       {BrtRREndInsDel},
       Revision(BrtRRInsDel, 8, 0).U8(0).Rfx(3, 3, 0, 0x3FFF),
