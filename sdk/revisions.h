@@ -91,6 +91,9 @@ struct CellChange {
   std::optional<u32> flagsAsRead{};
 };
 
+/// As a count of characters: as many as there are.
+inline constexpr u32 kAllCharacters = 0x7FFFFFFF;
+
 struct FormatChange {
   RevisionPrefix prefix{};
   RangeList ranges{};
@@ -100,6 +103,9 @@ struct FormatChange {
   bool resetsToStyle = false;
   /// The file's word of flags, whose other bits the members do not name.
   std::optional<u8> flagsAsRead{};
+  /// Of the characters of the cells' texts, the first that is formatted and how many are.
+  u32 firstCharacter = 0;
+  u32 characterCount = kAllCharacters;
 };
 
 /// A reference that a move or a deletion has destroyed.

@@ -142,7 +142,8 @@ class KRevisionFormatHandler : public KXlsbRecordBaseHandler<KRevisionFormatHand
     change_.prefix = ReadPrefix(fields);
     change_.flagsAsRead = fields.U8();
     DecodeFlags(*change_.flagsAsRead, rr_format::kFlags, change_);
-    fields.Skip(2 * sizeof(u32));  // The start and the length of the characters formatted.
+    change_.firstCharacter = fields.U32();
+    change_.characterCount = fields.U32();
     change_.ranges.resize(fields.Count(sizeof(u8)) / FieldCursor::kRfxSize);
     for (auto& range : change_.ranges) range = fields.Rfx();
   }

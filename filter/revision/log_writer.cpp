@@ -90,8 +90,8 @@ void KRevisionLogWriter::Write(const FormatChange& change) {
       .U8(KeepUnowned(
           change.flagsAsRead, rr_format::kOwned,
           EncodeFlags(change, rr_format::kFlags) | rr_format::kNoFormat.If(!change.format)))
-      .U32(0)
-      .U32(rr_format::kWholeText)
+      .U32(change.firstCharacter)
+      .U32(change.characterCount)
       .U32(change.ranges.size() * FieldCursor::kRfxSize);
   for (const auto& range : change.ranges) out_.Rfx(range);
   out_.EndRecord();

@@ -104,8 +104,6 @@ inline constexpr u32 kOwned = MaskOf(kFlags) | StateMask(kBefore) | StateMask(kA
 
 namespace rr_format {
 inline constexpr size_t kSize = 27;
-/// As the length of the characters that are formatted.
-inline constexpr u32 kWholeText = 0x7FFFFFFF;
 inline constexpr Flag kNoFormat{1};
 inline constexpr FlagMember<FormatChange> kFlags[] = {{Flag{0}, &FormatChange::resetsFormat},
                                                       {Flag{2}, &FormatChange::resetsToStyle}};

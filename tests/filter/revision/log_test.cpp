@@ -52,8 +52,14 @@ Record CellChangeRecord(u32 id, u32 bits, u16 flags = 0) {
   return Revision(BrtRRChgCell, id, 8, flags).U32(17).U32(7).U32(bits).Zeros(8);
 }
 
-Record FormatRecord(u32 flags) {
-  return Revision(BrtRRFormat, 0, 11).U8(flags).U32(0).U32(0x7FFFFFFF).U32(16).Rfx(1, 2, 3, 4);
+/// Of every character of the cells' texts, unless it says otherwise.
+Record FormatRecord(u32 flags, u32 firstCharacter = 0, u32 characterCount = 0x7FFFFFFF) {
+  return Revision(BrtRRFormat, 0, 11)
+      .U8(flags)
+      .U32(firstCharacter)
+      .U32(characterCount)
+      .U32(16)
+      .Rfx(1, 2, 3, 4);
 }
 
 Records DxfBlock(u16 count, std::string_view properties) {
@@ -135,7 +141,7 @@ TEST(RevisionLog, EveryOtherKindOfChangeIsReadAndReplayed) {
       CellRecord(BrtCellBool, 7).U8(0),
       CellRecord(BrtCellBlank, 7),
       kEndCell,
-      FormatRecord(0x12),
+      FormatRecord(0x12, 3, 5),
       {BrtRREndFormat},
       {BrtRREndInsDel},
       Revision(BrtRRMove, 2, 4).Rfx(0, 1, 0, 1).Rfx(5, 6, 5, 6).U16(2),
@@ -171,6 +177,8 @@ TEST(RevisionLog, EveryOtherKindOfChangeIsReadAndReplayed) {
   EXPECT_FALSE(std::get<InsertDelete>(opened.Group(0).head).inserts);
   ASSERT_EQ(opened.Group(0).members.size(), 3);
   EXPECT_EQ(std::get<UndoInfo>(opened.Group(0).members[0]).cell, (CellAddress{8, 9}));
+  const auto& format = std::get<FormatChange>(std::get<SingleChange>(opened.Group(0).members[2]));
+  EXPECT_EQ(std::pair(format.firstCharacter, format.characterCount), std::pair(3u, 5u));
   EXPECT_EQ(std::get<CellMove>(opened.Group(1).head).destination, (CellRange{5, 6, 5, 6}));
   EXPECT_EQ(opened.Group(1).members.size(), 2);
   EXPECT_EQ(opened.Single<SheetRename>(3).newName, u"Mar");
