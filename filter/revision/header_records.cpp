@@ -26,8 +26,9 @@ void LogSummary::Add(const RevisionPrefix& change) {
   if (change.reviewed) reviewedIds.push_back(change.id);
 }
 
-std::optional<HeadersInfo> ReadHeadersInfo(FieldCursor fields) {
-  if (fields.Left() < rr_info::kSize) return std::nullopt;
+HeadersInfo ReadHeadersInfo(FieldCursor fields) {
+  // Without it a save would start the history's numbers and GUIDs afresh.
+  if (fields.Left() < rr_info::kSize) Throw(kDamagedPart);
   HeadersInfo info;
   info.flagsAsRead = fields.U16();
   info.hasDiskRevisions = rr_info::kDiskRevisions.In(*info.flagsAsRead);

@@ -25,9 +25,9 @@ struct HeaderEntry {
   WStr relationshipId;
 };
 
-/// Gives none for a record that is too short.
-std::optional<HeadersInfo> ReadHeadersInfo(FieldCursor fields);
-/// Throws kDamagedPart for a header that is cut short, or whose strings or lists run past its end.
+/// Each throws kDamagedPart for a record that is cut short; a header also for one whose strings or
+/// lists run past its end.
+HeadersInfo ReadHeadersInfo(FieldCursor fields);
 HeaderEntry ReadHeaderEntry(FieldCursor fields);
 
 void WriteHeadersInfo(KXlsbRecordWriter& out, const HeadersInfo& info);

@@ -32,9 +32,7 @@ class KRevisionHeadersPartCallBackHandler
   }
 
  private:
-  void OnBrtInfo(FieldCursor fields) {
-    if (const auto info = ReadHeadersInfo(fields)) sink_.SetHeadersInfo(*info);
-  }
+  void OnBrtInfo(FieldCursor fields) { sink_.SetHeadersInfo(ReadHeadersInfo(fields)); }
 
   IHeaderSink& sink_;
 };
@@ -53,9 +51,7 @@ class KRevisionHeadersPartHandler : public KXlsbPartBaseHandler<KRevisionHeaders
   }
 
  private:
-  void OnBrtInfo(FieldCursor fields) {
-    if (const auto info = ReadHeadersInfo(fields)) importer_.SetHeadersInfo(*info);
-  }
+  void OnBrtInfo(FieldCursor fields) { importer_.SetHeadersInfo(ReadHeadersInfo(fields)); }
 
   void OnBrtRRHeader(FieldCursor fields) {
     auto entry = ReadHeaderEntry(fields);

@@ -132,6 +132,9 @@ TEST_F(History, MissingAndDamagedPartsGiveTheirCodes) {
   };
   const auto longName = withFirstHeader([](Bytes& body) { body[51] = 0x7F; });
   const auto cutHeader = withFirstHeader([](Bytes& body) { body.resize(40); });
+  auto headers = package_.RecordsOf(kHeadersPart);
+  headers.front().body.resize(40);
+  const auto cutInfo = Serialize(headers);
   const auto manySheets = withFirstHeader([](Bytes& body) {
     // Before three sheets and one reviewed id with its count.
     const auto sheetCount = body.size() - 3 * sizeof(u16) - 2 * sizeof(u32) - sizeof(u32);
@@ -146,6 +149,7 @@ TEST_F(History, MissingAndDamagedPartsGiveTheirCodes) {
       {kHeadersPart, longName, {S_OK, S_OK, kDamagedPart}},
       {kHeadersPart, cutHeader, {S_OK, S_OK, kDamagedPart}},
       {kHeadersPart, manySheets, {S_OK, S_OK, kDamagedPart}},
+      {kHeadersPart, cutInfo, {kDamagedPart, S_OK, kDamagedPart}},
       {"xl/revisions/revisionLog1.bin", Serialize({kOldChanges[1]}), {S_OK, S_OK, kDamagedPart}},
   };
   for (const auto& [part, content, results] : cases) {
