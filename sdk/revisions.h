@@ -49,6 +49,8 @@ struct RevisionPrefix {
   bool undoAction = false;
   /// The file's word of flags, whose other bits the members do not name.
   std::optional<u16> flagsAsRead{};
+  /// The word that the record begins with, which the format leaves unused, as the file had it.
+  std::optional<u32> reservedAsRead{};
 };
 
 struct RevisionHeader {
@@ -89,6 +91,8 @@ struct CellChange {
   u8 displayFormat = 0;
   /// The file's word of flags, whose other bits the members do not name.
   std::optional<u32> flagsAsRead{};
+  /// The eight bytes after it, which the format leaves unused, as the file had them.
+  std::optional<u64> reservedAsRead{};
 };
 
 /// As a count of characters: as many as there are.
@@ -123,6 +127,8 @@ struct UndoInfo {
   u16 sheetId = 0;
   /// The file's word of flags, whose other bits the members do not name.
   std::optional<u8> flagsAsRead{};
+  /// The word after it, which the format leaves unused, as the file had it.
+  std::optional<u32> reservedAsRead{};
 };
 
 /// Rows when the range spans all columns and not all rows; else columns.
@@ -131,6 +137,8 @@ struct InsertDelete {
   bool inserts = false;
   CellRange range{};
   std::vector<UndoInfo> undo{};
+  /// The byte before the range, which the format leaves unused, as the file had it.
+  std::optional<u8> reservedAsRead{};
 };
 
 struct CellMove {
@@ -169,6 +177,8 @@ struct NameState {
   WStr statusText{};
   /// The file's word of flags, whose other bits the members do not name.
   std::optional<u32> flagsAsRead{};
+  /// The two bytes before it, which the format leaves unused, as the file had them.
+  std::optional<u16> reservedAsRead{};
 };
 
 struct NameChange {

@@ -88,6 +88,7 @@ class KRevisionCellChangeHandler : public KXlsbRecordBaseHandler<KRevisionCellCh
     change_.flagsAsRead = word;
     DecodeFlags(word, kFlags, change_);
     change_.displayFormat = kDisplayFormat.In<u8>(word);
+    change_.reservedAsRead = fields.U64();
     change_.before = StateOf(word, kBefore);
     change_.after = StateOf(word, kAfter);
     values_.startsWithOld = kHasOldValue.In(word);
@@ -177,7 +178,7 @@ class KRevisionUndoHandler : public KXlsbRecordBaseHandler<KRevisionUndoHandler>
     UndoInfo undo{.tokenIndex = fields.U16(), .tokenId = fields.U8()};
     undo.flagsAsRead = fields.U8();
     DecodeFlags(*undo.flagsAsRead, rr_undo::kFlags, undo);
-    fields.Skip(sizeof(u32));
+    undo.reservedAsRead = fields.U32();
     undo.range = fields.Rfx();
     const CellAddress cell{fields.I32(), fields.I32()};
     undo.sheetId = fields.U16();
@@ -247,9 +248,10 @@ class KRevisionRowColumnInsertDeleteHandler
   void OnBegin(FieldCursor fields) {
     if (fields.Left() < rr_insert_delete::kSize) return;
     const auto [prefix, type] = ReadTypedPrefix(fields);
-    fields.Skip(sizeof(u8));
+    const auto reserved = fields.U8();
     const bool inserts = type == RevisionType::InsertRows || type == RevisionType::InsertColumns;
     InsertDelete change{prefix, inserts, fields.Rfx()};
+    change.reservedAsRead = reserved;
     Import().LookUpReviewed(change.prefix);
     Import().importer.BeginInsertDelete(change);
   }

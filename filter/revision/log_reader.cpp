@@ -15,11 +15,12 @@ void ReadSheetRename(FieldCursor fields, IRevisionImporter& importer) {
 }
 
 NameState ReadNameFlags(FieldCursor& fields) {
-  fields.Skip(sizeof(u16));
+  const auto reserved = fields.U16();
   const auto word = fields.U32();
   NameState state{.functionGroup = rr_name::kFunctionGroup.In<u8>(word),
                   .shortcutKey = rr_name::kShortcutKey.In<u8>(word),
-                  .flagsAsRead = word};
+                  .flagsAsRead = word,
+                  .reservedAsRead = reserved};
   DecodeFlags(word, rr_name::kFlags, state);
   return state;
 }

@@ -74,7 +74,7 @@ void KRevisionLogWriter::Write(const CellChange& change) {
                            EncodeState(change.after, kAfter) |
                            kDisplayFormat.With(change.displayFormat) |
                            kHasOldValue.If(hasOldValue)))
-      .Zeros(2 * sizeof(u32))
+      .U64(change.reservedAsRead.value_or(0))
       .EndRecord();
   auto& encoder = env_.FormulaEncoder();
   if (hasOldValue) WriteCellValue(out_, change.cell.column, change.before.value, encoder);
@@ -119,7 +119,9 @@ void KRevisionLogWriter::Write(const NameChange& change) {
       .U16(change.scopeSheetId)
       .U8(KeepUnowned(change.flagsAsRead, rr_name::kOwnedOptions,
                       rr_name::kOfCustomView.If(change.ofCustomView)));
-  for (const auto* state : states) out_.U16(0).U32(EncodeState(*state));
+  for (const auto* state : states) {
+    out_.U16(state->reservedAsRead.value_or(0)).U32(EncodeState(*state));
+  }
   for (const auto* state : states) out_.U32(rr_name::kFunctionGroup.In(EncodeState(*state)));
   out_.WriteXLWideString(change.name);
   for (const auto* state : states) WriteNameDefinition(*state);
@@ -172,7 +174,7 @@ void KRevisionLogWriter::Write(const UndoInfo& undo) {
       .U16(undo.tokenIndex)
       .U8(undo.tokenId)
       .U8(KeepUnowned(undo.flagsAsRead, rr_undo::kOwned, EncodeFlags(undo, rr_undo::kFlags)))
-      .U32(0)
+      .U32(undo.reservedAsRead.value_or(0))
       .Rfx(Normalized(undo.range))
       .I32(cell.row)
       .I32(cell.column)
@@ -192,7 +194,7 @@ void KRevisionLogWriter::Write(const CellMove& move) {
 
 void KRevisionLogWriter::Write(const InsertDelete& change) {
   BeginNumbered(BrtRRInsDel, change.prefix, TypeOf(change))
-      .U8(0)
+      .U8(change.reservedAsRead.value_or(0))
       .Rfx(Normalized(change.range))
       .EndRecord();
   for (const auto& undo : change.undo) Write(undo);

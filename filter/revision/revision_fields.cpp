@@ -7,7 +7,7 @@ namespace xlsb {
 
 TypedPrefix ReadTypedPrefix(FieldCursor& fields) {
   TypedPrefix result;
-  fields.Skip(sizeof(u32));
+  result.prefix.reservedAsRead = fields.U32();
   result.prefix.id = fields.U32();
   result.type = RevisionType{fields.U16()};
   const auto flags = fields.U16();
@@ -19,7 +19,8 @@ TypedPrefix ReadTypedPrefix(FieldCursor& fields) {
 
 KXlsbRecordWriter& WritePrefix(KXlsbRecordWriter& out, const RevisionPrefix& prefix,
                                RevisionType type) {
-  return out.U32(type == RevisionType::Header ? rr_header::kMark : 0)
+  return out
+      .U32(prefix.reservedAsRead.value_or(type == RevisionType::Header ? rr_header::kMark : 0))
       .U32(prefix.id)
       .U16(type)
       .U16(KeepUnowned(prefix.flagsAsRead, rr_prefix::kOwned,

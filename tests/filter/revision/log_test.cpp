@@ -109,10 +109,10 @@ TEST(RevisionLog, CellChangesKeepTheirValuesAndFormats) {
 }
 
 TEST(RevisionLog, FlagsThatNoMemberNamesAreWrittenAsRead) {
-  // A reviewed change with the two bits above those of the model.
-  const Records changes{CellChangeRecord(2, 0x0800'0020, 0x000D),
-                        CellRecord(BrtCellError, 7).U8(0x07), CellRecord(BrtCellBlank, 7),
-                        kEndCell};
+  // A reviewed change with the two bits above those of the model, and unused bytes filled.
+  const Records changes{
+      Revision(BrtRRChgCell, 2, 8, 0x000D).U32(17).U32(7).U32(0x0800'0020).U32(6).U32(7),
+      CellRecord(BrtCellError, 7).U8(0x07), CellRecord(BrtCellBlank, 7), kEndCell};
   auto package = MakeSharedPackage({{changes, 2, 2, {2}}});
   auto headers = package.RecordsOf(kHeadersPart);
   // As a real book has them, in both words of the history's record and in a header's.
@@ -128,15 +128,16 @@ TEST(RevisionLog, FlagsThatNoMemberNamesAreWrittenAsRead) {
   EXPECT_EQ(LogsOf(saved), LogsOf(package));
 }
 
-// Each flags word has a bit that no member names, which comes back as it was.
+// Each flags word has a bit that no member names, and some bytes that the format leaves unused are
+// filled; all come back as they were.
 TEST(RevisionLog, EveryOtherKindOfChangeIsReadAndReplayed) {
   auto name = Revision(BrtRRDefName, 5, 10, 0, 0xFFFF).U16(2).U8(0x80);
-  name.U16(0).U32(0x0045'610F).U16(0).U32(0x0080'0000).U32(3).U32(0).Text(u"Rate");
+  name.U16(3).U32(0x0045'610F).U16(4).U32(0x0080'0000).U32(3).U32(0).Text(u"Rate");
   name.Formula("1e 0200").NoText().Text(u"per year").NoText().NoText().NoText();
   name.Formula("1e 0100").NoText().NoText().NoText().NoText().NoText();
   const Records changes = Records{
-      Revision(BrtRRInsDel, 1, 2).U8(0).Rfx(4, 5, 0, 0x3FFF),
-      Record{BrtUCR}.U16(1).U8(0x25).U8(0x42).U32(0).Rfx(4, 4, 1, 1).U32(8).U32(9).U16(3).Text(u""),
+      Revision(BrtRRInsDel, 1, 2).U8(1).Rfx(4, 5, 0, 0x3FFF),
+      Record{BrtUCR}.U16(1).U8(0x25).U8(0x42).U32(2).Rfx(4, 4, 1, 1).U32(8).U32(9).U16(3).Text(u""),
       CellChangeRecord(0, 0x1800'0020),
       CellRecord(BrtCellBool, 7).U8(0),
       CellRecord(BrtCellBlank, 7),
@@ -164,7 +165,7 @@ TEST(RevisionLog, EveryOtherKindOfChangeIsReadAndReplayed) {
           .Text(u"Bob"),
       Revision(BrtRRUserView, 0, 43, 0, 0xFFFF).U32(8).Zeros(12),
       Revision(BrtRRUserView, 0, 44, 0, 0xFFFF).U32(8).Zeros(12),
-      Revision(BrtRRConflict, 2, 37),
+      Record{BrtRRConflict}.U32(5).U32(2).U16(37).U16(0).U16(1),
       Revision(BrtRRAutoFmt, 0, 12).U32(4).U32(0x0100'0025).Rfx(0, 9, 0, 3),
       Revision(BrtRRInsDel, 6, 1).U8(0).Rfx(0, 0xFFFFF, 2, 2),
       {BrtRREndInsDel},
