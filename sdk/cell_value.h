@@ -15,12 +15,19 @@ struct TextValue {
   bool operator==(const TextValue&) const = default;
 };
 
+/// The field of an error that names none. A value is kept with its cell in eight bytes, so an
+/// optional would not do.
+inline constexpr StringId kNoFieldName = 0xFFFFFFFF;
+
 struct ErrorValue {
   ErrorCode code = ErrorCode::NotAvailable;
-  /// The cause of a spill or calculation error.
+  /// The cause of a spill or calculation error, as the file numbers it.
   u8 subCode = 0;
   /// It comes from a cell that the formula refers to.
   bool propagated = false;
+  /// Of a field error, the name of the field that is missing, among the book's texts; none for one
+  /// that the host made.
+  StringId field = kNoFieldName;
 
   bool operator==(const ErrorValue&) const = default;
 };

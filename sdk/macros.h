@@ -4,13 +4,18 @@
 #include <optional>
 
 #include "platform/storage.h"
-#include "sdk/service.h"
+#include "sdk/kept_parts.h"
 
 class IVbaProject : public Service<BookService::VbaProject> {
  public:
   /// Null when the book has no project.
   virtual const IStorage* Storage() const = 0;
+  /// Drops the signatures, which hold for the project that was signed.
   virtual void SetStorage(const IStorage& project) = 0;
+
+  /// Of the project as it is; empty once it has been replaced.
+  virtual std::span<const KeptPart> Signatures() const = 0;
+  virtual void AddSignature(KeptPart signature) = 0;
 };
 
 /// The content of a part that the host keeps as it is.

@@ -24,6 +24,7 @@ enum class PartKind {
   Thumbnail,
   CustomUi,
   CustomUi14,
+  ClassificationLabels,
   // Of the workbook
   Worksheet,
   ChartSheet,
@@ -45,6 +46,7 @@ enum class PartKind {
   SlicerCache,
   RichValue,
   RichValueStructure,
+  RichValueTypes,
   DataTypes,
   DataTypeEntitys,
   CellImages,
@@ -54,8 +56,14 @@ enum class PartKind {
   RevisionHeaders,
   RevisionLog,
   Usernames,
+  Persons,
+  // Of a macro project
+  VbaProjectSignature,
+  VbaProjectSignatureAgile,
+  VbaProjectSignatureV3,
   // Of a sheet
   Comments,
+  ThreadedComments,
   Table,
   TableSingleCells,
   QueryTable,

@@ -25,6 +25,10 @@ struct HeadersInfo {
   bool discardsHistory = false;
   bool isProtected = false;
   u16 daysKept = 30;
+  /// The file's two words of flags, whose bits the members above do not name; empty for a history
+  /// that the host began.
+  std::optional<u16> flagsAsRead{};
+  std::optional<u16> optionsAsRead{};
 };
 
 /// Somebody who has the workbook open.
@@ -43,10 +47,14 @@ struct RevisionPrefix {
   bool reviewed = false;
   /// The change was made by rejecting another.
   bool undoAction = false;
+  /// The file's word of flags, whose other bits the members do not name.
+  std::optional<u16> flagsAsRead{};
+  /// The word that the record begins with, which the format leaves unused, as the file had it.
+  std::optional<u32> reservedAsRead{};
 };
 
 struct RevisionHeader {
-  /// A file's own; it is not saved.
+  /// As the file had it; a header that the host makes has none of its own.
   RevisionPrefix prefix{};
   GUID guid{};
   double date = 0;
@@ -81,7 +89,14 @@ struct CellChange {
   bool resetsToStyle = false;
   /// The built-in number format in which the new value is shown in a list of changes.
   u8 displayFormat = 0;
+  /// The file's word of flags, whose other bits the members do not name.
+  std::optional<u32> flagsAsRead{};
+  /// The eight bytes after it, which the format leaves unused, as the file had them.
+  std::optional<u64> reservedAsRead{};
 };
+
+/// As a count of characters: as many as there are.
+inline constexpr u32 kAllCharacters = 0x7FFFFFFF;
 
 struct FormatChange {
   RevisionPrefix prefix{};
@@ -90,6 +105,11 @@ struct FormatChange {
   /// As in CellChange.
   bool resetsFormat = false;
   bool resetsToStyle = false;
+  /// The file's word of flags, whose other bits the members do not name.
+  std::optional<u8> flagsAsRead{};
+  /// Of the characters of the cells' texts, the first that is formatted and how many are.
+  u32 firstCharacter = 0;
+  u32 characterCount = kAllCharacters;
 };
 
 /// A reference that a move or a deletion has destroyed.
@@ -105,6 +125,10 @@ struct UndoInfo {
   /// The formula is on the sheet `sheetId`, which is not that of the change.
   bool onOtherSheet = false;
   u16 sheetId = 0;
+  /// The file's word of flags, whose other bits the members do not name.
+  std::optional<u8> flagsAsRead{};
+  /// The word after it, which the format leaves unused, as the file had it.
+  std::optional<u32> reservedAsRead{};
 };
 
 /// Rows when the range spans all columns and not all rows; else columns.
@@ -113,6 +137,8 @@ struct InsertDelete {
   bool inserts = false;
   CellRange range{};
   std::vector<UndoInfo> undo{};
+  /// The byte before the range, which the format leaves unused, as the file had it.
+  std::optional<u8> reservedAsRead{};
 };
 
 struct CellMove {
@@ -149,6 +175,10 @@ struct NameState {
   WStr description{};
   WStr helpTopic{};
   WStr statusText{};
+  /// The file's word of flags, whose other bits the members do not name.
+  std::optional<u32> flagsAsRead{};
+  /// The two bytes before it, which the format leaves unused, as the file had them.
+  std::optional<u16> reservedAsRead{};
 };
 
 struct NameChange {
@@ -158,6 +188,8 @@ struct NameChange {
   bool ofCustomView = false;
   NameState before{};
   NameState after{};
+  /// The file's word of flags, whose other bits the members do not name.
+  std::optional<u8> flagsAsRead{};
 };
 
 enum class NoteAction : u16 { Edited = 0, Deleted = 1, Added = 2 };
@@ -175,6 +207,8 @@ struct NoteChange {
   u32 oldLength = 0;
   u32 addedLength = 0;
   WStr author{};
+  /// The file's word of flags, whose other bits the members do not name.
+  std::optional<u32> flagsAsRead{};
 };
 
 struct CustomViewChange {
@@ -199,6 +233,8 @@ struct AutoFormatChange {
   bool patterns = false;
   bool alignment = false;
   bool sizes = false;
+  /// The file's word of flags, whose other bits the members do not name.
+  std::optional<u32> flagsAsRead{};
 };
 
 /// A change that holds no others.

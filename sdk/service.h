@@ -51,6 +51,8 @@ enum class BookService : u32 {
   PivotCaches,
   DocumentProperties,
   Calendars,
+  PackageKeptParts,
+  KeptParts,
 };
 
 enum class SheetService : u32 {
@@ -79,6 +81,7 @@ enum class SheetService : u32 {
   ConditionalFormats,
   Validations,
   PivotTables,
+  KeptParts,
 };
 
 template <auto Id>

@@ -4,6 +4,7 @@
 #include "filter/drawing/cell_images.h"
 #include "filter/drawing/media_parts.h"
 #include "filter/formula/reference_resolver.h"
+#include "filter/reader/kept_parts_reader.h"
 #include "filter/reader/macro_parts_reader.h"
 #include "filter/reader/metadata_reader.h"
 #include "filter/reader/shared_strings_reader.h"
@@ -101,6 +102,7 @@ void KXlsbReader::ReadPartsThatFollowSheets(SpreadsheetDocument& document, Workb
   ReadMediaParts(context_.DrawingHelper().MediaItems(), context_);
   ApplyCustomXmlExtDataToShapes(context_.Book());
   ReadCustomXmlParts(workbook, context_);
+  ReadKeptBookParts(document, workbook, context_.Book());
   HandOverPackageStream(document, context_.Book());
 }
 

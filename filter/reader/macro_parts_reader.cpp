@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "filter/reader/kept_parts_reader.h"
 #include "sdk/book_status.h"
 #include "sdk/macros.h"
 #include "sdk/package_parts.h"
@@ -10,6 +11,11 @@ namespace xlsb {
 namespace {
 
 constexpr u32 kDeepestProject = 100;
+
+/// Each a signature of the project in another form, for programs of another age.
+constexpr PartKind kSignatures[] = {PartKind::VbaProjectSignature,
+                                    PartKind::VbaProjectSignatureAgile,
+                                    PartKind::VbaProjectSignatureV3};
 
 bool StorageDepthWithinLimit(const IStorage& storage, u32 depth, u32 limit) {
   if (depth > limit) return false;
@@ -38,7 +44,10 @@ void ReadVbaProject(const WorkbookPart& workbook, IBook& book) {
   const auto project = StgOpenStorageOnStream(*CreateMemoryStream(ReadAll(*part->GetStream())));
   if (!project) return;
   if (StorageDepthWithinLimit(*project, 0, kDeepestProject)) {
-    book.Get<IVbaProject>().SetStorage(*project);
+    auto& vba = book.Get<IVbaProject>();
+    vba.SetStorage(*project);
+    ForEachKeptPart(*part, kSignatures,
+                    [&vba](KeptPart signature) { vba.AddSignature(std::move(signature)); });
   }
   NoteMacros(book);
 }

@@ -12,6 +12,7 @@
 #include "filter/reader/hyperlink_reader.h"
 #include "filter/reader/ignored_errors_reader.h"
 #include "filter/reader/kept_blocks_reader.h"
+#include "filter/reader/kept_parts_reader.h"
 #include "filter/reader/list_reader.h"
 #include "filter/reader/object_reader.h"
 #include "filter/reader/print_settings_reader.h"
@@ -137,6 +138,7 @@ void KWorksheetPartHandler::OnBrtEndSheet() {
 
   // After the VML drawing, which has their shapes.
   ReadComments(source_);
+  ReadKeptSheetParts(source_);
 
   families_->properties.ReadCustomProperties();
   families_->properties.HandOver();

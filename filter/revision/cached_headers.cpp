@@ -21,7 +21,8 @@ class KXlsbCacheRevisionHeadersPartHandler
  private:
   void OnBrtRRHeader(FieldCursor fields) {
     if (entries_.contains(last_)) return;
-    if (const auto entry = ReadHeaderEntry(fields)) entries_.emplace(entry->header.guid, *entry);
+    auto entry = ReadHeaderEntry(fields);
+    entries_.emplace(entry.header.guid, std::move(entry));
   }
 
   GUID last_;

@@ -85,8 +85,10 @@ class KRevisionCellChangeHandler : public KXlsbRecordBaseHandler<KRevisionCellCh
     change_.prefix = ReadPrefix(fields);
     change_.cell = {fields.I32(), fields.I32()};
     const auto word = fields.U32();
+    change_.flagsAsRead = word;
     DecodeFlags(word, kFlags, change_);
     change_.displayFormat = kDisplayFormat.In<u8>(word);
+    change_.reservedAsRead = fields.U64();
     change_.before = StateOf(word, kBefore);
     change_.after = StateOf(word, kAfter);
     values_.startsWithOld = kHasOldValue.In(word);
@@ -139,8 +141,10 @@ class KRevisionFormatHandler : public KXlsbRecordBaseHandler<KRevisionFormatHand
     change_ = {};
     if (fields.Left() < rr_format::kSize) return;
     change_.prefix = ReadPrefix(fields);
-    DecodeFlags(fields.U8(), rr_format::kFlags, change_);
-    fields.Skip(2 * sizeof(u32));  // The start and the length of the characters formatted.
+    change_.flagsAsRead = fields.U8();
+    DecodeFlags(*change_.flagsAsRead, rr_format::kFlags, change_);
+    change_.firstCharacter = fields.U32();
+    change_.characterCount = fields.U32();
     change_.ranges.resize(fields.Count(sizeof(u8)) / FieldCursor::kRfxSize);
     for (auto& range : change_.ranges) range = fields.Rfx();
   }
@@ -172,8 +176,9 @@ class KRevisionUndoHandler : public KXlsbRecordBaseHandler<KRevisionUndoHandler>
   void OnBrtUCR(FieldCursor fields) {
     if (fields.Left() < rr_undo::kSize) return;
     UndoInfo undo{.tokenIndex = fields.U16(), .tokenId = fields.U8()};
-    DecodeFlags(fields.U8(), rr_undo::kFlags, undo);
-    fields.Skip(sizeof(u32));
+    undo.flagsAsRead = fields.U8();
+    DecodeFlags(*undo.flagsAsRead, rr_undo::kFlags, undo);
+    undo.reservedAsRead = fields.U32();
     undo.range = fields.Rfx();
     const CellAddress cell{fields.I32(), fields.I32()};
     undo.sheetId = fields.U16();
@@ -243,9 +248,10 @@ class KRevisionRowColumnInsertDeleteHandler
   void OnBegin(FieldCursor fields) {
     if (fields.Left() < rr_insert_delete::kSize) return;
     const auto [prefix, type] = ReadTypedPrefix(fields);
-    fields.Skip(sizeof(u8));
+    const auto reserved = fields.U8();
     const bool inserts = type == RevisionType::InsertRows || type == RevisionType::InsertColumns;
     InsertDelete change{prefix, inserts, fields.Rfx()};
+    change.reservedAsRead = reserved;
     Import().LookUpReviewed(change.prefix);
     Import().importer.BeginInsertDelete(change);
   }

@@ -25,9 +25,10 @@ struct HeaderEntry {
   WStr relationshipId;
 };
 
-/// Each gives none for a record that is too short.
-std::optional<HeadersInfo> ReadHeadersInfo(FieldCursor fields);
-std::optional<HeaderEntry> ReadHeaderEntry(FieldCursor fields);
+/// Each throws kDamagedPart for a record that is cut short; a header also for one whose strings or
+/// lists run past its end.
+HeadersInfo ReadHeadersInfo(FieldCursor fields);
+HeaderEntry ReadHeaderEntry(FieldCursor fields);
 
 void WriteHeadersInfo(KXlsbRecordWriter& out, const HeadersInfo& info);
 void WriteHeaderEntry(KXlsbRecordWriter& out, const HeaderEntry& entry);

@@ -15,10 +15,12 @@ void ReadSheetRename(FieldCursor fields, IRevisionImporter& importer) {
 }
 
 NameState ReadNameFlags(FieldCursor& fields) {
-  fields.Skip(sizeof(u16));
+  const auto reserved = fields.U16();
   const auto word = fields.U32();
   NameState state{.functionGroup = rr_name::kFunctionGroup.In<u8>(word),
-                  .shortcutKey = rr_name::kShortcutKey.In<u8>(word)};
+                  .shortcutKey = rr_name::kShortcutKey.In<u8>(word),
+                  .flagsAsRead = word,
+                  .reservedAsRead = reserved};
   DecodeFlags(word, rr_name::kFlags, state);
   return state;
 }
@@ -87,7 +89,8 @@ class KRevisionLogPartHandler : public KXlsbPartBaseHandler<KRevisionLogPartHand
     if (fields.Left() < rr_name::kSize) return;
     NameChange change{ReadPrefix(fields)};
     change.scopeSheetId = fields.U16();
-    change.ofCustomView = rr_name::kOfCustomView.In(fields.U8());
+    change.flagsAsRead = fields.U8();
+    change.ofCustomView = rr_name::kOfCustomView.In(*change.flagsAsRead);
     change.after = ReadNameFlags(fields);
     change.before = ReadNameFlags(fields);
     fields.Skip(2 * sizeof(u32));  // The two function groups once more.
@@ -108,6 +111,7 @@ class KRevisionLogPartHandler : public KXlsbPartBaseHandler<KRevisionLogPartHand
     NoteChange change{ReadPrefix(fields)};
     change.cell = {fields.I32(), fields.I32()};
     const auto word = fields.U32();
+    change.flagsAsRead = word;
     if (rr_note::kDeleted.In(word)) change.action = NoteAction::Deleted;
     if (rr_note::kAdded.In(word)) change.action = NoteAction::Added;
     DecodeFlags(word, rr_note::kFlags, change);
@@ -126,7 +130,8 @@ class KRevisionLogPartHandler : public KXlsbPartBaseHandler<KRevisionLogPartHand
     if (fields.Left() < rr_auto_format::kSize) return;
     AutoFormatChange change{ReadPrefix(fields)};
     change.formatId = static_cast<u16>(fields.U32());
-    DecodeFlags(fields.U32(), rr_auto_format::kFlags, change);
+    change.flagsAsRead = fields.U32();
+    DecodeFlags(*change.flagsAsRead, rr_auto_format::kFlags, change);
     change.range = fields.Rfx();
     importer_.AddChange(change);
   }

@@ -46,7 +46,7 @@ u32 EncodeState(const NameState& state) {
   u32 word = EncodeFlags(state, kFlags) | kFunctionGroup.With(state.functionGroup) |
              kShortcutKey.With(state.shortcutKey);
   for (const auto& text : kTexts) word |= text.present.If(!(state.*text.member).empty());
-  return word;
+  return KeepUnowned(state.flagsAsRead, kOwned, word);
 }
 
 }  // namespace
@@ -69,10 +69,12 @@ void KRevisionLogWriter::Write(const CellChange& change) {
   BeginNumbered(BrtRRChgCell, change.prefix, RevisionType::CellChange)
       .I32(change.cell.row)
       .I32(change.cell.column)
-      .U32(EncodeFlags(change, kFlags) | EncodeState(change.before, kBefore) |
-           EncodeState(change.after, kAfter) | kDisplayFormat.With(change.displayFormat) |
-           kHasOldValue.If(hasOldValue))
-      .Zeros(2 * sizeof(u32))
+      .U32(KeepUnowned(change.flagsAsRead, kOwned,
+                       EncodeFlags(change, kFlags) | EncodeState(change.before, kBefore) |
+                           EncodeState(change.after, kAfter) |
+                           kDisplayFormat.With(change.displayFormat) |
+                           kHasOldValue.If(hasOldValue)))
+      .U64(change.reservedAsRead.value_or(0))
       .EndRecord();
   auto& encoder = env_.FormulaEncoder();
   if (hasOldValue) WriteCellValue(out_, change.cell.column, change.before.value, encoder);
@@ -85,9 +87,11 @@ void KRevisionLogWriter::Write(const CellChange& change) {
 void KRevisionLogWriter::Write(const FormatChange& change) {
   if (!std::ranges::all_of(change.ranges, IsWritable)) Throw(E_INVALIDARG);
   Begin(BrtRRFormat, change.prefix, RevisionType::Format)
-      .U8(EncodeFlags(change, rr_format::kFlags) | rr_format::kNoFormat.If(!change.format))
-      .U32(0)
-      .U32(rr_format::kWholeText)
+      .U8(KeepUnowned(
+          change.flagsAsRead, rr_format::kOwned,
+          EncodeFlags(change, rr_format::kFlags) | rr_format::kNoFormat.If(!change.format)))
+      .U32(change.firstCharacter)
+      .U32(change.characterCount)
       .U32(change.ranges.size() * FieldCursor::kRfxSize);
   for (const auto& range : change.ranges) out_.Rfx(range);
   out_.EndRecord();
@@ -113,8 +117,11 @@ void KRevisionLogWriter::Write(const NameChange& change) {
   const auto states = {&change.after, &change.before};
   BeginNumbered(BrtRRDefName, change.prefix, RevisionType::DefinedName)
       .U16(change.scopeSheetId)
-      .U8(rr_name::kOfCustomView.If(change.ofCustomView));
-  for (const auto* state : states) out_.U16(0).U32(EncodeState(*state));
+      .U8(KeepUnowned(change.flagsAsRead, rr_name::kOwnedOptions,
+                      rr_name::kOfCustomView.If(change.ofCustomView)));
+  for (const auto* state : states) {
+    out_.U16(state->reservedAsRead.value_or(0)).U32(EncodeState(*state));
+  }
   for (const auto* state : states) out_.U32(rr_name::kFunctionGroup.In(EncodeState(*state)));
   out_.WriteXLWideString(change.name);
   for (const auto* state : states) WriteNameDefinition(*state);
@@ -132,8 +139,10 @@ void KRevisionLogWriter::Write(const NoteChange& change) {
   Begin(BrtRRNote, change.prefix, RevisionType::Note)
       .I32(change.cell.row)
       .I32(change.cell.column)
-      .U32(EncodeFlags(change, kFlags) | kDeleted.If(change.action == NoteAction::Deleted) |
-           kAdded.If(change.action == NoteAction::Added))
+      .U32(KeepUnowned(change.flagsAsRead, kOwned,
+                       EncodeFlags(change, kFlags) |
+                           kDeleted.If(change.action == NoteAction::Deleted) |
+                           kAdded.If(change.action == NoteAction::Added)))
       .Guid(change.guid)
       .U32(change.oldLength)
       .U32(change.addedLength)
@@ -153,7 +162,8 @@ void KRevisionLogWriter::Write(const Conflict& conflict) {
 void KRevisionLogWriter::Write(const AutoFormatChange& change) {
   Begin(BrtRRAutoFmt, change.prefix, RevisionType::AutoFormat)
       .U32(change.formatId)
-      .U32(EncodeFlags(change, rr_auto_format::kFlags))
+      .U32(KeepUnowned(change.flagsAsRead, rr_auto_format::kOwned,
+                       EncodeFlags(change, rr_auto_format::kFlags)))
       .Rfx(change.range)
       .EndRecord();
 }
@@ -163,8 +173,8 @@ void KRevisionLogWriter::Write(const UndoInfo& undo) {
   out_.BeginRecord(BrtUCR)
       .U16(undo.tokenIndex)
       .U8(undo.tokenId)
-      .U8(EncodeFlags(undo, rr_undo::kFlags))
-      .U32(0)
+      .U8(KeepUnowned(undo.flagsAsRead, rr_undo::kOwned, EncodeFlags(undo, rr_undo::kFlags)))
+      .U32(undo.reservedAsRead.value_or(0))
       .Rfx(Normalized(undo.range))
       .I32(cell.row)
       .I32(cell.column)
@@ -184,7 +194,7 @@ void KRevisionLogWriter::Write(const CellMove& move) {
 
 void KRevisionLogWriter::Write(const InsertDelete& change) {
   BeginNumbered(BrtRRInsDel, change.prefix, TypeOf(change))
-      .U8(0)
+      .U8(change.reservedAsRead.value_or(0))
       .Rfx(Normalized(change.range))
       .EndRecord();
   for (const auto& undo : change.undo) Write(undo);

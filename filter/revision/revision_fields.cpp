@@ -7,20 +7,24 @@ namespace xlsb {
 
 TypedPrefix ReadTypedPrefix(FieldCursor& fields) {
   TypedPrefix result;
-  fields.Skip(sizeof(u32));
+  result.prefix.reservedAsRead = fields.U32();
   result.prefix.id = fields.U32();
   result.type = RevisionType{fields.U16()};
-  DecodeFlags(fields.U16(), rr_prefix::kFlags, result.prefix);
+  const auto flags = fields.U16();
+  DecodeFlags(flags, rr_prefix::kFlags, result.prefix);
+  result.prefix.flagsAsRead = flags;
   result.prefix.sheetId = fields.U16();
   return result;
 }
 
 KXlsbRecordWriter& WritePrefix(KXlsbRecordWriter& out, const RevisionPrefix& prefix,
                                RevisionType type) {
-  return out.U32(type == RevisionType::Header ? rr_header::kMark : 0)
+  return out
+      .U32(prefix.reservedAsRead.value_or(type == RevisionType::Header ? rr_header::kMark : 0))
       .U32(prefix.id)
       .U16(type)
-      .U16(EncodeFlags(prefix, rr_prefix::kFlags))
+      .U16(KeepUnowned(prefix.flagsAsRead, rr_prefix::kOwned,
+                       EncodeFlags(prefix, rr_prefix::kFlags)))
       .U16(prefix.sheetId);
 }
 

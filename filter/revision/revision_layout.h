@@ -30,14 +30,17 @@ namespace rr_prefix {
 inline constexpr size_t kSize = 14;
 inline constexpr FlagMember<RevisionPrefix> kFlags[] = {{Flag{0}, &RevisionPrefix::reviewed},
                                                         {Flag{1}, &RevisionPrefix::undoAction}};
+inline constexpr u32 kOwned = MaskOf(kFlags);
 }  // namespace rr_prefix
 
 namespace rr_info {
 inline constexpr size_t kSize = 46;
 inline constexpr u16 kAlwaysSet = 0x0D;
 inline constexpr Flag kDiskRevisions{1};
+inline constexpr u32 kOwnedFlags = kDiskRevisions.Mask();
 inline constexpr FlagMember<HeadersInfo> kOptions[] = {{Flag{0}, &HeadersInfo::discardsHistory},
                                                        {Flag{1}, &HeadersInfo::isProtected}};
+inline constexpr u32 kOwnedOptions = MaskOf(kOptions);
 }  // namespace rr_info
 
 namespace rr_header {
@@ -54,6 +57,7 @@ namespace rr_undo {
 inline constexpr size_t kSize = 34;
 inline constexpr FlagMember<UndoInfo> kFlags[] = {{Flag{0}, &UndoInfo::inName},
                                                   {Flag{1}, &UndoInfo::onOtherSheet}};
+inline constexpr u32 kOwned = MaskOf(kFlags);
 }  // namespace rr_undo
 
 namespace rr_insert_delete {
@@ -88,15 +92,22 @@ inline constexpr Flag kHasOldValue{27};
 inline constexpr FlagMember<CellChange> kFlags[] = {{Flag{6}, &CellChange::quotePrefix},
                                                     {Flag{10}, &CellChange::resetsFormat},
                                                     {Flag{11}, &CellChange::resetsToStyle}};
+
+constexpr u32 StateMask(const StateBits& bits) {
+  return bits.valueKind.Mask() | bits.formatTracked.Mask() | bits.defaultFormat.Mask() |
+         bits.showsPhonetic.Mask();
+}
+
+inline constexpr u32 kOwned = MaskOf(kFlags) | StateMask(kBefore) | StateMask(kAfter) |
+                              kDisplayFormat.Mask() | kHasOldValue.Mask();
 }  // namespace rr_cell
 
 namespace rr_format {
 inline constexpr size_t kSize = 27;
-/// As the length of the characters that are formatted.
-inline constexpr u32 kWholeText = 0x7FFFFFFF;
 inline constexpr Flag kNoFormat{1};
 inline constexpr FlagMember<FormatChange> kFlags[] = {{Flag{0}, &FormatChange::resetsFormat},
                                                       {Flag{2}, &FormatChange::resetsToStyle}};
+inline constexpr u32 kOwned = MaskOf(kFlags) | kNoFormat.Mask();
 }  // namespace rr_format
 
 namespace rr_view {
@@ -110,6 +121,7 @@ inline constexpr size_t kSize = 16;
 namespace rr_name {
 inline constexpr size_t kSize = 37;
 inline constexpr Flag kOfCustomView{0};
+inline constexpr u32 kOwnedOptions = kOfCustomView.Mask();
 
 // Of the flags of each state.
 inline constexpr BitField kFunctionGroup{2, 6};
@@ -126,6 +138,15 @@ inline constexpr Text kTexts[] = {{Flag{17}, &NameState::menuText},
                                   {Flag{18}, &NameState::description},
                                   {Flag{19}, &NameState::helpTopic},
                                   {Flag{20}, &NameState::statusText}};
+
+constexpr u32 MaskOfTexts() {
+  u32 mask = 0;
+  for (const auto& text : kTexts) mask |= text.present.Mask();
+  return mask;
+}
+
+inline constexpr u32 kOwned =
+    MaskOf(kFlags) | kFunctionGroup.Mask() | kShortcutKey.Mask() | MaskOfTexts();
 }  // namespace rr_name
 
 namespace rr_note {
@@ -135,6 +156,7 @@ inline constexpr Flag kAdded{1};
 inline constexpr FlagMember<NoteChange> kFlags[] = {{Flag{17}, &NoteChange::alwaysShown},
                                                     {Flag{23}, &NoteChange::rowHidden},
                                                     {Flag{24}, &NoteChange::columnHidden}};
+inline constexpr u32 kOwned = MaskOf(kFlags) | kDeleted.Mask() | kAdded.Mask();
 }  // namespace rr_note
 
 namespace rr_auto_format {
@@ -143,6 +165,7 @@ inline constexpr FlagMember<AutoFormatChange> kFlags[] = {
     {Flag{0}, &AutoFormatChange::numberFormats}, {Flag{1}, &AutoFormatChange::borders},
     {Flag{2}, &AutoFormatChange::fonts},         {Flag{3}, &AutoFormatChange::patterns},
     {Flag{4}, &AutoFormatChange::alignment},     {Flag{5}, &AutoFormatChange::sizes}};
+inline constexpr u32 kOwned = MaskOf(kFlags);
 }  // namespace rr_auto_format
 
 }  // namespace xlsb

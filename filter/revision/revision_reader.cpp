@@ -32,9 +32,7 @@ class KRevisionHeadersPartCallBackHandler
   }
 
  private:
-  void OnBrtInfo(FieldCursor fields) {
-    if (const auto info = ReadHeadersInfo(fields)) sink_.SetHeadersInfo(*info);
-  }
+  void OnBrtInfo(FieldCursor fields) { sink_.SetHeadersInfo(ReadHeadersInfo(fields)); }
 
   IHeaderSink& sink_;
 };
@@ -53,18 +51,16 @@ class KRevisionHeadersPartHandler : public KXlsbPartBaseHandler<KRevisionHeaders
   }
 
  private:
-  void OnBrtInfo(FieldCursor fields) {
-    if (const auto info = ReadHeadersInfo(fields)) importer_.SetHeadersInfo(*info);
-  }
+  void OnBrtInfo(FieldCursor fields) { importer_.SetHeadersInfo(ReadHeadersInfo(fields)); }
 
   void OnBrtRRHeader(FieldCursor fields) {
     auto entry = ReadHeaderEntry(fields);
-    if (!entry || entry->header.sheetIds.empty()) return;
-    const auto& summary = entry->summary;
+    if (entry.header.sheetIds.empty()) return;
+    const auto& summary = entry.summary;
     for (const auto id : summary.reviewedIds) {
       if (import_.reviewedIds.insert(id).second) unreportedIds_.push_back(id);
     }
-    if (importer_.BeginLog(std::move(entry->header))) return ReadLog(entry->relationshipId);
+    if (importer_.BeginLog(std::move(entry.header))) return ReadLog(entry.relationshipId);
     importer_.SkipLog(summary.highestId);
     // The importer keeps what it has been told, so each id is told once, lest many headers that
     // are not wanted take a time that grows with the square of their number.

@@ -1,5 +1,6 @@
 #include "filter/writer/macro_parts_writer.h"
 
+#include "filter/writer/kept_parts_writer.h"
 #include "filter/writer/writer_env.h"
 #include "sdk/book_status.h"
 #include "sdk/macros.h"
@@ -14,7 +15,9 @@ void WriteVbaProject(const KXlsbWriterEnv& env) {
   // A compound file is written out of order, which a part does not allow.
   const auto file = CreateMemoryStream();
   WriteCompoundFile(*project, *file);
-  env.GetWorkbookPart().AddVbaProjectPart().Persist(ReadAll(*file));
+  auto& part = env.GetWorkbookPart().AddVbaProjectPart();
+  AddKeptParts(part, env.Book().Get<IVbaProject>().Signatures());
+  part.Persist(ReadAll(*file));
 }
 
 void WriteControlProject(const KXlsbWriterEnv& env) {

@@ -32,7 +32,7 @@ KXlsbWriterEnv::KXlsbWriterEnv(IBook& book, SavePaths paths, IBreakIO* breakIo, 
     : book_(book), paths_(std::move(paths)), breakIo_(breakIo), intoStorage_(intoStorage) {
   sharedStrings_ = std::make_unique<KSstTable>();
   drawingHelper_ = std::make_unique<KXlsbWriteDrawingHelper>(*this);
-  richValues_ = std::make_unique<KRichValueErrorTable>();
+  richValues_ = std::make_unique<KRichValueErrorTable>(book_.Get<IStrings>());
   dataTypes_ = std::make_unique<KDataTypeTable>(book_.Get<IDataTypes>());
   pivots_ = std::make_unique<SavedPivots>();
   styleTables_ = std::make_unique<KStyleTables>(book_.Get<IStyles>());

@@ -10,6 +10,7 @@
 #include "filter/writer/comments_writer.h"
 #include "filter/writer/connections_writer.h"
 #include "filter/writer/extern_book_exporter.h"
+#include "filter/writer/kept_parts_writer.h"
 #include "filter/writer/macro_parts_writer.h"
 #include "filter/writer/metadata_writer.h"
 #include "filter/writer/query_table_writer.h"
@@ -125,6 +126,7 @@ void KXlsbWriter::WriteCustomizations() {
   WriteCustomUiImages(env_);
   WriteNetdiskSupbooks(env_);
   WriteCustomCalendars(env_);
+  WriteKeptParts(env_);
 }
 
 void KXlsbWriter::NextStage() {

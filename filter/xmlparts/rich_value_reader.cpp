@@ -1,6 +1,7 @@
 #include "filter/xmlparts/rich_value_reader.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 #include "filter/core/import_context.h"
@@ -9,6 +10,8 @@
 #include "filter/xmlparts/xml_part.h"
 #include "platform/text.h"
 #include "sdk/package_parts.h"
+#include "sdk/strings.h"
+#include "sdk/workbook.h"
 
 namespace xlsb {
 namespace {
@@ -16,9 +19,6 @@ namespace {
 using namespace rich_value;
 
 using Structures = std::vector<std::optional<RichValueStructure>>;
-
-constexpr i64 kLastSpillCause = 6;
-constexpr i64 kLastCalcCause = 7;
 
 /// What the keys of an error must be, if it has them.
 constexpr auto kErrorKeyTypes = MakeMapping<WStrView, RichValueKeyType>({
@@ -28,6 +28,7 @@ constexpr auto kErrorKeyTypes = MakeMapping<WStrView, RichValueKeyType>({
     {kRowOffset, RichValueKeyType::Integer},
     {kEntity, RichValueKeyType::Integer},
     {kPropagated, RichValueKeyType::Boolean},
+    {kField, RichValueKeyType::Text},
 });
 
 RichValueKeyType RichValueKeyTypeFromText(WStrView text) {
@@ -86,16 +87,17 @@ std::optional<RichValueVariant> ReadValueText(RichValueKeyType type, const WStr&
   return std::nullopt;
 }
 
-u8 CauseOf(i64 subType, i64 lastCause) {
-  return subType >= 0 && subType <= lastCause ? static_cast<u8>(subType) : 0;
+/// Causes that no version has yet are kept, for the version that comes to know them.
+u8 CauseOf(i64 subType) {
+  return subType >= 0 && subType <= std::numeric_limits<u8>::max() ? static_cast<u8>(subType) : 0;
 }
 
 }  // namespace
 
 class KRichValueTable::KRichValuePartHandler final : public KChildCollector {
  public:
-  KRichValuePartHandler(const Structures& structures, KRichValueTable& table)
-      : KChildCollector({kUri, "rv"}), structures_(structures), table_(table) {}
+  KRichValuePartHandler(const Structures& structures, IStrings& strings, KRichValueTable& table)
+      : KChildCollector({kUri, "rv"}), structures_(structures), strings_(strings), table_(table) {}
 
   bool SetAttributes(XmlElement root) override {
     ReserveAnnounced(table_.values_, root);
@@ -121,7 +123,7 @@ class KRichValueTable::KRichValuePartHandler final : public KChildCollector {
     return entry;
   }
 
-  static void Set(Entry& entry, WStrView key, const RichValueVariant& value) {
+  void Set(Entry& entry, WStrView key, const RichValueVariant& value) const {
     static constexpr auto kIntegers = MakeMapping<WStrView, i64 Entry::*>({
         {kErrorType, &Entry::errorType},
         {kSubType, &Entry::subType},
@@ -132,9 +134,13 @@ class KRichValueTable::KRichValuePartHandler final : public KChildCollector {
     const auto member = kIntegers.Forward(key);
     if (const auto* number = std::get_if<i64>(&value); number && member) entry.** member = *number;
     if (key == kPropagated) entry.propagated = value == RichValueVariant(true);
+    if (const auto* text = std::get_if<WStr>(&value); text && key == kField) {
+      entry.field = strings_.Identify({*text});
+    }
   }
 
   const Structures& structures_;
+  IStrings& strings_;
   KRichValueTable& table_;
 };
 
@@ -146,7 +152,7 @@ void KRichValueTable::Read(const WorkbookPart& workbook, KXlsbImportContext& con
     ReadUnlessDamaged([&] { part->Read(handler, context.GetProgressCallback()); });
   }
   if (auto* part = workbook.FindPart(PartKind::RichValue)) {
-    KRichValuePartHandler handler(structures, *this);
+    KRichValuePartHandler handler(structures, context.Book().Get<IStrings>(), *this);
     ReadUnlessDamaged([&] { part->Read(handler, context.GetProgressCallback()); });
   }
 }
@@ -164,10 +170,11 @@ std::optional<ErrorValue> KRichValueTable::MakeErrorToken(u32 place) const {
   }
   switch (entry->errorType) {
     case ErrorTypeOf(ErrorCode::Spill):
-      return {{ErrorCode::Spill, CauseOf(entry->subType, kLastSpillCause), entry->propagated}};
+      return {{ErrorCode::Spill, CauseOf(entry->subType), entry->propagated}};
     case ErrorTypeOf(ErrorCode::Calc):
-      return {{ErrorCode::Calc, CauseOf(entry->subType, kLastCalcCause), entry->propagated}};
-    case ErrorTypeOf(ErrorCode::Field): return {{ErrorCode::Field, 0, entry->propagated}};
+      return {{ErrorCode::Calc, CauseOf(entry->subType), entry->propagated}};
+    case ErrorTypeOf(ErrorCode::Field):
+      return {{ErrorCode::Field, 0, entry->propagated, entry->field}};
     default: return std::nullopt;
   }
 }

@@ -36,6 +36,7 @@ class KRichValueTable {
     i64 rowOffset = 0;
     i64 entity = 0;
     bool propagated = false;
+    StringId field = kNoFieldName;
   };
 
   class KRichValuePartHandler;

@@ -4,6 +4,7 @@
 #include "filter/xmlparts/field_values.h"
 #include "filter/xmlparts/xml_part.h"
 #include "sdk/package_parts.h"
+#include "sdk/strings.h"
 
 namespace xlsb {
 namespace {
@@ -18,6 +19,11 @@ RichValueKeyType KeyTypeOf(const RichValueVariant& value) {
 
 }  // namespace
 
+WStr KRichValueErrorTable::FieldOf(const ErrorValue& error) const {
+  // What the suite writes for a field error of its own making.
+  return error.field != kNoFieldName ? strings_.String(error.field).text : WStr(u"0");
+}
+
 std::optional<u32> KRichValueErrorTable::AddErrorValue(const ErrorValue& error,
                                                        const CellRange& spill) {
   if (error.code <= ErrorCode::NotAvailable) return std::nullopt;
@@ -25,7 +31,7 @@ std::optional<u32> KRichValueErrorTable::AddErrorValue(const ErrorValue& error,
   const i64 cause = error.subCode;
   if (error.propagated) return AddValue(kError, {{kErrorType, type}, {kPropagated, true}});
   switch (error.code) {
-    case ErrorCode::Field: return AddValue(kError, {{kErrorType, type}, {kField, WStr(u"0")}});
+    case ErrorCode::Field: return AddValue(kError, {{kErrorType, type}, {kField, FieldOf(error)}});
     case ErrorCode::Calc: return AddValue(kError, {{kErrorType, type}, {kSubType, cause}});
     case ErrorCode::Spill:
       return AddValue(kError, {{kColumnOffset, i64{spill.lastColumn} - spill.firstColumn},

@@ -7,6 +7,7 @@
 #include "sdk/cell_value.h"
 #include "sdk/range.h"
 
+class IStrings;
 class WorkbookPart;
 
 namespace xlsb {
@@ -15,6 +16,9 @@ namespace xlsb {
 /// which is also the index of its block of value metadata.
 class KRichValueErrorTable {
  public:
+  /// The texts of `strings` name the fields of field errors.
+  explicit KRichValueErrorTable(const IStrings& strings) : strings_(strings) {}
+
   /// None for an error that its classic code says all about. `spill` is what the cell's array would
   /// cover.
   std::optional<u32> AddErrorValue(const ErrorValue& error, const CellRange& spill);
@@ -31,9 +35,11 @@ class KRichValueErrorTable {
   /// The keys must ascend by name.
   u32 AddValue(WStrView type, std::initializer_list<std::pair<WStrView, RichValueVariant>> fields);
 
+  WStr FieldOf(const ErrorValue& error) const;
   void WriteRichValueStructures(WorkbookPart& workbook) const;
   void WriteRichValueData(WorkbookPart& workbook) const;
 
+  const IStrings& strings_;
   InternTable<RichValueStructure> structures_;
   InternTable<RichValue> values_;
 };

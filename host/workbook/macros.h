@@ -12,10 +12,15 @@ class VbaProject final : public IVbaProject {
     auto copy = StgCreateDocfile();
     CopyStorage(project, *copy);
     storage_ = std::move(copy);
+    signatures_.clear();
   }
+
+  std::span<const KeptPart> Signatures() const override { return signatures_; }
+  void AddSignature(KeptPart signature) override { signatures_.push_back(std::move(signature)); }
 
  private:
   ComPtr<IStorage> storage_;
+  std::vector<KeptPart> signatures_;
 };
 
 template <BookService Id>

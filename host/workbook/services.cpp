@@ -5,6 +5,7 @@
 #include "host/formula/external_books.h"
 #include "host/formula/formulas.h"
 #include "host/formula/names.h"
+#include "host/package/kept_parts.h"
 #include "host/pivot/pivot_caches.h"
 #include "host/pivot/pivot_tables.h"
 #include "host/pivot/slicers.h"
@@ -85,6 +86,8 @@ std::unique_ptr<Interface> CreateService(BookService id, Book& book) {
     case BookService::CustomXml: return Create<CustomXmlStore>(book);
     case BookService::DataTypes: return Create<DataTypes>(book);
     case BookService::Calendars: return Create<CustomCalendars>(book);
+    case BookService::PackageKeptParts: return Create<PackageKeptParts>(book);
+    case BookService::KeptParts: return Create<BookKeptParts>(book);
     case BookService::ValidationExtensions: return Create<ValidationExtensions>(book);
     case BookService::XmlMaps: return Create<XmlMaps>(book);
     case BookService::Settings: return Create<BookSettings>(book);
@@ -110,6 +113,7 @@ std::unique_ptr<Interface> CreateService(SheetService id, [[maybe_unused]] Sheet
     case SheetService::Sparklines: return Create<SparklineGroups>(sheet);
     case SheetService::CustomProperties: return Create<CustomSheetProperties>(sheet);
     case SheetService::PivotTables: return Create<PivotTables>(sheet);
+    case SheetService::KeptParts: return Create<SheetKeptParts>(sheet);
     case SheetService::Slicers: return Create<Slicers>(sheet);
     case SheetService::Drawing: return Create<SheetDrawing>(sheet);
     case SheetService::QueryTables: return Create<QueryTables>(sheet);

@@ -40,6 +40,39 @@ TEST(MacroParts, TheProjectIsSavedUnlessTheUserDiscardsIt) {
   EXPECT_TRUE(Save(*book).Related(kWorkbookPart, PartKind::VbaProject).empty());
 }
 
+TEST(MacroParts, TheSignaturesStayWithTheProjectUntilItIsReplaced) {
+  constexpr PartKind kSignatures[] = {PartKind::VbaProjectSignature,
+                                      PartKind::VbaProjectSignatureAgile,
+                                      PartKind::VbaProjectSignatureV3};
+  auto package = PackageWithProject(1);
+  const auto project = package.Related(kWorkbookPart, PartKind::VbaProject).at(0);
+  // The start of a signature's structure, and a byte to tell the three apart.
+  const auto signatureOf = [](PartKind kind) {
+    auto bytes = Hex("30 82 06 7c");
+    bytes.push_back(static_cast<u8>(kind));
+    return bytes;
+  };
+  for (const auto kind : kSignatures) {
+    package.Add(project, kind, "xl/signature" + std::to_string(static_cast<int>(kind)) + ".bin",
+                signatureOf(kind));
+  }
+  const auto book = Open(package);
+
+  const auto saved = Save(*book);
+  const auto savedProject = saved.Related(kWorkbookPart, PartKind::VbaProject).at(0);
+  for (const auto kind : kSignatures) {
+    const auto signatures = saved.Related(savedProject, kind);
+    ASSERT_EQ(signatures.size(), 1u);
+    EXPECT_EQ(saved.parts.at(signatures[0]), signatureOf(kind));
+  }
+
+  auto& vba = book->Get<IVbaProject>();
+  vba.SetStorage(*StgCreateDocfile());
+  const auto resigned = Save(*book);
+  const auto newProject = resigned.Related(kWorkbookPart, PartKind::VbaProject).at(0);
+  for (const auto kind : kSignatures) EXPECT_TRUE(resigned.Related(newProject, kind).empty());
+}
+
 TEST(MacroParts, AnAbsurdlyNestedProjectIsLeftOutButCountsAsMacros) {
   EXPECT_TRUE(Open(PackageWithProject(100))->Get<IVbaProject>().Storage());
 

@@ -52,8 +52,14 @@ Record CellChangeRecord(u32 id, u32 bits, u16 flags = 0) {
   return Revision(BrtRRChgCell, id, 8, flags).U32(17).U32(7).U32(bits).Zeros(8);
 }
 
-Record FormatRecord(u32 flags) {
-  return Revision(BrtRRFormat, 0, 11).U8(flags).U32(0).U32(0x7FFFFFFF).U32(16).Rfx(1, 2, 3, 4);
+/// Of every character of the cells' texts, unless it says otherwise.
+Record FormatRecord(u32 flags, u32 firstCharacter = 0, u32 characterCount = 0x7FFFFFFF) {
+  return Revision(BrtRRFormat, 0, 11)
+      .U8(flags)
+      .U32(firstCharacter)
+      .U32(characterCount)
+      .U32(16)
+      .Rfx(1, 2, 3, 4);
 }
 
 Records DxfBlock(u16 count, std::string_view properties) {
@@ -102,19 +108,41 @@ TEST(RevisionLog, CellChangesKeepTheirValuesAndFormats) {
   EXPECT_EQ(saved.RecordsOf(kUsersPart), package.RecordsOf(kUsersPart));
 }
 
+TEST(RevisionLog, FlagsThatNoMemberNamesAreWrittenAsRead) {
+  // A reviewed change with the two bits above those of the model, and unused bytes filled.
+  const Records changes{
+      Revision(BrtRRChgCell, 2, 8, 0x000D).U32(17).U32(7).U32(0x0800'0020).U32(6).U32(7),
+      CellRecord(BrtCellError, 7).U8(0x07), CellRecord(BrtCellBlank, 7), kEndCell};
+  auto package = MakeSharedPackage({{changes, 2, 2, {2}}});
+  auto headers = package.RecordsOf(kHeadersPart);
+  // As a real book has them, in both words of the history's record and in a header's.
+  auto& info = headers.front().body;
+  info.front() = 0x1F;
+  info[42] = 0x07;
+  headers[1].body[10] = 0x0E;
+  package.Set(kHeadersPart, headers);
+  StreamedBook opened(package);
+
+  const auto saved = Save(opened.book);
+  EXPECT_EQ(saved.RecordsOf(kHeadersPart), headers);
+  EXPECT_EQ(LogsOf(saved), LogsOf(package));
+}
+
+// Each flags word has a bit that no member names, and some bytes that the format leaves unused are
+// filled; all come back as they were.
 TEST(RevisionLog, EveryOtherKindOfChangeIsReadAndReplayed) {
-  auto name = Revision(BrtRRDefName, 5, 10, 0, 0xFFFF).U16(2).U8(0);
-  name.U16(0).U32(0x0005'610F).U16(0).U32(0).U32(3).U32(0).Text(u"Rate");
+  auto name = Revision(BrtRRDefName, 5, 10, 0, 0xFFFF).U16(2).U8(0x80);
+  name.U16(3).U32(0x0045'610F).U16(4).U32(0x0080'0000).U32(3).U32(0).Text(u"Rate");
   name.Formula("1e 0200").NoText().Text(u"per year").NoText().NoText().NoText();
   name.Formula("1e 0100").NoText().NoText().NoText().NoText().NoText();
   const Records changes = Records{
-      Revision(BrtRRInsDel, 1, 2).U8(0).Rfx(4, 5, 0, 0x3FFF),
-      Record{BrtUCR}.U16(1).U8(0x25).U8(2).U32(0).Rfx(4, 4, 1, 1).U32(8).U32(9).U16(3).Text(u""),
-      CellChangeRecord(0, 0x0800'0020),
+      Revision(BrtRRInsDel, 1, 2).U8(1).Rfx(4, 5, 0, 0x3FFF),
+      Record{BrtUCR}.U16(1).U8(0x25).U8(0x42).U32(2).Rfx(4, 4, 1, 1).U32(8).U32(9).U16(3).Text(u""),
+      CellChangeRecord(0, 0x1800'0020),
       CellRecord(BrtCellBool, 7).U8(0),
       CellRecord(BrtCellBlank, 7),
       kEndCell,
-      FormatRecord(2),
+      FormatRecord(0x12, 3, 5),
       {BrtRREndFormat},
       {BrtRREndInsDel},
       Revision(BrtRRMove, 2, 4).Rfx(0, 1, 0, 1).Rfx(5, 6, 5, 6).U16(2),
@@ -123,13 +151,13 @@ TEST(RevisionLog, EveryOtherKindOfChangeIsReadAndReplayed) {
       CellRecord(BrtCellBool, 7).U8(1),
       kEndCell,
       {BrtRREndMove},
-      Revision(BrtRRInsertSh, 3, 5, 0, 3).U16(2).Text(u"Sheet3"),
+      Revision(BrtRRInsertSh, 3, 5, 0x0C, 3).U16(2).Text(u"Sheet3"),
       Revision(BrtRRRenSheet, 4, 9, 0, 3).Text(u"Sheet3").Text(u"Mar"),
       name,
       Revision(BrtRRNote, 0, 13)
           .U32(1)
           .U32(2)
-          .U32(0x0102'0002)
+          .U32(0x0102'0402)
           .U32(9)
           .Zeros(12)
           .U32(4)
@@ -137,8 +165,8 @@ TEST(RevisionLog, EveryOtherKindOfChangeIsReadAndReplayed) {
           .Text(u"Bob"),
       Revision(BrtRRUserView, 0, 43, 0, 0xFFFF).U32(8).Zeros(12),
       Revision(BrtRRUserView, 0, 44, 0, 0xFFFF).U32(8).Zeros(12),
-      Revision(BrtRRConflict, 2, 37),
-      Revision(BrtRRAutoFmt, 0, 12).U32(4).U32(0x25).Rfx(0, 9, 0, 3),
+      Record{BrtRRConflict}.U32(5).U32(2).U16(37).U16(0).U16(1),
+      Revision(BrtRRAutoFmt, 0, 12).U32(4).U32(0x0100'0025).Rfx(0, 9, 0, 3),
       Revision(BrtRRInsDel, 6, 1).U8(0).Rfx(0, 0xFFFFF, 2, 2),
       {BrtRREndInsDel},
       Revision(BrtRRInsDel, 8, 0).U8(0).Rfx(3, 3, 0, 0x3FFF),
@@ -150,6 +178,8 @@ TEST(RevisionLog, EveryOtherKindOfChangeIsReadAndReplayed) {
   EXPECT_FALSE(std::get<InsertDelete>(opened.Group(0).head).inserts);
   ASSERT_EQ(opened.Group(0).members.size(), 3);
   EXPECT_EQ(std::get<UndoInfo>(opened.Group(0).members[0]).cell, (CellAddress{8, 9}));
+  const auto& format = std::get<FormatChange>(std::get<SingleChange>(opened.Group(0).members[2]));
+  EXPECT_EQ(std::pair(format.firstCharacter, format.characterCount), std::pair(3u, 5u));
   EXPECT_EQ(std::get<CellMove>(opened.Group(1).head).destination, (CellRange{5, 6, 5, 6}));
   EXPECT_EQ(opened.Group(1).members.size(), 2);
   EXPECT_EQ(opened.Single<SheetRename>(3).newName, u"Mar");

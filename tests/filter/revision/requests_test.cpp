@@ -74,6 +74,7 @@ TEST_F(History, AnOldLogIsFoundByItsGuid) {
   auto withoutSheets = headers[1];
   withoutSheets.body.resize(48);
   withoutSheets.body[14] = 0x77;
+  withoutSheets.Text(u"Bob").Text(u"rId9").U32(0).U32(0);
   headers.insert(headers.begin() + 1, withoutSheets);
   const auto logs = LogsOf(package_);
   package_.Set(kHeadersPart, headers);
@@ -123,12 +124,32 @@ TEST_F(History, MissingAndDamagedPartsGiveTheirCodes) {
     std::array<HRESULT, 3> results;
   };
   const auto cutRecord = Hex("9003 7f 00");
+  // A header that does not read whole would lose its log without a word.
+  const auto withFirstHeader = [this](const std::function<void(Bytes&)>& damage) {
+    auto headers = package_.RecordsOf(kHeadersPart);
+    damage(headers[1].body);
+    return Serialize(headers);
+  };
+  const auto longName = withFirstHeader([](Bytes& body) { body[51] = 0x7F; });
+  const auto cutHeader = withFirstHeader([](Bytes& body) { body.resize(40); });
+  auto headers = package_.RecordsOf(kHeadersPart);
+  headers.front().body.resize(40);
+  const auto cutInfo = Serialize(headers);
+  const auto manySheets = withFirstHeader([](Bytes& body) {
+    // Before three sheets and one reviewed id with its count.
+    const auto sheetCount = body.size() - 3 * sizeof(u16) - 2 * sizeof(u32) - sizeof(u32);
+    body[sheetCount] = 200;
+  });
   const Case cases[] = {
       {kWorkbookPart, {}, {kWorkbookPartMissing, kWorkbookPartMissing, kWorkbookPartMissing}},
       {kHeadersPart, {}, {kRevisionHeadersMissing, S_OK, kRevisionHeadersMissing}},
       {kUsersPart, {}, {kUsernamesMissing, kRevisionHeadersMissing, S_OK}},
       {kHeadersPart, cutRecord, {kDamagedPart, S_OK, kDamagedPart}},
       {kUsersPart, cutRecord, {kDamagedPart, kDamagedPart, S_OK}},
+      {kHeadersPart, longName, {S_OK, S_OK, kDamagedPart}},
+      {kHeadersPart, cutHeader, {S_OK, S_OK, kDamagedPart}},
+      {kHeadersPart, manySheets, {S_OK, S_OK, kDamagedPart}},
+      {kHeadersPart, cutInfo, {kDamagedPart, S_OK, kDamagedPart}},
       {"xl/revisions/revisionLog1.bin", Serialize({kOldChanges[1]}), {S_OK, S_OK, kDamagedPart}},
   };
   for (const auto& [part, content, results] : cases) {

@@ -2,6 +2,7 @@
 #include "host/application/book_file.h"
 #include "sdk/cells.h"
 #include "sdk/data_types.h"
+#include "sdk/strings.h"
 #include "tests/filter/xmlparts/xml_parts_fixture.h"
 #include "tests/support/cell_fixture.h"
 
@@ -102,6 +103,25 @@ TEST(RichValues, ErrorsKeepTheirIdentityAndEqualOnesShareAValue) {
   EXPECT_EQ(ValueAt(*Open(saved), 4), CellValue(ErrorValue{ErrorCode::Calc, 7}));
 }
 
+TEST(RichValues, CausesThatNoVersionNamesYetAndTheNamesOfFieldsAreKept) {
+  const Elements structures = {kCalc, kSpill, Structure("_error", {"errorType i", "field s"})};
+  const Elements values = {Value(0, {"13", "12"}), Value(1, {"0", "8", "0", "9"}),
+                           Value(2, {"12", "Price"}), Value(1, {"0", "8", "0", "256"})};
+  const auto book = Open(WithRichValues(structures, values, ErrorCells(values.size())));
+  EXPECT_EQ(ValueAt(*book, 0), CellValue(ErrorValue{ErrorCode::Calc, 12}));
+  EXPECT_EQ(ValueAt(*book, 1), CellValue(ErrorValue{ErrorCode::Spill, 9}));
+  const auto field = std::get<ErrorValue>(ValueAt(*book, 2)).field;
+  EXPECT_EQ(book->Get<IStrings>().String(field).text, u"Price");
+  // Beyond what the model holds.
+  EXPECT_EQ(ValueAt(*book, 3), CellValue(ErrorValue{ErrorCode::Spill}));
+
+  const auto saved = Save(*book);
+  EXPECT_EQ(MarkupOf(saved, kStructuresPart), Part("rvStructures", kRichData, structures));
+  EXPECT_EQ(
+      MarkupOf(saved, kValuesPart),
+      Part("rvData", kRichData, {values[0], values[1], values[2], Value(1, {"0", "8", "0", "0"})}));
+}
+
 TEST(RichValues, ABlockedSpillKeepsItsSizeWithoutTakingTheCells) {
   const Elements values = {Value(0, {"2", "8", "3", "1"})};
   const Records cells = {
@@ -128,7 +148,7 @@ TEST(RichValues, WhatIsMalformedKeepsItsPlaceAndLeavesTheClassicError) {
   const auto book = Open(WithRichValues(structures, values, ErrorCells(values.size())));
   for (i32 column = 0; column < 8; ++column)
     EXPECT_EQ(ValueAt(*book, column), kClassicError) << column;
-  EXPECT_EQ(ValueAt(*book, 8), CellValue(ErrorValue{ErrorCode::Calc}));
+  EXPECT_EQ(ValueAt(*book, 8), CellValue(ErrorValue{ErrorCode::Calc, 8}));
 
   const auto damaged =
       Open(WithRichValues({kCalc + "<s>"}, {Value(0, {"13", "1"})}, ErrorCells(1)));
