@@ -62,6 +62,12 @@ struct TextImportSettings {
   std::vector<TextImportField> fields{};
 };
 
+/// When the connection is made anew for a refresh.
+enum class ReconnectionMethod : u32 { AsRequired = 1, Always = 2, Never = 3 };
+
+/// Whose credentials the connection uses.
+enum class CredentialsMethod : u8 { Integrated = 0, None = 1, Stored = 2, Prompt = 3 };
+
 enum class WebFormatting : u32 { All = 1, RichText = 2, None = 3 };
 
 struct ParameterPrompt {
@@ -75,11 +81,14 @@ struct ConnectionParameter {
   bool refreshOnChange = false;
 };
 
+/// A table of a web page, by its name or by its number counted from 1.
+using WebTable = std::variant<WStr, u32>;
+
 struct WebSettings {
   WebFormatting formatting = WebFormatting::None;
   /// Only tables are taken: those of `tables`, or all when that is empty.
   bool tablesOnly = false;
-  WStr tables{};
+  std::vector<WebTable> tables{};
   bool preformattedTextToColumns = false;
   bool consecutiveDelimitersAsOne = false;
   /// Of preformatted text: its first row decides the columns.
@@ -91,6 +100,9 @@ struct WebSettings {
   /// Refreshed by a version that knows the newer way of importing pages.
   bool newerImport = false;
   WStr postText{};
+  /// The page on which the user edits the query.
+  WStr editPage{};
+  /// Of a web query or a database query.
   std::vector<ConnectionParameter> parameters{};
 };
 
@@ -120,6 +132,10 @@ struct Connection {
   bool saveData = true;
   /// The user has removed it, and it is kept only for what still refers to it.
   bool deleted = false;
+  ReconnectionMethod reconnection = ReconnectionMethod::AsRequired;
+  CredentialsMethod credentials = CredentialsMethod::Integrated;
+  /// The application id under which a sign-on service keeps the credentials; may be empty.
+  WStr signOnId{};
 
   /// Each matters only for its kinds.
   DatabaseSettings database{};
@@ -128,6 +144,8 @@ struct Connection {
 
   /// What the revisions of a shared book know it by.
   std::optional<GUID> uid{};
+  /// The flag word of the file, whose bits that no member holds a save gives back.
+  std::optional<u32> flagsAsRead{};
 };
 
 /// A connection is known by its index, which it keeps.

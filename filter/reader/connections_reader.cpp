@@ -68,6 +68,7 @@ void KConnectionsPartHandler::Read(IStream& stream) {
       {BrtBeginExtConn15, &Self::OnBrtBeginExtConn15},
       {BrtBeginECWebProps, &Self::OnBrtBeginECWebProps},
       {BrtPCDIString, &Self::OnBrtPCDIString},
+      {BrtPCDIIndex, &Self::OnBrtPCDIIndex},
       {BrtBeginECTxtWiz, &Self::OnBrtBeginECTxtWiz},
       {BrtBeginECTwFldInfo, &Self::OnBrtBeginECTwFldInfo},
       {BrtBeginECParam, &Self::OnBrtBeginECParam},
@@ -91,13 +92,15 @@ void KConnectionsPartHandler::OnBrtBeginExtConnection(FieldCursor fields) {
   connection.refreshInterval = fields.U16();
   const auto flags = fields.U32();
   const SourceType type{fields.U32()};
-  fields.Skip(sizeof(u32));  // How it reconnects.
+  connection.reconnection = ReconnectionMethod{fields.U32()};
   record_.id = fields.I32();
-  fields.Skip(sizeof(u8));  // How it authenticates.
+  connection.credentials = CredentialsMethod{fields.U8()};
   connection.dataFile = ReadStringIf(kHasDataFile.In(flags), fields);
   connection.sourceFile = ReadStringIf(kHasConnectionFile.In(flags), fields);
   connection.description = ReadStringIf(kHasDescription.In(flags), fields);
   connection.name = fields.ReadXLWideString();
+  connection.signOnId = ReadStringIf(kHasSignOnId.In(flags), fields);
+  connection.flagsAsRead = flags;
 
   DecodeFlags(flags, kFlags, connection);
   connection.kind = kKinds.Forward(type).value_or(ConnectionKind::Unknown);
@@ -133,6 +136,7 @@ void KConnectionsPartHandler::OnBrtBeginECWebProps(FieldCursor fields) {
   const auto strings = fields.U8();
   const auto url = ReadStringIf(kHasUrl.In(strings), fields);
   connection.web.postText = ReadStringIf(kHasPostText.In(strings), fields);
+  connection.web.editPage = ReadStringIf(kHasEditPage.In(strings), fields);
 
   DecodeFlags(flags, kFlags, connection.web);
   connection.web.formatting =
@@ -148,9 +152,12 @@ void KConnectionsPartHandler::OnBrtBeginECWebProps(FieldCursor fields) {
 }
 
 void KConnectionsPartHandler::OnBrtPCDIString(FieldCursor fields) {
-  auto& tables = record_.connection.web.tables;
-  if (!tables.empty()) tables += u',';
-  tables += fields.ReadXLWideString();
+  record_.connection.web.tables.emplace_back(fields.ReadXLWideString());
+}
+
+void KConnectionsPartHandler::OnBrtPCDIIndex(FieldCursor fields) {
+  const auto number = fields.U32();
+  if (!fields.Overran()) record_.connection.web.tables.emplace_back(number);
 }
 
 void KConnectionsPartHandler::OnBrtBeginECTxtWiz(FieldCursor fields) {

@@ -21,12 +21,18 @@ inline constexpr Flag kHasDataFile{16};
 inline constexpr Flag kHasConnectionFile{17};
 inline constexpr Flag kHasDescription{18};
 inline constexpr Flag kHasName{19};
+inline constexpr Flag kHasSignOnId{20};
 
 inline constexpr FlagMember<Connection> kFlags[] = {
     {Flag{0}, &Connection::keepAlive},     {Flag{1}, &Connection::neverRefreshed},
     {Flag{2}, &Connection::deleted},       {Flag{4}, &Connection::backgroundQuery},
     {Flag{5}, &Connection::refreshOnLoad}, {Flag{6}, &Connection::saveData},
 };
+
+/// What a save writes anew; the others stay as the file had them.
+inline constexpr u32 kOwnedFlags = MaskOf(kFlags) | kAlwaysUseConnectionFile.Mask() |
+                                   kHasDataFile.Mask() | kHasConnectionFile.Mask() |
+                                   kHasDescription.Mask() | kHasName.Mask() | kHasSignOnId.Mask();
 
 inline constexpr auto kKinds = MakeMapping<SourceType, ConnectionKind>({
     {SourceType::Odbc, ConnectionKind::Odbc},
@@ -83,6 +89,7 @@ inline constexpr auto kFormattings = MakeMapping<u32, WebFormatting>({
 
 // Of the byte that tells which strings follow.
 inline constexpr Flag kHasPostText{0};
+inline constexpr Flag kHasEditPage{1};
 inline constexpr Flag kHasUrl{2};
 
 }  // namespace web_props

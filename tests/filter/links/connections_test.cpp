@@ -145,7 +145,7 @@ TEST(Connections, ThatAreNotCarriedLeaveNothingToTheNext) {
   EXPECT_EQ(saved, Part(Database(1)));
 }
 
-TEST(Connections, KeepNeitherASignOnIdNorTheCommandOfADeletedOne) {
+TEST(Connections, KeepTheirSignOnIdButNotTheCommandOfADeletedOne) {
   const auto props = [](u32 type, WStrView command) {
     return Record{BrtBeginECDbProps}.U32(type).U8(2).Text(u"DSN=a").Text(command);
   };
@@ -153,9 +153,48 @@ TEST(Connections, KeepNeitherASignOnIdNorTheCommandOfADeletedOne) {
       SavedConnections({Begin(kOdbc, 1, 0x190040).Text(u"file").Text(u"name").Text(u"sign-on"),
                         props(3, u"Select * FROM [Orders]"), kEnd,
                         Begin(kOdbc, 2, 0x80044).Text(u"gone"), props(2, u"select 1"), kEnd});
-  EXPECT_EQ(saved[1], Begin(kOdbc, 1, 0x90040).Text(u"file").Text(u"name"));
+  EXPECT_EQ(saved[1], Begin(kOdbc, 1, 0x190040).Text(u"file").Text(u"name").Text(u"sign-on"));
   EXPECT_EQ(AllOf(saved, BrtBeginECDbProps),
             (Records{props(3, u"Orders"), Record{BrtBeginECDbProps}.U32(0).U8(0).Text(u"")}));
+}
+
+// The first as a real file has it, with another way to reconnect and to authenticate, and the flag
+// bits 8 to 11 set, which no setting holds.
+TEST(Connections, KeepWhatNoOtherSettingHolds) {
+  const auto parameter = Record{BrtBeginECParam}.U32(0).U32(1).Text(u"p").Text(u"Which?");
+  const Records connections{
+      Record{BrtBeginExtConnection, Hex("00 00 02 00 0000 130f0900 05000000 03000000 01000000 02")}
+          .Text(u"C:\\TempSha\\Cust.accdb")
+          .Text(u"Cust"),
+      Record{BrtBeginECDbProps}.U32(3).U8(2).Text(u"Provider=X").Text(u"Customer"),
+      Record{BrtEndECDbProps},
+      Record{BrtBeginECParams}.U32(1),
+      parameter,
+      Record{BrtEndECParam},
+      Record{BrtEndECParams},
+      kEnd,
+      Begin(kWeb, 2).Text(u"page"),
+      Record{BrtBeginECWebProps}
+          .U32(0x10000)
+          .U8(7)
+          .Text(u"http://h/")
+          .Text(u"a=1")
+          .Text(u"http://h/edit"),
+      Record{BrtBeginEcWpTables}.U32(3),
+      Record{BrtPCDIIndex}.U32(2),
+      Record{BrtPCDIString}.Text(u"prices"),
+      Record{BrtPCDIIndex}.U32(5),
+      Record{BrtEndECWPTables},
+      Record{BrtEndECWebProps},
+      kEnd};
+  const auto book = Open(PackageWith(connections));
+  const auto& database = book->Get<IConnections>().All()[0];
+  EXPECT_EQ(std::tuple(database.reconnection, database.credentials),
+            std::tuple(ReconnectionMethod::Never, CredentialsMethod::Stored));
+  const auto& web = book->Get<IConnections>().All()[1].web;
+  EXPECT_EQ(web.editPage, u"http://h/edit");
+  EXPECT_EQ(web.tables, (std::vector<WebTable>{2u, WStr(u"prices"), 5u}));
+  EXPECT_EQ(Save(*book).RecordsOf(kConnectionsPart), Part(connections));
 }
 
 TEST(Connections, OfAWebQueryThatFillsAMapStaySoBehindAUrlPrefix) {
