@@ -176,9 +176,11 @@ inline constexpr Flag kPreservesColumnInfo{0};
 /// That flag and the two that go with it.
 inline constexpr BitField kColumnInfoFlags{0, 3};
 inline constexpr Flag kHeadersInLastRefresh{4};
+inline constexpr u32 kOwnedRefreshFlags = kColumnInfoFlags.Mask() | kHeadersInLastRefresh.Mask();
 
 inline constexpr Flag kUserInserted{0};
 inline constexpr Flag kHasFieldName{4};
+inline constexpr u32 kOwnedFieldFlags = kUserInserted.Mask() | kHasFieldName.Mask();
 
 }  // namespace query_table
 

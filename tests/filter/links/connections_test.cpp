@@ -247,6 +247,32 @@ TEST(QueryTables, KeepThePartsOfTheirAutomaticFormatThatARefreshApplies) {
   }
 }
 
+// As a real file has them, with automatic format 5, the refresh flag 0x4000, which no setting
+// holds, a field that fills formulas down (0x20), unbound columns and a field that the user
+// removed.
+TEST(QueryTables, KeepTheirFormatRefreshSettingsAndRemovedFields) {
+  const auto query = [](u32 connectionId) {
+    return Record{BrtBeginQSI}.U32(0x101A41).U16(5).U32(connectionId).Text(u"Sales_1");
+  };
+  const auto stored = [&](u32 connectionId) {
+    return Records{query(connectionId), Record{BrtBeginQSIR}.U16(0x4017).U32(3).U16(1).U16(2),
+                   Record{BrtBeginQSIFs}.U32(2)} +
+           Field(0x30, 1, 1, u"Target Currency") + Field(0x10, 2, 2, u"Rate") +
+           Records{{BrtEndQSIFs},
+                   Record{BrtBeginDeletedNames}.U32(1),
+                   Record{BrtBeginDeletedName}.Text(u"Old Rate"),
+                   {BrtEndDeletedName},
+                   {BrtEndDeletedNames},
+                   {BrtEndQSIR},
+                   {BrtEndQSI}};
+  };
+  const auto book = Open(PackageWith(Database(3), stored(3)));
+  const auto& read = book->Sheet(0).Get<IQueryTables>().All()[0];
+  EXPECT_EQ(std::tuple(read.autoFormatId, read.deletedFields, read.unboundColumnsRight),
+            std::tuple(u16{5}, std::vector<WStr>{u"Old Rate"}, u16{2}));
+  EXPECT_EQ(Save(*book).RecordsOf(kQueryPart), stored(1));
+}
+
 TEST(QueryTables, AndTheirConnectionsKeepTheirUidsAndTheFlagsThatNoSettingHolds) {
   const auto uid = [](const char* version, u8 first) {
     return Records{{BrtACBegin, Hex(version)}, Record{BrtUid}.U8(first).Zeros(15), {BrtACEnd}};
