@@ -73,6 +73,8 @@ TEST(DocumentProperties, CustomValuesSurviveRepeatedSaves) {
       {"<bool>1</bool>", "<vt:bool>true</vt:bool>"},
       {"<bool>false</bool>", "<vt:bool>false</vt:bool>"},
       {"<lpwstr>a_x000d_\nb</lpwstr>", "<vt:lpwstr>a&#13;&#10;b</vt:lpwstr>"},
+      // A line feed alone, as in a real file, gains no CR.
+      {"<lpwstr>line1\nline2</lpwstr>", "<vt:lpwstr>line1&#10;line2</vt:lpwstr>"},
       {"<lpstr/>", "<vt:lpwstr></vt:lpwstr>"},
       {"<filetime>1867-03-09T16:30:00Z</filetime>", "<vt:filetime>1867-03-09T16:30:00Z</"},
       {"<filetime>1500-01-01T00:00:00Z</filetime>", "<vt:filetime>1899-12-31T00:00:00Z</"},
