@@ -56,8 +56,8 @@ enum class FolderKind : u32 {
   Library = 4,
 };
 
-/// How the opened file spelt a link. A relative one is saved relative to the same kind of folder,
-/// wherever that is by then, so that a set of workbooks can move together.
+/// How the opened file spelt a link. A relative one is saved as it was while the book is saved in
+/// the same folder; saved elsewhere, the link is made anew to lead to the same book.
 struct LinkAnchor {
   FolderKind folder = FolderKind::Document;
   /// Empty for a link that is absolute or begins at a root.

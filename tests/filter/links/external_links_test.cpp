@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 
+#include "filter/core/windows_path.h"
+#include "host/application/book_file.h"
 #include "sdk/external_books.h"
 #include "tests/support/cell_fixture.h"
 #include "tests/support/round_trip.h"
+#include "tests/support/temp_folder.h"
 
 namespace test {
 namespace {
@@ -110,6 +113,22 @@ TEST(ExternalLinks, KeepTheirTargetsInAnotherFolder) {
         Resave(PackageWithLink({kBegin, kEnd}, target, type)).LinkOf(kLinkPart, u"rId1");
     EXPECT_EQ(saved.target, target);
     EXPECT_EQ(saved.type, type);
+  }
+}
+
+// Their part names a relative path, which from another folder would lead to another file.
+TEST(ExternalLinks, SavedIntoAnotherFolderStillLeadToTheirBooks) {
+  for (const std::string target : {"b%20c.xlsx", "sub/b.xlsx", "../b.xlsx"}) {
+    const auto book = Open(PackageWithLink({kBegin, kEnd}, target));
+    const auto path = book->Get<IExternalBooks>().At(1).path;
+    const TempFolder elsewhere;
+    const auto moved = elsewhere.PathOf(u"out.xlsb");
+    host::BookFile(SharedApplication(), *book).Save(FilterMedium::OfPath(moved));
+    EXPECT_NE(Package::FromZip(ReadFile(moved)).LinkOf(kLinkPart, u"rId1").target, target);
+
+    host::Book reopened;
+    host::BookFile(SharedApplication(), reopened).Open(FilterMedium::OfPath(moved));
+    EXPECT_EQ(reopened.Get<IExternalBooks>().At(1).path, xlsb::CollapseDots(path)) << target;
   }
 }
 
