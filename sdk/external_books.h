@@ -1,6 +1,8 @@
 // The other books that formulas refer to, with what is remembered of them. None is ever opened.
 #pragma once
 
+#include <memory>
+
 #include "sdk/service.h"
 #include "sdk/token.h"
 
@@ -70,6 +72,26 @@ struct CloudFile {
   WStr diskName;
 };
 
+class PackedContent;
+
+/// A record of later versions that stands beside the path of a book and names a relationship of
+/// its own. No description of it is published, so it is given back as it stands, with where its
+/// relationship leads; only the relationship's id is new.
+struct KeptPathRecord {
+  /// The version of the block of alternate content that holds it.
+  u32 blockVersion = 0;
+  /// The record's bytes before the relationship's id, and after it.
+  Bytes before{};
+  Bytes after{};
+  WStr relationshipType{};
+  /// Of a relationship that leads out of the package.
+  WStr target{};
+  /// Of one that leads to a part: its content as the package stores it, its type and its name.
+  std::shared_ptr<const PackedContent> part{};
+  WStr contentType{};
+  WStr partName{};
+};
+
 struct ExternalBook {
   ExternalBookKind kind = ExternalBookKind::Workbook;
   /// A workbook's full path in Windows syntax or its URL; an OLE link's source; a DDE link's topic.
@@ -84,6 +106,7 @@ struct ExternalBook {
   CloudFile cloudFile{};
   /// Only the change history refers to it, by its path, so it is no link of the book.
   bool onlyInHistory = false;
+  std::optional<KeptPathRecord> keptPathRecord{};
 };
 
 /// Some sheets of this book or of an external one, as the formulas of a file refer to them.

@@ -2,6 +2,7 @@
 
 #include "filter/core/windows_path.h"
 #include "host/application/book_file.h"
+#include "platform/text.h"
 #include "sdk/external_books.h"
 #include "tests/support/cell_fixture.h"
 #include "tests/support/round_trip.h"
@@ -129,6 +130,43 @@ TEST(ExternalLinks, SavedIntoAnotherFolderStillLeadToTheirBooks) {
     host::Book reopened;
     host::BookFile(SharedApplication(), reopened).Open(FilterMedium::OfPath(moved));
     EXPECT_EQ(reopened.Get<IExternalBooks>().At(1).path, xlsb::CollapseDots(path)) << target;
+  }
+}
+
+// Later versions write a record of their own beside the path, which names a relationship: in a
+// real file one to the same path, and here also one to a part.
+TEST(ExternalLinks, KeepTheRecordBesideTheirPathWithWhereItsRelationshipLeads) {
+  const auto kept = [](WStrView id) {
+    return Records{{BrtACBegin, Hex("0100 06110080")},
+                   Record{BrtSupBookRelationship}.Zeros(8).Text(id).Zeros(4),
+                   {BrtACEnd}};
+  };
+  const PartType extra{u"http://example.com/relationships/extra", u"application/x-extra",
+                       u"xl/externalLinks/extra.bin"};
+  for (const bool toPart : {false, true}) {
+    auto package = PackageWithLink(Records{kBegin} + kept(u"rId7") + Records{kOneSheet, kEnd});
+    if (toPart) {
+      package.Add(kLinkPart, extra, BytesOf("extra"));
+      package.links[kLinkPart].back().id = "rId7";
+    } else {
+      package.Relate(kLinkPart, {"rId7", kPathType, "/other/b.xlsx", true});
+    }
+    const auto saved = Resave(package);
+    const auto records = saved.RecordsOf(kLinkPart);
+    ASSERT_GE(records.size(), 4u);
+    // The new id, with its count after the first 8 bytes.
+    const auto& body = records[2].body;
+    const WStr savedId(reinterpret_cast<const char16_t*>(body.data() + 12), (body.size() - 16) / 2);
+    EXPECT_EQ(Records(records.begin() + 1, records.begin() + 4), kept(savedId));
+    const auto link = saved.LinkOf(kLinkPart, savedId);
+    if (toPart) {
+      EXPECT_EQ(link.type, ToUtf8(extra.relationshipType));
+      EXPECT_EQ(saved.parts.at(link.target), BytesOf("extra"));
+      EXPECT_EQ(saved.contentTypes.at(link.target), ToUtf8(extra.contentType));
+    } else {
+      EXPECT_EQ(std::tuple(link.type, link.target, link.external),
+                std::tuple(kPathType, std::string("/other/b.xlsx"), true));
+    }
   }
 }
 
