@@ -60,6 +60,8 @@ struct TextImportSettings {
   char16_t decimalSeparator = 0;
   char16_t thousandsSeparator = 0;
   std::vector<TextImportField> fields{};
+  /// The flag word of the file, whose bits that no member holds a save gives back.
+  std::optional<u32> flagsAsRead{};
 };
 
 /// When the connection is made anew for a refresh.
@@ -104,6 +106,8 @@ struct WebSettings {
   WStr editPage{};
   /// Of a web query or a database query.
   std::vector<ConnectionParameter> parameters{};
+  /// The flag word of the file, whose bits that no member holds a save gives back.
+  std::optional<u32> flagsAsRead{};
 };
 
 struct Connection {

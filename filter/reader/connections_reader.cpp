@@ -139,6 +139,7 @@ void KConnectionsPartHandler::OnBrtBeginECWebProps(FieldCursor fields) {
   connection.web.editPage = ReadStringIf(kHasEditPage.In(strings), fields);
 
   DecodeFlags(flags, kFlags, connection.web);
+  connection.web.flagsAsRead = flags;
   connection.web.formatting =
       kFormattings.Forward(kFormatting.In(flags)).value_or(WebFormatting::None);
   // The one source of a web query is its URL, so a connection file is not mistaken for it.
@@ -172,6 +173,7 @@ void KConnectionsPartHandler::OnBrtBeginECTxtWiz(FieldCursor fields) {
   record_.connection.sourceFile = fields.ReadXLWideString();
 
   DecodeFlags(flags, kFlags, text);
+  text.flagsAsRead = flags;
   const auto origin = kOrigin.In(flags);
   text.origin = origin < kPlatformCount ? origin + 1 : origin;
   text.qualifier = kQualifiers.Forward(kQualifier.In(flags)).value_or(TextQualifier::None);

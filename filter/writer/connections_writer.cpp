@@ -172,10 +172,11 @@ void KConnectionsPartWriter::WriteWebProps(const Connection& connection) {
       sourceIsXml || connection.deleted ? connection.sourceFile : connection.connectionString;
 
   out_.BeginRecord(BrtBeginECWebProps);
-  out_.U32(EncodeFlags(web, kFlags) |
-           kFormatting.With(kFormattings.Backward(web.formatting).value_or(0)) |
-           kSourceIsXml.If(sourceIsXml) |
-           kImportsSourceData.If(connection.kind == ConnectionKind::XmlMap));
+  const auto flags = EncodeFlags(web, kFlags) |
+                     kFormatting.With(kFormattings.Backward(web.formatting).value_or(0)) |
+                     kSourceIsXml.If(sourceIsXml) |
+                     kImportsSourceData.If(connection.kind == ConnectionKind::XmlMap);
+  out_.U32(KeepUnowned(web.flagsAsRead, kOwnedFlags, flags));
   out_.U8(kHasPostText.If(!web.postText.empty()) | kHasEditPage.If(!web.editPage.empty()) |
           kHasUrl.If(!url.empty()));
   WriteStringIfAny(out_, url);
@@ -200,12 +201,13 @@ void KConnectionsPartWriter::WriteTextProps(const Connection& connection) {
   using namespace text_wizard;
   const auto& text = connection.text;
   const bool isPlatform = text.origin >= 1 && text.origin <= kPlatformCount;
-  const auto flags = EncodeFlags(text, kFlags) | kOldOrigin.With(kWindowsOrigin) |
-                     kHasNewOrigin.Mask() |
-                     kOrigin.With(isPlatform ? text.origin - 1 : text.origin) |
-                     kQualifier.With(kQualifiers.Backward(text.qualifier).value_or(0)) |
-                     kPromptForFile.If(connection.sourceFile.empty()) |
-                     kHasCustomDelimiter.If(text.customDelimiter != 0);
+  const auto written = EncodeFlags(text, kFlags) | kOldOrigin.With(kWindowsOrigin) |
+                       kHasNewOrigin.Mask() |
+                       kOrigin.With(isPlatform ? text.origin - 1 : text.origin) |
+                       kQualifier.With(kQualifiers.Backward(text.qualifier).value_or(0)) |
+                       kPromptForFile.If(connection.sourceFile.empty()) |
+                       kHasCustomDelimiter.If(text.customDelimiter != 0);
+  const auto flags = KeepUnowned(text.flagsAsRead, kOwnedFlags, written);
 
   out_.BeginRecord(BrtBeginECTxtWiz).U32(flags).U16(text.customDelimiter).U32(text.firstRow);
   out_.U8(text.decimalSeparator != 0 ? text.decimalSeparator : _XNFGetDecimalPoint());

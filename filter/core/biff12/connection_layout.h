@@ -81,6 +81,9 @@ inline constexpr FlagMember<WebSettings> kFlags[] = {
     {Flag{16}, &WebSettings::tablesOnly},
 };
 
+inline constexpr u32 kOwnedFlags =
+    MaskOf(kFlags) | kFormatting.Mask() | kSourceIsXml.Mask() | kImportsSourceData.Mask();
+
 inline constexpr auto kFormattings = MakeMapping<u32, WebFormatting>({
     {0, WebFormatting::None},
     {1, WebFormatting::RichText},
@@ -120,6 +123,10 @@ inline constexpr FlagMember<TextImportSettings> kFlags[] = {
     {Flag{17}, &TextImportSettings::consecutiveDelimitersAsOne},
     {kPromptForFile, &TextImportSettings::promptForFile},
 };
+
+/// The origin of older versions is kept as the file has it.
+inline constexpr u32 kOwnedFlags =
+    MaskOf(kFlags) | kOrigin.Mask() | kQualifier.Mask() | kHasCustomDelimiter.Mask();
 
 inline constexpr auto kQualifiers = MakeMapping<u32, TextQualifier>({
     {0, TextQualifier::DoubleQuote},

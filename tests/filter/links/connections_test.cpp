@@ -159,7 +159,8 @@ TEST(Connections, KeepTheirSignOnIdButNotTheCommandOfADeletedOne) {
 }
 
 // The first as a real file has it, with another way to reconnect and to authenticate, and the flag
-// bits 8 to 11 set, which no setting holds.
+// bits 8 to 11 set, which no setting holds; the web query has bit 20 set, and the text import an
+// origin of older versions other than Windows and bit 23.
 TEST(Connections, KeepWhatNoOtherSettingHolds) {
   const auto parameter = Record{BrtBeginECParam}.U32(0).U32(1).Text(u"p").Text(u"Which?");
   const Records connections{
@@ -175,7 +176,7 @@ TEST(Connections, KeepWhatNoOtherSettingHolds) {
       kEnd,
       Begin(kWeb, 2).Text(u"page"),
       Record{BrtBeginECWebProps}
-          .U32(0x10000)
+          .U32(0x110000)
           .U8(7)
           .Text(u"http://h/")
           .Text(u"a=1")
@@ -186,6 +187,13 @@ TEST(Connections, KeepWhatNoOtherSettingHolds) {
       Record{BrtPCDIIndex}.U32(5),
       Record{BrtEndECWPTables},
       Record{BrtEndECWebProps},
+      kEnd,
+      Begin(kText, 3, 0x80040, "06 00").Text(u"text"),
+      Record{BrtBeginECTxtWiz}.U32(0xD6B11E).U16('|').U32(4).U8(',').U8('.').Text(u"D:\\a.csv"),
+      Record{BrtBeginECTWFldInfoLst}.U32(1),
+      Record{BrtBeginECTwFldInfo}.U32(0).U32(0),
+      Record{BrtEndECTWFldInfoLst},
+      Record{BrtEndECTxtWiz},
       kEnd};
   const auto book = Open(PackageWith(connections));
   const auto& database = book->Get<IConnections>().All()[0];
