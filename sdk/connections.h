@@ -28,6 +28,8 @@ struct DatabaseSettings {
   CommandType commandType = CommandType::None;
   WStr command{};
   bool alwaysUseConnectionFile = false;
+  /// The byte of the file that tells which strings follow, whose other bits a save gives back.
+  std::optional<u8> flagsAsRead{};
 };
 
 enum class TextQualifier : i32 { DoubleQuote = 1, SingleQuote = 2, None = -4142 };
@@ -150,6 +152,8 @@ struct Connection {
   std::optional<GUID> uid{};
   /// The flag word of the file, whose bits that no member holds a save gives back.
   std::optional<u32> flagsAsRead{};
+  /// The byte that the file keeps after the one of the password.
+  u8 reservedAsRead = 0;
 };
 
 /// A connection is known by its index, which it keeps.

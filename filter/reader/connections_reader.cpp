@@ -88,7 +88,7 @@ void KConnectionsPartHandler::OnBrtBeginExtConnection(FieldCursor fields) {
   connection.refreshedVersion = fields.U8();
   connection.minRefreshableVersion = fields.U8();
   connection.savePassword = Password{fields.U8()} == Password::Saved;
-  fields.Skip(sizeof(u8));
+  connection.reservedAsRead = fields.U8();
   connection.refreshInterval = fields.U16();
   const auto flags = fields.U32();
   const SourceType type{fields.U32()};
@@ -116,6 +116,7 @@ void KConnectionsPartHandler::OnBrtBeginECDbProps(FieldCursor fields) {
   connection.database.commandType = type <= CommandType::List ? type : CommandType::None;
   connection.connectionString = fields.ReadXLWideString();
   connection.database.command = ReadStringIf(db_props::kHasCommand.In(strings), fields);
+  connection.database.flagsAsRead = strings;
   if (connection.database.recordset == RecordsetKind::None) TakeKindFromPrefix(connection);
 }
 

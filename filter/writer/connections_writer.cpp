@@ -136,7 +136,8 @@ void KConnectionsPartWriter::WriteBeginConnection(const Connection& connection, 
   out_.BeginRecord(BrtBeginExtConnection)
       .U8(connection.refreshedVersion)
       .U8(connection.minRefreshableVersion);
-  out_.U8(connection.savePassword ? Password::Saved : Password::NotSaved).U8(0);
+  out_.U8(connection.savePassword ? Password::Saved : Password::NotSaved)
+      .U8(connection.reservedAsRead);
   out_.U16(connection.refreshInterval).U32(flags).U32(SourceTypeOf(connection).value());
   out_.U32(connection.reconnection).U32(id).U8(connection.credentials);
   WriteStringIfAny(out_, dataFile);
@@ -154,7 +155,9 @@ void KConnectionsPartWriter::WriteDbProps(const Connection& connection) {
   if (connection.deleted) {
     out_.U32(CommandType::None).U8(0).WriteXLWideString({});
   } else {
-    out_.U32(database.commandType).U8(db_props::kHasCommand.If(!database.command.empty()));
+    const auto strings = db_props::kHasCommand.If(!database.command.empty());
+    out_.U32(database.commandType)
+        .U8(KeepUnowned(database.flagsAsRead, db_props::kHasCommand.Mask(), strings));
     out_.WriteXLWideString(connection.connectionString);
     WriteStringIfAny(out_, database.commandType == CommandType::Sql
                                ? WStrView(database.command)

@@ -159,15 +159,16 @@ TEST(Connections, KeepTheirSignOnIdButNotTheCommandOfADeletedOne) {
 }
 
 // The first as a real file has it, with another way to reconnect and to authenticate, and the flag
-// bits 8 to 11 set, which no setting holds; the web query has bit 20 set, and the text import an
-// origin of older versions other than Windows and bit 23.
+// bits 8 to 11 set, which no setting holds, a reserved byte filled and the spare bits of its
+// database's strings set; the web query has bit 20 set, and the text import an origin of older
+// versions other than Windows and bit 23.
 TEST(Connections, KeepWhatNoOtherSettingHolds) {
   const auto parameter = Record{BrtBeginECParam}.U32(0).U32(1).Text(u"p").Text(u"Which?");
   const Records connections{
-      Record{BrtBeginExtConnection, Hex("00 00 02 00 0000 130f0900 05000000 03000000 01000000 02")}
+      Record{BrtBeginExtConnection, Hex("00 00 02 07 0000 130f0900 05000000 03000000 01000000 02")}
           .Text(u"C:\\TempSha\\Cust.accdb")
           .Text(u"Cust"),
-      Record{BrtBeginECDbProps}.U32(3).U8(2).Text(u"Provider=X").Text(u"Customer"),
+      Record{BrtBeginECDbProps}.U32(3).U8(0xFE).Text(u"Provider=X").Text(u"Customer"),
       Record{BrtEndECDbProps},
       Record{BrtBeginECParams}.U32(1),
       parameter,
