@@ -110,6 +110,8 @@ struct WebSettings {
   std::vector<ConnectionParameter> parameters{};
   /// The flag word of the file, whose bits that no member holds a save gives back.
   std::optional<u32> flagsAsRead{};
+  /// The byte of the file that tells which strings follow, kept the same way.
+  std::optional<u8> stringFlagsAsRead{};
 };
 
 struct Connection {

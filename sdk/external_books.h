@@ -46,6 +46,8 @@ struct ExternalSheet {
   /// The last attempt to read its values succeeded.
   bool refreshed = false;
   std::vector<ExternalRow> rows{};
+  /// The flags of its values as the file had them, whose other bits a save gives back.
+  std::optional<u8> flagsAsRead{};
 };
 
 /// What the path that a file gives for another workbook is relative to.

@@ -141,6 +141,7 @@ void KConnectionsPartHandler::OnBrtBeginECWebProps(FieldCursor fields) {
 
   DecodeFlags(flags, kFlags, connection.web);
   connection.web.flagsAsRead = flags;
+  connection.web.stringFlagsAsRead = strings;
   connection.web.formatting =
       kFormattings.Forward(kFormatting.In(flags)).value_or(WebFormatting::None);
   // The one source of a web query is its URL, so a connection file is not mistaken for it.

@@ -147,7 +147,9 @@ void KExternalLinkPartHandler::OnBrtExternTableStart(FieldCursor fields) {
   const auto index = fields.U32();
   if (index >= book_.sheets.size()) return;
   sheet_ = &book_.sheets[index];
-  sheet_->refreshed = !kRefreshError.In(fields.U8());
+  const auto flags = fields.U8();
+  sheet_->refreshed = !kRefreshError.In(flags);
+  sheet_->flagsAsRead = flags;
 }
 
 void KExternalLinkPartHandler::OnBrtExternTableEnd(FieldCursor) {

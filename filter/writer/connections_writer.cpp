@@ -180,8 +180,9 @@ void KConnectionsPartWriter::WriteWebProps(const Connection& connection) {
                      kSourceIsXml.If(sourceIsXml) |
                      kImportsSourceData.If(connection.kind == ConnectionKind::XmlMap);
   out_.U32(KeepUnowned(web.flagsAsRead, kOwnedFlags, flags));
-  out_.U8(kHasPostText.If(!web.postText.empty()) | kHasEditPage.If(!web.editPage.empty()) |
-          kHasUrl.If(!url.empty()));
+  const auto strings = kHasPostText.If(!web.postText.empty()) |
+                       kHasEditPage.If(!web.editPage.empty()) | kHasUrl.If(!url.empty());
+  out_.U8(KeepUnowned(web.stringFlagsAsRead, kStringFlags, strings));
   WriteStringIfAny(out_, url);
   WriteStringIfAny(out_, web.postText);
   WriteStringIfAny(out_, web.editPage);

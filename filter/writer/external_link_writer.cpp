@@ -121,8 +121,9 @@ void KExternalLinkPartWriter::WriteNames() {
 
 void KExternalLinkPartWriter::WriteCachedSheet(size_t index, const ExternalSheet& sheet) {
   static const Scalar kWithheld = ErrorCode::Ref;
-  out_.BeginRecord(BrtExternTableStart).U32(index).U8(kRefreshError.If(!sheet.refreshed));
-  out_.EndRecord();
+  const auto flags =
+      KeepUnowned(sheet.flagsAsRead, kRefreshError.Mask(), kRefreshError.If(!sheet.refreshed));
+  out_.BeginRecord(BrtExternTableStart).U32(index).U8(flags).EndRecord();
   std::optional<i32> previousRow;
   for (const auto& row : sheet.rows) {
     if (std::exchange(previousRow, row.row) != row.row) {

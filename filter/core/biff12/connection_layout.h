@@ -94,6 +94,7 @@ inline constexpr auto kFormattings = MakeMapping<u32, WebFormatting>({
 inline constexpr Flag kHasPostText{0};
 inline constexpr Flag kHasEditPage{1};
 inline constexpr Flag kHasUrl{2};
+inline constexpr u32 kStringFlags = kHasPostText.Mask() | kHasEditPage.Mask() | kHasUrl.Mask();
 
 }  // namespace web_props
 

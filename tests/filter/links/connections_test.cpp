@@ -160,8 +160,8 @@ TEST(Connections, KeepTheirSignOnIdButNotTheCommandOfADeletedOne) {
 
 // The first as a real file has it, with another way to reconnect and to authenticate, and the flag
 // bits 8 to 11 set, which no setting holds, a reserved byte filled and the spare bits of its
-// database's strings set; the web query has bit 20 set, and the text import an origin of older
-// versions other than Windows and bit 23.
+// database's strings set; the web query has bit 20 and spare bits of its strings set, and the text
+// import an origin of older versions other than Windows and bit 23.
 TEST(Connections, KeepWhatNoOtherSettingHolds) {
   const auto parameter = Record{BrtBeginECParam}.U32(0).U32(1).Text(u"p").Text(u"Which?");
   const Records connections{
@@ -178,7 +178,7 @@ TEST(Connections, KeepWhatNoOtherSettingHolds) {
       Begin(kWeb, 2).Text(u"page"),
       Record{BrtBeginECWebProps}
           .U32(0x110000)
-          .U8(7)
+          .U8(0xFF)
           .Text(u"http://h/")
           .Text(u"a=1")
           .Text(u"http://h/edit"),

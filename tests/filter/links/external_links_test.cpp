@@ -65,23 +65,19 @@ TEST(ExternalLinks, NeedNoEntryForTheWholeOfTheBookItself) {
 }
 
 TEST(ExternalLinks, KeepTheirSheetsNamesAndCachedValues) {
-  const Records link = Records{kBegin, Record{BrtSupTabs}.U32(2).Text(u"Prices").Text(u"Old")} +
-                       Name(u"Area", "3b 0000 0100 0100 0200 0300 0400") +
-                       // Bits 7 and 8 of its flags, which no setting holds, as Excel wrote them.
-                       Name(u"Cell", "3a 0100 0100 0500 0600", 2, 0x180) + Name(u"Gone", "1c 17") +
-                       Name(u"Undefined", "") +
-                       Records{Record{BrtExternTableStart}.U32(0).U8(0),
-                               Record{BrtExternRowHdr}.U32(3),
-                               Record{BrtExternCellBlank}.U32(0),
-                               Record{BrtExternCellReal}.U32(1).F64(2.5),
-                               Record{BrtExternCellBool}.U32(9).U8(1),
-                               Record{BrtExternRowHdr}.U32(0xFFFFF),
-                               Record{BrtExternCellError}.U32(0).U8(0x07),
-                               Record{BrtExternCellString}.U32(0x3FFF).Text(u"last"),
-                               Record{BrtExternTableEnd},
-                               Record{BrtExternTableStart}.U32(1).U8(1),
-                               Record{BrtExternTableEnd},
-                               kEnd};
+  const Records link =
+      Records{kBegin, Record{BrtSupTabs}.U32(2).Text(u"Prices").Text(u"Old")} +
+      Name(u"Area", "3b 0000 0100 0100 0200 0300 0400") +
+      // Bits 7 and 8 of its flags, which no setting holds, as Excel wrote them.
+      Name(u"Cell", "3a 0100 0100 0500 0600", 2, 0x180) + Name(u"Gone", "1c 17") +
+      Name(u"Undefined", "") +
+      Records{Record{BrtExternTableStart}.U32(0).U8(0), Record{BrtExternRowHdr}.U32(3),
+              Record{BrtExternCellBlank}.U32(0), Record{BrtExternCellReal}.U32(1).F64(2.5),
+              Record{BrtExternCellBool}.U32(9).U8(1), Record{BrtExternRowHdr}.U32(0xFFFFF),
+              Record{BrtExternCellError}.U32(0).U8(0x07),
+              Record{BrtExternCellString}.U32(0x3FFF).Text(u"last"), Record{BrtExternTableEnd},
+              // With spare bits of its flags set.
+              Record{BrtExternTableStart}.U32(1).U8(0xF1), Record{BrtExternTableEnd}, kEnd};
   const auto book = Open(PackageWithLink(link));
   const auto& linked = book->Get<IExternalBooks>().At(1);
   EXPECT_EQ(std::get<RefToken>(*linked.names[0].value).range, (CellRange{1, 2, 3, 4}));
