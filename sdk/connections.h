@@ -83,6 +83,8 @@ struct ConnectionParameter {
   /// The user is asked, or the token is a constant or the reference to the cell with the value.
   std::variant<ParameterPrompt, Token> source{};
   bool refreshOnChange = false;
+  /// The flag word of the file, whose bits that no member holds a save gives back.
+  std::optional<u32> flagsAsRead{};
 };
 
 /// A table of a web page, by its name or by its number counted from 1.

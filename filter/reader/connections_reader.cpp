@@ -193,7 +193,8 @@ void KConnectionsPartHandler::OnBrtBeginECParam(FieldCursor fields) {
   // Of a prompt it only tells whether there is a text.
   const ValueType type{fields.U32()};
   ConnectionParameter parameter{.name = fields.ReadXLWideString(),
-                                .refreshOnChange = kRefreshOnChange.In(flags)};
+                                .refreshOnChange = kRefreshOnChange.In(flags),
+                                .flagsAsRead = flags};
   switch (kKind.In<Kind>(flags)) {
     case Kind::Prompt:
       parameter.source = ParameterPrompt{ReadStringIf(type != ValueType::None, fields)};

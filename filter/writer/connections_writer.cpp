@@ -74,7 +74,8 @@ class KParameterWriter {
   KXlsbRecordWriter& Begin(Kind kind, auto detail) {
     using namespace connection_parameter;
     const bool refreshes = kind == Kind::Cell && parameter_.refreshOnChange;
-    out_.U32(kKind.With(kind) | kRefreshOnChange.If(refreshes)).U32(detail);
+    const auto flags = kKind.With(kind) | kRefreshOnChange.If(refreshes);
+    out_.U32(KeepUnowned(parameter_.flagsAsRead, kOwnedFlags, flags)).U32(detail);
     return out_.WriteXLNullableWideString(parameter_.name);
   }
 

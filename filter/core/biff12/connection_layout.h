@@ -145,6 +145,7 @@ enum class ValueType : u32 { None = 0, Number = 1, Text = 2, Bool = 4, Integer =
 
 inline constexpr BitField kKind{0, 3};
 inline constexpr Flag kRefreshOnChange{3};
+inline constexpr u32 kOwnedFlags = kKind.Mask() | kRefreshOnChange.Mask();
 
 }  // namespace connection_parameter
 

@@ -221,9 +221,10 @@ TEST(Connections, KeepTheParametersOfAWebQuery) {
   const auto parameter = [](u32 flags, u32 type) {
     return Record{BrtBeginECParam}.U32(flags).U32(type).Text(u"p");
   };
+  // The text has a spare bit of the flags set.
   const Records parameters{
       parameter(0, 1).Text(u"Which?"), parameter(1, 1).F64(2.5),
-      parameter(1, 0x800).F64(7),      parameter(1, 2).Text(u"x"),
+      parameter(1, 0x800).F64(7),      parameter(0x101, 2).Text(u"x"),
       parameter(1, 4).U8(1),           parameter(0xA, 0).Formula("3a 0000 01000000 0200")};
   const auto saved =
       SavedConnections(Records{Begin(kWeb, 1).Text(u"page"),
