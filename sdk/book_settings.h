@@ -178,6 +178,8 @@ struct BookExtras {
 
   /// Charts follow the cells that their data come from when those move.
   std::optional<bool> chartsTrackReferenceBase;
+  /// The flags that hold it, as the file had them.
+  std::optional<u8> chartTrackingFlagsAsRead;
 
   /// The macro project's type library; null when the book names none.
   GUID typeLibrary{};

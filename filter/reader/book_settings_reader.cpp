@@ -232,6 +232,7 @@ void KBookSettingsReader::OnBrtWorkBookPr15(FieldCursor fields) {
   const auto flags = fields.U8();
   if (!fields.Overran()) {
     extras_.chartsTrackReferenceBase = workbook_pr15::kChartsTrackReferenceBase.In(flags);
+    extras_.chartTrackingFlagsAsRead = flags;
   }
 }
 

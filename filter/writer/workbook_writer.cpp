@@ -380,7 +380,8 @@ void KWorkbookPartWriter::WriteNewerProperties() {
   if (const auto tracks = extras.chartsTrackReferenceBase) {
     WriteFutureBlock(out_, frt_product::kExcel2013, [&] {
       out_.BeginRecord(BrtWorkBookPr15)
-          .U8(workbook_pr15::kChartsTrackReferenceBase.If(*tracks))
+          .U8(KeepUnowned(extras.chartTrackingFlagsAsRead, workbook_pr15::kOwned,
+                          workbook_pr15::kChartsTrackReferenceBase.If(*tracks)))
           .EndRecord();
     });
   }

@@ -105,6 +105,8 @@ namespace workbook_pr15 {
 
 inline constexpr Flag kChartsTrackReferenceBase{0};
 
+inline constexpr u32 kOwned = kChartsTrackReferenceBase.Mask();
+
 }  // namespace workbook_pr15
 
 /// The alternate content that holds the folder that the book was saved in, and its revision.

@@ -239,6 +239,9 @@ TEST(BookExtras, FlagsThatNoOptionStandsForComeBack) {
   const Records stored{{BrtFileRecover, Hex("11")},
                        {BrtWebOpt, Hex("8700 03 60000000 e9fd0000")},
                        {BrtWbFactoid, Hex("09")},
+                       {BrtFRTBegin, Hex("030f0000")},
+                       {BrtWorkBookPr15, Hex("03")},
+                       {BrtFRTEnd},
                        {BrtFRTBegin, Hex("020e0000")},
                        {BrtWbProp14, Hex("00000000 03 dc000000 00000000")},
                        {BrtFRTEnd}};
@@ -247,8 +250,8 @@ TEST(BookExtras, FlagsThatNoOptionStandsForComeBack) {
   ASSERT_TRUE(extras.recovery && extras.webPublishing && extras.smartTags && extras.pictures);
   EXPECT_EQ(std::tuple(extras.recovery->autoRecoverOff, extras.recovery->savedAfterCrash,
                        extras.webPublishing->allowPng, extras.smartTags->embed,
-                       extras.pictures->discardEditData),
-            std::tuple(true, false, false, true, true));
+                       extras.pictures->discardEditData, extras.chartsTrackReferenceBase),
+            std::tuple(true, false, false, true, true, std::optional(true)));
   const auto saved = SavedRecords(*book);
   for (const auto& record : stored) {
     if (record.type != BrtFRTBegin && record.type != BrtFRTEnd) {
