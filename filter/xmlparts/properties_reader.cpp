@@ -60,6 +60,7 @@ void LoadCustomDocumentProperties(IDocumentProperties& properties,
     attributes.Add(PropertyId::Name, property.name);
     if (property.linkSource) attributes.Add(PropertyId::LinkTarget, *property.linkSource);
     attributes.Add(PropertyId::Value, ValueOf(property));
+    attributes.Add(PropertyId::ValueElement, property.element);
     properties.LoadCustomProperty(attributes);
   }
 }

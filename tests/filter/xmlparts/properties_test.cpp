@@ -75,7 +75,9 @@ TEST(DocumentProperties, CustomValuesSurviveRepeatedSaves) {
       {"<lpwstr>a_x000d_\nb</lpwstr>", "<vt:lpwstr>a&#13;&#10;b</vt:lpwstr>"},
       // A line feed alone, as in a real file, gains no CR.
       {"<lpwstr>line1\nline2</lpwstr>", "<vt:lpwstr>line1&#10;line2</vt:lpwstr>"},
-      {"<lpstr/>", "<vt:lpwstr></vt:lpwstr>"},
+      // Each in the element that the file spelt it with.
+      {"<lpstr/>", "<vt:lpstr></vt:lpstr>"},
+      {"<int>3</int>", "<vt:int>3</vt:int>"},
       {"<filetime>1867-03-09T16:30:00Z</filetime>", "<vt:filetime>1867-03-09T16:30:00Z</"},
       {"<filetime>1500-01-01T00:00:00Z</filetime>", "<vt:filetime>1899-12-31T00:00:00Z</"},
   };
