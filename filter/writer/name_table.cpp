@@ -33,7 +33,7 @@ u32 FlagsOf(const DefinedName& name) {
     flags |= kMacro.Mask() | kFunction.If(name.function) | kVisualBasic.If(name.visualBasic) |
              kFunctionGroup.With(name.functionGroup);
   }
-  return KeepUnowned(name.flagsAsRead, kOwned, flags);
+  return KeepUnowned(name.flagsAsRead, name.macro ? kOwnedOfMacro : kOwned, flags);
 }
 
 // With an encoder of its own, since the save's is in the middle of the formula that needs the name.

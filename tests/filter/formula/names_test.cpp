@@ -57,8 +57,10 @@ TEST(Names, ComeBackWithTheirFlagsFormulasAndComments) {
       Name(0x0E, -1, u"MyFunction", "").NoText(),
       Name(0x14A, -1, u"Lookup", "1c 17").NoText().NoText().NoText().NoText().NoText(),
       PlainName(u"Spaced", "19 40 0601  1e 0100  19 40 0101  1e 0200  03"),
-      // Published, and a parameter of the book: bits that no member stands for.
+      // Published, and a parameter of the book: bits that no member stands for; then bits of a
+      // function and its group, which mean nothing for a name that is no macro.
       Name(0x18000, -1, u"Shown", "1e 0100").NoText(),
+      Name(0x1C6, -1, u"NoMacro", "1e 0100").NoText(),
   };
   const auto saved = Resaved(Externals({{BrtSupSelf}, Xtis({{0, 0, 0}})}) + names);
   EXPECT_EQ(AllOf(saved, BrtName), names);
