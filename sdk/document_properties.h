@@ -16,6 +16,8 @@ enum class PropertyId : u32 {
   LinkTarget = 13,
   /// The element of the value as the file named it, such as "lpstr"; a text.
   ValueElement = 14,
+  /// The value as the file spelt it, such as "1" for true; a text.
+  ValueText = 15,
 
   // The elements of a replay
   Summary = 0x1010003,

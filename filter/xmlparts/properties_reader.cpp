@@ -61,6 +61,7 @@ void LoadCustomDocumentProperties(IDocumentProperties& properties,
     if (property.linkSource) attributes.Add(PropertyId::LinkTarget, *property.linkSource);
     attributes.Add(PropertyId::Value, ValueOf(property));
     attributes.Add(PropertyId::ValueElement, property.element);
+    attributes.Add(PropertyId::ValueText, property.text);
     properties.LoadCustomProperty(attributes);
   }
 }

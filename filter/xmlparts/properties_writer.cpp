@@ -39,6 +39,7 @@ struct CustomProperty {
   WStr linkTarget;
   /// Empty for one that the host made.
   WStr element;
+  WStr text;
 };
 
 struct PropertyTable {
@@ -76,7 +77,9 @@ class KYQMetaContentHandler final : public IKContentHandler {
       return;
     }
     const auto* element = attributes.FindAs<WStr>(PropertyId::ValueElement);
-    table_.custom.push_back({*name, *value, *linkTarget, element ? *element : WStr()});
+    const auto* text = attributes.FindAs<WStr>(PropertyId::ValueText);
+    table_.custom.push_back(
+        {*name, *value, *linkTarget, element ? *element : WStr(), text ? *text : WStr()});
   }
 
   std::optional<PropertyId> element_;
@@ -208,21 +211,47 @@ WStr ElementFor(std::span<const WStrView> elements, WStrView read) {
   return u"vt:" + WStr(fits ? read : elements.front());
 }
 
-void WriteCustomValue(KXmlWriter& out, const PropertyValue& value, WStrView element) {
-  std::visit(
-      Overloaded{
-          [&](i32 number) {
-            out.WriteElement(ElementFor(kIntegerElements, element), [&] { out.WriteInt(number); });
-          },
-          [&](double number) { out.WriteElement(u"vt:r8", [&] { out.WriteDouble(number); }); },
-          [&](bool truth) { out.WriteElement(u"vt:bool", [&] { out.WriteBool(truth); }); },
-          [&](PropertyDate at) {
-            out.WriteTextElement(ElementFor(kTimeElements, element), VariantDateToW3cdtf(at));
-          },
-          [&](const WStr& text) { out.WriteTextElement(ElementFor(kTextElements, element), text); },
-          [](const auto&) {},
-      },
-      value);
+/// A number or a truth is written as the file spelt it, while that still reads as its value.
+bool ReadsAs(WStrView text, const PropertyValue& value) {
+  return std::visit(Overloaded{
+                        [&](i32 number) { return ParseInt(text) == number; },
+                        [&](double number) { return ParseDouble(text) == number; },
+                        [&](bool truth) {
+                          return truth ? text == u"true" || text == u"1"
+                                       : text == u"false" || text == u"0";
+                        },
+                        [](const auto&) { return false; },
+                    },
+                    value);
+}
+
+void WriteCustomValue(KXmlWriter& out, const CustomProperty& property) {
+  const WStrView element = property.element;
+  const WStrView text = property.text;
+  const bool asRead = ReadsAs(text, property.value);
+  std::visit(Overloaded{
+                 [&](i32 number) {
+                   out.WriteElement(ElementFor(kIntegerElements, element),
+                                    [&] { asRead ? out.WriteText(text) : out.WriteInt(number); });
+                 },
+                 [&](double number) {
+                   out.WriteElement(
+                       u"vt:r8", [&] { asRead ? out.WriteText(text) : out.WriteDouble(number); });
+                 },
+                 [&](bool truth) {
+                   out.WriteElement(u"vt:bool",
+                                    [&] { asRead ? out.WriteText(text) : out.WriteBool(truth); });
+                 },
+                 [&](PropertyDate at) {
+                   out.WriteTextElement(ElementFor(kTimeElements, element),
+                                        VariantDateToW3cdtf(at));
+                 },
+                 [&](const WStr& words) {
+                   out.WriteTextElement(ElementFor(kTextElements, element), words);
+                 },
+                 [](const auto&) {},
+             },
+             property.value);
 }
 
 void WriteCustomProperties(OpenXmlPart& root, std::span<const CustomProperty> properties) {
@@ -237,7 +266,7 @@ void WriteCustomProperties(OpenXmlPart& root, std::span<const CustomProperty> pr
         out.WriteAttrInt(u"pid", number++);
         out.WriteAttr(u"name", property.name);
         out.WriteAttrText(u"linkTarget", property.linkTarget, {});
-        WriteCustomValue(out, property.value, property.element);
+        WriteCustomValue(out, property);
       });
     }
   });

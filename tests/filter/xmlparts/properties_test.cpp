@@ -68,9 +68,11 @@ TEST(DocumentProperties, CustomValuesSurviveRepeatedSaves) {
       {"<r8>-3.14</r8>", "<vt:r8>-3.14</vt:r8>"},
       // Every digit that the number needs to read back as itself.
       {"<r8>0.30000000000000004</r8>", "<vt:r8>0.30000000000000004</vt:r8>"},
-      {"<r8>1.0000000000000002E-300</r8>", "<vt:r8>1.0000000000000002e-300</vt:r8>"},
+      {"<r8>1.0000000000000002E-300</r8>", "<vt:r8>1.0000000000000002E-300</vt:r8>"},
       {"<r8>100000</r8>", "<vt:r8>100000</vt:r8>"},
-      {"<bool>1</bool>", "<vt:bool>true</vt:bool>"},
+      // Each spelt as the file had it.
+      {"<bool>1</bool>", "<vt:bool>1</vt:bool>"},
+      {"<i4>+07</i4>", "<vt:i4>+07</vt:i4>"},
       {"<bool>false</bool>", "<vt:bool>false</vt:bool>"},
       {"<lpwstr>a_x000d_\nb</lpwstr>", "<vt:lpwstr>a&#13;&#10;b</vt:lpwstr>"},
       // A line feed alone, as in a real file, gains no CR.
