@@ -166,8 +166,8 @@ WStr AddExternalLinkPathRelationship(OpenXmlPart& part, const BookLocation& loca
     return add(folder, EscapeTargetPath(path, Separators::Slashes));
   }
   // The path of a relative link is the folder of the opened file followed by the link.
-  const auto path =
-      NormalizedLinkPath(relativePath.empty() ? location.path : CollapseDots(location.path));
+  const bool dotted = !relativePath.empty() && !IsRelativePath(location.path);
+  const auto path = NormalizedLinkPath(dotted ? CollapseDots(location.path) : location.path);
   if (folder == FolderKind::PathMissing) return add(folder, EscapeTargetPath(path));
   if (const auto match = ExternalPathStartupKind(path)) {
     return add(match->kind, EscapeTargetPath(path.substr(match->folderLength)));
