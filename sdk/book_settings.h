@@ -36,6 +36,9 @@ struct BookProperties {
   /// The version of the theme that the book was last saved with; 0 when not known.
   u32 themeVersion = 0;
 
+  /// The flags as the file had them; none for settings that the host made.
+  std::optional<u32> flagsAsRead;
+
   friend bool operator==(const BookProperties&, const BookProperties&) = default;
 };
 
@@ -68,6 +71,9 @@ struct CalculationSettings {
   bool automaticThreadCount = true;
   u32 threadCount = 1;
 
+  /// The flags as the file had them; none for settings that the host made.
+  std::optional<u16> flagsAsRead;
+
   friend bool operator==(const CalculationSettings&, const CalculationSettings&) = default;
 };
 
@@ -89,6 +95,9 @@ struct FileRecovery {
   bool loadedForDataOnly = false;
   bool loadedRepaired = false;
 
+  /// The flags as the file had them; none for settings that the host made.
+  std::optional<u8> flagsAsRead;
+
   friend bool operator==(const FileRecovery&, const FileRecovery&) = default;
 };
 
@@ -100,6 +109,9 @@ struct PictureOptions {
 
   /// The calculation engine's rules of accuracy that the book asks for.
   u32 accuracyVersion = 0;
+
+  /// The flags as the file had them; none for options that the host made.
+  std::optional<u8> flagsAsRead;
 
   friend bool operator==(const PictureOptions&, const PictureOptions&) = default;
 };
@@ -120,6 +132,9 @@ struct WebPublishing {
   /// 0 for the system's code page.
   u32 codePage = 0;
 
+  /// The flags as the file had them; none for options that the host made.
+  std::optional<u16> flagsAsRead;
+
   friend bool operator==(const WebPublishing&, const WebPublishing&) = default;
 };
 
@@ -129,6 +144,9 @@ enum class SmartTagDisplay : u8 { All = 0, NoIndicator = 1, None = 2 };
 struct SmartTagOptions {
   bool embed = false;
   SmartTagDisplay show = SmartTagDisplay::All;
+
+  /// The flags as the file had them; none for options that the host made.
+  std::optional<u8> flagsAsRead;
 
   friend bool operator==(const SmartTagOptions&, const SmartTagOptions&) = default;
 };
@@ -160,6 +178,8 @@ struct BookExtras {
 
   /// Charts follow the cells that their data come from when those move.
   std::optional<bool> chartsTrackReferenceBase;
+  /// The flags that hold it, as the file had them.
+  std::optional<u8> chartTrackingFlagsAsRead;
 
   /// The macro project's type library; null when the book names none.
   GUID typeLibrary{};

@@ -34,6 +34,9 @@ struct BookWindow {
   /// Names the window to programs that merge the changes of several authors.
   std::optional<GUID> uid;
 
+  /// The flags as the file had them; none for a window that the host made.
+  std::optional<u8> flagsAsRead;
+
   friend bool operator==(const BookWindow&, const BookWindow&) = default;
 };
 

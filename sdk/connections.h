@@ -28,6 +28,8 @@ struct DatabaseSettings {
   CommandType commandType = CommandType::None;
   WStr command{};
   bool alwaysUseConnectionFile = false;
+  /// The byte of the file that tells which strings follow, whose other bits a save gives back.
+  std::optional<u8> flagsAsRead{};
 };
 
 enum class TextQualifier : i32 { DoubleQuote = 1, SingleQuote = 2, None = -4142 };
@@ -60,7 +62,15 @@ struct TextImportSettings {
   char16_t decimalSeparator = 0;
   char16_t thousandsSeparator = 0;
   std::vector<TextImportField> fields{};
+  /// The flag word of the file, whose bits that no member holds a save gives back.
+  std::optional<u32> flagsAsRead{};
 };
+
+/// When the connection is made anew for a refresh.
+enum class ReconnectionMethod : u32 { AsRequired = 1, Always = 2, Never = 3 };
+
+/// Whose credentials the connection uses.
+enum class CredentialsMethod : u8 { Integrated = 0, None = 1, Stored = 2, Prompt = 3 };
 
 enum class WebFormatting : u32 { All = 1, RichText = 2, None = 3 };
 
@@ -73,13 +83,18 @@ struct ConnectionParameter {
   /// The user is asked, or the token is a constant or the reference to the cell with the value.
   std::variant<ParameterPrompt, Token> source{};
   bool refreshOnChange = false;
+  /// The flag word of the file, whose bits that no member holds a save gives back.
+  std::optional<u32> flagsAsRead{};
 };
+
+/// A table of a web page, by its name or by its number counted from 1.
+using WebTable = std::variant<WStr, u32>;
 
 struct WebSettings {
   WebFormatting formatting = WebFormatting::None;
   /// Only tables are taken: those of `tables`, or all when that is empty.
   bool tablesOnly = false;
-  WStr tables{};
+  std::vector<WebTable> tables{};
   bool preformattedTextToColumns = false;
   bool consecutiveDelimitersAsOne = false;
   /// Of preformatted text: its first row decides the columns.
@@ -91,7 +106,14 @@ struct WebSettings {
   /// Refreshed by a version that knows the newer way of importing pages.
   bool newerImport = false;
   WStr postText{};
+  /// The page on which the user edits the query.
+  WStr editPage{};
+  /// Of a web query or a database query.
   std::vector<ConnectionParameter> parameters{};
+  /// The flag word of the file, whose bits that no member holds a save gives back.
+  std::optional<u32> flagsAsRead{};
+  /// The byte of the file that tells which strings follow, kept the same way.
+  std::optional<u8> stringFlagsAsRead{};
 };
 
 struct Connection {
@@ -120,6 +142,10 @@ struct Connection {
   bool saveData = true;
   /// The user has removed it, and it is kept only for what still refers to it.
   bool deleted = false;
+  ReconnectionMethod reconnection = ReconnectionMethod::AsRequired;
+  CredentialsMethod credentials = CredentialsMethod::Integrated;
+  /// The application id under which a sign-on service keeps the credentials; may be empty.
+  WStr signOnId{};
 
   /// Each matters only for its kinds.
   DatabaseSettings database{};
@@ -128,6 +154,10 @@ struct Connection {
 
   /// What the revisions of a shared book know it by.
   std::optional<GUID> uid{};
+  /// The flag word of the file, whose bits that no member holds a save gives back.
+  std::optional<u32> flagsAsRead{};
+  /// The byte that the file keeps after the one of the password.
+  u8 reservedAsRead = 0;
 };
 
 /// A connection is known by its index, which it keeps.

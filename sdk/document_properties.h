@@ -14,6 +14,10 @@ enum class PropertyId : u32 {
   Name = 3,
   Value = 5,
   LinkTarget = 13,
+  /// The element of the value as the file named it, such as "lpstr"; a text.
+  ValueElement = 14,
+  /// The value as the file spelt it, such as "1" for true; a text.
+  ValueText = 15,
 
   // The elements of a replay
   Summary = 0x1010003,
@@ -119,6 +123,8 @@ struct CustomPr {
   std::optional<WStr> linkSource;
   Type type = Type::Unknown;
   WStr text;
+  /// The local name of the value's element.
+  WStr element{};
 };
 
 /// These parse the extended, the core and the custom properties. The first two leave out empty

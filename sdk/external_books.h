@@ -1,6 +1,8 @@
 // The other books that formulas refer to, with what is remembered of them. None is ever opened.
 #pragma once
 
+#include <memory>
+
 #include "sdk/service.h"
 #include "sdk/token.h"
 
@@ -44,6 +46,8 @@ struct ExternalSheet {
   /// The last attempt to read its values succeeded.
   bool refreshed = false;
   std::vector<ExternalRow> rows{};
+  /// The flags of its values as the file had them, whose other bits a save gives back.
+  std::optional<u8> flagsAsRead{};
 };
 
 /// What the path that a file gives for another workbook is relative to.
@@ -56,8 +60,8 @@ enum class FolderKind : u32 {
   Library = 4,
 };
 
-/// How the opened file spelt a link. A relative one is saved relative to the same kind of folder,
-/// wherever that is by then, so that a set of workbooks can move together.
+/// How the opened file spelt a link. A relative one is saved as it was while the book is saved in
+/// the same folder; saved elsewhere, the link is made anew to lead to the same book.
 struct LinkAnchor {
   FolderKind folder = FolderKind::Document;
   /// Empty for a link that is absolute or begins at a root.
@@ -68,6 +72,26 @@ struct LinkAnchor {
 struct CloudFile {
   WStr id;
   WStr diskName;
+};
+
+class PackedContent;
+
+/// A record of later versions that stands beside the path of a book and names a relationship of
+/// its own. No description of it is published, so it is given back as it stands, with where its
+/// relationship leads; only the relationship's id is new.
+struct KeptPathRecord {
+  /// The version of the block of alternate content that holds it.
+  u32 blockVersion = 0;
+  /// The record's bytes before the relationship's id, and after it.
+  Bytes before{};
+  Bytes after{};
+  WStr relationshipType{};
+  /// Of a relationship that leads out of the package.
+  WStr target{};
+  /// Of one that leads to a part: its content as the package stores it, its type and its name.
+  std::shared_ptr<const PackedContent> part{};
+  WStr contentType{};
+  WStr partName{};
 };
 
 struct ExternalBook {
@@ -84,6 +108,7 @@ struct ExternalBook {
   CloudFile cloudFile{};
   /// Only the change history refers to it, by its path, so it is no link of the book.
   bool onlyInHistory = false;
+  std::optional<KeptPathRecord> keptPathRecord{};
 };
 
 /// Some sheets of this book or of an external one, as the formulas of a file refer to them.

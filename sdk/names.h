@@ -35,6 +35,14 @@ struct DefinedName {
   std::optional<WStr> comment{};
   /// Empty for a name without a formula.
   TokenVector formula{};
+
+  /// The key that runs a macro with Ctrl; 0 for none.
+  u8 shortcutKey = 0;
+  /// What the function wizard shows of a macro; none where the file has none.
+  std::optional<WStr> description{};
+  std::optional<WStr> helpTopic{};
+  /// The flags as the file had them; none for a name that the host made.
+  std::optional<u32> flagsAsRead{};
 };
 
 class INames : public Service<BookService::Names> {

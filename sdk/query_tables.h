@@ -14,6 +14,8 @@ struct QueryTableField {
   WStr name;
   /// Else the user has inserted the column.
   bool fromSource = true;
+  /// The flag word of the file, whose bits that no member holds a save gives back.
+  std::optional<u32> flagsAsRead{};
 };
 
 struct QueryTable {
@@ -46,13 +48,23 @@ struct QueryTable {
   bool applyPatterns = false;
   bool applyProtection = false;
 
+  /// The automatic format of older versions whose parts a refresh applies.
+  u16 autoFormatId = 16;
+
   /// In the order of the columns; may be empty.
   std::vector<QueryTableField> fields{};
+  /// The fields that the user removed, which a refresh does not bring back.
+  std::vector<WStr> deletedFields{};
+  /// The columns beside the fields that belong to no field, to their left and to their right.
+  u16 unboundColumnsLeft = 0;
+  u16 unboundColumnsRight = 0;
 
   /// What the revisions of a shared book know it by.
   std::optional<GUID> uid{};
   /// The flag word of the file, whose bits that no member holds a save gives back.
   std::optional<u32> flagsAsRead{};
+  /// The same of the settings of its last refresh.
+  std::optional<u16> refreshFlagsAsRead{};
 };
 
 class IQueryTables : public Service<SheetService::QueryTables> {

@@ -133,6 +133,15 @@ WStr NormalizedLinkPath(WStr path) {
   return path;
 }
 
+/// A target that was relative to the document's folder leads to the same book from the save's
+/// document only when that lies in the same folder; a save without a path keeps it too.
+bool KeepsRelativeTarget(const BookLocation& location, WStrView documentPath) {
+  const auto& [folder, relativePath] = location.anchor;
+  if (relativePath.empty()) return false;
+  if (folder != FolderKind::Document || documentPath.empty()) return true;
+  return WStr(FolderOf(WithBackslashes(documentPath))) + relativePath == location.path;
+}
+
 }  // namespace
 
 BookLocation ResolveExternalBookPathByKind(const Relationship& relationship, WStrView documentPath,
@@ -152,11 +161,13 @@ WStr AddExternalLinkPathRelationship(OpenXmlPart& part, const BookLocation& loca
     return part.AddExternalRelationship(kRelationshipTypes.Forward(kind).value(), target);
   };
   const auto& [folder, relativePath] = location.anchor;
-  if (!relativePath.empty()) {
+  if (KeepsRelativeTarget(location, documentPath)) {
     const auto path = NormalizedLinkPath(relativePath);
     return add(folder, EscapeTargetPath(path, Separators::Slashes));
   }
-  const auto path = NormalizedLinkPath(location.path);
+  // The path of a relative link is the folder of the opened file followed by the link.
+  const bool dotted = !relativePath.empty() && !IsRelativePath(location.path);
+  const auto path = NormalizedLinkPath(dotted ? CollapseDots(location.path) : location.path);
   if (folder == FolderKind::PathMissing) return add(folder, EscapeTargetPath(path));
   if (const auto match = ExternalPathStartupKind(path)) {
     return add(match->kind, EscapeTargetPath(path.substr(match->folderLength)));

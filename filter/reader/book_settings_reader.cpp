@@ -74,7 +74,8 @@ void KBookSettingsReader::OnBrtWbProp(FieldCursor fields) {
        .showPivotChartFilter = kShowPivotChartFilter.In(flags),
        .autoCompressPictures = kAutoCompressPictures.In(flags),
        .refreshAllConnections = kRefreshAllConnections.In(flags),
-       .themeVersion = themeVersion});
+       .themeVersion = themeVersion,
+       .flagsAsRead = flags});
 }
 
 void KBookSettingsReader::OnBrtCalcProp(FieldCursor fields) {
@@ -87,10 +88,12 @@ void KBookSettingsReader::OnBrtCalcProp(FieldCursor fields) {
   settings.iterationCount = fields.U32();
   settings.maxChange = fields.F64();
   settings.threadCount = fields.U32();
-  // Early files end after this byte, and the next one holds nothing of use.
-  const auto flags = fields.U8();
+  // Early files end after the first byte of the flags.
+  u16 flags = fields.U8();
   // Flags taken as 0 would switch on the rounding of every number in the book.
   if (fields.Overran()) return;
+  if (fields.Left() > 0) flags |= static_cast<u16>(fields.U8() << 8);
+  settings.flagsAsRead = flags;
 
   settings.fullCalculationOnLoad = kFullCalcOnLoad.In(flags);
   settings.r1c1References = !kA1References.In(flags);
@@ -123,6 +126,7 @@ void KBookSettingsReader::OnBrtBookView(FieldCursor fields) {
   window.showVerticalScrollBar = kVerticalScrollBar.In(flags);
   window.showSheetTabs = kSheetTabs.In(flags);
   window.groupDatesInFilters = kGroupFilterDates.In(flags);
+  window.flagsAsRead = flags;
   window.uid = std::exchange(uid_, std::nullopt);
   book_.Get<IBookWindows>().AddWindow(window);
 }
@@ -180,7 +184,8 @@ void KBookSettingsReader::OnBrtFileRecover(FieldCursor fields) {
   extras_.recovery = {.autoRecoverOff = kAutoRecoverOff.In(flags),
                       .savedAfterCrash = kSavedAfterCrash.In(flags),
                       .loadedForDataOnly = kLoadedForDataOnly.In(flags),
-                      .loadedRepaired = kLoadedRepaired.In(flags)};
+                      .loadedRepaired = kLoadedRepaired.In(flags),
+                      .flagsAsRead = flags};
 }
 
 void KBookSettingsReader::OnBrtWebOpt(FieldCursor fields) {
@@ -193,7 +198,8 @@ void KBookSettingsReader::OnBrtWebOpt(FieldCursor fields) {
                     .allowPng = kAllowPng.In(flags),
                     .targetScreen = fields.U8(),
                     .dotsPerInch = fields.U32(),
-                    .codePage = fields.U32()};
+                    .codePage = fields.U32(),
+                    .flagsAsRead = flags};
   if (!fields.Overran()) extras_.webPublishing = web;
 }
 
@@ -202,7 +208,8 @@ void KBookSettingsReader::OnBrtWbFactoid(FieldCursor fields) {
   const auto flags = fields.U8();
   if (fields.Overran()) return;
   extras_.smartTags = {.embed = kEmbed.In(flags),
-                       .show = EnumeratorUpTo(SmartTagDisplay::None, kShow.In(flags))};
+                       .show = EnumeratorUpTo(SmartTagDisplay::None, kShow.In(flags)),
+                       .flagsAsRead = flags};
 }
 
 void KBookSettingsReader::OnBrtSmartTagType(FieldCursor fields) {
@@ -216,7 +223,8 @@ void KBookSettingsReader::OnBrtWbProp14(FieldCursor fields) {
   const auto flags = fields.U8();
   PictureOptions pictures{.discardEditData = wb_prop14::kDiscardEditData.In(flags),
                           .defaultDpi = fields.U32(),
-                          .accuracyVersion = fields.U32()};
+                          .accuracyVersion = fields.U32(),
+                          .flagsAsRead = flags};
   if (!fields.Overran()) extras_.pictures = pictures;
 }
 
@@ -224,6 +232,7 @@ void KBookSettingsReader::OnBrtWorkBookPr15(FieldCursor fields) {
   const auto flags = fields.U8();
   if (!fields.Overran()) {
     extras_.chartsTrackReferenceBase = workbook_pr15::kChartsTrackReferenceBase.In(flags);
+    extras_.chartTrackingFlagsAsRead = flags;
   }
 }
 

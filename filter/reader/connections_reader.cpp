@@ -68,6 +68,7 @@ void KConnectionsPartHandler::Read(IStream& stream) {
       {BrtBeginExtConn15, &Self::OnBrtBeginExtConn15},
       {BrtBeginECWebProps, &Self::OnBrtBeginECWebProps},
       {BrtPCDIString, &Self::OnBrtPCDIString},
+      {BrtPCDIIndex, &Self::OnBrtPCDIIndex},
       {BrtBeginECTxtWiz, &Self::OnBrtBeginECTxtWiz},
       {BrtBeginECTwFldInfo, &Self::OnBrtBeginECTwFldInfo},
       {BrtBeginECParam, &Self::OnBrtBeginECParam},
@@ -87,17 +88,19 @@ void KConnectionsPartHandler::OnBrtBeginExtConnection(FieldCursor fields) {
   connection.refreshedVersion = fields.U8();
   connection.minRefreshableVersion = fields.U8();
   connection.savePassword = Password{fields.U8()} == Password::Saved;
-  fields.Skip(sizeof(u8));
+  connection.reservedAsRead = fields.U8();
   connection.refreshInterval = fields.U16();
   const auto flags = fields.U32();
   const SourceType type{fields.U32()};
-  fields.Skip(sizeof(u32));  // How it reconnects.
+  connection.reconnection = ReconnectionMethod{fields.U32()};
   record_.id = fields.I32();
-  fields.Skip(sizeof(u8));  // How it authenticates.
+  connection.credentials = CredentialsMethod{fields.U8()};
   connection.dataFile = ReadStringIf(kHasDataFile.In(flags), fields);
   connection.sourceFile = ReadStringIf(kHasConnectionFile.In(flags), fields);
   connection.description = ReadStringIf(kHasDescription.In(flags), fields);
   connection.name = fields.ReadXLWideString();
+  connection.signOnId = ReadStringIf(kHasSignOnId.In(flags), fields);
+  connection.flagsAsRead = flags;
 
   DecodeFlags(flags, kFlags, connection);
   connection.kind = kKinds.Forward(type).value_or(ConnectionKind::Unknown);
@@ -113,6 +116,7 @@ void KConnectionsPartHandler::OnBrtBeginECDbProps(FieldCursor fields) {
   connection.database.commandType = type <= CommandType::List ? type : CommandType::None;
   connection.connectionString = fields.ReadXLWideString();
   connection.database.command = ReadStringIf(db_props::kHasCommand.In(strings), fields);
+  connection.database.flagsAsRead = strings;
   if (connection.database.recordset == RecordsetKind::None) TakeKindFromPrefix(connection);
 }
 
@@ -133,8 +137,11 @@ void KConnectionsPartHandler::OnBrtBeginECWebProps(FieldCursor fields) {
   const auto strings = fields.U8();
   const auto url = ReadStringIf(kHasUrl.In(strings), fields);
   connection.web.postText = ReadStringIf(kHasPostText.In(strings), fields);
+  connection.web.editPage = ReadStringIf(kHasEditPage.In(strings), fields);
 
   DecodeFlags(flags, kFlags, connection.web);
+  connection.web.flagsAsRead = flags;
+  connection.web.stringFlagsAsRead = strings;
   connection.web.formatting =
       kFormattings.Forward(kFormatting.In(flags)).value_or(WebFormatting::None);
   // The one source of a web query is its URL, so a connection file is not mistaken for it.
@@ -148,9 +155,12 @@ void KConnectionsPartHandler::OnBrtBeginECWebProps(FieldCursor fields) {
 }
 
 void KConnectionsPartHandler::OnBrtPCDIString(FieldCursor fields) {
-  auto& tables = record_.connection.web.tables;
-  if (!tables.empty()) tables += u',';
-  tables += fields.ReadXLWideString();
+  record_.connection.web.tables.emplace_back(fields.ReadXLWideString());
+}
+
+void KConnectionsPartHandler::OnBrtPCDIIndex(FieldCursor fields) {
+  const auto number = fields.U32();
+  if (!fields.Overran()) record_.connection.web.tables.emplace_back(number);
 }
 
 void KConnectionsPartHandler::OnBrtBeginECTxtWiz(FieldCursor fields) {
@@ -165,6 +175,7 @@ void KConnectionsPartHandler::OnBrtBeginECTxtWiz(FieldCursor fields) {
   record_.connection.sourceFile = fields.ReadXLWideString();
 
   DecodeFlags(flags, kFlags, text);
+  text.flagsAsRead = flags;
   const auto origin = kOrigin.In(flags);
   text.origin = origin < kPlatformCount ? origin + 1 : origin;
   text.qualifier = kQualifiers.Forward(kQualifier.In(flags)).value_or(TextQualifier::None);
@@ -182,7 +193,8 @@ void KConnectionsPartHandler::OnBrtBeginECParam(FieldCursor fields) {
   // Of a prompt it only tells whether there is a text.
   const ValueType type{fields.U32()};
   ConnectionParameter parameter{.name = fields.ReadXLWideString(),
-                                .refreshOnChange = kRefreshOnChange.In(flags)};
+                                .refreshOnChange = kRefreshOnChange.In(flags),
+                                .flagsAsRead = flags};
   switch (kKind.In<Kind>(flags)) {
     case Kind::Prompt:
       parameter.source = ParameterPrompt{ReadStringIf(type != ValueType::None, fields)};

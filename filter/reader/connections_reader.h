@@ -29,6 +29,7 @@ class KConnectionsPartHandler {
   void OnBrtBeginExtConn15(FieldCursor fields);
   void OnBrtBeginECWebProps(FieldCursor fields);
   void OnBrtPCDIString(FieldCursor fields);
+  void OnBrtPCDIIndex(FieldCursor fields);
   void OnBrtBeginECTxtWiz(FieldCursor fields);
   void OnBrtBeginECTwFldInfo(FieldCursor fields);
   void OnBrtBeginECParam(FieldCursor fields);

@@ -31,6 +31,19 @@ void ApplyFlags(u32 flags, DefinedName& name) {
   name.functionGroup = group <= kLastGroup ? group : kUserDefinedGroup;
 }
 
+// What the wizard shows of a macro follows the formula and the comment, which wait for the names.
+void ReadMacroHelp(FieldCursor fields, DefinedName& name) {
+  fields.Skip(fields.U32());          // the formula's tokens
+  fields.Skip(fields.U32());          // and its extra data
+  fields.ReadXLNullableWideString();  // the comment
+  fields.ReadXLNullableWideString();  // unused
+  auto description = fields.ReadXLNullableWideString();
+  auto helpTopic = fields.ReadXLNullableWideString();
+  if (fields.Overran()) return;
+  name.description = std::move(description);
+  name.helpTopic = std::move(helpTopic);
+}
+
 }  // namespace
 
 bool KDefinedNamesReader::Offer(const KXlsbRecordReader& records) {
@@ -43,14 +56,17 @@ void KDefinedNamesReader::OnBrtName(FieldCursor fields) {
   context_.ThrowIfCancelled();
   auto& entry = entries_.emplace_back();
   auto& name = entry.name;
-  ApplyFlags(fields.U32(), name);
-  fields.Skip(sizeof(u8));  // the shortcut key
+  const auto flags = fields.U32();
+  ApplyFlags(flags, name);
+  name.flagsAsRead = flags;
+  name.shortcutKey = fields.U8();
   name.scope = ScopeOf(fields.I32(), context_.Book());
   name.text = fields.ReadXLWideString();
   if (HasXlpmPrefix(name.text)) name.text.replace(0, kXlpmPrefix.size(), kXlpmPrefix);
 
   const auto rest = fields.Rest();
   entry.tail.assign(rest.begin(), rest.end());
+  if (name.macro) ReadMacroHelp(FieldCursor(rest), name);
 }
 
 void KDefinedNamesReader::Register() {

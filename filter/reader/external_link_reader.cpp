@@ -68,6 +68,8 @@ std::optional<i32> KExternalLinkPartHandler::Read() {
       {BrtExternCellBool, &Self::OnBrtExternCell},
       {BrtExternCellError, &Self::OnBrtExternCell},
       {BrtExternCellString, &Self::OnBrtExternCell},
+      {BrtACBegin, &Self::OnBrtACBegin},
+      {BrtSupBookRelationship, &Self::OnBrtSupBookRelationship},
   });
   records_.Attach(*part_.GetStream());
   kHandlers.ReadAll(*this, records_);
@@ -145,7 +147,9 @@ void KExternalLinkPartHandler::OnBrtExternTableStart(FieldCursor fields) {
   const auto index = fields.U32();
   if (index >= book_.sheets.size()) return;
   sheet_ = &book_.sheets[index];
-  sheet_->refreshed = !kRefreshError.In(fields.U8());
+  const auto flags = fields.U8();
+  sheet_->refreshed = !kRefreshError.In(flags);
+  sheet_->flagsAsRead = flags;
 }
 
 void KExternalLinkPartHandler::OnBrtExternTableEnd(FieldCursor) {
@@ -163,6 +167,34 @@ void KExternalLinkPartHandler::OnBrtExternCell(FieldCursor fields) {
   const auto column = fields.I32();
   if (!row_ || !CellAddress{.column = column}.IsOnGrid()) return;
   row_->cells.push_back({column, ReadCachedValue(records_.Type(), fields)});
+}
+
+void KExternalLinkPartHandler::OnBrtACBegin(FieldCursor fields) {
+  fields.Skip(sizeof(u16));  // How many versions follow; the first is that of the block.
+  blockVersion_ = fields.U32();
+}
+
+// Given back as it stands; a record whose relationship is not there would point nowhere.
+void KExternalLinkPartHandler::OnBrtSupBookRelationship(FieldCursor fields) {
+  if (fields.Left() < kBytesBeforeRelationshipId) return;
+  const auto before = fields.Take(kBytesBeforeRelationshipId);
+  const auto* relationship = part_.FindRelationship(fields.ReadXLWideString());
+  if (fields.Overran() || !relationship) return;
+  const auto after = fields.Rest();
+  KeptPathRecord kept{.blockVersion = blockVersion_,
+                      .before = Bytes(before.begin(), before.end()),
+                      .after = Bytes(after.begin(), after.end()),
+                      .relationshipType = relationship->type};
+  if (relationship->external) {
+    kept.target = relationship->target;
+  } else if (auto* part = relationship->part) {
+    kept.part = part->Packed();
+    kept.contentType = part->ContentType();
+    kept.partName = part->GetPartUrl();
+  } else {
+    return;
+  }
+  book_.keptPathRecord = std::move(kept);
 }
 
 }  // namespace xlsb

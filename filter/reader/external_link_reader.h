@@ -27,6 +27,8 @@ class KExternalLinkPartHandler {
   void OnBrtExternTableEnd(FieldCursor fields);
   void OnBrtExternRowHdr(FieldCursor fields);
   void OnBrtExternCell(FieldCursor fields);
+  void OnBrtACBegin(FieldCursor fields);
+  void OnBrtSupBookRelationship(FieldCursor fields);
 
   KXlsbImportContext& context_;
   OpenXmlPart& part_;
@@ -37,6 +39,8 @@ class KExternalLinkPartHandler {
   /// Null outside a table or row that the book can hold.
   ExternalSheet* sheet_ = nullptr;
   ExternalRow* row_ = nullptr;
+  /// Of the block of alternate content that the records are in.
+  u32 blockVersion_ = 0;
 };
 
 }  // namespace xlsb

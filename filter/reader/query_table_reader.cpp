@@ -31,6 +31,7 @@ void KQueryTablePartHandler::Read(OpenXmlPart& part) {
       {BrtBeginQSI, &KQueryTablePartHandler::OnBrtBeginQSI},
       {BrtBeginQSIR, &KQueryTablePartHandler::OnBrtBeginQSIR},
       {BrtBeginQSIF, &KQueryTablePartHandler::OnBrtBeginQSIF},
+      {BrtBeginDeletedName, &KQueryTablePartHandler::OnBrtBeginDeletedName},
       {BrtUid, &KQueryTablePartHandler::OnBrtUid},
   });
   records_.Attach(*part.GetStream());
@@ -44,7 +45,7 @@ void KQueryTablePartHandler::Read(OpenXmlPart& part) {
 void KQueryTablePartHandler::OnBrtBeginQSI(FieldCursor fields) {
   if (fields.Left() < kSettingsSize) return;
   const auto flags = fields.U32();
-  fields.Skip(sizeof(u16));  // Its automatic format.
+  query_.autoFormatId = fields.U16();
   connectionId_ = fields.U32();
   query_.name = fields.ReadXLWideString();
   query_.refreshStyle = RefreshStyleOf(flags);
@@ -60,6 +61,10 @@ void KQueryTablePartHandler::OnBrtBeginQSIR(FieldCursor fields) {
   const auto flags = fields.U16();
   query_.preserveColumnInfo = kPreservesColumnInfo.In(flags);
   query_.headersInLastRefresh = kHeadersInLastRefresh.In(flags);
+  query_.refreshFlagsAsRead = flags;
+  fields.Skip(sizeof(u32));  // The next field's id, which the fields give.
+  query_.unboundColumnsLeft = fields.U16();
+  query_.unboundColumnsRight = fields.U16();
 }
 
 void KQueryTablePartHandler::OnBrtBeginQSIF(FieldCursor fields) {
@@ -67,7 +72,13 @@ void KQueryTablePartHandler::OnBrtBeginQSIF(FieldCursor fields) {
   const auto flags = fields.U32();
   fields.Skip(2 * sizeof(u32));  // Its own id and its column's, for which its place stands.
   query_.fields.push_back({.name = kHasFieldName.In(flags) ? fields.ReadXLWideString() : WStr(),
-                           .fromSource = !kUserInserted.In(flags)});
+                           .fromSource = !kUserInserted.In(flags),
+                           .flagsAsRead = flags});
+}
+
+void KQueryTablePartHandler::OnBrtBeginDeletedName(FieldCursor fields) {
+  auto name = fields.ReadXLWideString();
+  if (!fields.Overran()) query_.deletedFields.push_back(std::move(name));
 }
 
 void ReadSheetQueryTables(const SheetSource& source) {

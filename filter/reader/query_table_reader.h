@@ -23,6 +23,7 @@ class KQueryTablePartHandler {
   void OnBrtBeginQSI(FieldCursor fields);
   void OnBrtBeginQSIR(FieldCursor fields);
   void OnBrtBeginQSIF(FieldCursor fields);
+  void OnBrtBeginDeletedName(FieldCursor fields);
   void OnBrtUid(FieldCursor fields);
 
   const SheetSource& source_;

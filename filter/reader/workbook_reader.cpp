@@ -49,8 +49,6 @@ void KWorkbookPartHandler::OnBrtBundleSh(FieldCursor fields) {
                      .tabId = fields.U32(),
                      .relationshipId = fields.ReadXLWideString(),
                      .name = fields.ReadXLWideString()});
-  // Such an entry leads to no part, and its sheet would open empty.
-  if (fields.Overran()) Throw(kDamagedPart);
 }
 
 void KWorkbookPartHandler::OnBrtEndBundleShs(FieldCursor) { AddSheetsToBook(); }

@@ -1,7 +1,5 @@
 #include "filter/writer/connections_writer.h"
 
-#include <set>
-
 #include "filter/core/biff12/connection_layout.h"
 #include "filter/core/biff12/counted_list.h"
 #include "filter/core/biff12/future_records.h"
@@ -15,9 +13,6 @@
 namespace xlsb {
 namespace {
 
-constexpr u32 kReconnectAsRequired = 1;
-constexpr u8 kIntegratedAuthentication = 0;
-
 /// None for a connection that the format does not carry.
 std::optional<ext_connection::SourceType> SourceTypeOf(const Connection& connection) {
   using namespace ext_connection;
@@ -28,17 +23,6 @@ std::optional<ext_connection::SourceType> SourceTypeOf(const Connection& connect
 
 bool IsDatabase(const Connection& connection) {
   return connection.kind == ConnectionKind::OleDb || connection.kind == ConnectionKind::Odbc;
-}
-
-/// The connections that a query table uses.
-std::set<i32> CollectQueryTables(const IBook& book) {
-  std::set<i32> connections;
-  for (i32 index = 0; index < book.SheetCount(); ++index) {
-    for (const auto& query : book.Sheet(index).Get<IQueryTables>().All()) {
-      connections.insert(query.connection);
-    }
-  }
-  return connections;
 }
 
 /// A host may keep the command for a whole table as a query.
@@ -90,7 +74,8 @@ class KParameterWriter {
   KXlsbRecordWriter& Begin(Kind kind, auto detail) {
     using namespace connection_parameter;
     const bool refreshes = kind == Kind::Cell && parameter_.refreshOnChange;
-    out_.U32(kKind.With(kind) | kRefreshOnChange.If(refreshes)).U32(detail);
+    const auto flags = kKind.With(kind) | kRefreshOnChange.If(refreshes);
+    out_.U32(KeepUnowned(parameter_.flagsAsRead, kOwnedFlags, flags)).U32(detail);
     return out_.WriteXLNullableWideString(parameter_.name);
   }
 
@@ -109,18 +94,16 @@ void KConnectionsPartWriter::Write(KXlsbWriterEnv& env) {
   }
   if (ids.empty()) return;
 
-  const auto queried = CollectQueryTables(env.Book());
   KConnectionsPartWriter writer(env, env.GetWorkbookPart().AddConnectionsPart());
   writer.out_.WriteEmptyRecord(BrtBeginExtConnections);
   for (const auto& [index, id] : ids) {
-    writer.WriteConnection(connections[index], id, queried.contains(index));
+    writer.WriteConnection(connections[index], id);
   }
   writer.out_.WriteEmptyRecord(BrtEndExtConnections);
   writer.out_.Finish();
 }
 
-void KConnectionsPartWriter::WriteConnection(const Connection& connection, u32 id,
-                                             bool hasQueryTable) {
+void KConnectionsPartWriter::WriteConnection(const Connection& connection, u32 id) {
   WriteBeginConnection(connection, id);
   if (IsDatabase(connection)) {
     WriteDbProps(connection);
@@ -129,7 +112,8 @@ void KConnectionsPartWriter::WriteConnection(const Connection& connection, u32 i
   } else {
     WriteWebProps(connection);
   }
-  if (connection.kind == ConnectionKind::Web && hasQueryTable) {
+  // The parameters of a database query as well as those of a web query.
+  if (!connection.web.parameters.empty()) {
     WriteCountedList(out_, BrtBeginECParams, BrtEndECParams, connection.web.parameters,
                      [this](const auto& parameter) { WriteParam(parameter); });
   }
@@ -141,23 +125,28 @@ void KConnectionsPartWriter::WriteBeginConnection(const Connection& connection, 
   const bool database = IsDatabase(connection);
   const auto dataFile = database ? WStrView(connection.dataFile) : WStrView();
   const auto connectionFile = database ? WStrView(connection.sourceFile) : WStrView();
-  const auto flags =
+  const auto written =
       EncodeFlags(connection, kFlags) | kHasName.Mask() |
       kAlwaysUseConnectionFile.If(database && connection.database.alwaysUseConnectionFile) |
       kHasDataFile.If(!dataFile.empty()) | kHasConnectionFile.If(!connectionFile.empty()) |
-      kHasDescription.If(!connection.description.empty());
+      kHasDescription.If(!connection.description.empty()) |
+      kHasSignOnId.If(!connection.signOnId.empty());
+  const auto flags = KeepUnowned(connection.flagsAsRead, kOwnedFlags, written);
 
   if (connection.uid) WriteUid(out_, ac_version::kConnectionUid, *connection.uid);
   out_.BeginRecord(BrtBeginExtConnection)
       .U8(connection.refreshedVersion)
       .U8(connection.minRefreshableVersion);
-  out_.U8(connection.savePassword ? Password::Saved : Password::NotSaved).U8(0);
+  out_.U8(connection.savePassword ? Password::Saved : Password::NotSaved)
+      .U8(connection.reservedAsRead);
   out_.U16(connection.refreshInterval).U32(flags).U32(SourceTypeOf(connection).value());
-  out_.U32(kReconnectAsRequired).U32(id).U8(kIntegratedAuthentication);
+  out_.U32(connection.reconnection).U32(id).U8(connection.credentials);
   WriteStringIfAny(out_, dataFile);
   WriteStringIfAny(out_, connectionFile);
   WriteStringIfAny(out_, connection.description);
-  out_.WriteXLWideString(connection.name).EndRecord();
+  out_.WriteXLWideString(connection.name);
+  WriteStringIfAny(out_, connection.signOnId);
+  out_.EndRecord();
 }
 
 void KConnectionsPartWriter::WriteDbProps(const Connection& connection) {
@@ -167,7 +156,9 @@ void KConnectionsPartWriter::WriteDbProps(const Connection& connection) {
   if (connection.deleted) {
     out_.U32(CommandType::None).U8(0).WriteXLWideString({});
   } else {
-    out_.U32(database.commandType).U8(db_props::kHasCommand.If(!database.command.empty()));
+    const auto strings = db_props::kHasCommand.If(!database.command.empty());
+    out_.U32(database.commandType)
+        .U8(KeepUnowned(database.flagsAsRead, db_props::kHasCommand.Mask(), strings));
     out_.WriteXLWideString(connection.connectionString);
     WriteStringIfAny(out_, database.commandType == CommandType::Sql
                                ? WStrView(database.command)
@@ -185,17 +176,27 @@ void KConnectionsPartWriter::WriteWebProps(const Connection& connection) {
       sourceIsXml || connection.deleted ? connection.sourceFile : connection.connectionString;
 
   out_.BeginRecord(BrtBeginECWebProps);
-  out_.U32(EncodeFlags(web, kFlags) |
-           kFormatting.With(kFormattings.Backward(web.formatting).value_or(0)) |
-           kSourceIsXml.If(sourceIsXml) |
-           kImportsSourceData.If(connection.kind == ConnectionKind::XmlMap));
-  out_.U8(kHasPostText.If(!web.postText.empty()) | kHasUrl.If(!url.empty()));
+  const auto flags = EncodeFlags(web, kFlags) |
+                     kFormatting.With(kFormattings.Backward(web.formatting).value_or(0)) |
+                     kSourceIsXml.If(sourceIsXml) |
+                     kImportsSourceData.If(connection.kind == ConnectionKind::XmlMap);
+  out_.U32(KeepUnowned(web.flagsAsRead, kOwnedFlags, flags));
+  const auto strings = kHasPostText.If(!web.postText.empty()) |
+                       kHasEditPage.If(!web.editPage.empty()) | kHasUrl.If(!url.empty());
+  out_.U8(KeepUnowned(web.stringFlagsAsRead, kStringFlags, strings));
   WriteStringIfAny(out_, url);
   WriteStringIfAny(out_, web.postText);
+  WriteStringIfAny(out_, web.editPage);
   out_.EndRecord();
   if (!web.tables.empty()) {
-    out_.BeginRecord(BrtBeginEcWpTables).U32(1).EndRecord();
-    out_.BeginRecord(BrtPCDIString).WriteXLWideString(web.tables).EndRecord();
+    out_.BeginRecord(BrtBeginEcWpTables).U32(web.tables.size()).EndRecord();
+    for (const auto& table : web.tables) {
+      if (const auto* name = std::get_if<WStr>(&table)) {
+        out_.BeginRecord(BrtPCDIString).WriteXLWideString(*name).EndRecord();
+      } else {
+        out_.BeginRecord(BrtPCDIIndex).U32(std::get<u32>(table)).EndRecord();
+      }
+    }
     out_.WriteEmptyRecord(BrtEndECWPTables);
   }
   out_.WriteEmptyRecord(BrtEndECWebProps);
@@ -205,12 +206,13 @@ void KConnectionsPartWriter::WriteTextProps(const Connection& connection) {
   using namespace text_wizard;
   const auto& text = connection.text;
   const bool isPlatform = text.origin >= 1 && text.origin <= kPlatformCount;
-  const auto flags = EncodeFlags(text, kFlags) | kOldOrigin.With(kWindowsOrigin) |
-                     kHasNewOrigin.Mask() |
-                     kOrigin.With(isPlatform ? text.origin - 1 : text.origin) |
-                     kQualifier.With(kQualifiers.Backward(text.qualifier).value_or(0)) |
-                     kPromptForFile.If(connection.sourceFile.empty()) |
-                     kHasCustomDelimiter.If(text.customDelimiter != 0);
+  const auto written = EncodeFlags(text, kFlags) | kOldOrigin.With(kWindowsOrigin) |
+                       kHasNewOrigin.Mask() |
+                       kOrigin.With(isPlatform ? text.origin - 1 : text.origin) |
+                       kQualifier.With(kQualifiers.Backward(text.qualifier).value_or(0)) |
+                       kPromptForFile.If(connection.sourceFile.empty()) |
+                       kHasCustomDelimiter.If(text.customDelimiter != 0);
+  const auto flags = KeepUnowned(text.flagsAsRead, kOwnedFlags, written);
 
   out_.BeginRecord(BrtBeginECTxtWiz).U32(flags).U16(text.customDelimiter).U32(text.firstRow);
   out_.U8(text.decimalSeparator != 0 ? text.decimalSeparator : _XNFGetDecimalPoint());

@@ -19,7 +19,7 @@ class KConnectionsPartWriter {
  private:
   KConnectionsPartWriter(KXlsbWriterEnv& env, OpenXmlPart& part) : env_(env), out_(part) {}
 
-  void WriteConnection(const Connection& connection, u32 id, bool hasQueryTable);
+  void WriteConnection(const Connection& connection, u32 id);
   void WriteBeginConnection(const Connection& connection, u32 id);
   void WriteDbProps(const Connection& connection);
   void WriteWebProps(const Connection& connection);

@@ -3,6 +3,7 @@
 #include "filter/core/biff12/error_codes.h"
 #include "filter/core/biff12/external_link_layout.h"
 #include "filter/core/biff12/flag_members.h"
+#include "filter/core/biff12/future_records.h"
 #include "filter/core/link_targets.h"
 #include "filter/core/windows_path.h"
 #include "filter/writer/extern_book_exporter.h"
@@ -78,9 +79,30 @@ void KExternalLinkPartWriter::WriteSupBook() {
   const auto id = ResolveLinkPath();
   out_.BeginRecord(BrtBeginSupBook).U16(Type::Workbook);
   out_.WriteXLNullableWideString(id).WriteXLNullableWideString({}).EndRecord();
+  WriteKeptPathRecord();
   if (!book_.cloudFile.id.empty()) {
     env_.Links().cloudDiskBooks.push_back({*link_.hostNumber, part_.GetRelationTarget(id)});
   }
+}
+
+WStr KExternalLinkPartWriter::RelateKeptPathRecord(const KeptPathRecord& kept) {
+  if (!kept.part) return part_.AddExternalRelationship(kept.relationshipType, kept.target);
+  auto& part =
+      part_.AddPart(PartType{.relationshipType = kept.relationshipType,
+                             .contentType = kept.contentType,
+                             .name = kept.partName.substr(kept.partName.starts_with(u'/'))});
+  part.PersistPacked(kept.part);
+  return part_.IdOf(part);
+}
+
+void KExternalLinkPartWriter::WriteKeptPathRecord() {
+  const auto& kept = book_.keptPathRecord;
+  if (!kept) return;
+  const auto id = RelateKeptPathRecord(*kept);
+  WriteAlternative(out_, kept->blockVersion, [&] {
+    out_.BeginRecord(BrtSupBookRelationship).Write(kept->before).WriteXLWideString(id);
+    out_.Write(kept->after).EndRecord();
+  });
 }
 
 void KExternalLinkPartWriter::WriteSheetNames() {
@@ -99,8 +121,9 @@ void KExternalLinkPartWriter::WriteNames() {
 
 void KExternalLinkPartWriter::WriteCachedSheet(size_t index, const ExternalSheet& sheet) {
   static const Scalar kWithheld = ErrorCode::Ref;
-  out_.BeginRecord(BrtExternTableStart).U32(index).U8(kRefreshError.If(!sheet.refreshed));
-  out_.EndRecord();
+  const auto flags =
+      KeepUnowned(sheet.flagsAsRead, kRefreshError.Mask(), kRefreshError.If(!sheet.refreshed));
+  out_.BeginRecord(BrtExternTableStart).U32(index).U8(flags).EndRecord();
   std::optional<i32> previousRow;
   for (const auto& row : sheet.rows) {
     if (std::exchange(previousRow, row.row) != row.row) {

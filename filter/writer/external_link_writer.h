@@ -6,6 +6,7 @@
 
 struct ExternalBook;
 struct ExternalSheet;
+struct KeptPathRecord;
 
 namespace xlsb {
 
@@ -23,6 +24,8 @@ class KExternalLinkPartWriter {
   /// Adds the relationship to the workbook, and returns its id.
   WStr ResolveLinkPath();
   void WriteSupBook();
+  WStr RelateKeptPathRecord(const KeptPathRecord& kept);
+  void WriteKeptPathRecord();
   void WriteSheetNames();
   void WriteNames();
   void WriteCachedSheet(size_t index, const ExternalSheet& sheet);

@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "filter/core/biff12/flag_members.h"
 #include "filter/core/biff12/name_layout.h"
 #include "filter/core/biff12/record_writer.h"
 #include "filter/formula/encoder.h"
@@ -21,9 +22,6 @@ using namespace name_record;
 constexpr u32 kPrefixedNameFlags = kHidden.Mask() | kMacro.Mask() | kFuture.Mask();
 constexpr u32 kUserFunctionFlags = kFunction.Mask() | kVisualBasic.Mask() | kMacro.Mask();
 
-/// An unused one, the description, the help topic and another unused one.
-constexpr int kMacroStringCount = 4;
-
 bool IsAlwaysSaved(const DefinedName& name) {
   return name.role == NameRole::Defined && !name.text.empty();
 }
@@ -35,13 +33,22 @@ u32 FlagsOf(const DefinedName& name) {
     flags |= kMacro.Mask() | kFunction.If(name.function) | kVisualBasic.If(name.visualBasic) |
              kFunctionGroup.With(name.functionGroup);
   }
-  return flags;
+  return KeepUnowned(name.flagsAsRead, name.macro ? kOwnedOfMacro : kOwned, flags);
 }
 
 // With an encoder of its own, since the save's is in the middle of the formula that needs the name.
 XlsbFormulaBuffer NameErrorFormula(KXlsbWriterEnv& env) {
   const Token error = ErrorToken{ErrorCode::Name};
   return KXlsbFormulaEncoder(env).Encode({&error, 1}, XlsbFormulaKind::Name);
+}
+
+// An empty text stays apart from none.
+void WriteText(KXlsbRecordWriter& out, const std::optional<WStr>& text) {
+  if (text) {
+    out.WriteXLWideString(*text);
+  } else {
+    out.WriteXLNullableWideString({});
+  }
 }
 
 }  // namespace
@@ -101,7 +108,10 @@ u32 KNameTable::AddDefinedName(i32 hostIndex) {
   return Append({.flags = FlagsOf(name),
                  .sheetIndex = name.scope < 0 ? kNoSheetIndex : name.scope,
                  .name = name.text,
-                 .comment = name.comment});
+                 .comment = name.comment,
+                 .shortcutKey = name.shortcutKey,
+                 .description = name.description,
+                 .helpTopic = name.helpTopic});
 }
 
 u32 KNameTable::GetFunctionNameIndex(FunctionId id, bool withFormula) {
@@ -135,18 +145,17 @@ u32 KNameTable::Append(KXlsbNameRecord record) {
 }
 
 void KNameTable::Write(KXlsbRecordWriter& out) const {
-  constexpr u8 kNoShortcutKey = 0;
   for (const auto& record : records_) {
-    out.BeginRecord(BrtName).U32(record.flags).U8(kNoShortcutKey).I32(record.sheetIndex);
+    out.BeginRecord(BrtName).U32(record.flags).U8(record.shortcutKey).I32(record.sheetIndex);
     out.WriteXLWideString(record.name);
     out.WriteFormula(record.formula);
-    if (record.comment) {
-      out.WriteXLWideString(*record.comment);
-    } else {
-      out.WriteXLNullableWideString({});
-    }
+    WriteText(out, record.comment);
+    // A macro of the macro project has these in its module.
     if (kMacro.In(record.flags) && !kVisualBasic.In(record.flags)) {
-      for (int i = 0; i < kMacroStringCount; ++i) out.WriteXLNullableWideString({});
+      out.WriteXLNullableWideString({});
+      WriteText(out, record.description);
+      WriteText(out, record.helpTopic);
+      out.WriteXLNullableWideString({});
     }
     out.EndRecord();
   }

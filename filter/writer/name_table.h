@@ -22,6 +22,9 @@ struct KXlsbNameRecord {
   WStr name;
   XlsbFormulaBuffer formula{};
   std::optional<WStr> comment{};
+  u8 shortcutKey = 0;
+  std::optional<WStr> description{};
+  std::optional<WStr> helpTopic{};
 };
 
 /// The names of the file being saved: the book's own, and those that formulas turn out to need.

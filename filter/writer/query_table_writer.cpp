@@ -14,8 +14,6 @@ namespace {
 
 using namespace query_table;
 
-constexpr u16 kNoAutoFormat = 16;
-
 }  // namespace
 
 void KQueryTablePartWriter::WriteAll(KXlsbWriterEnv& env) {
@@ -60,9 +58,14 @@ void KQueryTablePartWriter::Write(std::span<const FieldIds> fieldIds) {
     const auto nextFieldId = std::ranges::max(fieldIds, {}, &FieldIds::field).field + 1;
     const auto refreshFlags = (query_.preserveColumnInfo ? kColumnInfoFlags.Mask() : 0) |
                               kHeadersInLastRefresh.If(query_.headersInLastRefresh);
-    out_.BeginRecord(BrtBeginQSIR).U16(refreshFlags);
-    out_.U32(nextFieldId).U32(0).EndRecord();
+    out_.BeginRecord(BrtBeginQSIR)
+        .U16(KeepUnowned(query_.refreshFlagsAsRead, kOwnedRefreshFlags, refreshFlags))
+        .U32(nextFieldId)
+        .U16(query_.unboundColumnsLeft)
+        .U16(query_.unboundColumnsRight)
+        .EndRecord();
     WriteFields(fieldIds);
+    WriteDeletedFields();
     out_.WriteEmptyRecord(BrtEndQSIR);
   }
   out_.WriteEmptyRecord(BrtEndQSI);
@@ -75,7 +78,7 @@ void KQueryTablePartWriter::WriteSettings() {
                        kOverwrite.If(query_.refreshStyle == RefreshStyle::OverwriteCells);
   const auto flags = KeepUnowned(query_.flagsAsRead, kOwnedFlags, written);
   if (query_.uid) WriteUid(out_, ac_version::kQueryTableUid, *query_.uid);
-  out_.BeginRecord(BrtBeginQSI).U32(flags).U16(kNoAutoFormat).U32(connectionId_);
+  out_.BeginRecord(BrtBeginQSI).U32(flags).U16(query_.autoFormatId).U32(connectionId_);
   out_.WriteXLWideString(query_.name).EndRecord();
 }
 
@@ -85,13 +88,25 @@ void KQueryTablePartWriter::WriteFields(std::span<const FieldIds> ids) {
     const auto field = column < query_.fields.size() ? query_.fields[column] : QueryTableField{};
     const bool named = !field.name.empty();
     out_.BeginRecord(BrtBeginQSIF);
-    out_.U32(kHasFieldName.If(named) | kUserInserted.If(!named || !field.fromSource));
+    const auto flags = kHasFieldName.If(named) | kUserInserted.If(!named || !field.fromSource);
+    out_.U32(KeepUnowned(field.flagsAsRead, kOwnedFieldFlags, flags));
     out_.U32(ids[column].field).U32(ids[column].column);
     if (named) out_.WriteXLWideString(field.name);
     out_.EndRecord();
     out_.WriteEmptyRecord(BrtEndQSIF);
   }
   out_.WriteEmptyRecord(BrtEndQSIFs);
+}
+
+void KQueryTablePartWriter::WriteDeletedFields() {
+  const auto& names = query_.deletedFields;
+  if (names.empty()) return;
+  out_.BeginRecord(BrtBeginDeletedNames).U32(names.size()).EndRecord();
+  for (const auto& name : names) {
+    out_.BeginRecord(BrtBeginDeletedName).WriteXLWideString(name).EndRecord();
+    out_.WriteEmptyRecord(BrtEndDeletedName);
+  }
+  out_.WriteEmptyRecord(BrtEndDeletedNames);
 }
 
 }  // namespace xlsb

@@ -31,6 +31,7 @@ class KQueryTablePartWriter {
   /// Without ids there is no list of fields.
   void Write(std::span<const FieldIds> ids);
   void WriteSettings();
+  void WriteDeletedFields();
   void WriteFields(std::span<const FieldIds> ids);
 
   const QueryTable& query_;

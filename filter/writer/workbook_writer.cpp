@@ -38,19 +38,21 @@ u16 VerifierBeside(const IsoProtectionHash& hash, u16 verifier) {
 
 u32 FlagsOf(const BookProperties& properties) {
   using namespace wb_prop;
-  return kDate1904.If(properties.date1904) |
-         kHideBordersOfUnselectedTables.If(properties.hideBordersOfUnselectedTables) |
-         kRemovePersonalInformation.If(properties.removePersonalInformation) |
-         kAskedAboutSolution.If(properties.askedAboutSolution) |
-         kShowInkAnnotation.If(properties.showInkAnnotation) | kBackup.If(properties.createBackup) |
-         kNoExternalLinkValues.If(!properties.saveExternalLinkValues) |
-         kUpdateLinks.With(properties.linkUpdate) |
-         kHidePivotFieldList.If(properties.hidePivotFieldList) |
-         kPublishItems.If(properties.publishItems) |
-         kCheckCompatibility.If(properties.checkCompatibility) | kObjects.With(properties.objects) |
-         kShowPivotChartFilter.If(properties.showPivotChartFilter) |
-         kAutoCompressPictures.If(properties.autoCompressPictures) |
-         kRefreshAllConnections.If(properties.refreshAllConnections);
+  const u32 written =
+      kDate1904.If(properties.date1904) |
+      kHideBordersOfUnselectedTables.If(properties.hideBordersOfUnselectedTables) |
+      kRemovePersonalInformation.If(properties.removePersonalInformation) |
+      kAskedAboutSolution.If(properties.askedAboutSolution) |
+      kShowInkAnnotation.If(properties.showInkAnnotation) | kBackup.If(properties.createBackup) |
+      kNoExternalLinkValues.If(!properties.saveExternalLinkValues) |
+      kUpdateLinks.With(properties.linkUpdate) |
+      kHidePivotFieldList.If(properties.hidePivotFieldList) |
+      kPublishItems.If(properties.publishItems) |
+      kCheckCompatibility.If(properties.checkCompatibility) | kObjects.With(properties.objects) |
+      kShowPivotChartFilter.If(properties.showPivotChartFilter) |
+      kAutoCompressPictures.If(properties.autoCompressPictures) |
+      kRefreshAllConnections.If(properties.refreshAllConnections);
+  return KeepUnowned(properties.flagsAsRead, kOwned, written);
 }
 
 u32 FlagsOf(const BookProtection& protection) {
@@ -61,21 +63,24 @@ u32 FlagsOf(const BookProtection& protection) {
 
 u32 FlagsOf(const BookWindow& window) {
   using namespace book_view;
-  return kHidden.If(window.hidden) | kVeryHidden.If(window.veryHidden.value_or(window.hidden)) |
-         kMinimized.If(window.minimized) | kHorizontalScrollBar.If(window.showHorizontalScrollBar) |
-         kVerticalScrollBar.If(window.showVerticalScrollBar) | kSheetTabs.If(window.showSheetTabs) |
-         kGroupFilterDates.If(window.groupDatesInFilters);
+  const u32 written =
+      kHidden.If(window.hidden) | kVeryHidden.If(window.veryHidden.value_or(window.hidden)) |
+      kMinimized.If(window.minimized) | kHorizontalScrollBar.If(window.showHorizontalScrollBar) |
+      kVerticalScrollBar.If(window.showVerticalScrollBar) | kSheetTabs.If(window.showSheetTabs) |
+      kGroupFilterDates.If(window.groupDatesInFilters);
+  return KeepUnowned(window.flagsAsRead, kOwned, written);
 }
 
 u32 FlagsOf(const CalculationSettings& settings) {
   using namespace calc_prop;
-  return kFullCalcOnLoad.If(settings.fullCalculationOnLoad) |
-         kA1References.If(!settings.r1c1References) | kIterate.If(settings.iterate) |
-         kFullPrecision.If(!settings.precisionAsDisplayed) |
-         kSomeUncalculated.If(settings.resultsOutdated) |
-         kRecalcBeforeSave.If(settings.recalculateBeforeSave) |
-         kMultiThreaded.If(settings.multiThreaded) |
-         kUserSetThreadCount.If(!settings.automaticThreadCount);
+  const u32 written = kFullCalcOnLoad.If(settings.fullCalculationOnLoad) |
+                      kA1References.If(!settings.r1c1References) | kIterate.If(settings.iterate) |
+                      kFullPrecision.If(!settings.precisionAsDisplayed) |
+                      kSomeUncalculated.If(settings.resultsOutdated) |
+                      kRecalcBeforeSave.If(settings.recalculateBeforeSave) |
+                      kMultiThreaded.If(settings.multiThreaded) |
+                      kUserSetThreadCount.If(!settings.automaticThreadCount);
+  return KeepUnowned(settings.flagsAsRead, kOwned, written);
 }
 
 // Results that came with a file are those of the engine that the file names, not of ours.
@@ -317,7 +322,8 @@ void KWorkbookPartWriter::WriteWebAndSmartTagOptions() {
   const auto& extras = book_.Get<IBookSettings>().Extras();
   if (const auto& tags = extras.smartTags) {
     using namespace wb_factoid;
-    out_.BeginRecord(BrtWbFactoid).U8(kEmbed.If(tags->embed) | kShow.With(tags->show)).EndRecord();
+    const u32 written = kEmbed.If(tags->embed) | kShow.With(tags->show);
+    out_.BeginRecord(BrtWbFactoid).U8(KeepUnowned(tags->flagsAsRead, kOwned, written)).EndRecord();
   }
   if (!extras.smartTagTypes.empty()) {
     out_.WriteEmptyRecord(BrtBeginSmartTagTypes);
@@ -332,10 +338,12 @@ void KWorkbookPartWriter::WriteWebAndSmartTagOptions() {
   }
   if (const auto& web = extras.webPublishing) {
     using namespace web_opt;
+    const u32 written = kRelyOnCss.If(web->relyOnCss) |
+                        kOrganizeInFolder.If(web->organizeInFolder) |
+                        kLongFileNames.If(web->longFileNames) | kRelyOnVml.If(web->relyOnVml) |
+                        kAllowPng.If(web->allowPng);
     out_.BeginRecord(BrtWebOpt)
-        .U16(kRelyOnCss.If(web->relyOnCss) | kOrganizeInFolder.If(web->organizeInFolder) |
-             kLongFileNames.If(web->longFileNames) | kRelyOnVml.If(web->relyOnVml) |
-             kAllowPng.If(web->allowPng))
+        .U16(KeepUnowned(web->flagsAsRead, kOwned, written))
         .U8(web->targetScreen)
         .U32(web->dotsPerInch)
         .U32(web->codePage)
@@ -347,11 +355,12 @@ void KWorkbookPartWriter::WriteFileRecovery() {
   using namespace file_recover;
   const auto& recovery = book_.Get<IBookSettings>().Extras().recovery;
   if (!recovery) return;
+  const u32 written = kAutoRecoverOff.If(recovery->autoRecoverOff) |
+                      kSavedAfterCrash.If(recovery->savedAfterCrash) |
+                      kLoadedForDataOnly.If(recovery->loadedForDataOnly) |
+                      kLoadedRepaired.If(recovery->loadedRepaired);
   out_.BeginRecord(BrtFileRecover)
-      .U8(kAutoRecoverOff.If(recovery->autoRecoverOff) |
-          kSavedAfterCrash.If(recovery->savedAfterCrash) |
-          kLoadedForDataOnly.If(recovery->loadedForDataOnly) |
-          kLoadedRepaired.If(recovery->loadedRepaired))
+      .U8(KeepUnowned(recovery->flagsAsRead, kOwned, written))
       .EndRecord();
 }
 
@@ -361,7 +370,8 @@ void KWorkbookPartWriter::WriteNewerProperties() {
     WriteFutureBlock(out_, frt_product::kExcel2010, [&] {
       out_.BeginRecord(BrtWbProp14)
           .U32(frt_header::kBlank)
-          .U8(wb_prop14::kDiscardEditData.If(pictures->discardEditData))
+          .U8(KeepUnowned(pictures->flagsAsRead, wb_prop14::kOwned,
+                          wb_prop14::kDiscardEditData.If(pictures->discardEditData)))
           .U32(pictures->defaultDpi)
           .U32(pictures->accuracyVersion)
           .EndRecord();
@@ -370,7 +380,8 @@ void KWorkbookPartWriter::WriteNewerProperties() {
   if (const auto tracks = extras.chartsTrackReferenceBase) {
     WriteFutureBlock(out_, frt_product::kExcel2013, [&] {
       out_.BeginRecord(BrtWorkBookPr15)
-          .U8(workbook_pr15::kChartsTrackReferenceBase.If(*tracks))
+          .U8(KeepUnowned(extras.chartTrackingFlagsAsRead, workbook_pr15::kOwned,
+                          workbook_pr15::kChartsTrackReferenceBase.If(*tracks)))
           .EndRecord();
     });
   }

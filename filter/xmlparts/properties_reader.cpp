@@ -19,6 +19,11 @@ WStr UnescapeXmlCrLf(WStrView text) {
   return ReplaceAll(plain, u"\n", u"\r\n");
 }
 
+/// A custom text keeps its breaks as they are; only an escaped CR is taken for what it stands for.
+WStr UnescapeXmlCr(WStrView text) {
+  return ReplaceAll(ReplaceAll(text, u"_x000d_", u"\r"), u"_x000D_", u"\r");
+}
+
 void LoadCoreProperties(IDocumentProperties& properties, const KAttributes& stored) {
   KAttributes core;
   for (const auto& [id, value] : stored.Items()) {
@@ -30,7 +35,7 @@ void LoadCoreProperties(IDocumentProperties& properties, const KAttributes& stor
 /// Empty for an unknown type, and for a text that is not of its type.
 PropertyValue ValueOf(const CustomPr& property) {
   switch (property.type) {
-    case CustomPr::Type::Text: return UnescapeXmlCrLf(property.text);
+    case CustomPr::Type::Text: return UnescapeXmlCr(property.text);
     case CustomPr::Type::Boolean: return property.text == u"true" || property.text == u"1";
     case CustomPr::Type::Time:
       if (const auto date = ParseIso8601DateTime(property.text)) return PropertyDate{*date};
@@ -55,6 +60,8 @@ void LoadCustomDocumentProperties(IDocumentProperties& properties,
     attributes.Add(PropertyId::Name, property.name);
     if (property.linkSource) attributes.Add(PropertyId::LinkTarget, *property.linkSource);
     attributes.Add(PropertyId::Value, ValueOf(property));
+    attributes.Add(PropertyId::ValueElement, property.element);
+    attributes.Add(PropertyId::ValueText, property.text);
     properties.LoadCustomProperty(attributes);
   }
 }

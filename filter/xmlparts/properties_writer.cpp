@@ -1,5 +1,7 @@
 #include "filter/xmlparts/properties_writer.h"
 
+#include <algorithm>
+
 #include "filter/writer/writer_env.h"
 #include "filter/xmlparts/xml_part.h"
 #include "platform/date_time.h"
@@ -35,6 +37,9 @@ struct CustomProperty {
   WStr name;
   PropertyValue value;
   WStr linkTarget;
+  /// Empty for one that the host made.
+  WStr element;
+  WStr text;
 };
 
 struct PropertyTable {
@@ -71,7 +76,10 @@ class KYQMetaContentHandler final : public IKContentHandler {
     if (std::holds_alternative<std::monostate>(*value) || std::holds_alternative<Bytes>(*value)) {
       return;
     }
-    table_.custom.push_back({*name, *value, *linkTarget});
+    const auto* element = attributes.FindAs<WStr>(PropertyId::ValueElement);
+    const auto* text = attributes.FindAs<WStr>(PropertyId::ValueText);
+    table_.custom.push_back(
+        {*name, *value, *linkTarget, element ? *element : WStr(), text ? *text : WStr()});
   }
 
   std::optional<PropertyId> element_;
@@ -192,17 +200,58 @@ void WriteCoreProperties(OpenXmlPart& root, const KAttributes& summary) {
   });
 }
 
-void WriteCustomValue(KXmlWriter& out, const PropertyValue& value) {
-  std::visit(
-      Overloaded{
-          [&](i32 number) { out.WriteElement(u"vt:i4", [&] { out.WriteInt(number); }); },
-          [&](double number) { out.WriteElement(u"vt:r8", [&] { out.WriteDouble(number); }); },
-          [&](bool truth) { out.WriteElement(u"vt:bool", [&] { out.WriteBool(truth); }); },
-          [&](PropertyDate at) { out.WriteTextElement(u"vt:filetime", VariantDateToW3cdtf(at)); },
-          [&](const WStr& text) { out.WriteTextElement(u"vt:lpwstr", text); },
-          [](const auto&) {},
-      },
-      value);
+/// Each kind of value may be spelt by the elements of its row; the first is the one of a new value.
+constexpr WStrView kIntegerElements[] = {u"i4", u"int"};
+constexpr WStrView kTextElements[] = {u"lpwstr", u"lpstr", u"bstr"};
+constexpr WStrView kTimeElements[] = {u"filetime", u"date"};
+
+/// The element that the file had, where it still fits the value.
+WStr ElementFor(std::span<const WStrView> elements, WStrView read) {
+  const bool fits = std::ranges::find(elements, read) != elements.end();
+  return u"vt:" + WStr(fits ? read : elements.front());
+}
+
+/// A number or a truth is written as the file spelt it, while that still reads as its value.
+bool ReadsAs(WStrView text, const PropertyValue& value) {
+  return std::visit(Overloaded{
+                        [&](i32 number) { return ParseInt(text) == number; },
+                        [&](double number) { return ParseDouble(text) == number; },
+                        [&](bool truth) {
+                          return truth ? text == u"true" || text == u"1"
+                                       : text == u"false" || text == u"0";
+                        },
+                        [](const auto&) { return false; },
+                    },
+                    value);
+}
+
+void WriteCustomValue(KXmlWriter& out, const CustomProperty& property) {
+  const WStrView element = property.element;
+  const WStrView text = property.text;
+  const bool asRead = ReadsAs(text, property.value);
+  std::visit(Overloaded{
+                 [&](i32 number) {
+                   out.WriteElement(ElementFor(kIntegerElements, element),
+                                    [&] { asRead ? out.WriteText(text) : out.WriteInt(number); });
+                 },
+                 [&](double number) {
+                   out.WriteElement(
+                       u"vt:r8", [&] { asRead ? out.WriteText(text) : out.WriteDouble(number); });
+                 },
+                 [&](bool truth) {
+                   out.WriteElement(u"vt:bool",
+                                    [&] { asRead ? out.WriteText(text) : out.WriteBool(truth); });
+                 },
+                 [&](PropertyDate at) {
+                   out.WriteTextElement(ElementFor(kTimeElements, element),
+                                        VariantDateToW3cdtf(at));
+                 },
+                 [&](const WStr& words) {
+                   out.WriteTextElement(ElementFor(kTextElements, element), words);
+                 },
+                 [](const auto&) {},
+             },
+             property.value);
 }
 
 void WriteCustomProperties(OpenXmlPart& root, std::span<const CustomProperty> properties) {
@@ -217,7 +266,7 @@ void WriteCustomProperties(OpenXmlPart& root, std::span<const CustomProperty> pr
         out.WriteAttrInt(u"pid", number++);
         out.WriteAttr(u"name", property.name);
         out.WriteAttrText(u"linkTarget", property.linkTarget, {});
-        WriteCustomValue(out, property.value);
+        WriteCustomValue(out, property);
       });
     }
   });

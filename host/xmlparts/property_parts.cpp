@@ -97,8 +97,8 @@ std::vector<CustomPr> GetCustomPrs(OpenXmlPart& part) {
     const auto children = element.Children();
     const auto value = children.empty() ? XmlElement() : children.front();
     const auto type = kValueElements.Forward(value.LocalName()).value_or(CustomPr::Type::Unknown);
-    properties.push_back(
-        {element.TextAttr("name"), element.Attr("linkTarget"), type, value.Text()});
+    properties.push_back({element.TextAttr("name"), element.Attr("linkTarget"), type, value.Text(),
+                          FromUtf8(value.LocalName())});
   }
   return properties;
 }

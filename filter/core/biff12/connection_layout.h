@@ -21,12 +21,18 @@ inline constexpr Flag kHasDataFile{16};
 inline constexpr Flag kHasConnectionFile{17};
 inline constexpr Flag kHasDescription{18};
 inline constexpr Flag kHasName{19};
+inline constexpr Flag kHasSignOnId{20};
 
 inline constexpr FlagMember<Connection> kFlags[] = {
     {Flag{0}, &Connection::keepAlive},     {Flag{1}, &Connection::neverRefreshed},
     {Flag{2}, &Connection::deleted},       {Flag{4}, &Connection::backgroundQuery},
     {Flag{5}, &Connection::refreshOnLoad}, {Flag{6}, &Connection::saveData},
 };
+
+/// What a save writes anew; the others stay as the file had them.
+inline constexpr u32 kOwnedFlags = MaskOf(kFlags) | kAlwaysUseConnectionFile.Mask() |
+                                   kHasDataFile.Mask() | kHasConnectionFile.Mask() |
+                                   kHasDescription.Mask() | kHasName.Mask() | kHasSignOnId.Mask();
 
 inline constexpr auto kKinds = MakeMapping<SourceType, ConnectionKind>({
     {SourceType::Odbc, ConnectionKind::Odbc},
@@ -75,6 +81,9 @@ inline constexpr FlagMember<WebSettings> kFlags[] = {
     {Flag{16}, &WebSettings::tablesOnly},
 };
 
+inline constexpr u32 kOwnedFlags =
+    MaskOf(kFlags) | kFormatting.Mask() | kSourceIsXml.Mask() | kImportsSourceData.Mask();
+
 inline constexpr auto kFormattings = MakeMapping<u32, WebFormatting>({
     {0, WebFormatting::None},
     {1, WebFormatting::RichText},
@@ -83,7 +92,9 @@ inline constexpr auto kFormattings = MakeMapping<u32, WebFormatting>({
 
 // Of the byte that tells which strings follow.
 inline constexpr Flag kHasPostText{0};
+inline constexpr Flag kHasEditPage{1};
 inline constexpr Flag kHasUrl{2};
+inline constexpr u32 kStringFlags = kHasPostText.Mask() | kHasEditPage.Mask() | kHasUrl.Mask();
 
 }  // namespace web_props
 
@@ -114,6 +125,10 @@ inline constexpr FlagMember<TextImportSettings> kFlags[] = {
     {kPromptForFile, &TextImportSettings::promptForFile},
 };
 
+/// The origin of older versions is kept as the file has it.
+inline constexpr u32 kOwnedFlags =
+    MaskOf(kFlags) | kOrigin.Mask() | kQualifier.Mask() | kHasCustomDelimiter.Mask();
+
 inline constexpr auto kQualifiers = MakeMapping<u32, TextQualifier>({
     {0, TextQualifier::DoubleQuote},
     {1, TextQualifier::SingleQuote},
@@ -130,6 +145,7 @@ enum class ValueType : u32 { None = 0, Number = 1, Text = 2, Bool = 4, Integer =
 
 inline constexpr BitField kKind{0, 3};
 inline constexpr Flag kRefreshOnChange{3};
+inline constexpr u32 kOwnedFlags = kKind.Mask() | kRefreshOnChange.Mask();
 
 }  // namespace connection_parameter
 
@@ -169,9 +185,11 @@ inline constexpr Flag kPreservesColumnInfo{0};
 /// That flag and the two that go with it.
 inline constexpr BitField kColumnInfoFlags{0, 3};
 inline constexpr Flag kHeadersInLastRefresh{4};
+inline constexpr u32 kOwnedRefreshFlags = kColumnInfoFlags.Mask() | kHeadersInLastRefresh.Mask();
 
 inline constexpr Flag kUserInserted{0};
 inline constexpr Flag kHasFieldName{4};
+inline constexpr u32 kOwnedFieldFlags = kUserInserted.Mask() | kHasFieldName.Mask();
 
 }  // namespace query_table
 

@@ -20,4 +20,8 @@ inline constexpr u32 kOwnedNameFlags =
 /// Of BrtExternTableStart.
 inline constexpr Flag kRefreshError{0};
 
+/// BrtSupBookRelationship holds a relationship's id after these, as the files of later versions
+/// show it.
+inline constexpr size_t kBytesBeforeRelationshipId = 8;
+
 }  // namespace xlsb::external_link

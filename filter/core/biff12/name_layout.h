@@ -14,6 +14,13 @@ inline constexpr Flag kBuiltin{5};
 inline constexpr BitField kFunctionGroup{6, 9};
 inline constexpr Flag kFuture{17};
 
+/// The bits that members of a name stand for; a save gives back the rest as read.
+inline constexpr u32 kOwned =
+    kHidden.Mask() | kMacro.Mask() | kMayYieldArray.Mask() | kBuiltin.Mask() | kFuture.Mask();
+/// Those that only a macro's members stand for.
+inline constexpr u32 kOwnedOfMacro =
+    kOwned | kFunction.Mask() | kVisualBasic.Mask() | kFunctionGroup.Mask();
+
 inline constexpr u16 kUserDefinedGroup = 14;
 inline constexpr u16 kLastGroup = 17;
 

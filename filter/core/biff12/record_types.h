@@ -859,6 +859,8 @@ enum RecordType : u16 {
   BrtEndCalcFeatures = 5096,
   BrtCalcFeature = 5097,
   BrtExternalLinksPr = 5099,
+  /// Of later versions, beside the path of another book; no description of it is published.
+  BrtSupBookRelationship = 5108,
   BrtSuiteDataField = 15000,
 
   // The host suite's own, inside its future-record blocks.

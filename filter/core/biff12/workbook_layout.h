@@ -28,6 +28,13 @@ inline constexpr Flag kShowPivotChartFilter{15};
 inline constexpr Flag kAutoCompressPictures{16};
 inline constexpr Flag kRefreshAllConnections{18};
 
+inline constexpr u32 kOwned =
+    kDate1904.Mask() | kHideBordersOfUnselectedTables.Mask() | kRemovePersonalInformation.Mask() |
+    kAskedAboutSolution.Mask() | kShowInkAnnotation.Mask() | kBackup.Mask() |
+    kNoExternalLinkValues.Mask() | kUpdateLinks.Mask() | kHidePivotFieldList.Mask() |
+    kPublishItems.Mask() | kCheckCompatibility.Mask() | kObjects.Mask() |
+    kShowPivotChartFilter.Mask() | kAutoCompressPictures.Mask() | kRefreshAllConnections.Mask();
+
 }  // namespace wb_prop
 
 namespace calc_prop {
@@ -45,6 +52,11 @@ inline constexpr Flag kRecalcBeforeSave{5};
 inline constexpr Flag kMultiThreaded{6};
 inline constexpr Flag kUserSetThreadCount{7};
 
+inline constexpr u32 kOwned = kFullCalcOnLoad.Mask() | kA1References.Mask() | kIterate.Mask() |
+                              kFullPrecision.Mask() | kSomeUncalculated.Mask() |
+                              kRecalcBeforeSave.Mask() | kMultiThreaded.Mask() |
+                              kUserSetThreadCount.Mask();
+
 }  // namespace calc_prop
 
 namespace file_recover {
@@ -53,6 +65,9 @@ inline constexpr Flag kAutoRecoverOff{0};
 inline constexpr Flag kSavedAfterCrash{1};
 inline constexpr Flag kLoadedForDataOnly{2};
 inline constexpr Flag kLoadedRepaired{3};
+
+inline constexpr u32 kOwned = kAutoRecoverOff.Mask() | kSavedAfterCrash.Mask() |
+                              kLoadedForDataOnly.Mask() | kLoadedRepaired.Mask();
 
 }  // namespace file_recover
 
@@ -64,6 +79,9 @@ inline constexpr Flag kLongFileNames{2};
 inline constexpr Flag kRelyOnVml{3};
 inline constexpr Flag kAllowPng{4};
 
+inline constexpr u32 kOwned = kRelyOnCss.Mask() | kOrganizeInFolder.Mask() | kLongFileNames.Mask() |
+                              kRelyOnVml.Mask() | kAllowPng.Mask();
+
 }  // namespace web_opt
 
 namespace wb_factoid {
@@ -71,17 +89,23 @@ namespace wb_factoid {
 inline constexpr Flag kEmbed{0};
 inline constexpr BitField kShow{1, 2};
 
+inline constexpr u32 kOwned = kEmbed.Mask() | kShow.Mask();
+
 }  // namespace wb_factoid
 
 namespace wb_prop14 {
 
 inline constexpr Flag kDiscardEditData{0};
 
+inline constexpr u32 kOwned = kDiscardEditData.Mask();
+
 }  // namespace wb_prop14
 
 namespace workbook_pr15 {
 
 inline constexpr Flag kChartsTrackReferenceBase{0};
+
+inline constexpr u32 kOwned = kChartsTrackReferenceBase.Mask();
 
 }  // namespace workbook_pr15
 
@@ -98,6 +122,10 @@ inline constexpr Flag kHorizontalScrollBar{3};
 inline constexpr Flag kVerticalScrollBar{4};
 inline constexpr Flag kSheetTabs{5};
 inline constexpr Flag kGroupFilterDates{6};
+
+inline constexpr u32 kOwned = kHidden.Mask() | kVeryHidden.Mask() | kMinimized.Mask() |
+                              kHorizontalScrollBar.Mask() | kVerticalScrollBar.Mask() |
+                              kSheetTabs.Mask() | kGroupFilterDates.Mask();
 
 /// The alternate content that holds a window's uid.
 inline constexpr u32 kUidVersion =

@@ -57,9 +57,35 @@ TEST(Names, ComeBackWithTheirFlagsFormulasAndComments) {
       Name(0x0E, -1, u"MyFunction", "").NoText(),
       Name(0x14A, -1, u"Lookup", "1c 17").NoText().NoText().NoText().NoText().NoText(),
       PlainName(u"Spaced", "19 40 0601  1e 0100  19 40 0101  1e 0200  03"),
+      // Published, and a parameter of the book: bits that no member stands for; then bits of a
+      // function and its group, which mean nothing for a name that is no macro.
+      Name(0x18000, -1, u"Shown", "1e 0100").NoText(),
+      Name(0x1C6, -1, u"NoMacro", "1e 0100").NoText(),
   };
   const auto saved = Resaved(Externals({{BrtSupSelf}, Xtis({{0, 0, 0}})}) + names);
   EXPECT_EQ(AllOf(saved, BrtName), names);
+}
+
+// As in a real file: the macro runs with Ctrl+A, and the wizard shows a text and a help topic.
+TEST(Names, AMacroKeepsItsShortcutKeyDescriptionAndHelpTopic) {
+  const auto macro = Record{BrtName}
+                         .U32(0x2000B)
+                         .U8(0x41)
+                         .I32(-1)
+                         .Text(u"_xlfn.CONCAT")
+                         .Formula("1c 1d")
+                         .NoText()
+                         .NoText()
+                         .Text(u"Joins texts")
+                         .Text(u"help.chm!12")
+                         .NoText();
+  const auto book = Open(MakePackage({.afterSheets = {macro}}));
+  const auto& names = book->Get<INames>();
+  const auto& name = names.At(*names.Find(kBookScope, u"_xlfn.CONCAT"));
+  EXPECT_EQ(std::tuple(name.shortcutKey, name.description, name.helpTopic),
+            std::tuple(u8{0x41}, std::optional<WStr>(u"Joins texts"),
+                       std::optional<WStr>(u"help.chm!12")));
+  EXPECT_EQ(AllOf(Save(*book).RecordsOf(kWorkbookPart), BrtName), Records{macro});
 }
 
 TEST(Names, SurviveTheirFaults) {

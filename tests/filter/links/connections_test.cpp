@@ -145,7 +145,7 @@ TEST(Connections, ThatAreNotCarriedLeaveNothingToTheNext) {
   EXPECT_EQ(saved, Part(Database(1)));
 }
 
-TEST(Connections, KeepNeitherASignOnIdNorTheCommandOfADeletedOne) {
+TEST(Connections, KeepTheirSignOnIdButNotTheCommandOfADeletedOne) {
   const auto props = [](u32 type, WStrView command) {
     return Record{BrtBeginECDbProps}.U32(type).U8(2).Text(u"DSN=a").Text(command);
   };
@@ -153,9 +153,57 @@ TEST(Connections, KeepNeitherASignOnIdNorTheCommandOfADeletedOne) {
       SavedConnections({Begin(kOdbc, 1, 0x190040).Text(u"file").Text(u"name").Text(u"sign-on"),
                         props(3, u"Select * FROM [Orders]"), kEnd,
                         Begin(kOdbc, 2, 0x80044).Text(u"gone"), props(2, u"select 1"), kEnd});
-  EXPECT_EQ(saved[1], Begin(kOdbc, 1, 0x90040).Text(u"file").Text(u"name"));
+  EXPECT_EQ(saved[1], Begin(kOdbc, 1, 0x190040).Text(u"file").Text(u"name").Text(u"sign-on"));
   EXPECT_EQ(AllOf(saved, BrtBeginECDbProps),
             (Records{props(3, u"Orders"), Record{BrtBeginECDbProps}.U32(0).U8(0).Text(u"")}));
+}
+
+// The first as a real file has it, with another way to reconnect and to authenticate, and the flag
+// bits 8 to 11 set, which no setting holds, a reserved byte filled and the spare bits of its
+// database's strings set; the web query has bit 20 and spare bits of its strings set, and the text
+// import an origin of older versions other than Windows and bit 23.
+TEST(Connections, KeepWhatNoOtherSettingHolds) {
+  const auto parameter = Record{BrtBeginECParam}.U32(0).U32(1).Text(u"p").Text(u"Which?");
+  const Records connections{
+      Record{BrtBeginExtConnection, Hex("00 00 02 07 0000 130f0900 05000000 03000000 01000000 02")}
+          .Text(u"C:\\TempSha\\Cust.accdb")
+          .Text(u"Cust"),
+      Record{BrtBeginECDbProps}.U32(3).U8(0xFE).Text(u"Provider=X").Text(u"Customer"),
+      Record{BrtEndECDbProps},
+      Record{BrtBeginECParams}.U32(1),
+      parameter,
+      Record{BrtEndECParam},
+      Record{BrtEndECParams},
+      kEnd,
+      Begin(kWeb, 2).Text(u"page"),
+      Record{BrtBeginECWebProps}
+          .U32(0x110000)
+          .U8(0xFF)
+          .Text(u"http://h/")
+          .Text(u"a=1")
+          .Text(u"http://h/edit"),
+      Record{BrtBeginEcWpTables}.U32(3),
+      Record{BrtPCDIIndex}.U32(2),
+      Record{BrtPCDIString}.Text(u"prices"),
+      Record{BrtPCDIIndex}.U32(5),
+      Record{BrtEndECWPTables},
+      Record{BrtEndECWebProps},
+      kEnd,
+      Begin(kText, 3, 0x80040, "06 00").Text(u"text"),
+      Record{BrtBeginECTxtWiz}.U32(0xD6B11E).U16('|').U32(4).U8(',').U8('.').Text(u"D:\\a.csv"),
+      Record{BrtBeginECTWFldInfoLst}.U32(1),
+      Record{BrtBeginECTwFldInfo}.U32(0).U32(0),
+      Record{BrtEndECTWFldInfoLst},
+      Record{BrtEndECTxtWiz},
+      kEnd};
+  const auto book = Open(PackageWith(connections));
+  const auto& database = book->Get<IConnections>().All()[0];
+  EXPECT_EQ(std::tuple(database.reconnection, database.credentials),
+            std::tuple(ReconnectionMethod::Never, CredentialsMethod::Stored));
+  const auto& web = book->Get<IConnections>().All()[1].web;
+  EXPECT_EQ(web.editPage, u"http://h/edit");
+  EXPECT_EQ(web.tables, (std::vector<WebTable>{2u, WStr(u"prices"), 5u}));
+  EXPECT_EQ(Save(*book).RecordsOf(kConnectionsPart), Part(connections));
 }
 
 TEST(Connections, OfAWebQueryThatFillsAMapStaySoBehindAUrlPrefix) {
@@ -173,9 +221,10 @@ TEST(Connections, KeepTheParametersOfAWebQuery) {
   const auto parameter = [](u32 flags, u32 type) {
     return Record{BrtBeginECParam}.U32(flags).U32(type).Text(u"p");
   };
+  // The text has a spare bit of the flags set.
   const Records parameters{
       parameter(0, 1).Text(u"Which?"), parameter(1, 1).F64(2.5),
-      parameter(1, 0x800).F64(7),      parameter(1, 2).Text(u"x"),
+      parameter(1, 0x800).F64(7),      parameter(0x101, 2).Text(u"x"),
       parameter(1, 4).U8(1),           parameter(0xA, 0).Formula("3a 0000 01000000 0200")};
   const auto saved =
       SavedConnections(Records{Begin(kWeb, 1).Text(u"page"),
@@ -206,6 +255,32 @@ TEST(QueryTables, KeepThePartsOfTheirAutomaticFormatThatARefreshApplies) {
     const auto saved = Resave(PackageWith(Database(3), {Query(3, u"Sales_1", flags), {BrtEndQSI}}));
     EXPECT_EQ(saved.RecordsOf(kQueryPart), (Records{Query(1, u"Sales_1", flags), {BrtEndQSI}}));
   }
+}
+
+// As a real file has them, with automatic format 5, the refresh flag 0x4000, which no setting
+// holds, a field that fills formulas down (0x20), unbound columns and a field that the user
+// removed.
+TEST(QueryTables, KeepTheirFormatRefreshSettingsAndRemovedFields) {
+  const auto query = [](u32 connectionId) {
+    return Record{BrtBeginQSI}.U32(0x101A41).U16(5).U32(connectionId).Text(u"Sales_1");
+  };
+  const auto stored = [&](u32 connectionId) {
+    return Records{query(connectionId), Record{BrtBeginQSIR}.U16(0x4017).U32(3).U16(1).U16(2),
+                   Record{BrtBeginQSIFs}.U32(2)} +
+           Field(0x30, 1, 1, u"Target Currency") + Field(0x10, 2, 2, u"Rate") +
+           Records{{BrtEndQSIFs},
+                   Record{BrtBeginDeletedNames}.U32(1),
+                   Record{BrtBeginDeletedName}.Text(u"Old Rate"),
+                   {BrtEndDeletedName},
+                   {BrtEndDeletedNames},
+                   {BrtEndQSIR},
+                   {BrtEndQSI}};
+  };
+  const auto book = Open(PackageWith(Database(3), stored(3)));
+  const auto& read = book->Sheet(0).Get<IQueryTables>().All()[0];
+  EXPECT_EQ(std::tuple(read.autoFormatId, read.deletedFields, read.unboundColumnsRight),
+            std::tuple(u16{5}, std::vector<WStr>{u"Old Rate"}, u16{2}));
+  EXPECT_EQ(Save(*book).RecordsOf(kQueryPart), stored(1));
 }
 
 TEST(QueryTables, AndTheirConnectionsKeepTheirUidsAndTheFlagsThatNoSettingHolds) {

@@ -1,8 +1,12 @@
 #include <gmock/gmock.h>
 
+#include "filter/core/windows_path.h"
+#include "host/application/book_file.h"
+#include "platform/text.h"
 #include "sdk/external_books.h"
 #include "tests/support/cell_fixture.h"
 #include "tests/support/round_trip.h"
+#include "tests/support/temp_folder.h"
 
 namespace test {
 namespace {
@@ -61,23 +65,19 @@ TEST(ExternalLinks, NeedNoEntryForTheWholeOfTheBookItself) {
 }
 
 TEST(ExternalLinks, KeepTheirSheetsNamesAndCachedValues) {
-  const Records link = Records{kBegin, Record{BrtSupTabs}.U32(2).Text(u"Prices").Text(u"Old")} +
-                       Name(u"Area", "3b 0000 0100 0100 0200 0300 0400") +
-                       // Bits 7 and 8 of its flags, which no setting holds, as Excel wrote them.
-                       Name(u"Cell", "3a 0100 0100 0500 0600", 2, 0x180) + Name(u"Gone", "1c 17") +
-                       Name(u"Undefined", "") +
-                       Records{Record{BrtExternTableStart}.U32(0).U8(0),
-                               Record{BrtExternRowHdr}.U32(3),
-                               Record{BrtExternCellBlank}.U32(0),
-                               Record{BrtExternCellReal}.U32(1).F64(2.5),
-                               Record{BrtExternCellBool}.U32(9).U8(1),
-                               Record{BrtExternRowHdr}.U32(0xFFFFF),
-                               Record{BrtExternCellError}.U32(0).U8(0x07),
-                               Record{BrtExternCellString}.U32(0x3FFF).Text(u"last"),
-                               Record{BrtExternTableEnd},
-                               Record{BrtExternTableStart}.U32(1).U8(1),
-                               Record{BrtExternTableEnd},
-                               kEnd};
+  const Records link =
+      Records{kBegin, Record{BrtSupTabs}.U32(2).Text(u"Prices").Text(u"Old")} +
+      Name(u"Area", "3b 0000 0100 0100 0200 0300 0400") +
+      // Bits 7 and 8 of its flags, which no setting holds, as Excel wrote them.
+      Name(u"Cell", "3a 0100 0100 0500 0600", 2, 0x180) + Name(u"Gone", "1c 17") +
+      Name(u"Undefined", "") +
+      Records{Record{BrtExternTableStart}.U32(0).U8(0), Record{BrtExternRowHdr}.U32(3),
+              Record{BrtExternCellBlank}.U32(0), Record{BrtExternCellReal}.U32(1).F64(2.5),
+              Record{BrtExternCellBool}.U32(9).U8(1), Record{BrtExternRowHdr}.U32(0xFFFFF),
+              Record{BrtExternCellError}.U32(0).U8(0x07),
+              Record{BrtExternCellString}.U32(0x3FFF).Text(u"last"), Record{BrtExternTableEnd},
+              // With spare bits of its flags set.
+              Record{BrtExternTableStart}.U32(1).U8(0xF1), Record{BrtExternTableEnd}, kEnd};
   const auto book = Open(PackageWithLink(link));
   const auto& linked = book->Get<IExternalBooks>().At(1);
   EXPECT_EQ(std::get<RefToken>(*linked.names[0].value).range, (CellRange{1, 2, 3, 4}));
@@ -110,6 +110,59 @@ TEST(ExternalLinks, KeepTheirTargetsInAnotherFolder) {
         Resave(PackageWithLink({kBegin, kEnd}, target, type)).LinkOf(kLinkPart, u"rId1");
     EXPECT_EQ(saved.target, target);
     EXPECT_EQ(saved.type, type);
+  }
+}
+
+// Their part names a relative path, which from another folder would lead to another file.
+TEST(ExternalLinks, SavedIntoAnotherFolderStillLeadToTheirBooks) {
+  for (const std::string target : {"b%20c.xlsx", "sub/b.xlsx", "../b.xlsx"}) {
+    const auto book = Open(PackageWithLink({kBegin, kEnd}, target));
+    const auto path = book->Get<IExternalBooks>().At(1).path;
+    const TempFolder elsewhere;
+    const auto moved = elsewhere.PathOf(u"out.xlsb");
+    host::BookFile(SharedApplication(), *book).Save(FilterMedium::OfPath(moved));
+    EXPECT_NE(Package::FromZip(ReadFile(moved)).LinkOf(kLinkPart, u"rId1").target, target);
+
+    host::Book reopened;
+    host::BookFile(SharedApplication(), reopened).Open(FilterMedium::OfPath(moved));
+    EXPECT_EQ(reopened.Get<IExternalBooks>().At(1).path, xlsb::CollapseDots(path)) << target;
+  }
+}
+
+// Later versions write a record of their own beside the path, which names a relationship: in a
+// real file one to the same path, and here also one to a part.
+TEST(ExternalLinks, KeepTheRecordBesideTheirPathWithWhereItsRelationshipLeads) {
+  const auto kept = [](WStrView id) {
+    return Records{{BrtACBegin, Hex("0100 06110080")},
+                   Record{BrtSupBookRelationship}.Zeros(8).Text(id).Zeros(4),
+                   {BrtACEnd}};
+  };
+  const PartType extra{u"http://example.com/relationships/extra", u"application/x-extra",
+                       u"xl/externalLinks/extra.bin"};
+  for (const bool toPart : {false, true}) {
+    auto package = PackageWithLink(Records{kBegin} + kept(u"rId7") + Records{kOneSheet, kEnd});
+    if (toPart) {
+      package.Add(kLinkPart, extra, BytesOf("extra"));
+      package.links[kLinkPart].back().id = "rId7";
+    } else {
+      package.Relate(kLinkPart, {"rId7", kPathType, "/other/b.xlsx", true});
+    }
+    const auto saved = Resave(package);
+    const auto records = saved.RecordsOf(kLinkPart);
+    ASSERT_GE(records.size(), 4u);
+    // The new id, with its count after the first 8 bytes.
+    const auto& body = records[2].body;
+    const WStr savedId(reinterpret_cast<const char16_t*>(body.data() + 12), (body.size() - 16) / 2);
+    EXPECT_EQ(Records(records.begin() + 1, records.begin() + 4), kept(savedId));
+    const auto link = saved.LinkOf(kLinkPart, savedId);
+    if (toPart) {
+      EXPECT_EQ(link.type, ToUtf8(extra.relationshipType));
+      EXPECT_EQ(saved.parts.at(link.target), BytesOf("extra"));
+      EXPECT_EQ(saved.contentTypes.at(link.target), ToUtf8(extra.contentType));
+    } else {
+      EXPECT_EQ(std::tuple(link.type, link.target, link.external),
+                std::tuple(kPathType, std::string("/other/b.xlsx"), true));
+    }
   }
 }
 

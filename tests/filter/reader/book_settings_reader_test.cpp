@@ -15,6 +15,13 @@ std::unique_ptr<host::Book> OpenWith(const Records& records) {
 
 Records SavedRecords(host::Book& book) { return Save(book).RecordsOf(kWorkbookPart); }
 
+// What the model means, without the word that only a save gives back.
+template <class Settings>
+Settings Meaning(Settings settings) {
+  settings.flagsAsRead.reset();
+  return settings;
+}
+
 Record CalcProp(u32 mode, u32 iterations, u32 flags) {
   return Record{BrtCalcProp}.U32(191029).U32(mode).U32(iterations).F64(0.25).U32(6).U16(flags);
 }
@@ -45,12 +52,13 @@ TEST(BookSettings, PropertiesAndVersionReachTheHost) {
       OpenWith({Record{BrtFileVersion}.Zeros(16).Text(u"xl").Text(u"7").Text(u"6").Text(u"24026"),
                 properties});
   EXPECT_EQ(book->Get<IFileVersion>().Version(), (FileVersion{u"xl", u"7", u"6", u"24026"}));
-  EXPECT_EQ(book->Get<IBookSettings>().Properties(),
+  EXPECT_EQ(Meaning(book->Get<IBookSettings>().Properties()),
             (BookProperties{u"ThisWorkbook", true, true, true, LinkUpdate::Always}));
   EXPECT_EQ(FirstOf(SavedRecords(*book), BrtWbProp), properties);
 }
 
-// Flags words and theme versions of real files, each of which a save once changed.
+// Flags words and theme versions of real files, each of which a save once changed; the last has
+// the bits that no setting stands for set.
 TEST(BookSettings, PropertiesComeBackAsTheFileHadThem) {
   const std::tuple<std::string_view, BookProperties> cases[] = {
       {"28000000 00000000 00000000",
@@ -73,11 +81,12 @@ TEST(BookSettings, PropertiesComeBackAsTheFileHadThem) {
         .showPivotChartFilter = true,
         .autoCompressPictures = true,
         .refreshAllConnections = true}},
+      {"22000980 42e50100 00000000", {.themeVersion = 124226}},
   };
   for (const auto& [hex, properties] : cases) {
     const Record stored{BrtWbProp, Hex(hex)};
     const auto book = OpenWith({stored});
-    EXPECT_EQ(book->Get<IBookSettings>().Properties(), properties) << hex;
+    EXPECT_EQ(Meaning(book->Get<IBookSettings>().Properties()), properties) << hex;
     EXPECT_EQ(FirstOf(SavedRecords(*book), BrtWbProp), stored);
   }
 }
@@ -100,13 +109,15 @@ TEST(BookSettings, CalculationFlagsKeepTheirSense) {
                                      .multiThreaded = false,
                                      .automaticThreadCount = false,
                                      .threadCount = 6};
+  // The last has the bit of a book without dependencies, which no setting stands for.
   const std::tuple<Record, CalculationSettings, Record> cases[] = {
       {CalcProp(2, 7, 0x6A), usual, CalcProp(2, 7, 0x6A)},
       {CalcProp(0, 0, 0x85), opposite, CalcProp(0, 100, 0x85)},
+      {CalcProp(2, 7, 0x16A), usual, CalcProp(2, 7, 0x16A)},
   };
   for (const auto& [stored, settings, saved] : cases) {
     const auto book = OpenWith({stored});
-    EXPECT_EQ(book->Get<IBookSettings>().Calculation(), settings);
+    EXPECT_EQ(Meaning(book->Get<IBookSettings>().Calculation()), settings);
     EXPECT_EQ(FirstOf(SavedRecords(*book), BrtCalcProp), saved);
   }
 }
@@ -223,6 +234,32 @@ TEST(BookExtras, WhatTheFileSaysBesideItsSettingsComesBack) {
   EXPECT_EQ(typeLibrary(FirstOf(saved, BrtFileVersion)), typeLibrary(version));
 }
 
+// Bits that no option stands for, such as the recovery flag 0x10 of a real file, stay as they were.
+TEST(BookExtras, FlagsThatNoOptionStandsForComeBack) {
+  const Records stored{{BrtFileRecover, Hex("11")},
+                       {BrtWebOpt, Hex("8700 03 60000000 e9fd0000")},
+                       {BrtWbFactoid, Hex("09")},
+                       {BrtFRTBegin, Hex("030f0000")},
+                       {BrtWorkBookPr15, Hex("03")},
+                       {BrtFRTEnd},
+                       {BrtFRTBegin, Hex("020e0000")},
+                       {BrtWbProp14, Hex("00000000 03 dc000000 00000000")},
+                       {BrtFRTEnd}};
+  const auto book = OpenWith(stored);
+  const auto& extras = book->Get<IBookSettings>().Extras();
+  ASSERT_TRUE(extras.recovery && extras.webPublishing && extras.smartTags && extras.pictures);
+  EXPECT_EQ(std::tuple(extras.recovery->autoRecoverOff, extras.recovery->savedAfterCrash,
+                       extras.webPublishing->allowPng, extras.smartTags->embed,
+                       extras.pictures->discardEditData, extras.chartsTrackReferenceBase),
+            std::tuple(true, false, false, true, true, std::optional(true)));
+  const auto saved = SavedRecords(*book);
+  for (const auto& record : stored) {
+    if (record.type != BrtFRTBegin && record.type != BrtFRTEnd) {
+      EXPECT_EQ(FirstOf(saved, record.type), record);
+    }
+  }
+}
+
 // Of a real file: a record that another program put in a block of its own, and the same block
 // nested in a second one.
 TEST(BookExtras, AnotherProgramsBlockComesBackAsItWas) {
@@ -288,16 +325,17 @@ TEST(BookSettings, ShortOrSenselessRecordsChangeNothing) {
   EXPECT_EQ(SavedRecords(*book), SavedRecords(*OpenWith({})));
 }
 
+// The last window has a bit set that no setting stands for.
 TEST(BookSettings, EveryWindowComesBack) {
-  const auto book = OpenWith({BookView(70000, 0x78), BookView(-5, 0x45), BookView(0, 0x3A)});
+  const auto book = OpenWith({BookView(70000, 0x78), BookView(-5, 0x45), BookView(0, 0xBA)});
   const auto windows = book->Get<IBookWindows>().Windows();
   ASSERT_EQ(windows.size(), 3u);
-  EXPECT_EQ(windows[0], (BookWindow{70000, -120, 51840, 40000, false, false, false, true, true,
-                                    true, 1, 0, 750}));
+  EXPECT_EQ(Meaning(windows[0]), (BookWindow{70000, -120, 51840, 40000, false, false, false, true,
+                                             true, true, 1, 0, 750}));
   EXPECT_TRUE(windows[1].hidden && windows[1].minimized && windows[1].veryHidden == false);
   EXPECT_TRUE(windows[2].veryHidden == true && !windows[2].groupDatesInFilters);
   EXPECT_EQ(AllOf(SavedRecords(*book), BrtBookView),
-            (Records{BookView(70000, 0x78), BookView(-5, 0x45), BookView(0, 0x3A)}));
+            (Records{BookView(70000, 0x78), BookView(-5, 0x45), BookView(0, 0xBA)}));
 }
 
 TEST(BookSettings, AHiddenWindowOfTheHostIsWrittenVeryHiddenToo) {

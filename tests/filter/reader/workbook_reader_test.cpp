@@ -78,11 +78,6 @@ TEST(WorkbookReader, NeverPassesOffPartOfABookAsTheWhole) {
   } cases[] = {
       {"no workbook part", [](Package& package) { package.links[""].clear(); }, E_FAIL},
       {"no sheets", [](Package& package) { SetSheetList(package, {}); }, E_FAIL},
-      {"sheet entry of another layout",
-       [](Package& package) {
-         SetSheetList(package, {Record{BrtBundleSh}.Zeros(8).U32(1).Text(u"rId1").Text(u"Sheet1")});
-       },
-       kDamagedPart},
       {"no end of book",
        [](Package& package) {
          auto records = package.RecordsOf(kWorkbookPart);
@@ -111,6 +106,23 @@ TEST(WorkbookReader, NeverPassesOffPartOfABookAsTheWhole) {
     apply(package);
     EXPECT_EQ(ResultOf([&] { Open(package); }), result) << damage;
   }
+}
+
+// A file whose second entry ends inside its relationship id's count, as one was seen.
+TEST(WorkbookReader, OpensTheOtherSheetsBesideACutSheetEntry) {
+  auto package = MakePackage({.sheets = {{}, {.name = u"Hidden"}, {.name = u"Last"}}});
+  SetSheetList(package, {SheetEntry(0, 1, u"rId1", u"Sheet1"),
+                         Record{BrtBundleSh}.U32(1).U32(2).Raw("04 00"),
+                         SheetEntry(0, 3, u"rId3", u"Last")});
+  const auto book = Open(package);
+  ASSERT_EQ(book->SheetCount(), 3);
+  EXPECT_EQ(book->Sheet(0).Name(), u"Sheet1");
+  EXPECT_EQ(book->Sheet(2).Name(), u"Last");
+  // Its strings read as empty: it leads to no part, and gets a name of its own.
+  EXPECT_EQ(book->Sheet(1).Name(), u"Sheet2");
+  EXPECT_EQ(book->Sheet(1).Visibility(), SheetVisibility::Hidden);
+  EXPECT_EQ(book->Sheet(1).TabId(), 2u);
+  EXPECT_TRUE(book->Get<IBookStatus>().Has(BookFlag::SheetNamesRepaired));
 }
 
 TEST(WorkbookReader, NeedsNothingButTheWorkbookPartAndASheet) {

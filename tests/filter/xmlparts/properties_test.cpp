@@ -68,12 +68,18 @@ TEST(DocumentProperties, CustomValuesSurviveRepeatedSaves) {
       {"<r8>-3.14</r8>", "<vt:r8>-3.14</vt:r8>"},
       // Every digit that the number needs to read back as itself.
       {"<r8>0.30000000000000004</r8>", "<vt:r8>0.30000000000000004</vt:r8>"},
-      {"<r8>1.0000000000000002E-300</r8>", "<vt:r8>1.0000000000000002e-300</vt:r8>"},
+      {"<r8>1.0000000000000002E-300</r8>", "<vt:r8>1.0000000000000002E-300</vt:r8>"},
       {"<r8>100000</r8>", "<vt:r8>100000</vt:r8>"},
-      {"<bool>1</bool>", "<vt:bool>true</vt:bool>"},
+      // Each spelt as the file had it.
+      {"<bool>1</bool>", "<vt:bool>1</vt:bool>"},
+      {"<i4>+07</i4>", "<vt:i4>+07</vt:i4>"},
       {"<bool>false</bool>", "<vt:bool>false</vt:bool>"},
       {"<lpwstr>a_x000d_\nb</lpwstr>", "<vt:lpwstr>a&#13;&#10;b</vt:lpwstr>"},
-      {"<lpstr/>", "<vt:lpwstr></vt:lpwstr>"},
+      // A line feed alone, as in a real file, gains no CR.
+      {"<lpwstr>line1\nline2</lpwstr>", "<vt:lpwstr>line1&#10;line2</vt:lpwstr>"},
+      // Each in the element that the file spelt it with.
+      {"<lpstr/>", "<vt:lpstr></vt:lpstr>"},
+      {"<int>3</int>", "<vt:int>3</vt:int>"},
       {"<filetime>1867-03-09T16:30:00Z</filetime>", "<vt:filetime>1867-03-09T16:30:00Z</"},
       {"<filetime>1500-01-01T00:00:00Z</filetime>", "<vt:filetime>1899-12-31T00:00:00Z</"},
   };
