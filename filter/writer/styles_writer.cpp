@@ -64,16 +64,6 @@ bool HasNoLine(const Borders& borders) {
                              [](const BorderLine* side) { return side->style == LineStyle::None; });
 }
 
-/// The first eight colours of a palette cannot be changed.
-Palette InitPalette(const IStyles& styles) {
-  constexpr size_t kFixedColors = 8;
-  Palette palette = styles.GetPalette();
-  for (size_t i = 0; i < kFixedColors; ++i) {
-    palette[i] = (palette[i] & argb::kAlpha.Mask()) | (kDefaultPalette[i] & ~argb::kAlpha.Mask());
-  }
-  return palette;
-}
-
 /// Each style once: in the order that the book keeps, then the others by id.
 std::vector<StyleId> ListingOrder(const IStyles& styles) {
   std::vector<bool> listed(styles.StyleCount());
@@ -285,7 +275,8 @@ void KStylesPartWriter::WriteCellStyles() {
 }
 
 void KStylesPartWriter::WriteColors() {
-  const Palette palette = InitPalette(host_);
+  // The first eight entries too are the book's own: a file may give them colours of its choice.
+  const Palette& palette = host_.GetPalette();
   const bool paletteChanged = palette != kDefaultPalette;
   const auto recentColors = host_.RecentColors();
   if (!paletteChanged && recentColors.empty()) return;

@@ -198,8 +198,7 @@ TEST(StylesWriter, FontsFillsBordersAndPaletteKeepWhatTheFileNames) {
   EXPECT_EQ(Block(saved, BrtBeginColorPalette, BrtEndColorPalette).size(), palette.size());
   const auto colors = AllOf(saved, BrtIndexedColor);
   ASSERT_EQ(colors.size(), 64u);
-  // The first eight cannot be changed, but keep their fourth byte.
-  EXPECT_EQ(colors[1].body, Hex("ffffff00"));
+  EXPECT_EQ(colors[1], palette[3]);
   EXPECT_EQ(colors[8], palette[10]);
   EXPECT_EQ(colors[63], palette[65]);
 }
@@ -358,11 +357,17 @@ TEST(StylesWriter, ChangedPaletteAndRecentColorsShareOneGroup) {
     return Block(SavedStyles(group(content)), BrtBeginColorPalette, BrtEndColorPalette);
   };
 
-  EXPECT_EQ(saved(palette(8)), Records{});
+  EXPECT_EQ(saved(palette(0)), Records{});
+  // The first eight colours are the file's as much as the others; the rest keep their defaults.
+  const auto firstEight = AllOf(saved(palette(8)), BrtIndexedColor);
+  ASSERT_EQ(firstEight.size(), 64u);
+  EXPECT_EQ(firstEight[0], grey);
+  EXPECT_EQ(firstEight[7], grey);
+  EXPECT_EQ(firstEight[8].body, Hex("000000ff"));
   EXPECT_EQ(saved(recent), group(recent));
   const auto colors = AllOf(saved(palette(70) + recent), BrtIndexedColor);
   ASSERT_EQ(colors.size(), 64u);
-  EXPECT_EQ(colors[2].body, Hex("ff0000ff"));
+  EXPECT_EQ(colors[2], grey);
   EXPECT_EQ(colors[8], grey);
   EXPECT_EQ(colors[63], grey);
 }
