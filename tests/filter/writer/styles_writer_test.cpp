@@ -203,6 +203,40 @@ TEST(StylesWriter, FontsFillsBordersAndPaletteKeepWhatTheFileNames) {
   EXPECT_EQ(colors[63], palette[65]);
 }
 
+TEST(StylesWriter, ColorsKeepTheBytesThatTheFileSpelledThemIn) {
+  // As Excel writes them: an RGB colour with the index byte 0xFF, a theme colour with a tint and
+  // the red, green and blue that Excel rounded in its own way, and an indexed colour without them.
+  const std::string rgb = "05ff0000ffc000ff";
+  const std::string theme = "0704cc4cb8cce4ff";
+  const std::string indexed = "0140000000000000";
+  const auto font = [](const std::string& color) {
+    return Record{BrtFont, Hex("dc00 0000 9001 0000 00 02 00 00" + color + "00")}.Text(u"Arial");
+  };
+  const Records fonts = {font(theme), font(rgb), font(indexed)};
+  const Record fill = PatternFill(1, theme + rgb);
+  const Record border{BrtBorder, Hex("00 0100" + rgb + "0100" + theme + "0000" + indexed + "0000" +
+                                     indexed + "0000" + indexed)};
+  const auto records = fonts + Records{fill, border} + StyleXfs({kStyleXf}) +
+                       CellXfs({{}, {.font = 1, .fill = 2, .border = 1}, {.font = 2}}) +
+                       Records{StyleRecord(0, kBuiltIn, 0, u"Normal")};
+  const auto saved = SavedStyles(records);
+  EXPECT_EQ(AllOf(saved, BrtFont), fonts);
+  EXPECT_EQ(AllOf(saved, BrtFill).at(2), fill);
+  EXPECT_EQ(AllOf(saved, BrtBorder).at(1), border);
+
+  // A colour that the host changes no longer has the bytes of the file.
+  const auto book = Open(PackageWithStyles(records));
+  auto& styles = book->Get<IStyles>();
+  StyledFormat changed = styles.CellFormat(0);
+  changed.format.font.color.value = 5;
+  changed.format.font.color.tint = 0;
+  styles.AddCellFormat(changed);
+  const auto written = AllOf(Save(*book).RecordsOf(kStylesPart), BrtFont);
+  ASSERT_EQ(written.size(), 4u);
+  const auto& body = written[3].body;
+  EXPECT_EQ(Bytes(body.begin() + 12, body.begin() + 16), Hex("07050000"));
+}
+
 TEST(StylesWriter, BuiltInNumberFormatsKeepTheirIdsUnlessTheFileRedefinesThem) {
   std::vector<XfFields> xfs;
   for (u32 id = 0; id < kBuiltinNumberFormatCount; ++id) xfs.push_back({.numberFormat = id});
