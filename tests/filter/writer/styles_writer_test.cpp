@@ -425,6 +425,17 @@ TEST(StylesWriter, RecentColorsComeBackAsTheFileSpelledThem) {
       (Records{{BrtMRUColor, Hex("05000000112233ff")}, {BrtMRUColor, Hex("05000000445566ff")}}));
 }
 
+TEST(StylesWriter, DifferentialFormatKeepsTheIdOfItsNumberFormatThatNoOtherFormatHas) {
+  // "0.x" by an id that no format of the book has, "0.y" by one that another text has.
+  const auto dxf = [](const char* letter, const char* id) {
+    return DxfRecord({{38, std::string("0300 3000 2e00 ") + letter}, {41, id}});
+  };
+  const Records dxfs = {
+      Record{BrtBeginDXFs}.U32(2), dxf("7800", "a900"), dxf("7900", "aa00"), {BrtEndDXFs}};
+  const auto saved = SavedStyles(Records{Record{BrtFmt}.U16(170).Text(u"0.0")} + dxfs);
+  EXPECT_EQ(AllOf(saved, BrtDXF), (Records{dxf("7800", "a900"), dxf("7900", "b000")}));
+}
+
 TEST(StylesWriter, DifferentialFormatsKeepTheFilesListAndItsIndexes) {
   // A format that nothing uses, and two equal ones of which the second is used.
   const Records dxfs = {
