@@ -126,6 +126,12 @@ struct XlsbFont {
   XlsbColor color;
   WStr name;
 
+  /// The flags as a file gave them, of which a save changes only those that the members above
+  /// stand for; empty for a font made in the host. Excel sets some that mean nothing.
+  std::optional<u16> flagsAsRead;
+  /// The byte after the character set, which means nothing, as a file gave it.
+  u8 unusedByteAsRead = 0;
+
   auto operator<=>(const XlsbFont&) const = default;
 };
 

@@ -6,6 +6,7 @@
 #include "filter/core/biff12/checked_u16.h"
 #include "filter/core/biff12/color.h"
 #include "filter/core/biff12/fill.h"
+#include "filter/core/biff12/flag_members.h"
 #include "filter/core/biff12/format_layout.h"
 #include "filter/core/biff12/future_records.h"
 #include "filter/core/builtin_styles.h"
@@ -190,14 +191,16 @@ void KStylesPartWriter::WriteFont(const XlsbFont& font) {
   env_.ThrowIfCancelled();
   out_.BeginRecord(BrtFont)
       .U16(std::max(font.height, kSmallestHeight))
-      .U16(kItalic.If(font.italic) | kStrikeout.If(font.strikeout) | kOutline.If(font.outline) |
-           kShadow.If(font.shadow) | kCondense.If(font.condense) | kExtend.If(font.extend))
+      .U16(KeepUnowned(font.flagsAsRead, kOwnedFlags,
+                       kItalic.If(font.italic) | kStrikeout.If(font.strikeout) |
+                           kOutline.If(font.outline) | kShadow.If(font.shadow) |
+                           kCondense.If(font.condense) | kExtend.If(font.extend)))
       .U16(WeightOf(font))
       .U16(font.script)
       .U8(UnderlineToXlsb(font.underline))
       .U8(font.family)
       .U8(font.charset)
-      .Zeros(1)
+      .U8(font.unusedByteAsRead)
       .Write(EncodeColor(font.color, host_, WithRgb::Yes))
       .U8(font.scheme)
       .WriteXLWideString(SavedFontName(font, host_))

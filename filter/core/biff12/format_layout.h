@@ -22,6 +22,9 @@ inline constexpr Flag kOutline{4};
 inline constexpr Flag kShadow{5};
 inline constexpr Flag kCondense{6};
 inline constexpr Flag kExtend{7};
+/// The flags that the model stands for.
+inline constexpr u32 kOwnedFlags = kItalic.Mask() | kStrikeout.Mask() | kOutline.Mask() |
+                                   kShadow.Mask() | kCondense.Mask() | kExtend.Mask();
 
 inline constexpr u16 kNormalWeight = 400;
 inline constexpr u16 kBoldWeight = 700;

@@ -172,6 +172,8 @@ TEST(StylesWriter, FontsFillsBordersAndPaletteKeepWhatTheFileNames) {
       font("c800 0000 9001 0000 00 02 00 00 05000000112233ff 00", u"Arial"),
       font("a000 1000 5802 0000 00 02 01 00 03510000000000ff 00", u"Tahoma"),
       font("dc00 2000 8403 0100 01 00 86 00 03400000000000ff 00", u"Arial"),
+      // Two of the flags that mean nothing, which Excel sets in some fonts, and the unused byte.
+      font("f000 0500 9001 0000 01 02 86 5a 070a0000 0000ffff 00", u"Calibri"),
   };
   const Records fills = {
       PatternFill(0, "03400000000000ff 03410000ffffffff"),
