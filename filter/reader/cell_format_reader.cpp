@@ -57,12 +57,6 @@ class StyleNamer {
   std::unordered_set<WStr> upperCustomNames_;
 };
 
-bool IsOutlineStyle(u8 builtInId) {
-  constexpr u8 kRowLevel = 1;
-  constexpr u8 kColumnLevel = 2;
-  return builtInId == kRowLevel || builtInId == kColumnLevel;
-}
-
 }  // namespace
 
 KCellFormatReader::KCellFormatReader(KXlsbImportContext& context)
@@ -144,9 +138,9 @@ void KCellFormatReader::OnBrtStyle(FieldCursor fields) {
   style.hidden = style_layout::kHidden.In(flags);
   style.customized = style_layout::kCustomized.In(flags);
   style.id = std::exchange(styleId_, std::nullopt);
-  if (style_layout::kBuiltIn.In(flags)) {
-    style.builtIn = BuiltInStyle{id, IsOutlineStyle(id) ? level : u8{0}};
-  }
+  const bool outline = style_layout::kBuiltIn.In(flags) && style_layout::IsOutlineStyle(id);
+  if (style_layout::kBuiltIn.In(flags)) style.builtIn = BuiltInStyle{id, outline ? level : u8{0}};
+  if (!outline) style.levelByteAsRead = level;
   styles_.push_back({xf, std::move(style)});
 }
 

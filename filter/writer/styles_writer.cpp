@@ -270,7 +270,8 @@ void KStylesPartWriter::WriteCellStyles() {
              style_layout::kHidden.If(style.hidden) |
              style_layout::kCustomized.If(style.customized))
         .U8(builtIn ? builtIn->id : 0)
-        .U8(builtIn ? builtIn->outlineLevel : 0)
+        .U8(builtIn && style_layout::IsOutlineStyle(builtIn->id) ? builtIn->outlineLevel
+                                                                 : style.levelByteAsRead)
         .WriteXLNullableWideString(style.name)
         .EndRecord();
   }

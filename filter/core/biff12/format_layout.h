@@ -121,6 +121,13 @@ inline constexpr Flag kBuiltIn{0};
 inline constexpr Flag kHidden{1};
 inline constexpr Flag kCustomized{2};
 
+/// The built-in styles for the levels of an outline, of rows and of columns.
+constexpr bool IsOutlineStyle(u8 builtInId) {
+  constexpr u8 kRowLevel = 1;
+  constexpr u8 kColumnLevel = 2;
+  return builtInId == kRowLevel || builtInId == kColumnLevel;
+}
+
 }  // namespace style_layout
 
 namespace table_style_layout {

@@ -333,15 +333,16 @@ TEST(StylesWriter, StylesKeepTheirIds) {
 }
 
 TEST(StylesWriter, StylesKeepTheOrderOfTheirList) {
-  // As Excel listed them: a style of the user's before "Normal", each with its id.
+  // As Excel listed them: a style of the user's before "Normal", each with its id, and the
+  // built-in ones with 0xFF in the place of the level of an outline.
   const auto withId = [](std::string_view id) {
     return Records{{BrtACBegin, Hex("0100 02110080")}, {BrtUid, Hex(id)}, {BrtACEnd}};
   };
   const Records styles =
       Records{Record{BrtBeginStyles}.U32(3)} + withId("00000000 05000000 00000000 00000000") +
       Records{StyleRecord(1, 0, 0, u"Indented")} + withId("00000000 00000000 00000000 00000000") +
-      Records{StyleRecord(0, kBuiltIn, 0, u"Normal"),
-              StyleRecord(2, kBuiltIn, 3, u"Comma"),
+      Records{StyleRecord(0, kBuiltIn, 0, u"Normal", 0xFF),
+              StyleRecord(2, kBuiltIn, 3, u"Comma", 0xFF),
               {BrtEndStyles}};
   const auto saved = SavedStyles(StyleXfs(std::vector(3, kStyleXf)) + styles);
   EXPECT_EQ(Block(saved, BrtBeginStyles, BrtEndStyles), styles);
