@@ -335,6 +335,11 @@ struct XlsbCellFormat {
   /// Text that the cell shows as it was typed, as after a leading apostrophe.
   bool quotePrefix = false;
 
+  /// Of a cell format or a style read from a file: the flags and the attribute groups that end its
+  /// record, as the file gave them, of which a save changes only the bits that the members above
+  /// stand for. Empty for a format made in the host.
+  std::optional<u32> flagsAsRead;
+
   /// Of a differential format read from a file: its record from the flags word on, as the file
   /// gave it. A save writes it back, with the book's number format id, for as long as the fields
   /// above still say what it says; empty for a format made in the host.

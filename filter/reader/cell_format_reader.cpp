@@ -125,6 +125,7 @@ void KCellFormatReader::OnBrtXF(FieldCursor fields) {
       .indent = fields.U8(),
       .flags = fields.U16(),
       .attributeGroups = fields.U8(),
+      .unusedByte = fields.U8(),
   });
 }
 
@@ -180,6 +181,8 @@ XlsbCellFormat KCellFormatReader::ConvertXf(const XfRecord& xf, XfList list) con
   format.hidden = kHidden.In(xf.flags);
   format.pivotButton = kPivotButton.In(xf.flags);
   format.quotePrefix = kQuotePrefix.In(xf.flags);
+  format.flagsAsRead =
+      kFlagsWord.With(xf.flags) | kGroupsWord.With(xf.attributeGroups | xf.unusedByte << 8);
   return format;
 }
 

@@ -237,9 +237,11 @@ void KStylesPartWriter::WriteXf(const XlsbCellFormat& format, StyleId parent, Xf
       .U16(CheckedU16(FindOrAddBorder(format.borders)))
       .U8(format.alignment.rotation)
       .U8(format.alignment.indent)
-      .U16(XfFlags(format) |
-           xf_layout::kQuotePrefix.If(format.quotePrefix || use == XfUse::QuotePrefixedCell))
-      .U16(AttributeGroupFlags(format.mask, use == XfUse::Style))
+      .U32(KeepUnowned(
+          format.flagsAsRead, xf_layout::kOwnedFlags,
+          XfFlags(format) |
+              xf_layout::kQuotePrefix.If(format.quotePrefix || use == XfUse::QuotePrefixedCell) |
+              xf_layout::kGroupsWord.With(AttributeGroupFlags(format.mask, use == XfUse::Style))))
       .EndRecord();
 }
 

@@ -110,6 +110,19 @@ inline constexpr AttributeGroup kAttributeGroups[] = {
     {{4}, FormatAttribute::Fill},         {{5}, format_group::kProtection},
 };
 
+/// The flags and the word of the attribute groups, which end the record, as one word.
+inline constexpr BitField kFlagsWord{0, 16};
+inline constexpr BitField kGroupsWord{16, 16};
+
+/// The bits of both that the model stands for.
+inline constexpr u32 kOwnedFlags = [] {
+  u32 groups = 0;
+  for (const auto& group : kAttributeGroups) groups |= group.flag.Mask();
+  return kHorizontalAlignment.Mask() | kVerticalAlignment.Mask() | kWrap.Mask() |
+         kJustifyLastLine.Mask() | kShrinkToFit.Mask() | kReadingOrder.Mask() | kLocked.Mask() |
+         kHidden.Mask() | kPivotButton.Mask() | kQuotePrefix.Mask() | kGroupsWord.With(groups);
+}();
+
 /// A differential format has a word for what a cell format holds in a byte.
 constexpr u8 ClampIndent(u32 indent) { return static_cast<u8>(std::min<u32>(indent, 0xFF)); }
 

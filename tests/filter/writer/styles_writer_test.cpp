@@ -100,8 +100,9 @@ TEST(StylesWriter, CellFormatComesBackWhole) {
               .border = 0,
               .rotation = 135,
               .indent = 20,
-              .flags = 0xE9DE,
-              .groups = 0x2B};
+              // With bits that mean nothing: bit 9 of the flags and those after the groups.
+              .flags = 0xEBDE,
+              .groups = 0x5AEB};
   const auto saved = SavedStyles(
       Records{Record{BrtFmt}.U16(200).Text(u"0.0x"), FontRecord(u"Arial"), font, fill, border} +
       StyleXfs({{.parent = 0xFFFF, .fill = 9, .border = 9},
