@@ -189,6 +189,10 @@ struct BorderLine {
   LineStyle style = LineStyle::None;
   XlsbColor color;
 
+  /// Of a side of a cell format's border: the byte after its style, which means nothing, as a
+  /// file gave it.
+  u8 unusedByteAsRead = 0;
+
   auto operator<=>(const BorderLine&) const = default;
 };
 
@@ -203,6 +207,10 @@ struct Borders {
   /// Between the cells of a range; only in a differential format.
   BorderLine innerVertical;
   BorderLine innerHorizontal;
+
+  /// Of a cell format's border read from a file: its flags, of which a save changes only those
+  /// of the diagonals.
+  std::optional<u8> flagsAsRead;
 
   auto operator<=>(const Borders&) const = default;
 };

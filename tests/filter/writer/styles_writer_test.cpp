@@ -182,9 +182,12 @@ TEST(StylesWriter, FontsFillsBordersAndPaletteKeepWhatTheFileNames) {
   };
   const std::string noLine = "0000 03000000000000ff";
   const std::string line = "0100 03400000000000ff";
+  // Flags and bytes that mean nothing, filled.
+  const std::string oddLine = "015a 03400000000000ff";
   const Records borders = {
       {BrtBorder, Hex("00" + noLine + noLine + noLine + noLine + noLine)},
       {BrtBorder, Hex("00" + line + line + line + line + noLine)},
+      {BrtBorder, Hex("f4" + oddLine + oddLine + oddLine + oddLine + "005a 03400000000000ff")},
   };
   Records palette = {{BrtBeginColorPalette}, {BrtBeginIndexedColors}};
   for (u32 i = 0; i < 64; ++i) {
@@ -192,9 +195,10 @@ TEST(StylesWriter, FontsFillsBordersAndPaletteKeepWhatTheFileNames) {
   }
   palette.insert(palette.end(), {{BrtEndIndexedColors}, {BrtEndColorPalette}});
 
-  const auto saved = SavedStyles(fonts + fills + borders + StyleXfs({kStyleXf}) +
-                                 CellXfs({{}, {.font = 1}, {.font = 2, .border = 1}}) +
-                                 Records{StyleRecord(0, kBuiltIn, 0, u"Normal")} + palette);
+  const auto saved =
+      SavedStyles(fonts + fills + borders + StyleXfs({kStyleXf}) +
+                  CellXfs({{}, {.font = 1}, {.font = 2, .border = 1}, {.border = 2}}) +
+                  Records{StyleRecord(0, kBuiltIn, 0, u"Normal")} + palette);
   EXPECT_EQ(AllOf(saved, BrtFont), fonts);
   EXPECT_EQ(AllOf(saved, BrtFill), fills);
   EXPECT_EQ(AllOf(saved, BrtBorder), borders);
