@@ -193,6 +193,8 @@ TEST(StylesWriter, FontsFillsBordersAndPaletteKeepWhatTheFileNames) {
   for (u32 i = 0; i < 64; ++i) {
     palette.push_back(Record{BrtIndexedColor}.U8(i).U8(2 * i).U8(0).U8(0));
   }
+  // A colour of the user's in the place of the third, which is red by default.
+  palette[4] = {BrtIndexedColor, Hex("dd080600")};
   palette.insert(palette.end(), {{BrtEndIndexedColors}, {BrtEndColorPalette}});
 
   const auto saved =
@@ -206,6 +208,7 @@ TEST(StylesWriter, FontsFillsBordersAndPaletteKeepWhatTheFileNames) {
   const auto colors = AllOf(saved, BrtIndexedColor);
   ASSERT_EQ(colors.size(), 64u);
   EXPECT_EQ(colors[1], palette[3]);
+  EXPECT_EQ(colors[2], palette[4]);
   EXPECT_EQ(colors[8], palette[10]);
   EXPECT_EQ(colors[63], palette[65]);
 }
@@ -214,7 +217,7 @@ TEST(StylesWriter, ColorsKeepTheBytesThatTheFileSpelledThemIn) {
   // As Excel writes them: an RGB colour with the index byte 0xFF, a theme colour with a tint and
   // the red, green and blue that Excel rounded in its own way, and an indexed colour without them.
   const std::string rgb = "05ff0000ffc000ff";
-  const std::string theme = "0704cc4cb8cce4ff";
+  const std::string theme = "070432338ea9dbff";
   const std::string indexed = "0140000000000000";
   const auto font = [](const std::string& color) {
     return Record{BrtFont, Hex("dc00 0000 9001 0000 00 02 00 00" + color + "00")}.Text(u"Arial");
