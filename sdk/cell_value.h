@@ -11,6 +11,9 @@ struct TextValue {
   bool quotePrefix = false;
   /// Kept with its cell rather than in the book's table of shared texts.
   bool inCell = false;
+  /// Of a text kept with its cell: in the form that can carry runs, as its file had it. A text
+  /// with runs is kept in that form whatever this says.
+  bool richForm = false;
 
   bool operator==(const TextValue&) const = default;
 };

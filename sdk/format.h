@@ -2,8 +2,10 @@
 // their numbers may be a NaN.
 #pragma once
 
+#include <array>
 #include <compare>
 #include <optional>
+#include <tuple>
 
 #include "platform/bits.h"
 
@@ -49,6 +51,26 @@ struct XlsbColor {
   /// From -1 (black) to 1 (white).
   double tint = 0;
 
+  /// The eight bytes that a file spelled the colour in, and what they were read as. A file fills
+  /// bytes that mean nothing to the colour, such as the red, green and blue beside a theme colour,
+  /// and rounds a tint in its own way; a save writes the bytes back for as long as the colour still
+  /// has the kind, value and tint that they were read as. Empty for a colour made in the host.
+  /// Colours are compared without it.
+  struct AsRead {
+    std::array<u8, 8> field{};
+    ColorKind kind = ColorKind::None;
+    u32 value = 0;
+    double tint = 0;
+
+    auto operator<=>(const AsRead&) const = default;
+  };
+  std::optional<AsRead> asRead;
+
+  /// Whether the colour is still the one that `asRead` spells.
+  constexpr bool IsAsRead() const {
+    return asRead && asRead->kind == kind && asRead->value == value && asRead->tint == tint;
+  }
+
   static constexpr XlsbColor Automatic() { return {ColorKind::Automatic}; }
   static constexpr XlsbColor Indexed(u32 index) { return {ColorKind::Indexed, index}; }
   static constexpr XlsbColor Theme(u32 index, double tint = 0) {
@@ -61,7 +83,11 @@ struct XlsbColor {
     return kind != ColorKind::Automatic && (kind != ColorKind::None || tint != 0);
   }
 
-  auto operator<=>(const XlsbColor&) const = default;
+  /// The colour itself, whatever bytes spelled it.
+  constexpr std::partial_ordering operator<=>(const XlsbColor& other) const {
+    return std::tie(kind, value, tint) <=> std::tie(other.kind, other.value, other.tint);
+  }
+  constexpr bool operator==(const XlsbColor& other) const { return (*this <=> other) == 0; }
 };
 
 enum class FontScheme : u8 { None = 0, Major = 1, Minor = 2 };
@@ -99,6 +125,12 @@ struct XlsbFont {
   FontScript script = FontScript::None;
   XlsbColor color;
   WStr name;
+
+  /// The flags as a file gave them, of which a save changes only those that the members above
+  /// stand for; empty for a font made in the host. Excel sets some that mean nothing.
+  std::optional<u16> flagsAsRead;
+  /// The byte after the character set, which means nothing, as a file gave it.
+  u8 unusedByteAsRead = 0;
 
   auto operator<=>(const XlsbFont&) const = default;
 };
@@ -157,6 +189,10 @@ struct BorderLine {
   LineStyle style = LineStyle::None;
   XlsbColor color;
 
+  /// Of a side of a cell format's border: the byte after its style, which means nothing, as a
+  /// file gave it.
+  u8 unusedByteAsRead = 0;
+
   auto operator<=>(const BorderLine&) const = default;
 };
 
@@ -171,6 +207,10 @@ struct Borders {
   /// Between the cells of a range; only in a differential format.
   BorderLine innerVertical;
   BorderLine innerHorizontal;
+
+  /// Of a cell format's border read from a file: its flags, of which a save changes only those
+  /// of the diagonals.
+  std::optional<u8> flagsAsRead;
 
   auto operator<=>(const Borders&) const = default;
 };
@@ -302,6 +342,11 @@ struct XlsbCellFormat {
 
   /// Text that the cell shows as it was typed, as after a leading apostrophe.
   bool quotePrefix = false;
+
+  /// Of a cell format or a style read from a file: the flags and the attribute groups that end its
+  /// record, as the file gave them, of which a save changes only the bits that the members above
+  /// stand for. Empty for a format made in the host.
+  std::optional<u32> flagsAsRead;
 
   /// Of a differential format read from a file: its record from the flags word on, as the file
   /// gave it. A save writes it back, with the book's number format id, for as long as the fields

@@ -60,6 +60,10 @@ struct CellStyle {
 
   /// The id that newer versions of Excel give a style, as a file gives it.
   std::optional<GUID> id;
+
+  /// Of a style that is for no level of an outline: the byte in the place of the level, as a file
+  /// gives it. Excel writes 0xFF there.
+  u8 levelByteAsRead = 0;
 };
 
 /// A format as a cell wears it.

@@ -57,12 +57,6 @@ class StyleNamer {
   std::unordered_set<WStr> upperCustomNames_;
 };
 
-bool IsOutlineStyle(u8 builtInId) {
-  constexpr u8 kRowLevel = 1;
-  constexpr u8 kColumnLevel = 2;
-  return builtInId == kRowLevel || builtInId == kColumnLevel;
-}
-
 }  // namespace
 
 KCellFormatReader::KCellFormatReader(KXlsbImportContext& context)
@@ -131,6 +125,7 @@ void KCellFormatReader::OnBrtXF(FieldCursor fields) {
       .indent = fields.U8(),
       .flags = fields.U16(),
       .attributeGroups = fields.U8(),
+      .unusedByte = fields.U8(),
   });
 }
 
@@ -144,9 +139,9 @@ void KCellFormatReader::OnBrtStyle(FieldCursor fields) {
   style.hidden = style_layout::kHidden.In(flags);
   style.customized = style_layout::kCustomized.In(flags);
   style.id = std::exchange(styleId_, std::nullopt);
-  if (style_layout::kBuiltIn.In(flags)) {
-    style.builtIn = BuiltInStyle{id, IsOutlineStyle(id) ? level : u8{0}};
-  }
+  const bool outline = style_layout::kBuiltIn.In(flags) && style_layout::IsOutlineStyle(id);
+  if (style_layout::kBuiltIn.In(flags)) style.builtIn = BuiltInStyle{id, outline ? level : u8{0}};
+  if (!outline) style.levelByteAsRead = level;
   styles_.push_back({xf, std::move(style)});
 }
 
@@ -186,6 +181,8 @@ XlsbCellFormat KCellFormatReader::ConvertXf(const XfRecord& xf, XfList list) con
   format.hidden = kHidden.In(xf.flags);
   format.pivotButton = kPivotButton.In(xf.flags);
   format.quotePrefix = kQuotePrefix.In(xf.flags);
+  format.flagsAsRead =
+      kFlagsWord.With(xf.flags) | kGroupsWord.With(xf.attributeGroups | xf.unusedByte << 8);
   return format;
 }
 

@@ -34,6 +34,7 @@ class KCellFormatReader {
     u8 indent;
     u16 flags;
     u8 attributeGroups;
+    u8 unusedByte;
   };
 
   struct StyleRecord {

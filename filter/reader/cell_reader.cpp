@@ -149,11 +149,12 @@ void KCellReader::SetErrorCell(FieldCursor& fields, Cell& cell, const Xf&) {
 }
 
 void KCellReader::SetStringCell(FieldCursor& fields, Cell& cell, const Xf& xf) {
-  SetTextCell(fields.ReadXLWideString(), cell, xf, true);
+  SetTextCell({fields.ReadXLWideString()}, cell, xf, false);
 }
 
 void KCellReader::SetRichStringCell(FieldCursor& fields, Cell& cell, const Xf& xf) {
-  SetTextCell(ReadRichStr(fields, styles_).text, cell, xf, false);
+  auto& styles = source_.context.Styles();
+  SetTextCell(ToRichText(ReadRichStr(fields, styles), styles), cell, xf, true);
 }
 
 void KCellReader::SetSharedStringCell(FieldCursor& fields, Cell& cell, const Xf& xf) {
@@ -167,9 +168,9 @@ void KCellReader::SetWholeCell(const FieldCursor& fields, const Cell& cell) {
   if (!fields.Overran()) cells_.SetCell(cell);
 }
 
-void KCellReader::SetTextCell(WStr text, Cell& cell, const Xf& xf, bool inCell) {
-  if (text.size() > kMaxCellTextLength) text.resize(kMaxCellTextLength);
-  cell.value = TextValue{strings_.Identify({std::move(text)}), xf.quotePrefix, inCell};
+void KCellReader::SetTextCell(RichText text, Cell& cell, const Xf& xf, bool richForm) {
+  if (text.text.size() > kMaxCellTextLength) text.text.resize(kMaxCellTextLength);
+  cell.value = TextValue{strings_.Identify(std::move(text)), xf.quotePrefix, true, richForm};
   cells_.SetCell(cell);
 }
 

@@ -47,7 +47,7 @@ class KCellReader {
   void SetRichStringCell(FieldCursor& fields, Cell& cell, const Xf& xf);
   void SetSharedStringCell(FieldCursor& fields, Cell& cell, const Xf& xf);
   void SetWholeCell(const FieldCursor& fields, const Cell& cell);
-  void SetTextCell(WStr text, Cell& cell, const Xf& xf, bool inCell);
+  void SetTextCell(RichText text, Cell& cell, const Xf& xf, bool richForm);
 
   void SetStringFormula(FieldCursor& fields, Cell& cell, const Xf& xf);
   void SetNumberFormula(FieldCursor& fields, Cell& cell, const Xf& xf);

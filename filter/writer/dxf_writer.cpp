@@ -151,7 +151,8 @@ bool CanBeAsRead(DxfKind kind) {
 }
 
 /// The file's own id where it is one of the built-in range that the saved book gives no other
-/// text, since a save gives out none of those; else the id by which the book knows the text.
+/// text, since a save gives out none of those; else the id by which the book knows the text, or
+/// the file's own where the book has none for it.
 u16 NumFmtIdOf(KXlsbWriterEnv& env, WStrView text, u16 asRead) {
   auto& tables = env.StyleTables();
   const auto& defined = tables.DefinedNumFmts();
@@ -159,7 +160,7 @@ u16 NumFmtIdOf(KXlsbWriterEnv& env, WStrView text, u16 asRead) {
   if (asRead < kBuiltinNumberFormatCount && (same == defined.end() || same->second == text)) {
     return asRead;
   }
-  return CheckedU16(tables.GetNumFmtId(text));
+  return CheckedU16(tables.GetNumFmtId(text, asRead));
 }
 
 /// The format's body as it was read, while it still decodes to the format itself, with the id

@@ -107,6 +107,19 @@ u32 KStyleTables::GetNumFmtId(WStrView text) {
   return NextCustomNumFmtId();
 }
 
+u32 KStyleTables::GetNumFmtId(WStrView text, u32 idAsRead) {
+  if (const auto id = FindNumFmtId(text)) return *id;
+  if (idAsRead < kBuiltinNumberFormatCount || IsNumFmtIdTaken(idAsRead)) return GetNumFmtId(text);
+  keptNumFmtIds_.insert(idAsRead);
+  numFmtIds_.emplace(text, idAsRead);
+  return idAsRead;
+}
+
+/// Fresh ids are given out in order from kFirstCustomNumFmtId, skipping those that were kept.
+bool KStyleTables::IsNumFmtIdTaken(u32 id) const {
+  return keptNumFmtIds_.contains(id) || (id >= kFirstCustomNumFmtId && id < nextCustomNumFmtId_);
+}
+
 u32 KStyleTables::NextCustomNumFmtId() {
   while (keptNumFmtIds_.contains(nextCustomNumFmtId_)) ++nextCustomNumFmtId_;
   return CheckedU16(nextCustomNumFmtId_++);

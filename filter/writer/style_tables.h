@@ -37,6 +37,10 @@ class KStyleTables {
   /// For a differential format, which carries its text along: an unknown text gets a fresh id.
   u32 GetNumFmtId(WStrView text);
 
+  /// The same for a differential format read from a file: an unknown text keeps the id that the
+  /// file gave it while no other text of the save has that id.
+  u32 GetNumFmtId(WStrView text, u32 idAsRead);
+
   // What the styles part must hold besides the host's tables.
   const std::map<u32, WStr>& DefinedNumFmts() const { return definedNumFmts_; }
   const InternTable<XlsbFont>& ExtraFonts() const { return extraFonts_; }
@@ -46,6 +50,7 @@ class KStyleTables {
   void InitBuiltInNumFmts();
   void BuildNumFmts();
   u32 NextCustomNumFmtId();
+  bool IsNumFmtIdTaken(u32 id) const;
 
   const IStyles& styles_;
   std::unordered_map<WStr, u32> numFmtIds_;

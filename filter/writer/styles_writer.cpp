@@ -6,6 +6,7 @@
 #include "filter/core/biff12/checked_u16.h"
 #include "filter/core/biff12/color.h"
 #include "filter/core/biff12/fill.h"
+#include "filter/core/biff12/flag_members.h"
 #include "filter/core/biff12/format_layout.h"
 #include "filter/core/biff12/future_records.h"
 #include "filter/core/builtin_styles.h"
@@ -62,16 +63,6 @@ bool HasNoLine(const Borders& borders) {
       &borders.diagonalUp, &borders.diagonalDown, &borders.innerVertical, &borders.innerHorizontal};
   return std::ranges::all_of(sides,
                              [](const BorderLine* side) { return side->style == LineStyle::None; });
-}
-
-/// The first eight colours of a palette cannot be changed.
-Palette InitPalette(const IStyles& styles) {
-  constexpr size_t kFixedColors = 8;
-  Palette palette = styles.GetPalette();
-  for (size_t i = 0; i < kFixedColors; ++i) {
-    palette[i] = (palette[i] & argb::kAlpha.Mask()) | (kDefaultPalette[i] & ~argb::kAlpha.Mask());
-  }
-  return palette;
 }
 
 /// Each style once: in the order that the book keeps, then the others by id.
@@ -200,14 +191,16 @@ void KStylesPartWriter::WriteFont(const XlsbFont& font) {
   env_.ThrowIfCancelled();
   out_.BeginRecord(BrtFont)
       .U16(std::max(font.height, kSmallestHeight))
-      .U16(kItalic.If(font.italic) | kStrikeout.If(font.strikeout) | kOutline.If(font.outline) |
-           kShadow.If(font.shadow) | kCondense.If(font.condense) | kExtend.If(font.extend))
+      .U16(KeepUnowned(font.flagsAsRead, kOwnedFlags,
+                       kItalic.If(font.italic) | kStrikeout.If(font.strikeout) |
+                           kOutline.If(font.outline) | kShadow.If(font.shadow) |
+                           kCondense.If(font.condense) | kExtend.If(font.extend)))
       .U16(WeightOf(font))
       .U16(font.script)
       .U8(UnderlineToXlsb(font.underline))
       .U8(font.family)
       .U8(font.charset)
-      .Zeros(1)
+      .U8(font.unusedByteAsRead)
       .Write(EncodeColor(font.color, host_, WithRgb::Yes))
       .U8(font.scheme)
       .WriteXLWideString(SavedFontName(font, host_))
@@ -244,9 +237,11 @@ void KStylesPartWriter::WriteXf(const XlsbCellFormat& format, StyleId parent, Xf
       .U16(CheckedU16(FindOrAddBorder(format.borders)))
       .U8(format.alignment.rotation)
       .U8(format.alignment.indent)
-      .U16(XfFlags(format) |
-           xf_layout::kQuotePrefix.If(format.quotePrefix || use == XfUse::QuotePrefixedCell))
-      .U16(AttributeGroupFlags(format.mask, use == XfUse::Style))
+      .U32(KeepUnowned(
+          format.flagsAsRead, xf_layout::kOwnedFlags,
+          XfFlags(format) |
+              xf_layout::kQuotePrefix.If(format.quotePrefix || use == XfUse::QuotePrefixedCell) |
+              xf_layout::kGroupsWord.With(AttributeGroupFlags(format.mask, use == XfUse::Style))))
       .EndRecord();
 }
 
@@ -277,7 +272,8 @@ void KStylesPartWriter::WriteCellStyles() {
              style_layout::kHidden.If(style.hidden) |
              style_layout::kCustomized.If(style.customized))
         .U8(builtIn ? builtIn->id : 0)
-        .U8(builtIn ? builtIn->outlineLevel : 0)
+        .U8(builtIn && style_layout::IsOutlineStyle(builtIn->id) ? builtIn->outlineLevel
+                                                                 : style.levelByteAsRead)
         .WriteXLNullableWideString(style.name)
         .EndRecord();
   }
@@ -285,7 +281,8 @@ void KStylesPartWriter::WriteCellStyles() {
 }
 
 void KStylesPartWriter::WriteColors() {
-  const Palette palette = InitPalette(host_);
+  // The first eight entries too are the book's own: a file may give them colours of its choice.
+  const Palette& palette = host_.GetPalette();
   const bool paletteChanged = palette != kDefaultPalette;
   const auto recentColors = host_.RecentColors();
   if (!paletteChanged && recentColors.empty()) return;

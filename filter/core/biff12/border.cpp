@@ -1,6 +1,7 @@
 #include "filter/core/biff12/border.h"
 
 #include "filter/core/biff12/color.h"
+#include "filter/core/biff12/flag_members.h"
 #include "filter/core/biff12/format_layout.h"
 
 namespace xlsb {
@@ -10,9 +11,9 @@ using namespace border_layout;
 
 BorderLine DecodeBorderSide(FieldCursor& fields) {
   const auto style = EnumeratorUpTo(LineStyle::Last, fields.U8());
-  fields.Skip(1);
+  const u8 unused = fields.U8();
   // A side without a line names a colour all the same, most often the system's.
-  return {style, DecodeBrtColor(fields, ColorKind::None, SystemColors::Kept)};
+  return {style, DecodeBrtColor(fields, ColorKind::None, SystemColors::Kept), unused};
 }
 
 }  // namespace
@@ -20,6 +21,7 @@ BorderLine DecodeBorderSide(FieldCursor& fields) {
 Borders DecodeBrtBorder(FieldCursor fields) {
   const u8 flags = fields.U8();
   Borders borders;
+  borders.flagsAsRead = flags;
   for (auto* side : {&borders.top, &borders.bottom, &borders.left, &borders.right}) {
     *side = DecodeBorderSide(fields);
   }
@@ -27,8 +29,10 @@ Borders DecodeBrtBorder(FieldCursor fields) {
   if (kDiagonalDown.In(flags)) borders.diagonalDown = diagonal;
   if (kDiagonalUp.In(flags)) borders.diagonalUp = diagonal;
   // A diagonal in no direction is not drawn, but keeps its colour.
-  if (!kDiagonalDown.In(flags) && !kDiagonalUp.In(flags))
+  if (!kDiagonalDown.In(flags) && !kDiagonalUp.In(flags)) {
     borders.diagonalDown.color = diagonal.color;
+    borders.diagonalDown.unusedByteAsRead = diagonal.unusedByteAsRead;
+  }
   return borders;
 }
 
@@ -36,9 +40,12 @@ void EncodeBrtBorder(FieldWriter& out, const Borders& borders, const IStyles& st
   const bool up = borders.diagonalUp.style != LineStyle::None;
   const bool down = borders.diagonalDown.style != LineStyle::None;
   const auto& diagonal = down || !up ? borders.diagonalDown : borders.diagonalUp;
-  out.U8(kDiagonalDown.If(down) | kDiagonalUp.If(up));
+  constexpr u32 kOwned = kDiagonalDown.Mask() | kDiagonalUp.Mask();
+  out.U8(KeepUnowned(borders.flagsAsRead, kOwned, kDiagonalDown.If(down) | kDiagonalUp.If(up)));
   for (const auto& side : {borders.top, borders.bottom, borders.left, borders.right, diagonal}) {
-    out.U8(side.style).Zeros(1).Write(EncodeColor(side.color, styles, WithRgb::Yes));
+    out.U8(side.style)
+        .U8(side.unusedByteAsRead)
+        .Write(EncodeColor(side.color, styles, WithRgb::Yes));
   }
 }
 

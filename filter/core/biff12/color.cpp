@@ -45,6 +45,21 @@ EncodedColor Pack(ColorType type, u32 index, double tint, std::optional<u32> arg
   return color;
 }
 
+XlsbColor DecodeColorFields(FieldCursor& fields, ColorKind automatic, SystemColors system) {
+  const auto type = kColorType.In<ColorType>(fields.U8());
+  const u32 index = fields.U8();
+  const double tint = fields.I16() / kFullTint;
+  const u32 rgb = DecodeChannels(fields);
+  switch (type) {
+    case ColorType::Automatic: return {automatic};
+    case ColorType::Indexed:
+      return system == SystemColors::Kept ? XlsbColor::Indexed(index) : IndexedColor(index);
+    case ColorType::Rgb: return {ColorKind::Rgb, rgb, tint};
+    case ColorType::Theme: return XlsbColor::Theme(index <= kLastThemeColor ? index : 0, tint);
+  }
+  return XlsbColor::Automatic();
+}
+
 }  // namespace
 
 u32 DecodeChannelsAsRead(FieldCursor& fields) {
@@ -66,21 +81,17 @@ std::array<u8, 4> ArgbToChannels(u32 color) {
 }
 
 XlsbColor DecodeBrtColor(FieldCursor& fields, ColorKind automatic, SystemColors system) {
-  const auto type = kColorType.In<ColorType>(fields.U8());
-  const u32 index = fields.U8();
-  const double tint = fields.I16() / kFullTint;
-  const u32 rgb = DecodeChannels(fields);
-  switch (type) {
-    case ColorType::Automatic: return {automatic};
-    case ColorType::Indexed:
-      return system == SystemColors::Kept ? XlsbColor::Indexed(index) : IndexedColor(index);
-    case ColorType::Rgb: return {ColorKind::Rgb, rgb, tint};
-    case ColorType::Theme: return XlsbColor::Theme(index <= kLastThemeColor ? index : 0, tint);
+  const ByteView field = FieldCursor(fields).Take(kBrtColorSize);
+  XlsbColor color = DecodeColorFields(fields, automatic, system);
+  if (field.size() == kBrtColorSize) {
+    color.asRead = XlsbColor::AsRead{.kind = color.kind, .value = color.value, .tint = color.tint};
+    std::ranges::copy(field, color.asRead->field.begin());
   }
-  return XlsbColor::Automatic();
+  return color;
 }
 
 EncodedColor EncodeColor(const XlsbColor& color, const IStyles& styles, WithRgb withRgb) {
+  if (color.IsAsRead()) return color.asRead->field;
   const auto resolved = [&] { return std::optional(styles.ColorToRgb(color, ColorRole::Text)); };
   switch (color.kind) {
     case ColorKind::Indexed:

@@ -20,6 +20,7 @@ XlsbFont DecodeBrtFont(FieldCursor fields) {
   XlsbFont font = InitDefaultFont();
   font.height = fields.U16();
   const u16 flags = fields.U16();
+  font.flagsAsRead = flags;
   font.italic = kItalic.In(flags);
   font.strikeout = kStrikeout.In(flags);
   font.outline = kOutline.In(flags);
@@ -34,7 +35,7 @@ XlsbFont DecodeBrtFont(FieldCursor fields) {
   // Of the family and the character set, Windows knows more values than the format lists.
   font.family = fields.U8();
   font.charset = fields.U8();
-  fields.Skip(1);
+  font.unusedByteAsRead = fields.U8();
   font.color = DecodeBrtColor(fields, ColorKind::None, SystemColors::Kept);
   font.scheme = EnumeratorUpTo(FontScheme::Minor, fields.U8());
   const WStr name = fields.ReadXLWideString();

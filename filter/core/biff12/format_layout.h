@@ -22,6 +22,9 @@ inline constexpr Flag kOutline{4};
 inline constexpr Flag kShadow{5};
 inline constexpr Flag kCondense{6};
 inline constexpr Flag kExtend{7};
+/// The flags that the model stands for.
+inline constexpr u32 kOwnedFlags = kItalic.Mask() | kStrikeout.Mask() | kOutline.Mask() |
+                                   kShadow.Mask() | kCondense.Mask() | kExtend.Mask();
 
 inline constexpr u16 kNormalWeight = 400;
 inline constexpr u16 kBoldWeight = 700;
@@ -107,6 +110,19 @@ inline constexpr AttributeGroup kAttributeGroups[] = {
     {{4}, FormatAttribute::Fill},         {{5}, format_group::kProtection},
 };
 
+/// The flags and the word of the attribute groups, which end the record, as one word.
+inline constexpr BitField kFlagsWord{0, 16};
+inline constexpr BitField kGroupsWord{16, 16};
+
+/// The bits of both that the model stands for.
+inline constexpr u32 kOwnedFlags = [] {
+  u32 groups = 0;
+  for (const auto& group : kAttributeGroups) groups |= group.flag.Mask();
+  return kHorizontalAlignment.Mask() | kVerticalAlignment.Mask() | kWrap.Mask() |
+         kJustifyLastLine.Mask() | kShrinkToFit.Mask() | kReadingOrder.Mask() | kLocked.Mask() |
+         kHidden.Mask() | kPivotButton.Mask() | kQuotePrefix.Mask() | kGroupsWord.With(groups);
+}();
+
 /// A differential format has a word for what a cell format holds in a byte.
 constexpr u8 ClampIndent(u32 indent) { return static_cast<u8>(std::min<u32>(indent, 0xFF)); }
 
@@ -117,6 +133,13 @@ namespace style_layout {
 inline constexpr Flag kBuiltIn{0};
 inline constexpr Flag kHidden{1};
 inline constexpr Flag kCustomized{2};
+
+/// The built-in styles for the levels of an outline, of rows and of columns.
+constexpr bool IsOutlineStyle(u8 builtInId) {
+  constexpr u8 kRowLevel = 1;
+  constexpr u8 kColumnLevel = 2;
+  return builtInId == kRowLevel || builtInId == kColumnLevel;
+}
 
 }  // namespace style_layout
 

@@ -7,6 +7,7 @@
 #include "filter/core/biff12/sheet_data_layout.h"
 #include "filter/core/biff12/stored_number.h"
 #include "filter/writer/metadata_writer.h"
+#include "filter/writer/rich_string.h"
 #include "filter/writer/sheet/sst_table.h"
 #include "filter/writer/style_tables.h"
 #include "filter/writer/writer_env.h"
@@ -100,10 +101,15 @@ void KCellWriter::BeginNumberCell(const Cell& cell, double number) {
 void KCellWriter::BeginTextCell(const Cell& cell, const TextValue& text) {
   const auto cellXf = XfIndexOf(cell.format);
   const auto xf = text.quotePrefix ? env_.StyleTables().XfIndexForFormat(cellXf) : cellXf;
-  if (text.inCell) {
-    BeginCell(BrtCellSt, cell, xf).WriteXLWideString(strings_.String(text.string).text);
-  } else {
+  if (!text.inCell) {
     BeginCell(BrtCellIsst, cell, xf).U32(sharedStrings_.GetIndex(text.string));
+    return;
+  }
+  const RichText& string = strings_.String(text.string);
+  if (text.richForm || !string.runs.empty()) {
+    WriteRichStr(BeginCell(BrtCellRString, cell, xf), string);
+  } else {
+    BeginCell(BrtCellSt, cell, xf).WriteXLWideString(string.text);
   }
 }
 

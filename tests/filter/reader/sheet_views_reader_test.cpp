@@ -151,6 +151,16 @@ TEST(SheetProperties, KeepsFlagsTabColourAndCodeName) {
   EXPECT_EQ(FirstOf(Save(*book).RecordsOf(kSheetPart), BrtWsProp), properties);
 }
 
+TEST(SheetProperties, TabColourKeepsTheBytesOfItsFile) {
+  // A theme colour with the red, green and blue that Excel rounded, and an RGB colour with the
+  // index byte that Excel gives it.
+  for (const char* color : {"07 04 cc4c b8cce4ff", "05 ff 0000 ffc000ff"}) {
+    const auto properties = Record{BrtWsProp}.Raw("c9 04 02").Raw(color).I32(-1).I32(-1).Text(u"");
+    const auto saved = Resave(MakePackage({.sheets = {{.before = {properties}}}}));
+    EXPECT_EQ(FirstOf(saved.RecordsOf(kSheetPart), BrtWsProp), properties) << color;
+  }
+}
+
 TEST(SheetProperties, KeepsTheFlagsThatNoMemberStandsFor) {
   // Windows scroll in step from B6, formulas follow the older rules, neither the publish flag nor
   // that of conditional formats is set, and bit 1 has no meaning.

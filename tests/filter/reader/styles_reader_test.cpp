@@ -80,6 +80,7 @@ TEST_F(StylesReader, DamagedRecordsKeepTheirIndexesAndBadIndexesFallBack) {
   EXPECT_EQ(FormatOf(1).alignment.indent, 20);
   XlsbCellFormat plain;
   plain.font = styles_.Font(0);
+  plain.flagsAsRead = 0x1010;
   EXPECT_EQ(FormatOf(2), plain);
 }
 

@@ -100,8 +100,9 @@ TEST(StylesWriter, CellFormatComesBackWhole) {
               .border = 0,
               .rotation = 135,
               .indent = 20,
-              .flags = 0xE9DE,
-              .groups = 0x2B};
+              // With bits that mean nothing: bit 9 of the flags and those after the groups.
+              .flags = 0xEBDE,
+              .groups = 0x5AEB};
   const auto saved = SavedStyles(
       Records{Record{BrtFmt}.U16(200).Text(u"0.0x"), FontRecord(u"Arial"), font, fill, border} +
       StyleXfs({{.parent = 0xFFFF, .fill = 9, .border = 9},
@@ -172,6 +173,8 @@ TEST(StylesWriter, FontsFillsBordersAndPaletteKeepWhatTheFileNames) {
       font("c800 0000 9001 0000 00 02 00 00 05000000112233ff 00", u"Arial"),
       font("a000 1000 5802 0000 00 02 01 00 03510000000000ff 00", u"Tahoma"),
       font("dc00 2000 8403 0100 01 00 86 00 03400000000000ff 00", u"Arial"),
+      // Two of the flags that mean nothing, which Excel sets in some fonts, and the unused byte.
+      font("f000 0500 9001 0000 01 02 86 5a 070a0000 0000ffff 00", u"Calibri"),
   };
   const Records fills = {
       PatternFill(0, "03400000000000ff 03410000ffffffff"),
@@ -179,29 +182,69 @@ TEST(StylesWriter, FontsFillsBordersAndPaletteKeepWhatTheFileNames) {
   };
   const std::string noLine = "0000 03000000000000ff";
   const std::string line = "0100 03400000000000ff";
+  // Flags and bytes that mean nothing, filled.
+  const std::string oddLine = "015a 03400000000000ff";
   const Records borders = {
       {BrtBorder, Hex("00" + noLine + noLine + noLine + noLine + noLine)},
       {BrtBorder, Hex("00" + line + line + line + line + noLine)},
+      {BrtBorder, Hex("f4" + oddLine + oddLine + oddLine + oddLine + "005a 03400000000000ff")},
   };
   Records palette = {{BrtBeginColorPalette}, {BrtBeginIndexedColors}};
   for (u32 i = 0; i < 64; ++i) {
     palette.push_back(Record{BrtIndexedColor}.U8(i).U8(2 * i).U8(0).U8(0));
   }
+  // A colour of the user's in the place of the third, which is red by default.
+  palette[4] = {BrtIndexedColor, Hex("dd080600")};
   palette.insert(palette.end(), {{BrtEndIndexedColors}, {BrtEndColorPalette}});
 
-  const auto saved = SavedStyles(fonts + fills + borders + StyleXfs({kStyleXf}) +
-                                 CellXfs({{}, {.font = 1}, {.font = 2, .border = 1}}) +
-                                 Records{StyleRecord(0, kBuiltIn, 0, u"Normal")} + palette);
+  const auto saved =
+      SavedStyles(fonts + fills + borders + StyleXfs({kStyleXf}) +
+                  CellXfs({{}, {.font = 1}, {.font = 2, .border = 1}, {.border = 2}}) +
+                  Records{StyleRecord(0, kBuiltIn, 0, u"Normal")} + palette);
   EXPECT_EQ(AllOf(saved, BrtFont), fonts);
   EXPECT_EQ(AllOf(saved, BrtFill), fills);
   EXPECT_EQ(AllOf(saved, BrtBorder), borders);
   EXPECT_EQ(Block(saved, BrtBeginColorPalette, BrtEndColorPalette).size(), palette.size());
   const auto colors = AllOf(saved, BrtIndexedColor);
   ASSERT_EQ(colors.size(), 64u);
-  // The first eight cannot be changed, but keep their fourth byte.
-  EXPECT_EQ(colors[1].body, Hex("ffffff00"));
+  EXPECT_EQ(colors[1], palette[3]);
+  EXPECT_EQ(colors[2], palette[4]);
   EXPECT_EQ(colors[8], palette[10]);
   EXPECT_EQ(colors[63], palette[65]);
+}
+
+TEST(StylesWriter, ColorsKeepTheBytesThatTheFileSpelledThemIn) {
+  // As Excel writes them: an RGB colour with the index byte 0xFF, a theme colour with a tint and
+  // the red, green and blue that Excel rounded in its own way, and an indexed colour without them.
+  const std::string rgb = "05ff0000ffc000ff";
+  const std::string theme = "070432338ea9dbff";
+  const std::string indexed = "0140000000000000";
+  const auto font = [](const std::string& color) {
+    return Record{BrtFont, Hex("dc00 0000 9001 0000 00 02 00 00" + color + "00")}.Text(u"Arial");
+  };
+  const Records fonts = {font(theme), font(rgb), font(indexed)};
+  const Record fill = PatternFill(1, theme + rgb);
+  const Record border{BrtBorder, Hex("00 0100" + rgb + "0100" + theme + "0000" + indexed + "0000" +
+                                     indexed + "0000" + indexed)};
+  const auto records = fonts + Records{fill, border} + StyleXfs({kStyleXf}) +
+                       CellXfs({{}, {.font = 1, .fill = 2, .border = 1}, {.font = 2}}) +
+                       Records{StyleRecord(0, kBuiltIn, 0, u"Normal")};
+  const auto saved = SavedStyles(records);
+  EXPECT_EQ(AllOf(saved, BrtFont), fonts);
+  EXPECT_EQ(AllOf(saved, BrtFill).at(2), fill);
+  EXPECT_EQ(AllOf(saved, BrtBorder).at(1), border);
+
+  // A colour that the host changes no longer has the bytes of the file.
+  const auto book = Open(PackageWithStyles(records));
+  auto& styles = book->Get<IStyles>();
+  StyledFormat changed = styles.CellFormat(0);
+  changed.format.font.color.value = 5;
+  changed.format.font.color.tint = 0;
+  styles.AddCellFormat(changed);
+  const auto written = AllOf(Save(*book).RecordsOf(kStylesPart), BrtFont);
+  ASSERT_EQ(written.size(), 4u);
+  const auto& body = written[3].body;
+  EXPECT_EQ(Bytes(body.begin() + 12, body.begin() + 16), Hex("07050000"));
 }
 
 TEST(StylesWriter, BuiltInNumberFormatsKeepTheirIdsUnlessTheFileRedefinesThem) {
@@ -298,15 +341,16 @@ TEST(StylesWriter, StylesKeepTheirIds) {
 }
 
 TEST(StylesWriter, StylesKeepTheOrderOfTheirList) {
-  // As Excel listed them: a style of the user's before "Normal", each with its id.
+  // As Excel listed them: a style of the user's before "Normal", each with its id, and the
+  // built-in ones with 0xFF in the place of the level of an outline.
   const auto withId = [](std::string_view id) {
     return Records{{BrtACBegin, Hex("0100 02110080")}, {BrtUid, Hex(id)}, {BrtACEnd}};
   };
   const Records styles =
       Records{Record{BrtBeginStyles}.U32(3)} + withId("00000000 05000000 00000000 00000000") +
       Records{StyleRecord(1, 0, 0, u"Indented")} + withId("00000000 00000000 00000000 00000000") +
-      Records{StyleRecord(0, kBuiltIn, 0, u"Normal"),
-              StyleRecord(2, kBuiltIn, 3, u"Comma"),
+      Records{StyleRecord(0, kBuiltIn, 0, u"Normal", 0xFF),
+              StyleRecord(2, kBuiltIn, 3, u"Comma", 0xFF),
               {BrtEndStyles}};
   const auto saved = SavedStyles(StyleXfs(std::vector(3, kStyleXf)) + styles);
   EXPECT_EQ(Block(saved, BrtBeginStyles, BrtEndStyles), styles);
@@ -358,11 +402,17 @@ TEST(StylesWriter, ChangedPaletteAndRecentColorsShareOneGroup) {
     return Block(SavedStyles(group(content)), BrtBeginColorPalette, BrtEndColorPalette);
   };
 
-  EXPECT_EQ(saved(palette(8)), Records{});
+  EXPECT_EQ(saved(palette(0)), Records{});
+  // The first eight colours are the file's as much as the others; the rest keep their defaults.
+  const auto firstEight = AllOf(saved(palette(8)), BrtIndexedColor);
+  ASSERT_EQ(firstEight.size(), 64u);
+  EXPECT_EQ(firstEight[0], grey);
+  EXPECT_EQ(firstEight[7], grey);
+  EXPECT_EQ(firstEight[8].body, Hex("000000ff"));
   EXPECT_EQ(saved(recent), group(recent));
   const auto colors = AllOf(saved(palette(70) + recent), BrtIndexedColor);
   ASSERT_EQ(colors.size(), 64u);
-  EXPECT_EQ(colors[2].body, Hex("ff0000ff"));
+  EXPECT_EQ(colors[2], grey);
   EXPECT_EQ(colors[8], grey);
   EXPECT_EQ(colors[63], grey);
 }
@@ -384,6 +434,17 @@ TEST(StylesWriter, RecentColorsComeBackAsTheFileSpelledThem) {
   EXPECT_EQ(
       AllOf(Save(*book).RecordsOf(kStylesPart), BrtMRUColor),
       (Records{{BrtMRUColor, Hex("05000000112233ff")}, {BrtMRUColor, Hex("05000000445566ff")}}));
+}
+
+TEST(StylesWriter, DifferentialFormatKeepsTheIdOfItsNumberFormatThatNoOtherFormatHas) {
+  // "0.x" by an id that no format of the book has, "0.y" by one that another text has.
+  const auto dxf = [](const char* letter, const char* id) {
+    return DxfRecord({{38, std::string("0300 3000 2e00 ") + letter}, {41, id}});
+  };
+  const Records dxfs = {
+      Record{BrtBeginDXFs}.U32(2), dxf("7800", "a900"), dxf("7900", "aa00"), {BrtEndDXFs}};
+  const auto saved = SavedStyles(Records{Record{BrtFmt}.U16(170).Text(u"0.0")} + dxfs);
+  EXPECT_EQ(AllOf(saved, BrtDXF), (Records{dxf("7800", "a900"), dxf("7900", "b000")}));
 }
 
 TEST(StylesWriter, DifferentialFormatsKeepTheFilesListAndItsIndexes) {

@@ -2,6 +2,8 @@
 
 #include "sdk/cells.h"
 #include "sdk/sheet_layout.h"
+#include "sdk/strings.h"
+#include "sdk/workbook.h"
 #include "tests/support/cell_fixture.h"
 #include "tests/support/round_trip.h"
 
@@ -162,6 +164,25 @@ TEST(CellWriter, SharesStringsByTextAndRunsInOrderOfUse) {
               ElementsAre(Record{BrtBeginSst}.U32(3).U32(2),
                           StringItem(u"text", {{0, 0}, {2, kBoldFont}, {3, 0}}),
                           StringItem(u"text"), Record{BrtEndSst}));
+}
+
+TEST(CellWriter, InlineRichTextsKeepTheirRunsAndTheirRecord) {
+  // Runs at 0 and 6 in two fonts, a text in the form that has room for runs but has none, and one
+  // whose first run starts after its first character.
+  const auto rich = [](u32 column, WStrView text, std::initializer_list<std::pair<u16, u16>> runs) {
+    return CellRecord(BrtCellRString, column).Raw(ByteView(StringItem(text, runs).body));
+  };
+  const Records cells = {rich(0, u"Hello World", {{0, 0}, {6, kBoldFont}}), rich(1, u"plain", {}),
+                         rich(2, u"late", {{2, kBoldFont}})};
+  const auto package = PackageWithCells({.cells = Records{RowHeader(0)} + cells});
+  const auto saved = Resave(package);
+  EXPECT_EQ(CellsOf(saved), cells);
+  EXPECT_FALSE(saved.parts.contains(kSharedStringsPart));
+
+  const auto book = Open(package);
+  const auto text = std::get<TextValue>(book->Sheet(0).Get<ICells>().FindCell({0, 0})->value);
+  EXPECT_EQ(book->Get<IStrings>().String(text.string),
+            (RichText{u"Hello World", {{0, 0}, {6, kBoldFont}}}));
 }
 
 TEST(CellWriter, AQuotePrefixSurvives) {
