@@ -163,8 +163,13 @@ void KTokenPass::ReadExternalTable(u16 xtiIndex, u16 flags, TableRows rows,
   if (!names) return Fail(DecodeFailure::Malformed);
   const auto xti = resolver_.ResolveXti(xtiIndex);
   if (!xti || xti->book == kThisBook) return Fail(DecodeFailure::LookupFailed);
-  stack_.PushOperand(ExternalTableRefToken{xti->book, xti->sheets.first, rows, operandClass,
-                                           std::move(*names), flags});
+  ExternalTableRefToken token{xti->book, xti->sheets.first, rows, operandClass, std::move(*names)};
+  // The flags say what the reference spans, even where the names list more columns or fewer.
+  if (const auto columns = ptg_list::kColumns.In<u8>(flags); columns != token.names.size() - 1) {
+    token.columnCount = columns;
+  }
+  token.flagsAsRead = flags;
+  stack_.PushOperand(std::move(token));
 }
 
 }  // namespace xlsb

@@ -155,8 +155,11 @@ void KTokenWriter::EncodeTableRef(const TableRefToken& token) {
 }
 
 void KTokenWriter::EncodeTableRef(const ExternalTableRefToken& token) {
-  const size_t columnCount = token.names.size() - 1;
-  if (token.names.empty() || columnCount > ptg_list::kMostColumns) Throw(kFormulaNotSaved);
+  if (token.names.empty() || token.names.size() - 1 > ptg_list::kMostColumns) {
+    Throw(kFormulaNotSaved);
+  }
+  // A count that a file gave is written as it was, even one past what the format names.
+  const size_t columnCount = token.columnCount.value_or(token.names.size() - 1);
 
   const auto sheets = token.sheet < 0 ? kWholeBook : SheetSpan{token.sheet, token.sheet};
   rgce_.Append(Ptg::Extended)

@@ -90,6 +90,9 @@ TEST_F(FormulaRoundTrip, KeepsMeaningAndBytes) {
        "01 0800 0100 5400  0000 02  00 0200 0100 6100  01 0200 0100 6200"},
       {R"('C:\Data\Prices.xlsb'!T[[#Totals],[a]])", "18 19 0500 2122 ffffffff 0000 0000",
        "01 0800 0100 5400  0000 01  00 0200 0100 6100"},
+      // Flags that span more columns than are named, even more than the format has a name for.
+      {"#REF!", "18 19 0500 0320 ffffffff 0000 0000",
+       "01 0000 0100 5400  0000 01  00 0200 0100 6100"},
 
       // Results kept from the last calculation, with the bytes beside them as read.
       {"G9:K9 I7:I12",
