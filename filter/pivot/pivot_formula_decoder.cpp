@@ -26,7 +26,7 @@ bool KXlsbPivotFormulaDecoder::ReadToken() {
     case Ptg::Str: return Append(StringToken{rgce_.Chars(rgce_.U16())});
     case Ptg::Err: return Append(ErrorToken{MapBiffErrorToHostError(rgce_.U8())});
     case Ptg::Bool: return Append(BoolToken{rgce_.U8() != 0});
-    case Ptg::Int: return Append(NumberToken{static_cast<double>(rgce_.U16())});
+    case Ptg::Int: return Append(IntegerToken{rgce_.U16()});
     case Ptg::Num: return Append(NumberToken{rgce_.F64()});
     case Ptg::Extended: return ReadExtended();
     case Ptg::Attr: return ReadAttr();
@@ -57,6 +57,13 @@ bool KXlsbPivotFormulaDecoder::ReadAttr() {
                                 .shortSum = true,
                                 .shortSumData = static_cast<u16>(data)});
   }
+  // Spaces and the volatile mark are written in place, as the tokens are, so they stand where
+  // they were read.
+  if (kind == PtgAttr::Space || kind == PtgAttr::SpaceSemi) {
+    return Append(SpaceToken{attr_space::kKind.In<SpaceKind>(data), attr_space::kCount.In<u8>(data),
+                             kind == PtgAttr::SpaceSemi});
+  }
+  if (kind == PtgAttr::Semi) return Append(VolatileMarkToken{static_cast<u16>(data)});
   if (kind == PtgAttr::Choose) rgce_.Skip((data + 1) * sizeof(u16));
   return true;
 }

@@ -4,6 +4,7 @@
 #include "filter/formula/catalogue.h"
 #include "filter/formula/extra_data.h"
 #include "filter/formula/ptg.h"
+#include "filter/formula/rgce_builder.h"
 #include "sdk/formulas.h"
 
 namespace xlsb {
@@ -25,8 +26,26 @@ void KXlsbPivotFormulaEncoder::Clear() {
   pnames_.clear();
 }
 
+bool KXlsbPivotFormulaEncoder::Write(const IntegerToken& token) {
+  if (token.value < 0 || token.value > UINT16_MAX) {
+    return Write(NumberToken{static_cast<double>(token.value)});
+  }
+  buffer_.rgce.U8(Ptg::Int).U16(token.value);
+  return true;
+}
+
 bool KXlsbPivotFormulaEncoder::Write(const NumberToken& token) {
   buffer_.rgce.U8(Ptg::Num).F64(token.value);
+  return true;
+}
+
+bool KXlsbPivotFormulaEncoder::Write(const SpaceToken& token) {
+  WriteSpace(buffer_.rgce, token);
+  return true;
+}
+
+bool KXlsbPivotFormulaEncoder::Write(const VolatileMarkToken& token) {
+  buffer_.rgce.U8(Ptg::Attr).U8(PtgAttr::Semi).U16(token.unusedAsRead);
   return true;
 }
 
