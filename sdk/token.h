@@ -247,6 +247,9 @@ struct TableRefToken {
   std::optional<u16> lastColumn{};
   /// The file's flags, of which a save changes only those that the members above stand for.
   std::optional<u16> flagsAsRead{};
+  /// The file's first and last column words, of which a save changes only those of the columns
+  /// above; the others mean nothing.
+  std::optional<std::array<u16, 2>> columnWordsAsRead{};
   bool operator==(const TableRefToken&) const = default;
 };
 
@@ -263,6 +266,8 @@ struct ExternalTableRefToken {
   std::optional<u8> columnCount{};
   /// The file's flags, of which a save changes only those that the members above stand for.
   std::optional<u16> flagsAsRead{};
+  /// What the file kept in the column words, which mean nothing here, since the names say it.
+  std::optional<std::array<u16, 2>> columnWordsAsRead{};
   bool operator==(const ExternalTableRefToken&) const = default;
 };
 
@@ -290,6 +295,9 @@ struct CachedResultToken {
   u32 detail = 0;
   /// Of Areas: as the file gives them.
   std::vector<CellRange> areas{};
+  /// Of the spaces that the part begins with, how many the file put in front of this token rather
+  /// than behind it.
+  u8 spacesBefore = 0;
   bool operator==(const CachedResultToken&) const = default;
 };
 

@@ -120,8 +120,8 @@ void KRgceBuilder::InsertCachedResult(const CachedResultToken& result) {
   using enum CachedResultToken::Kind;
   const auto ptg = kCachedResultPtgs.Forward({result.kind, result.offsets})
                        .value_or(*kCachedResultPtgs.Forward({result.kind, false}));
-  const size_t start = LastOperands(1).front();
   const size_t tail = Size();
+  const size_t start = std::min(LastOperands(1).front() + kAttrSize * result.spacesBefore, tail);
   rgce_.U8(WithClass(ptg, result.operandClass));
   if (result.kind != WorkedOut) rgce_.U32(result.detail);
   rgce_.U16(Distance(tail - start));

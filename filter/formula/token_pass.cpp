@@ -194,6 +194,7 @@ void KTokenPass::ReadCachedResult(Ptg ptg, OperandClass operandClass) {
   const auto form = kCachedResultPtgs.Backward(ptg);
   CachedResultToken token{form->first, operandClass, form->second};
   if (token.kind != CachedResultToken::Kind::WorkedOut) token.detail = rgce_.U32();
+  token.spacesBefore = static_cast<u8>(std::min<size_t>(stack_.PendingSpaceCount(), UINT8_MAX));
   const size_t length = rgce_.U16();
   if (token.kind == CachedResultToken::Kind::Areas && !rgcb_.AtEnd()) {
     const size_t count = rgcb_.U32();

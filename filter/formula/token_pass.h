@@ -61,7 +61,8 @@ class KTokenPass {
   bool ResolveSheets(u16 xtiIndex, RefToken& ref);
   bool AreSheetsValid(const RefToken& ref) const;
   void ReadList();
-  void ReadExternalTable(u16 xtiIndex, u16 flags, TableRows rows, OperandClass operandClass);
+  void ReadExternalTable(u16 xtiIndex, u16 flags, std::array<u16, 2> columnWords, TableRows rows,
+                         OperandClass operandClass);
 
   void ReadFunc(OperandClass operandClass);
   void ReadFuncVar(OperandClass operandClass);

@@ -148,17 +148,21 @@ void KTokenPass::ReadList() {
   const auto rows = kRowTypes.Forward(kRowType.In(flags));
   if (kInvalid.In(flags) || !rows) return stack_.PushOperand(ErrorToken{ErrorCode::Ref});
   const auto operandClass = kTypes.Forward(kType.In(flags)).value_or(OperandClass::None);
-  if (kOtherBook.In(flags)) return ReadExternalTable(xtiIndex, flags, *rows, operandClass);
+  const std::array columnWords{firstColumn, lastColumn};
+  if (kOtherBook.In(flags)) {
+    return ReadExternalTable(xtiIndex, flags, columnWords, *rows, operandClass);
+  }
 
   TableRefToken token{tableId, *rows, operandClass};
   token.flagsAsRead = flags;
+  token.columnWordsAsRead = columnWords;
   if (kColumns.In(flags) >= 1) token.firstColumn = firstColumn;
   if (kColumns.In(flags) == kMostColumns) token.lastColumn = lastColumn;
   stack_.PushOperand(token);
 }
 
-void KTokenPass::ReadExternalTable(u16 xtiIndex, u16 flags, TableRows rows,
-                                   OperandClass operandClass) {
+void KTokenPass::ReadExternalTable(u16 xtiIndex, u16 flags, std::array<u16, 2> columnWords,
+                                   TableRows rows, OperandClass operandClass) {
   auto names = ReadTableNames(rgcb_);
   if (!names) return Fail(DecodeFailure::Malformed);
   const auto xti = resolver_.ResolveXti(xtiIndex);
@@ -169,6 +173,7 @@ void KTokenPass::ReadExternalTable(u16 xtiIndex, u16 flags, TableRows rows,
     token.columnCount = columns;
   }
   token.flagsAsRead = flags;
+  token.columnWordsAsRead = columnWords;
   stack_.PushOperand(std::move(token));
 }
 

@@ -19,6 +19,9 @@ struct Case {
 const Case kEveryHost[] = {
     {"a union in parentheses, marked as a reference to work out",
      "29 1c00  25 01000000 05000000 0000 0000  25 01000000 05000000 0100 0100  10 15  42 01 0400"},
+    {"a space ahead of such a mark",
+     "1e 0100  19 40 0001  29 1c00  25 01000000 05000000 0000 0000"
+     "25 01000000 05000000 0100 0100  10 15  42 02 0400"},
     {"a value marked the same, ahead of the rest of the formula",
      "49 1400  25 00000000 05000000 0000 0000  1e 0200  42 02 1d00  1e 0100  03"},
     {"the volatile mark, with what its data word held", "19 01 0500  41 3f00"},
