@@ -30,8 +30,8 @@ bool KXlsbPivotFormulaDecoder::ReadToken() {
     case Ptg::Num: return Append(NumberToken{rgce_.F64()});
     case Ptg::Extended: return ReadExtended();
     case Ptg::Attr: return ReadAttr();
-    case Ptg::Func: return ReadFunc();
-    case Ptg::FuncVar: return ReadFuncVar();
+    case Ptg::Func: return ReadFunc(ClassOf(id));
+    case Ptg::FuncVar: return ReadFuncVar(ClassOf(id));
     default: return ReadOperator(id);
   }
 }
@@ -68,24 +68,26 @@ bool KXlsbPivotFormulaDecoder::ReadAttr() {
   return true;
 }
 
-bool KXlsbPivotFormulaDecoder::ReadFunc() {
+bool KXlsbPivotFormulaDecoder::ReadFunc(OperandClass operandClass) {
   const BiffFunction function{rgce_.U16()};
   const auto argumentCount = GetFixedArgumentCount(function);
-  return argumentCount && AppendCall(function, *argumentCount);
+  return argumentCount && AppendCall(function, *argumentCount, operandClass);
 }
 
-bool KXlsbPivotFormulaDecoder::ReadFuncVar() {
+bool KXlsbPivotFormulaDecoder::ReadFuncVar(OperandClass operandClass) {
   const auto argumentCount = rgce_.U8();
   const auto word = rgce_.U16();
-  return AppendCall({func_var::kNumber.In<u16>(word), func_var::kCommand.In(word)}, argumentCount);
+  return AppendCall({func_var::kNumber.In<u16>(word), func_var::kCommand.In(word)}, argumentCount,
+                    operandClass);
 }
 
-bool KXlsbPivotFormulaDecoder::AppendCall(BiffFunction function, u8 argumentCount) {
+bool KXlsbPivotFormulaDecoder::AppendCall(BiffFunction function, u8 argumentCount,
+                                          OperandClass operandClass) {
   const auto id = LookupHostFunctionId(function);
   if (!id) return false;
   const auto* prototype = functions_.FindFunction(*id);
   if (prototype && argumentCount > prototype->maxArguments) return false;
-  return Append(FunctionToken{*id, argumentCount});
+  return Append(FunctionToken{*id, argumentCount, operandClass});
 }
 
 bool KXlsbPivotFormulaDecoder::Append(PivotToken token) {

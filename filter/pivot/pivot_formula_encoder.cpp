@@ -83,10 +83,13 @@ bool KXlsbPivotFormulaEncoder::Write(const FunctionToken& token) {
   const auto* prototype = functions_.FindFunction(token.id);
   const auto function = MapHostFunctionId(token.id);
   if (!function || (prototype && (prototype->future || prototype->suite))) return false;
+  // A call made in the host takes values; one that was read keeps the class of its token.
+  const auto operandClass =
+      token.operandClass == OperandClass::None ? OperandClass::Value : token.operandClass;
   if (!function->isCommand && GetFixedArgumentCount(*function)) {
-    buffer_.rgce.U8(WithClass(Ptg::Func, OperandClass::Value)).U16(function->number);
+    buffer_.rgce.U8(WithClass(Ptg::Func, operandClass)).U16(function->number);
   } else {
-    buffer_.rgce.U8(WithClass(Ptg::FuncVar, OperandClass::Value))
+    buffer_.rgce.U8(WithClass(Ptg::FuncVar, operandClass))
         .U8(token.argumentCount)
         .U16(func_var::kNumber.With(function->number) | func_var::kCommand.If(function->isCommand));
   }
