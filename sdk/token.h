@@ -200,6 +200,9 @@ struct RefToken {
   i32 book = kThisBook;
   /// None for the formula's own sheet.
   std::optional<SheetSpan> sheets{};
+  /// Its relative parts are places even in a formula whose relative parts are offsets, as a file
+  /// may have it in a shared formula, a conditional format or a validation. It moves with no cell.
+  bool keepsPlaces = false;
   bool operator==(const RefToken&) const = default;
 };
 
@@ -308,10 +311,10 @@ using Token = std::variant<IntegerToken, NumberToken, BoolToken, StringToken, Er
 using TokenVector = std::vector<Token>;
 using TokenSpan = std::span<const Token>;
 
-/// Moves the relative parts of a reference, wrapping at the edge of the grid. A deleted one has
-/// nothing to move.
+/// Moves the relative parts of a reference, wrapping at the edge of the grid. A deleted one, and
+/// one that keeps places, have nothing to move.
 constexpr void ShiftReference(RefToken& ref, i32 rows, i32 columns) {
-  if (ref.deleted) return;
+  if (ref.deleted || ref.keepsPlaces) return;
   if (!ref.firstAbsolute.row) ref.range.firstRow = (ref.range.firstRow + rows) & kLastRow;
   if (!ref.lastAbsolute.row) ref.range.lastRow = (ref.range.lastRow + rows) & kLastRow;
   if (!ref.firstAbsolute.column) {

@@ -115,9 +115,9 @@ void KTokenPass::ReadClassedToken(Ptg ptg, OperandClass operandClass) {
     case Ptg::FuncVar: return ReadFuncVar(operandClass);
     case Ptg::Name: return ReadName(operandClass);
     case Ptg::NameX: return ReadNameX(operandClass);
-    case Ptg::Ref: return PushLocalRef(ReadCell(RelativeParts::Places), operandClass);
+    case Ptg::Ref: return PushPlacesRef(ReadCell(RelativeParts::Places), operandClass);
     case Ptg::RefN: return PushLocalRef(ReadCell(RelativeParts::Offsets), operandClass);
-    case Ptg::Area: return PushLocalRef(ReadArea(RelativeParts::Places), operandClass);
+    case Ptg::Area: return PushPlacesRef(ReadArea(RelativeParts::Places), operandClass);
     case Ptg::AreaN: return PushLocalRef(ReadArea(RelativeParts::Offsets), operandClass);
     case Ptg::RefErr:
     case Ptg::AreaErr: return ReadDeletedRef(ptg, operandClass);

@@ -55,6 +55,7 @@ class KTokenPass {
   RefToken ReadCell(RelativeParts relativeParts);
   RefToken ReadArea(RelativeParts relativeParts);
   void PushLocalRef(RefToken ref, OperandClass operandClass);
+  void PushPlacesRef(RefToken ref, OperandClass operandClass);
   void ReadDeletedRef(Ptg ptg, OperandClass operandClass);
   RefToken ReadDeletedOperand(bool isArea);
   void ReadRef3d(Ptg ptg, OperandClass operandClass);

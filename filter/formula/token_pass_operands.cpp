@@ -7,12 +7,19 @@
 namespace xlsb {
 namespace {
 
+bool HoldsOffsets(FormulaSource source) {
+  return source == FormulaSource::Name || source == FormulaSource::Shared ||
+         source == FormulaSource::Validation || source == FormulaSource::ConditionalFormat;
+}
+
 /// A 3-D reference has no token of its own for offsets: the kind of formula tells.
 RelativeParts RelativePartsOf3d(FormulaSource source) {
-  const bool offsets = source == FormulaSource::Name || source == FormulaSource::Shared ||
-                       source == FormulaSource::Validation ||
-                       source == FormulaSource::ConditionalFormat;
-  return offsets ? RelativeParts::Offsets : RelativeParts::Places;
+  return HoldsOffsets(source) ? RelativeParts::Offsets : RelativeParts::Places;
+}
+
+bool HasRelativePart(const RefToken& ref) {
+  return !ref.firstAbsolute.row || !ref.firstAbsolute.column || !ref.lastAbsolute.row ||
+         !ref.lastAbsolute.column;
 }
 
 }  // namespace
@@ -77,6 +84,11 @@ void KTokenPass::PushLocalRef(RefToken ref, OperandClass operandClass) {
   if (source_ == FormulaSource::Name) return EndWith(ErrorToken{ErrorCode::NotAvailable});
   ref.operandClass = operandClass;
   stack_.PushOperand(ref);
+}
+
+void KTokenPass::PushPlacesRef(RefToken ref, OperandClass operandClass) {
+  ref.keepsPlaces = HoldsOffsets(source_) && HasRelativePart(ref);
+  PushLocalRef(ref, operandClass);
 }
 
 // Not the constant #REF!, which may not stand where only a reference can: SUMIF(#REF!,1), A1:#REF!.

@@ -85,7 +85,8 @@ FieldWriter& KTokenWriter::BeginRef(const RefPtgs& ptgs, const RefToken& ref) {
   // A reference without a relative part is the same from every cell, and is written as such.
   const bool absolute = ref.firstAbsolute.row && ref.firstAbsolute.column && ref.lastAbsolute.row &&
                         ref.lastAbsolute.column;
-  const auto live = HoldsOffsets(kind_) && !absolute ? ptgs.offsets : ptgs.local;
+  const auto live =
+      HoldsOffsets(kind_) && !absolute && !ref.keepsPlaces ? ptgs.offsets : ptgs.local;
   return rgce_.Append(WithClass(ref.deleted ? ptgs.deleted : live, ref.operandClass));
 }
 

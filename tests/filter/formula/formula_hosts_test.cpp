@@ -24,6 +24,7 @@ const Case kEveryHost[] = {
      "25 01000000 05000000 0100 0100  10 15  42 02 0400"},
     {"a value marked the same, ahead of the rest of the formula",
      "49 1400  25 00000000 05000000 0000 0000  1e 0200  42 02 1d00  1e 0100  03"},
+    {"a relative reference to a place rather than an offset", "24 03000000 02c0  1e 0100  03"},
     {"the volatile mark, with what its data word held", "19 01 0500  41 3f00"},
     {"the volatile mark of a formula without a volatile function", "19 01 0000  1e 0100"},
     {"a space that carries the volatile mark", "19 41 0001  41 3f00"},
