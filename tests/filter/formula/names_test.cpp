@@ -57,6 +57,8 @@ TEST(Names, ComeBackWithTheirFlagsFormulasAndComments) {
       Name(0x0E, -1, u"MyFunction", "").NoText(),
       Name(0x14A, -1, u"Lookup", "1c 17").NoText().NoText().NoText().NoText().NoText(),
       PlainName(u"Spaced", "19 40 0601  1e 0100  19 40 0101  1e 0200  03"),
+      // Marked volatile, with what the mark's data word held.
+      PlainName(u"Marked", "19 01 0500  1e 0100"),
   };
   const auto saved = Resaved(Externals({{BrtSupSelf}, Xtis({{0, 0, 0}})}) + names);
   EXPECT_EQ(AllOf(saved, BrtName), names);
