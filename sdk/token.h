@@ -201,7 +201,8 @@ struct RefToken {
   /// None for the formula's own sheet.
   std::optional<SheetSpan> sheets{};
   /// Its relative parts are places even in a formula whose relative parts are offsets, as a file
-  /// may have it in a shared formula, a conditional format or a validation. It moves with no cell.
+  /// may have it in a shared formula, a conditional format, a validation or a sparkline. It moves
+  /// with no cell.
   bool keepsPlaces = false;
   bool operator==(const RefToken&) const = default;
 };

@@ -17,6 +17,12 @@ RelativeParts RelativePartsOf3d(FormulaSource source) {
   return HoldsOffsets(source) ? RelativeParts::Offsets : RelativeParts::Places;
 }
 
+/// Those whose references with relative parts a save writes as offsets, which need to know the
+/// ones that are places.
+bool SavedWithOffsets(FormulaSource source) {
+  return HoldsOffsets(source) || source == FormulaSource::Sparkline;
+}
+
 bool HasRelativePart(const RefToken& ref) {
   return !ref.firstAbsolute.row || !ref.firstAbsolute.column || !ref.lastAbsolute.row ||
          !ref.lastAbsolute.column;
@@ -87,7 +93,7 @@ void KTokenPass::PushLocalRef(RefToken ref, OperandClass operandClass) {
 }
 
 void KTokenPass::PushPlacesRef(RefToken ref, OperandClass operandClass) {
-  ref.keepsPlaces = HoldsOffsets(source_) && HasRelativePart(ref);
+  ref.keepsPlaces = SavedWithOffsets(source_) && HasRelativePart(ref);
   PushLocalRef(ref, operandClass);
 }
 

@@ -122,6 +122,26 @@ TEST(FormulaHosts, SharedTableConditionalAndValidationFormulasComeBackAsRead) {
   }
 }
 
+TEST(FormulaHosts, ASparklineKeepsAReferenceToAPlace) {
+  const auto withFormula = [](Record record, std::string_view rgce) {
+    return record.U32(1).U32(2).U32(Hex(rgce).size()).U32(0).Raw(rgce);
+  };
+  auto group = Record{BrtBeginSparklineGroup}.U32(0).U16(0x3004);
+  for (int color = 0; color < 8; ++color) group.U32(5).Raw("00 00 00 ff");
+  group.F64(0).F64(0).F64(1.5).U32(0);
+  const auto sparkline = Record{BrtSparkline}.U32(6).U32(1).U32(2).U32(1).Rfx(0, 0, 4, 4);
+  const Records block = {Record{BrtFRTBegin}.U32(0x0E02),
+                         {BrtBeginSparklineGroups},
+                         group,
+                         {BrtBeginSparklines},
+                         withFormula(sparkline, "25 00000000 00000000 00c0 03c0"),
+                         {BrtEndSparklines},
+                         {BrtEndSparklineGroup},
+                         {BrtEndSparklineGroups},
+                         {BrtFRTEnd}};
+  EXPECT_EQ(Block(ResaveSheet(block), BrtFRTBegin, BrtFRTEnd), block);
+}
+
 TEST(FormulaHosts, AReferenceToATableOfAnotherBookSpansWhatItsFlagsSay) {
   // The whole of table T, though the names after the tokens give its column a as well.
   const auto cell = CellRecord(BrtFmlaNum, 0)
