@@ -49,8 +49,9 @@ struct PivotReferenceToken {
   bool operator==(const PivotReferenceToken&) const = default;
 };
 
-using PivotToken = std::variant<NumberToken, BoolToken, StringToken, ErrorToken, OperatorToken,
-                                PunctuationToken, FunctionToken, PivotReferenceToken>;
+using PivotToken =
+    std::variant<NumberToken, BoolToken, StringToken, ErrorToken, OperatorToken, PunctuationToken,
+                 FunctionToken, PivotReferenceToken, IntegerToken, SpaceToken, VolatileMarkToken>;
 
 /// In reverse Polish order.
 using PivotFormula = std::vector<PivotToken>;

@@ -97,9 +97,6 @@ struct OperatorToken {
   OperandClass operandClass = OperandClass::None;
   /// A Single that a cell formula implies by taking its operand as a value.
   bool implied = false;
-  /// Of Range and Intersect: the class in which the file marked the reference that the operation
-  /// gives as one to work out when the formula is calculated; None where it did not.
-  OperandClass workedOutAs = OperandClass::None;
 
   constexpr bool IsBinary() const { return code >= Operator::Add; }
   bool operator==(const OperatorToken&) const = default;
@@ -139,7 +136,19 @@ enum class SpaceKind : u8 {
 struct SpaceToken {
   SpaceKind kind = SpaceKind::Spaces;
   u8 count = 1;
+  /// The file kept the mark of a formula that is worked out at every change in the same token.
+  bool marksVolatile = false;
   bool operator==(const SpaceToken&) const = default;
+};
+
+/// The mark of a formula that is worked out at every change, as a file kept it in front of the
+/// formula. It is no operand, and stands first wherever it is in the tokens. A formula that calls
+/// a volatile function gets one when it is saved without it.
+struct VolatileMarkToken {
+  /// What the file kept in the token's unused data word, which means nothing; zero in one made in
+  /// the host.
+  u16 unusedAsRead = 0;
+  bool operator==(const VolatileMarkToken&) const = default;
 };
 
 /// A call of a function of the host's library. The first argument of LET and LAMBDA is the name
@@ -181,7 +190,8 @@ struct RefToken {
   AbsoluteParts lastAbsolute{};
   OperandClass operandClass = OperandClass::None;
   bool isArea = false;
-  /// `A:C` and `1:3`. The other dimension is absolute and spans the grid.
+  /// `A:C` and `1:3`. The other dimension spans the grid; its parts are absolute in one that the
+  /// host makes, and as the file had them in one that is read.
   bool wholeColumns = false;
   bool wholeRows = false;
   /// The cells are gone: `Sheet1!#REF!`. The range then holds, word for word, what the file left
@@ -190,6 +200,10 @@ struct RefToken {
   i32 book = kThisBook;
   /// None for the formula's own sheet.
   std::optional<SheetSpan> sheets{};
+  /// Its relative parts are places even in a formula whose relative parts are offsets, as a file
+  /// may have it in a shared formula, a conditional format, a validation or a sparkline. It moves
+  /// with no cell.
+  bool keepsPlaces = false;
   bool operator==(const RefToken&) const = default;
 };
 
@@ -237,6 +251,9 @@ struct TableRefToken {
   std::optional<u16> lastColumn{};
   /// The file's flags, of which a save changes only those that the members above stand for.
   std::optional<u16> flagsAsRead{};
+  /// The file's first and last column words, of which a save changes only those of the columns
+  /// above; the others mean nothing.
+  std::optional<std::array<u16, 2>> columnWordsAsRead{};
   bool operator==(const TableRefToken&) const = default;
 };
 
@@ -248,8 +265,13 @@ struct ExternalTableRefToken {
   OperandClass operandClass = OperandClass::None;
   /// The table's, then those of up to two columns.
   std::vector<WStr> names;
+  /// How many of those columns the reference spans, 0 for the whole table, where a file says so
+  /// of one whose names list others; none where the reference spans every column named.
+  std::optional<u8> columnCount{};
   /// The file's flags, of which a save changes only those that the members above stand for.
   std::optional<u16> flagsAsRead{};
+  /// What the file kept in the column words, which mean nothing here, since the names say it.
+  std::optional<std::array<u16, 2>> columnWordsAsRead{};
   bool operator==(const ExternalTableRefToken&) const = default;
 };
 
@@ -263,6 +285,9 @@ struct CachedResultToken {
     Error,
     /// The areas were too many to keep.
     TooLarge,
+    /// Nothing is kept: the part gives a reference that is worked out whenever the formula is
+    /// calculated, as a range between sheets or a union does.
+    WorkedOut,
   };
 
   Kind kind = Kind::Areas;
@@ -270,23 +295,27 @@ struct CachedResultToken {
   /// The part's references are offsets from the cell where the formula is used.
   bool offsets = false;
   /// The four bytes that the file keeps beside the result; of an error, its code comes first.
+  /// None of WorkedOut.
   u32 detail = 0;
   /// Of Areas: as the file gives them.
   std::vector<CellRange> areas{};
+  /// Of the spaces that the part begins with, how many the file put in front of this token rather
+  /// than behind it.
+  u8 spacesBefore = 0;
   bool operator==(const CachedResultToken&) const = default;
 };
 
-using Token =
-    std::variant<IntegerToken, NumberToken, BoolToken, StringToken, ErrorToken, MatrixToken,
-                 OperatorToken, PunctuationToken, JumpToken, FunctionToken, RefToken, NameToken,
-                 UnionToken, TableRefToken, ExternalTableRefToken, SpaceToken, CachedResultToken>;
+using Token = std::variant<IntegerToken, NumberToken, BoolToken, StringToken, ErrorToken,
+                           MatrixToken, OperatorToken, PunctuationToken, JumpToken, FunctionToken,
+                           RefToken, NameToken, UnionToken, TableRefToken, ExternalTableRefToken,
+                           SpaceToken, CachedResultToken, VolatileMarkToken>;
 using TokenVector = std::vector<Token>;
 using TokenSpan = std::span<const Token>;
 
-/// Moves the relative parts of a reference, wrapping at the edge of the grid. A deleted one has
-/// nothing to move.
+/// Moves the relative parts of a reference, wrapping at the edge of the grid. A deleted one, and
+/// one that keeps places, have nothing to move.
 constexpr void ShiftReference(RefToken& ref, i32 rows, i32 columns) {
-  if (ref.deleted) return;
+  if (ref.deleted || ref.keepsPlaces) return;
   if (!ref.firstAbsolute.row) ref.range.firstRow = (ref.range.firstRow + rows) & kLastRow;
   if (!ref.lastAbsolute.row) ref.range.lastRow = (ref.range.lastRow + rows) & kLastRow;
   if (!ref.firstAbsolute.column) {

@@ -55,6 +55,7 @@ inline constexpr auto kCachedResultPtgs =
         {{CachedResultToken::Kind::TooLarge, false}, Ptg::MemNoMem},
         {{CachedResultToken::Kind::Areas, true}, Ptg::MemAreaN},
         {{CachedResultToken::Kind::TooLarge, true}, Ptg::MemNoMemN},
+        {{CachedResultToken::Kind::WorkedOut, false}, Ptg::MemFunc},
     });
 
 /// The forms that a reference can take.

@@ -31,6 +31,8 @@ void PutCornersInOrder(RefToken& area) {
   }
 }
 
+// The `$` of the dimension that spans the grid stay as read: a file may keep A1:A1048576 with
+// relative rows, and a save gives those bits back.
 void NormalizeWholeRowColumnArea(RefToken& area, RelativeParts relativeParts) {
   // The offsets 0 and -1 look like the two edges of the grid, and are neighbours.
   const auto arePlaces = [&](bool firstAbsolute, bool lastAbsolute) {
@@ -41,10 +43,10 @@ void NormalizeWholeRowColumnArea(RefToken& area, RelativeParts relativeParts) {
   // A row past the grid can be any 32-bit number, so the spans are taken wider.
   if (i64{range.lastColumn} - range.firstColumn == kLastColumn &&
       arePlaces(area.firstAbsolute.column, area.lastAbsolute.column)) {
-    area.wholeRows = area.firstAbsolute.column = area.lastAbsolute.column = true;
+    area.wholeRows = true;
   } else if (i64{range.lastRow} - range.firstRow == kLastRow &&
              arePlaces(area.firstAbsolute.row, area.lastAbsolute.row)) {
-    area.wholeColumns = area.firstAbsolute.row = area.lastAbsolute.row = true;
+    area.wholeColumns = true;
   }
 }
 

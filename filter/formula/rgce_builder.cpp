@@ -38,11 +38,15 @@ FieldWriter& KRgceBuilder::Append(u8 id, size_t operandCount) {
   return rgce_.U8(id);
 }
 
+FieldWriter& WriteSpace(FieldWriter& rgce, const SpaceToken& space) {
+  return rgce.U8(Ptg::Attr)
+      .U8(space.marksVolatile ? PtgAttr::SpaceSemi : PtgAttr::Space)
+      .U16(attr_space::kKind.With(space.kind) | attr_space::kCount.With(space.count));
+}
+
 void KRgceBuilder::AppendSpace(SpaceToken space) {
   if (!spacesStart_) spacesStart_ = Size();
-  rgce_.U8(Ptg::Attr)
-      .U8(PtgAttr::Space)
-      .U16(attr_space::kKind.With(space.kind) | attr_space::kCount.With(space.count));
+  WriteSpace(rgce_, space);
 }
 
 std::span<size_t> KRgceBuilder::LastOperands(size_t count) {
@@ -116,9 +120,11 @@ void KRgceBuilder::InsertCachedResult(const CachedResultToken& result) {
   using enum CachedResultToken::Kind;
   const auto ptg = kCachedResultPtgs.Forward({result.kind, result.offsets})
                        .value_or(*kCachedResultPtgs.Forward({result.kind, false}));
-  const size_t start = LastOperands(1).front();
   const size_t tail = Size();
-  rgce_.U8(WithClass(ptg, result.operandClass)).U32(result.detail).U16(Distance(tail - start));
+  const size_t start = std::min(LastOperands(1).front() + kAttrSize * result.spacesBefore, tail);
+  rgce_.U8(WithClass(ptg, result.operandClass));
+  if (result.kind != WorkedOut) rgce_.U32(result.detail);
+  rgce_.U16(Distance(tail - start));
   MoveTail(tail, start);
   if (lastTokenStart_ >= start) lastTokenStart_ += Size() - tail;
 
@@ -128,7 +134,7 @@ void KRgceBuilder::InsertCachedResult(const CachedResultToken& result) {
   MoveTailOf(rgcb_, extraTail, extraStarts_.back());
 }
 
-void KRgceBuilder::MarkVolatile() { InsertAttr(0, PtgAttr::Semi, 0); }
+void KRgceBuilder::MarkVolatile(u16 unused) { InsertAttr(0, PtgAttr::Semi, unused); }
 
 void KRgceBuilder::TakeLastAsValue() {
   if (OperandCount() == 0) Throw(kFormulaNotSaved);

@@ -8,6 +8,9 @@
 
 namespace xlsb {
 
+/// PtgAttrSpace, or PtgAttrSpaceSemi where the space carries the volatile mark.
+FieldWriter& WriteSpace(FieldWriter& rgce, const SpaceToken& space);
+
 /// Builds a token stream. It knows where each operand begins, so that tokens can be put in front
 /// of and between the arguments of a call. What cannot be done throws kFormulaNotSaved.
 class KRgceBuilder {
@@ -47,7 +50,8 @@ class KRgceBuilder {
   /// Puts the token that keeps the result of the last operand in front of it.
   void InsertCachedResult(const CachedResultToken& result);
 
-  void MarkVolatile();
+  /// Puts the volatile mark in front of the formula, with what its data word held.
+  void MarkVolatile(u16 unused);
 
   /// Gives the value class to the last token, when it has a class.
   void TakeLastAsValue();

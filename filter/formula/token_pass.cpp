@@ -49,7 +49,7 @@ void KTokenPass::Reset() {
   result_.anchor.reset();
   result_.failure = DecodeFailure::None;
   result_.markedVolatile = false;
-  workedOutEnds_.clear();
+  volatileMark_.reset();
   cachedResults_.clear();
 }
 
@@ -64,6 +64,9 @@ void KTokenPass::Finish() {
   }
   stack_.RemoveOpenJumps();
   stack_.DropTrailingSpaces();
+  if (volatileMark_ && !result_.tokens.empty()) {
+    result_.tokens.insert(result_.tokens.begin(), *volatileMark_);
+  }
   if (!resolver_.HasExternalReferences() &&
       std::ranges::any_of(result_.tokens, RefersToOtherBook)) {
     resolver_.NoteExternalReference();
@@ -101,7 +104,7 @@ void KTokenPass::ReadUnclassedToken(u8 id) {
   }
   const auto code = kOperatorPtgs.Forward(id);
   if (!code) return Fail(DecodeFailure::Malformed);
-  const OperatorToken token{.code = *code, .workedOutAs = WorkedOutAs(*code)};
+  const OperatorToken token{.code = *code};
   Apply(token, token.IsBinary() ? 2 : 1);
 }
 
@@ -112,9 +115,9 @@ void KTokenPass::ReadClassedToken(Ptg ptg, OperandClass operandClass) {
     case Ptg::FuncVar: return ReadFuncVar(operandClass);
     case Ptg::Name: return ReadName(operandClass);
     case Ptg::NameX: return ReadNameX(operandClass);
-    case Ptg::Ref: return PushLocalRef(ReadCell(RelativeParts::Places), operandClass);
+    case Ptg::Ref: return PushPlacesRef(ReadCell(RelativeParts::Places), operandClass);
     case Ptg::RefN: return PushLocalRef(ReadCell(RelativeParts::Offsets), operandClass);
-    case Ptg::Area: return PushLocalRef(ReadArea(RelativeParts::Places), operandClass);
+    case Ptg::Area: return PushPlacesRef(ReadArea(RelativeParts::Places), operandClass);
     case Ptg::AreaN: return PushLocalRef(ReadArea(RelativeParts::Offsets), operandClass);
     case Ptg::RefErr:
     case Ptg::AreaErr: return ReadDeletedRef(ptg, operandClass);
@@ -128,8 +131,8 @@ void KTokenPass::ReadClassedToken(Ptg ptg, OperandClass operandClass) {
     case Ptg::MemErr:
     case Ptg::MemNoMem:
     case Ptg::MemAreaN:
-    case Ptg::MemNoMemN: return ReadCachedResult(ptg, operandClass);
-    case Ptg::MemFunc: return NoteMemFunc(operandClass);
+    case Ptg::MemNoMemN:
+    case Ptg::MemFunc: return ReadCachedResult(ptg, operandClass);
     default: return Fail(DecodeFailure::Malformed);
   }
 }
@@ -169,11 +172,15 @@ void KTokenPass::ReadAttr() {
                                  .shortSum = true,
                                  .shortSumData = static_cast<u16>(data)},
                    1);
-    case PtgAttr::Semi: result_.markedVolatile = true; return;
+    case PtgAttr::Semi:
+      result_.markedVolatile = true;
+      volatileMark_ = VolatileMarkToken{static_cast<u16>(data)};
+      return;
     case PtgAttr::Space:
     case PtgAttr::SpaceSemi:
-      return stack_.PushSpace(
-          {attr_space::kKind.In<SpaceKind>(data), attr_space::kCount.In<u8>(data)});
+      result_.markedVolatile |= kind == PtgAttr::SpaceSemi;
+      return stack_.PushSpace({attr_space::kKind.In<SpaceKind>(data),
+                               attr_space::kCount.In<u8>(data), kind == PtgAttr::SpaceSemi});
     case PtgAttr::None:
       // Some writers leave out the kind of a goto.
       if (!stack_.HasOpenJumps()) return Fail(DecodeFailure::WrongArgumentCount);
@@ -183,28 +190,11 @@ void KTokenPass::ReadAttr() {
   }
 }
 
-void KTokenPass::NoteMemFunc(OperandClass operandClass) {
-  const size_t length = rgce_.U16();
-  if (length <= rgce_.Left()) workedOutEnds_.emplace_back(rgce_.Left() - length, operandClass);
-}
-
-/// A range or intersection that ends a marked subexpression keeps the mark, so that a save gives
-/// it back; unions get theirs from the way they are written.
-OperandClass KTokenPass::WorkedOutAs(Operator code) {
-  while (!workedOutEnds_.empty() && workedOutEnds_.back().first > rgce_.Left()) {
-    workedOutEnds_.pop_back();
-  }
-  if (workedOutEnds_.empty() || workedOutEnds_.back().first != rgce_.Left()) {
-    return OperandClass::None;
-  }
-  const auto operandClass = workedOutEnds_.back().second;
-  workedOutEnds_.pop_back();
-  return code == Operator::Range || code == Operator::Intersect ? operandClass : OperandClass::None;
-}
-
 void KTokenPass::ReadCachedResult(Ptg ptg, OperandClass operandClass) {
   const auto form = kCachedResultPtgs.Backward(ptg);
-  CachedResultToken token{form->first, operandClass, form->second, rgce_.U32()};
+  CachedResultToken token{form->first, operandClass, form->second};
+  if (token.kind != CachedResultToken::Kind::WorkedOut) token.detail = rgce_.U32();
+  token.spacesBefore = static_cast<u8>(std::min<size_t>(stack_.PendingSpaceCount(), UINT8_MAX));
   const size_t length = rgce_.U16();
   if (token.kind == CachedResultToken::Kind::Areas && !rgcb_.AtEnd()) {
     const size_t count = rgcb_.U32();
@@ -218,7 +208,7 @@ void KTokenPass::ReadCachedResult(Ptg ptg, OperandClass operandClass) {
   }
 }
 
-/// A result is kept only where its subexpression ends on a token and is one operand.
+/// A result or mark is kept only where its subexpression ends on a token and is one operand.
 void KTokenPass::PlaceCachedResults() {
   while (!cachedResults_.empty() && cachedResults_.back().end >= rgce_.Left()) {
     auto pending = std::move(cachedResults_.back());

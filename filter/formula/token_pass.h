@@ -46,8 +46,6 @@ class KTokenPass {
   void ReadAttr();
   void ReadCachedResult(Ptg ptg, OperandClass operandClass);
   void PlaceCachedResults();
-  void NoteMemFunc(OperandClass operandClass);
-  OperandClass WorkedOutAs(Operator code);
 
   void ReadString();
   void ReadArray(OperandClass operandClass);
@@ -57,13 +55,15 @@ class KTokenPass {
   RefToken ReadCell(RelativeParts relativeParts);
   RefToken ReadArea(RelativeParts relativeParts);
   void PushLocalRef(RefToken ref, OperandClass operandClass);
+  void PushPlacesRef(RefToken ref, OperandClass operandClass);
   void ReadDeletedRef(Ptg ptg, OperandClass operandClass);
   RefToken ReadDeletedOperand(bool isArea);
   void ReadRef3d(Ptg ptg, OperandClass operandClass);
   bool ResolveSheets(u16 xtiIndex, RefToken& ref);
   bool AreSheetsValid(const RefToken& ref) const;
   void ReadList();
-  void ReadExternalTable(u16 xtiIndex, u16 flags, TableRows rows, OperandClass operandClass);
+  void ReadExternalTable(u16 xtiIndex, u16 flags, std::array<u16, 2> columnWords, TableRows rows,
+                         OperandClass operandClass);
 
   void ReadFunc(OperandClass operandClass);
   void ReadFuncVar(OperandClass operandClass);
@@ -81,9 +81,7 @@ class KTokenPass {
   FieldCursor rgcb_;
   i32 sheet_ = kNoSheet;
   FormulaSource source_ = FormulaSource::Cell;
-  /// Of each subexpression that a file marked as a reference to work out: the bytes left after it.
-  std::vector<std::pair<size_t, OperandClass>> workedOutEnds_;
-  /// Results that wait for the end of their subexpression, the innermost last.
+  /// Results and marks that wait for the end of their subexpression, the innermost last.
   struct PendingResult {
     /// The bytes left after the subexpression.
     size_t end;
@@ -92,6 +90,8 @@ class KTokenPass {
     CachedResultToken token;
   };
   std::vector<PendingResult> cachedResults_;
+  /// It takes no place among the operands, and goes in front of the tokens at the end.
+  std::optional<VolatileMarkToken> volatileMark_;
 };
 
 }  // namespace xlsb

@@ -7,12 +7,25 @@
 namespace xlsb {
 namespace {
 
+bool HoldsOffsets(FormulaSource source) {
+  return source == FormulaSource::Name || source == FormulaSource::Shared ||
+         source == FormulaSource::Validation || source == FormulaSource::ConditionalFormat;
+}
+
 /// A 3-D reference has no token of its own for offsets: the kind of formula tells.
 RelativeParts RelativePartsOf3d(FormulaSource source) {
-  const bool offsets = source == FormulaSource::Name || source == FormulaSource::Shared ||
-                       source == FormulaSource::Validation ||
-                       source == FormulaSource::ConditionalFormat;
-  return offsets ? RelativeParts::Offsets : RelativeParts::Places;
+  return HoldsOffsets(source) ? RelativeParts::Offsets : RelativeParts::Places;
+}
+
+/// Those whose references with relative parts a save writes as offsets, which need to know the
+/// ones that are places.
+bool SavedWithOffsets(FormulaSource source) {
+  return HoldsOffsets(source) || source == FormulaSource::Sparkline;
+}
+
+bool HasRelativePart(const RefToken& ref) {
+  return !ref.firstAbsolute.row || !ref.firstAbsolute.column || !ref.lastAbsolute.row ||
+         !ref.lastAbsolute.column;
 }
 
 }  // namespace
@@ -77,6 +90,11 @@ void KTokenPass::PushLocalRef(RefToken ref, OperandClass operandClass) {
   if (source_ == FormulaSource::Name) return EndWith(ErrorToken{ErrorCode::NotAvailable});
   ref.operandClass = operandClass;
   stack_.PushOperand(ref);
+}
+
+void KTokenPass::PushPlacesRef(RefToken ref, OperandClass operandClass) {
+  ref.keepsPlaces = SavedWithOffsets(source_) && HasRelativePart(ref);
+  PushLocalRef(ref, operandClass);
 }
 
 // Not the constant #REF!, which may not stand where only a reference can: SUMIF(#REF!,1), A1:#REF!.
@@ -148,23 +166,33 @@ void KTokenPass::ReadList() {
   const auto rows = kRowTypes.Forward(kRowType.In(flags));
   if (kInvalid.In(flags) || !rows) return stack_.PushOperand(ErrorToken{ErrorCode::Ref});
   const auto operandClass = kTypes.Forward(kType.In(flags)).value_or(OperandClass::None);
-  if (kOtherBook.In(flags)) return ReadExternalTable(xtiIndex, flags, *rows, operandClass);
+  const std::array columnWords{firstColumn, lastColumn};
+  if (kOtherBook.In(flags)) {
+    return ReadExternalTable(xtiIndex, flags, columnWords, *rows, operandClass);
+  }
 
   TableRefToken token{tableId, *rows, operandClass};
   token.flagsAsRead = flags;
+  token.columnWordsAsRead = columnWords;
   if (kColumns.In(flags) >= 1) token.firstColumn = firstColumn;
   if (kColumns.In(flags) == kMostColumns) token.lastColumn = lastColumn;
   stack_.PushOperand(token);
 }
 
-void KTokenPass::ReadExternalTable(u16 xtiIndex, u16 flags, TableRows rows,
-                                   OperandClass operandClass) {
+void KTokenPass::ReadExternalTable(u16 xtiIndex, u16 flags, std::array<u16, 2> columnWords,
+                                   TableRows rows, OperandClass operandClass) {
   auto names = ReadTableNames(rgcb_);
   if (!names) return Fail(DecodeFailure::Malformed);
   const auto xti = resolver_.ResolveXti(xtiIndex);
   if (!xti || xti->book == kThisBook) return Fail(DecodeFailure::LookupFailed);
-  stack_.PushOperand(ExternalTableRefToken{xti->book, xti->sheets.first, rows, operandClass,
-                                           std::move(*names), flags});
+  ExternalTableRefToken token{xti->book, xti->sheets.first, rows, operandClass, std::move(*names)};
+  // The flags say what the reference spans, even where the names list more columns or fewer.
+  if (const auto columns = ptg_list::kColumns.In<u8>(flags); columns != token.names.size() - 1) {
+    token.columnCount = columns;
+  }
+  token.flagsAsRead = flags;
+  token.columnWordsAsRead = columnWords;
+  stack_.PushOperand(std::move(token));
 }
 
 }  // namespace xlsb

@@ -24,6 +24,13 @@ void KTokenStack::DropTrailingSpaces() {
   while (std::holds_alternative<SpaceToken>(tokens_.back())) tokens_.pop_back();
 }
 
+size_t KTokenStack::PendingSpaceCount() const {
+  if (!spacesStart_) return 0;
+  const auto pending = std::span(tokens_).subspan(*spacesStart_);
+  return static_cast<size_t>(std::ranges::count_if(
+      pending, [](const Token& token) { return std::holds_alternative<SpaceToken>(token); }));
+}
+
 size_t KTokenStack::SkipSpaces(size_t start, size_t end) const {
   while (start < end && std::holds_alternative<SpaceToken>(tokens_[start])) ++start;
   return start;

@@ -25,6 +25,8 @@ class KTokenStack {
   /// At the end of a formula, after the open jumps have gone: spaces stand in front of a token, so
   /// those that none follows go.
   void DropTrailingSpaces();
+  /// Those that wait for the operand that follows them.
+  size_t PendingSpaceCount() const;
 
   /// Appends a token that makes one operand of the last `count`; false when there are fewer.
   template <class T>

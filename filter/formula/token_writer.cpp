@@ -17,6 +17,8 @@ void KTokenWriter::Run(TokenSpan tokens, XlsbFormulaKind kind, bool markVolatile
   rgce_.Reset();
   kind_ = kind;
   volatile_ = markVolatile && !tokens.empty();
+  volatileMark_.reset();
+  spaceMarksVolatile_ = false;
 
   revision_.reset();
   if (kind == XlsbFormulaKind::Revision) revision_.emplace(env_, buffer_.rgcb);
@@ -26,12 +28,21 @@ void KTokenWriter::Run(TokenSpan tokens, XlsbFormulaKind kind, bool markVolatile
   }
   if (!tokens.empty() && rgce_.OperandCount() != 1) Throw(kFormulaNotSaved);
   // A name that unites areas, such as the titles to print, announces that its value is a
-  // reference that is worked out anew.
+  // reference that is worked out anew; one that was read has that mark among its tokens.
   const auto* last = tokens.empty() ? nullptr : std::get_if<OperatorToken>(&tokens.back());
   if (kind == XlsbFormulaKind::Name && last && last->code == Operator::Union) {
     rgce_.InsertMemFunc(OperandClass::Reference);
   }
-  if (volatile_) rgce_.MarkVolatile();
+  if (volatileMark_) {
+    rgce_.MarkVolatile(volatileMark_->unusedAsRead);
+  } else if (volatile_ && !spaceMarksVolatile_) {
+    rgce_.MarkVolatile(0);
+  }
+}
+
+void KTokenWriter::Write(const SpaceToken& token) {
+  spaceMarksVolatile_ |= token.marksVolatile;
+  rgce_.AppendSpace(token);
 }
 
 void KTokenWriter::Write(const IntegerToken& token) {

@@ -29,7 +29,8 @@ class KTokenWriter {
   void Write(const ErrorToken& token);
   void Write(const PunctuationToken& token);
   void Write(const JumpToken& token);
-  void Write(const SpaceToken& token) { rgce_.AppendSpace(token); }
+  void Write(const SpaceToken& token);
+  void Write(const VolatileMarkToken& token) { volatileMark_ = token; }
   void Write(const FunctionToken& token);
   void Write(const RefToken& token);
   void Write(const NameToken& token);
@@ -71,6 +72,9 @@ class KTokenWriter {
   /// Takes the place of the indexes in a formula of the revision log.
   std::optional<KRevisionExtraWriter> revision_;
   bool volatile_ = false;
+  /// As the tokens give it: in front of the formula, or in a space.
+  std::optional<VolatileMarkToken> volatileMark_;
+  bool spaceMarksVolatile_ = false;
 };
 
 }  // namespace xlsb

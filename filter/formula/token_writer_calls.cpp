@@ -10,7 +10,6 @@ namespace xlsb {
 void KTokenWriter::EncodeOperator(const OperatorToken& token) {
   if (const auto id = kOperatorPtgs.Backward(token.code)) {
     rgce_.Append(*id, token.IsBinary() ? 2 : 1);
-    if (token.workedOutAs != OperandClass::None) rgce_.InsertMemFunc(token.workedOutAs);
     return;
   }
   const bool intersectsByItself =

@@ -36,6 +36,16 @@ u32 ListFlags(TableRows rows, OperandClass operandClass, size_t columnCount, boo
                          kType.With(*kTypes.Backward(operandClass)) | kOtherBook.If(otherBook));
 }
 
+/// Those of the columns named, and what the file had in the others.
+std::array<u16, 2> ListColumnWords(std::optional<u16> first, std::optional<u16> last,
+                                   const std::optional<std::array<u16, 2>>& asRead) {
+  const auto kept = asRead.value_or(std::array<u16, 2>{});
+  const u16 firstWord = first.value_or(kept[0]);
+  // One made in the host gives its single column twice.
+  const u16 lastWord = last ? *last : (asRead ? kept[1] : firstWord);
+  return {firstWord, lastWord};
+}
+
 }  // namespace
 
 u16 ColumnWord(i32 column, AbsoluteParts absolute) {
@@ -75,7 +85,8 @@ FieldWriter& KTokenWriter::BeginRef(const RefPtgs& ptgs, const RefToken& ref) {
   // A reference without a relative part is the same from every cell, and is written as such.
   const bool absolute = ref.firstAbsolute.row && ref.firstAbsolute.column && ref.lastAbsolute.row &&
                         ref.lastAbsolute.column;
-  const auto live = HoldsOffsets(kind_) && !absolute ? ptgs.offsets : ptgs.local;
+  const auto live =
+      HoldsOffsets(kind_) && !absolute && !ref.keepsPlaces ? ptgs.offsets : ptgs.local;
   return rgce_.Append(WithClass(ref.deleted ? ptgs.deleted : live, ref.operandClass));
 }
 
@@ -144,27 +155,34 @@ void KTokenWriter::EncodeTableRef(const TableRefToken& token) {
   if (!table) return Write(ErrorToken{ErrorCode::Ref});
 
   const size_t columnCount = token.firstColumn ? 1 + token.lastColumn.has_value() : 0;
-  const auto firstColumn = token.firstColumn.value_or(0);
+  const auto [firstWord, lastWord] =
+      ListColumnWords(token.firstColumn, token.lastColumn, token.columnWordsAsRead);
   rgce_.Append(Ptg::Extended)
       .U8(Eptg::List)
       .U16(env_.ExternBooks().GetXti(kThisBook, {table->sheet, table->sheet}))
       .U16(ListFlags(token.rows, token.operandClass, columnCount, false, token.flagsAsRead))
       .U32(table->id)
-      .U16(firstColumn)
-      .U16(token.lastColumn.value_or(firstColumn));
+      .U16(firstWord)
+      .U16(lastWord);
 }
 
 void KTokenWriter::EncodeTableRef(const ExternalTableRefToken& token) {
-  const size_t columnCount = token.names.size() - 1;
-  if (token.names.empty() || columnCount > ptg_list::kMostColumns) Throw(kFormulaNotSaved);
+  if (token.names.empty() || token.names.size() - 1 > ptg_list::kMostColumns) {
+    Throw(kFormulaNotSaved);
+  }
+  // A count that a file gave is written as it was, even one past what the format names.
+  const size_t columnCount = token.columnCount.value_or(token.names.size() - 1);
 
   const auto sheets = token.sheet < 0 ? kWholeBook : SheetSpan{token.sheet, token.sheet};
+  const auto [unusedFirst, unusedLast] =
+      ListColumnWords(std::nullopt, std::nullopt, token.columnWordsAsRead);
   rgce_.Append(Ptg::Extended)
       .U8(Eptg::List)
       .U16(env_.ExternBooks().GetXti(token.book, sheets))
       .U16(ListFlags(token.rows, token.operandClass, columnCount, true, token.flagsAsRead))
       .U32(ptg_list::kNoTableId)
-      .Zeros(ptg_list::kMostColumns * sizeof(u16));
+      .U16(unusedFirst)
+      .U16(unusedLast);
   BuildTableRefData(buffer_.rgcb, token);
 }
 

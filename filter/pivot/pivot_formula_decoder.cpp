@@ -26,12 +26,12 @@ bool KXlsbPivotFormulaDecoder::ReadToken() {
     case Ptg::Str: return Append(StringToken{rgce_.Chars(rgce_.U16())});
     case Ptg::Err: return Append(ErrorToken{MapBiffErrorToHostError(rgce_.U8())});
     case Ptg::Bool: return Append(BoolToken{rgce_.U8() != 0});
-    case Ptg::Int: return Append(NumberToken{static_cast<double>(rgce_.U16())});
+    case Ptg::Int: return Append(IntegerToken{rgce_.U16()});
     case Ptg::Num: return Append(NumberToken{rgce_.F64()});
     case Ptg::Extended: return ReadExtended();
     case Ptg::Attr: return ReadAttr();
-    case Ptg::Func: return ReadFunc();
-    case Ptg::FuncVar: return ReadFuncVar();
+    case Ptg::Func: return ReadFunc(ClassOf(id));
+    case Ptg::FuncVar: return ReadFuncVar(ClassOf(id));
     default: return ReadOperator(id);
   }
 }
@@ -57,28 +57,37 @@ bool KXlsbPivotFormulaDecoder::ReadAttr() {
                                 .shortSum = true,
                                 .shortSumData = static_cast<u16>(data)});
   }
+  // Spaces and the volatile mark are written in place, as the tokens are, so they stand where
+  // they were read.
+  if (kind == PtgAttr::Space || kind == PtgAttr::SpaceSemi) {
+    return Append(SpaceToken{attr_space::kKind.In<SpaceKind>(data), attr_space::kCount.In<u8>(data),
+                             kind == PtgAttr::SpaceSemi});
+  }
+  if (kind == PtgAttr::Semi) return Append(VolatileMarkToken{static_cast<u16>(data)});
   if (kind == PtgAttr::Choose) rgce_.Skip((data + 1) * sizeof(u16));
   return true;
 }
 
-bool KXlsbPivotFormulaDecoder::ReadFunc() {
+bool KXlsbPivotFormulaDecoder::ReadFunc(OperandClass operandClass) {
   const BiffFunction function{rgce_.U16()};
   const auto argumentCount = GetFixedArgumentCount(function);
-  return argumentCount && AppendCall(function, *argumentCount);
+  return argumentCount && AppendCall(function, *argumentCount, operandClass);
 }
 
-bool KXlsbPivotFormulaDecoder::ReadFuncVar() {
+bool KXlsbPivotFormulaDecoder::ReadFuncVar(OperandClass operandClass) {
   const auto argumentCount = rgce_.U8();
   const auto word = rgce_.U16();
-  return AppendCall({func_var::kNumber.In<u16>(word), func_var::kCommand.In(word)}, argumentCount);
+  return AppendCall({func_var::kNumber.In<u16>(word), func_var::kCommand.In(word)}, argumentCount,
+                    operandClass);
 }
 
-bool KXlsbPivotFormulaDecoder::AppendCall(BiffFunction function, u8 argumentCount) {
+bool KXlsbPivotFormulaDecoder::AppendCall(BiffFunction function, u8 argumentCount,
+                                          OperandClass operandClass) {
   const auto id = LookupHostFunctionId(function);
   if (!id) return false;
   const auto* prototype = functions_.FindFunction(*id);
   if (prototype && argumentCount > prototype->maxArguments) return false;
-  return Append(FunctionToken{*id, argumentCount});
+  return Append(FunctionToken{*id, argumentCount, operandClass});
 }
 
 bool KXlsbPivotFormulaDecoder::Append(PivotToken token) {

@@ -35,9 +35,9 @@ class KXlsbPivotFormulaDecoder {
   bool ReadOperator(u8 id);
   bool ReadExtended();
   bool ReadAttr();
-  bool ReadFunc();
-  bool ReadFuncVar();
-  bool AppendCall(BiffFunction function, u8 argumentCount);
+  bool ReadFunc(OperandClass operandClass);
+  bool ReadFuncVar(OperandClass operandClass);
+  bool AppendCall(BiffFunction function, u8 argumentCount, OperandClass operandClass);
   bool Append(PivotToken token);
 
   const IFormulas& functions_;

@@ -4,6 +4,7 @@
 #include "filter/formula/catalogue.h"
 #include "filter/formula/extra_data.h"
 #include "filter/formula/ptg.h"
+#include "filter/formula/rgce_builder.h"
 #include "sdk/formulas.h"
 
 namespace xlsb {
@@ -25,8 +26,26 @@ void KXlsbPivotFormulaEncoder::Clear() {
   pnames_.clear();
 }
 
+bool KXlsbPivotFormulaEncoder::Write(const IntegerToken& token) {
+  if (token.value < 0 || token.value > UINT16_MAX) {
+    return Write(NumberToken{static_cast<double>(token.value)});
+  }
+  buffer_.rgce.U8(Ptg::Int).U16(token.value);
+  return true;
+}
+
 bool KXlsbPivotFormulaEncoder::Write(const NumberToken& token) {
   buffer_.rgce.U8(Ptg::Num).F64(token.value);
+  return true;
+}
+
+bool KXlsbPivotFormulaEncoder::Write(const SpaceToken& token) {
+  WriteSpace(buffer_.rgce, token);
+  return true;
+}
+
+bool KXlsbPivotFormulaEncoder::Write(const VolatileMarkToken& token) {
+  buffer_.rgce.U8(Ptg::Attr).U8(PtgAttr::Semi).U16(token.unusedAsRead);
   return true;
 }
 
@@ -64,10 +83,13 @@ bool KXlsbPivotFormulaEncoder::Write(const FunctionToken& token) {
   const auto* prototype = functions_.FindFunction(token.id);
   const auto function = MapHostFunctionId(token.id);
   if (!function || (prototype && (prototype->future || prototype->suite))) return false;
+  // A call made in the host takes values; one that was read keeps the class of its token.
+  const auto operandClass =
+      token.operandClass == OperandClass::None ? OperandClass::Value : token.operandClass;
   if (!function->isCommand && GetFixedArgumentCount(*function)) {
-    buffer_.rgce.U8(WithClass(Ptg::Func, OperandClass::Value)).U16(function->number);
+    buffer_.rgce.U8(WithClass(Ptg::Func, operandClass)).U16(function->number);
   } else {
-    buffer_.rgce.U8(WithClass(Ptg::FuncVar, OperandClass::Value))
+    buffer_.rgce.U8(WithClass(Ptg::FuncVar, operandClass))
         .U8(token.argumentCount)
         .U16(func_var::kNumber.With(function->number) | func_var::kCommand.If(function->isCommand));
   }

@@ -20,7 +20,10 @@ class KXlsbPivotFormulaEncoder {
 
  private:
   // Each gives false for a token that the file cannot hold.
+  bool Write(const IntegerToken& token);
   bool Write(const NumberToken& token);
+  bool Write(const SpaceToken& token);
+  bool Write(const VolatileMarkToken& token);
   bool Write(const BoolToken& token);
   bool Write(const StringToken& token);
   bool Write(const ErrorToken& token);

@@ -51,6 +51,8 @@ class TextStack {
 
   bool operator()(const SpaceToken&) { return true; }
 
+  bool operator()(const VolatileMarkToken&) { return true; }
+
   bool operator()(const CachedResultToken&) { return !texts_.empty(); }
 
   bool operator()(const PunctuationToken& token) {

@@ -120,7 +120,9 @@ WStr OperandPrinter::Text(const TableRefToken& token) const {
 
 WStr OperandPrinter::Text(const ExternalTableRefToken& token) const {
   if (token.names.empty()) return RefError();
-  return BookPrefix(token.book) + StructuredText(token.rows, token.names);
+  const size_t spanned = 1 + token.columnCount.value_or(token.names.size() - 1);
+  if (spanned > token.names.size()) return RefError();
+  return BookPrefix(token.book) + StructuredText(token.rows, std::span(token.names).first(spanned));
 }
 
 WStr OperandPrinter::SheetsPrefix(i32 book, SheetSpan sheets) const {

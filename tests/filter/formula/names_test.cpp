@@ -61,6 +61,8 @@ TEST(Names, ComeBackWithTheirFlagsFormulasAndComments) {
       // function and its group, which mean nothing for a name that is no macro.
       Name(0x18000, -1, u"Shown", "1e 0100").NoText(),
       Name(0x1C6, -1, u"NoMacro", "1e 0100").NoText(),
+      // Marked volatile, with what the mark's data word held.
+      PlainName(u"Marked", "19 01 0500  1e 0100"),
   };
   const auto saved = Resaved(Externals({{BrtSupSelf}, Xtis({{0, 0, 0}})}) + names);
   EXPECT_EQ(AllOf(saved, BrtName), names);
@@ -132,7 +134,13 @@ TEST(SupportingLinks, KeepWhatFormulasMeanWhenTheyAreRenumbered) {
                       PlainName(u"Here", "5a 0100 00000000 0000  59 0100 01000000  03"),
                       PlainName(u"AddIn", "39 0200 02000000  42 01 ff00"),
                       PlainName(u"BuiltIn", "39 0200 01000000  1e0100 1e0200  42 03 ff00"),
-                      PlainName(u"Lacking", "39 0200 03000000  1e0100 1e0200  42 03 ff00")});
+                      PlainName(u"Lacking", "39 0200 03000000  1e0100 1e0200  42 03 ff00"),
+                      PlainName(u"United",
+                                "29 1f00  3b 0300 00000000 05000000 0000 0000"
+                                "3b 0300 00000000 05000000 0100 0100  10 15"),
+                      PlainName(u"Valued",
+                                "49 1600  3b 0300 00000000 05000000 0000 0100"
+                                "1e 0100  42 02 1d00")});
 
   EXPECT_EQ(Block(saved, BrtBeginExternals, BrtEndExternals),
             Externals({{BrtSupSame},
@@ -149,7 +157,14 @@ TEST(SupportingLinks, KeepWhatFormulasMeanWhenTheyAreRenumbered) {
                           PlainName(u"Here", "5a 0000 00000000 0000  59 0000 01000000  03"),
                           PlainName(u"AddIn", "39 0100 02000000  42 01 ff00"),
                           PlainName(u"BuiltIn", "1e0100 1e0200  41 c101"),
-                          PlainName(u"Lacking", "1e0100 1e0200  41 be01")));
+                          PlainName(u"Lacking", "1e0100 1e0200  41 be01"),
+                          // Their marks of references to work out, around what they cover.
+                          PlainName(u"United",
+                                    "29 1f00  3b 0200 00000000 05000000 0000 0000"
+                                    "3b 0200 00000000 05000000 0100 0100  10 15"),
+                          PlainName(u"Valued",
+                                    "49 1600  3b 0200 00000000 05000000 0000 0100"
+                                    "1e 0100  42 02 1d00")));
 }
 
 TEST(SupportingLinks, ComeBackAsTheFileListedThem) {

@@ -80,16 +80,22 @@ TEST_F(FormulaRoundTrip, KeepsMeaningAndBytes) {
 
       {"Sales", "18 19 0100 0000 07000000 0000 0000"},
       {"Sales[[#This Row],[Net '#]]", "18 19 0100 4104 07000000 0100 0100"},
-      // Bits of the flags that name nothing stay as they were read.
+      // Bits of the flags that name nothing stay as they were read, and so do the column words
+      // of the columns that are not named.
       {"Sales[[#This Row],[Net '#]]", "18 19 0100 4106 07000000 0100 0100"},
+      {"Sales[[#This Row],[Net '#]]", "18 19 0100 4104 07000000 0100 0300"},
+      {"Sales", "18 19 0100 0000 07000000 0200 0300"},
       {"SUM(Sales[[#This Row],[Item]:[Net '#]])", "18 19 0100 4202 07000000 0000 0100  19 10 0000"},
       {"Sales[[#Headers],[#Data],[Item]:[Net '#]]", "18 19 0100 1a00 07000000 0000 0100"},
       {"Sales[[#Data],[#Totals]]+{1}", "18 19 0100 3008 07000000 0000 0000" + kArrayToken + "03",
        "01000000 01000000  00 000000000000f03f"},
       {R"('C:\Data\Prices.xlsb'!T[[#Totals],[a]:[b]])", "18 19 0500 2220 ffffffff 0000 0000",
        "01 0800 0100 5400  0000 02  00 0200 0100 6100  01 0200 0100 6200"},
-      {R"('C:\Data\Prices.xlsb'!T[[#Totals],[a]])", "18 19 0500 2122 ffffffff 0000 0000",
+      {R"('C:\Data\Prices.xlsb'!T[[#Totals],[a]])", "18 19 0500 2122 ffffffff 0100 0100",
        "01 0800 0100 5400  0000 01  00 0200 0100 6100"},
+      // Flags that span more columns than are named, even more than the format has a name for.
+      {"#REF!", "18 19 0500 0320 ffffffff 0000 0000",
+       "01 0000 0100 5400  0000 01  00 0200 0100 6100"},
 
       // Results kept from the last calculation, with the bytes beside them as read.
       {"G9:K9 I7:I12",
@@ -117,10 +123,21 @@ TEST_F(FormulaRoundTrip, KeepsMeaningAndBytes) {
   }
 }
 
-TEST_F(FormulaRoundTrip, AMarkedRangeKeepsTheSpacesWithinItsMark) {
-  const std::string rgce =
-      "29 1700  19 40 0001  3a 0100 00000000 00c0  3a 0100 00000000 01c0  11  42 01 0400";
-  EXPECT_EQ(Encode(Decode(rgce, "").tokens), Formula(rgce, ""));
+TEST_F(FormulaRoundTrip, AMarkKeepsTheSpacesWithinItAndThoseBeforeIt) {
+  const Case cases[] = {
+      {"SUM( Jan!A1:Jan!B1)",
+       "29 1700  19 40 0001  3a 0100 00000000 00c0  3a 0100 00000000 01c0  11  42 01 0400"},
+      {"SUM(1, Jan!A1:Jan!B1)",
+       "1e 0100  19 40 0001  29 1300  3a 0100 00000000 00c0  3a 0100 00000000 01c0  11"
+       "42 02 0400"},
+      {" \n Jan!A1:Jan!B1",
+       "19 40 0001  29 1700  19 40 0101  3a 0100 00000000 00c0  3a 0100 00000000 01c0  11"},
+      {" A1 A1", "19 40 0001  46 00000000 0f00  24 00000000 00c0  24 00000000 00c0  0f",
+       "00000000"},
+  };
+  for (const auto& [text, rgce, rgcb] : cases) {
+    EXPECT_EQ(Encode(Decode(rgce, rgcb).tokens), Formula(rgce, rgcb)) << text;
+  }
 }
 
 TEST_F(FormulaRoundTrip, KeepsSpacesAndRowsPastTheGridAsRead) {

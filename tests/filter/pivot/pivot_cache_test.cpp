@@ -157,7 +157,15 @@ TEST(PivotCache, KeepsCalculatedFieldsAndItems) {
                   CalculatedField(u"Early",
                                   "181d00000000 181d01000000 05 411800 1701006100 15 1d01 42030700",
                                   {2, 0}),
-                  CalculatedField(u"Later", "1f000000000000f03f", {})},
+                  CalculatedField(u"Later", "1f000000000000f03f", {}),
+                  // (Region+Region )/2 with a space before each parenthesis and an integer, as a
+                  // real book has it; and a volatile mark with what its data word held.
+                  CalculatedField(u"Half",
+                                  "181d00000000 181d01000000 03 19400201 19400401 15 1e0200 06",
+                                  {0, 0}),
+                  CalculatedField(u"Marked", "19010500 1e0100", {}),
+                  // ABS(1) and SUM(1) in the reference and array classes.
+                  CalculatedField(u"Classed", "1e0100 21 1800  1e0100 62 01 0400  03", {})},
        .afterFields = Nest(Record{BrtBeginPCDCalcItems}.U32(1), item, BrtEndPCDCalcItems)});
 
   const auto& cache = CacheOf(*book);
@@ -176,8 +184,8 @@ TEST(PivotCache, FormulaThatCannotBeKeptBecomesAnErrorInItsOwnPlace) {
       {"1f0000", "1c1d"},                             // A cut number.
       {"181d07000000 13", "1c1d 13"},                 // A name that does not follow.
       {"181d00000000 13", "1c1d 13"},                 // A field that does not exist.
-      // A space goes; the short SUM stays, with its data word as read.
-      {"1e0100 19400001 19102cc7", "1f000000000000f03f 19102cc7"},
+      // A space, an integer and the short SUM with its data word stay as read.
+      {"1e0100 19400001 19102cc7", "1e0100 19400001 19102cc7"},
   };
   for (const auto& [formula, saved] : kCases) {
     const auto good = CalculatedField(u"Good", "181d00000000", {0});
