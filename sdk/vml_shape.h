@@ -27,6 +27,8 @@ enum class Unit : u32 {
 struct MUnit {
   double value = 0;
   Unit unit = Unit::Bare;
+
+  friend bool operator==(const MUnit&, const MUnit&) = default;
 };
 
 using Length = std::optional<MUnit>;
@@ -56,6 +58,8 @@ struct KVmlShapeStyle {
   Length width;
   Length height;
   bool wrapsText = true;
+
+  friend bool operator==(const KVmlShapeStyle&, const KVmlShapeStyle&) = default;
 };
 
 /// What may be drawn of the outline.

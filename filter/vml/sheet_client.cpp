@@ -98,8 +98,8 @@ void DrawingClientInterpret::FillClientAnchor(const AbstractShape& shape, KVmlSh
   // A shape that has not moved keeps its place as its form stated it, also between whole pixels.
   const bool unmoved =
       !shape.IsChild() && shape.vmlCorners == std::pair{shape.anchor.from, shape.anchor.to};
-  if (unmoved && read && target.style) {
-    data.anchor = read;
+  if (unmoved && target.style) {
+    if (read) data.anchor = read;
   } else if (!target.style || read != data.anchor) {
     target.style = StyleOfBox(AnchorBox(OnPixels(anchor), helper_.Metrics()));
   }

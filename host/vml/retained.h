@@ -27,6 +27,10 @@ struct vml::Retained {
 
   // The rest is for writing.
 
+  /// Whether the client gave the shape a box other than the one it was read with, which the ends
+  /// and corners of its outline must then fill.
+  bool boxSetAnew = false;
+
   /// The relationship to the shape's own picture.
   WStr pictureId;
 

@@ -4,6 +4,7 @@
 #include "host/vml/css.h"
 #include "host/vml/markup.h"
 #include "host/vml/outline.h"
+#include "host/vml/retained.h"
 #include "host/vml/text_box.h"
 #include "platform/mapping.h"
 #include "platform/text.h"
@@ -170,7 +171,7 @@ void WriteStyle(const KVmlShape& shape, pugi::xml_node element) {
   }
   css.AddMissing(CssStyle(TextOf(element, "style")));
   SetAttribute(element, "style", css.Text());
-  FitOutlineToBox(element, *shape.style);
+  if (shape.retained && shape.retained->boxSetAnew) FitOutlineToBox(element, *shape.style);
 }
 
 /// A new child stands before the client data, which is always last.

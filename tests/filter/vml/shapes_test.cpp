@@ -43,6 +43,21 @@ TEST(VmlShapes, ThePointsOfALineFollowItsBox) {
   EXPECT_EQ(vml("concat(//v:line/@from, ' ', //v:line/@to)"), "0,15pt 120pt,0");
 }
 
+TEST(VmlShapes, TheEndsOfALineThatHasNotMovedStayAsRead) {
+  const std::string anchor = "<x:Anchor>1, 6, 1, 0, 3, 8, 6, 0</x:Anchor>";
+  const SavedVml vml(Resave(PackageWithVml(
+      "<v:line id='_x0000_s1025' from='3pt,15pt' to='136.5pt,90pt' style='position:absolute'>"
+      "<x:ClientData ObjectType='Shape'>" +
+      anchor +
+      "</x:ClientData></v:line>"
+      "<v:polyline id='_x0000_s1026' points='10pt,10pt,80pt,40pt,120pt,5pt' "
+      "style='position:absolute'><x:ClientData ObjectType='Shape'>" +
+      anchor + "</x:ClientData></v:polyline>")));
+  EXPECT_EQ(vml("concat(//v:line/@from, ' ', //v:line/@to)"), "3pt,15pt 136.5pt,90pt");
+  EXPECT_EQ(vml("//v:polyline/@points"), "10pt,10pt,80pt,40pt,120pt,5pt");
+  EXPECT_EQ(vml("//v:line/x:ClientData/x:Anchor"), "1, 6, 1, 0, 3, 8, 6, 0");
+}
+
 TEST(VmlShapes, OnAChartSheetAnAnchorCountsFourThousandthsOfTheChart) {
   const std::string chart = "http://schemas.openxmlformats.org/drawingml/2006/chart";
   auto package = WithDrawing(
