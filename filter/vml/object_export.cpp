@@ -61,8 +61,11 @@ WStr PartNameFor(WStrView fileName) {
 }  // namespace
 
 OleObjectRecord PersistOleObject(const EmbeddedObject& object) {
-  OleObjectRecord record{
-      .progId = object.progId, .aspect = object.aspect, .autoLoad = object.autoLoad};
+  OleObjectRecord record{.progId = object.progId,
+                         .aspect = object.aspect,
+                         .autoLoad = object.autoLoad,
+                         .flagsAsRead = object.flagsAsRead,
+                         .updateModeAsRead = object.updateModeAsRead};
   if (object.type == OleObjectType::Linked) {
     record.link = object.link;
   } else if (object.data.empty()) {

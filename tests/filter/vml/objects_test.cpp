@@ -172,6 +172,8 @@ TEST(OleObjects, ADocumentKeepsItsBytesTypesAndFlags) {
   } cases[] = {
       {OleObject(1, 0, 0, u"Word.Document.8"), {object, u"application/msword", u"xl/a.doc"}},
       {OleObject(4, 0, 2, u"Show.12"), {package, u"application/x-show", u"xl/a.pptx"}},
+      // A thumbnail, an update mode and a flag that an embedded object has no use for.
+      {OleObject(2, 3, 6, u"Package"), {object, u"application/x-package", u"xl/a.bin"}},
   };
   for (auto document : cases) {
     auto source = PackageWithObject(Record(document.record).Text(u"rId2"));
