@@ -191,6 +191,10 @@ struct KVmlShape {
 
   std::shared_ptr<const Retained> retained;
 
+  /// Of a group, the members that are saved in it. Their styles place them on the sheet, as those
+  /// of the shapes that the host hands the filter do.
+  std::vector<KVmlShape> members;
+
   bool IsPictureFrame() const {
     return catalog == ShapeCatalog::Shape && spt == spt::kPictureFrame;
   }

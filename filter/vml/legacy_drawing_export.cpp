@@ -44,13 +44,23 @@ void AllowOutline(vml::KVmlPath& path) {
   for (auto* flag : {&path.shadowOk, &path.strokeOk, &path.fillOk}) *flag = flag->value_or(true);
 }
 
-void ExportSheetLegacyDrawing(std::span<AbstractShape* const> shapes,
-                              DrawingClientInterpret& client, DgLegacyShapeCache& cache) {
-  for (const auto* shape : shapes) {
-    auto form = vml::ExportShape(*shape, client);
-    if (shape->formControl && IsChoice(shape->formControl->kind)) AllowOutline(form.path);
-    cache.Push(std::move(form));
+/// A group holds the forms of its members that are saved.
+KVmlShape ExportForm(const AbstractShape& shape, const KOoxmlWriteDrawingHelper& helper,
+                     DrawingClientInterpret& client) {
+  auto form = vml::ExportShape(shape, client);
+  if (shape.formControl && IsChoice(shape.formControl->kind)) AllowOutline(form.path);
+  for (const auto& member : shape.Children()) {
+    if (helper.IsLegacyExportShape(*member, false)) {
+      form.members.push_back(ExportForm(*member, helper, client));
+    }
   }
+  return form;
+}
+
+void ExportSheetLegacyDrawing(std::span<AbstractShape* const> shapes,
+                              const KOoxmlWriteDrawingHelper& helper,
+                              DrawingClientInterpret& client, DgLegacyShapeCache& cache) {
+  for (const auto* shape : shapes) cache.Push(ExportForm(*shape, helper, client));
 }
 
 }  // namespace
@@ -72,7 +82,7 @@ OpenXmlPart* ExportSheetVmlDrawing(WorksheetPart& sheetPart, KOoxmlWriteDrawingH
   const drawing::PartScope scope(helper, part);
   DrawingClientInterpret client(helper, objects);
   DgLegacyShapeCache cache;
-  ExportSheetLegacyDrawing(shapes, client, cache);
+  ExportSheetLegacyDrawing(shapes, helper, client, cache);
   vml::Persist(part, cache);
   return &part;
 }

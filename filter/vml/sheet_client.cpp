@@ -9,10 +9,12 @@
 #include "filter/drawing/shape_rect.h"
 #include "filter/drawing/write_helper.h"
 #include "filter/vml/form_control_export.h"
+#include "filter/vml/form_control_import.h"
 #include "filter/vml/lengths.h"
 #include "filter/vml/object_export.h"
 #include "filter/vml/script.h"
 #include "filter/vml/text_box_export.h"
+#include "platform/text.h"
 #include "sdk/hyperlinks.h"
 #include "sdk/styles.h"
 #include "sdk/workbook.h"
@@ -83,10 +85,25 @@ drawing::ShapeAnchor AnchorOnSheet(const AbstractShape& shape, const ISheetMetri
   return anchor;
 }
 
+/// A group that was read without client data is placed by its style alone.
+bool KeepsNoClientData(const AbstractShape& shape, const KVmlShape& target) {
+  return shape.IsGroup() && target.retained && !target.clientData;
+}
+
+/// The word that a plain shape was read with, such as "Rect" or "Group", unless it names what the
+/// shape is no longer.
+WStr PlainObjectType(WStrView read) {
+  using namespace vml::object_type;
+  const bool names = read.empty() || GetControlKindByObjType(read) || EqualsNoCase(read, kNote) ||
+                     read == kPicture;
+  return WStr(names ? kShape : read);
+}
+
 }  // namespace
 
 void DrawingClientInterpret::FillClientAnchor(const AbstractShape& shape, KVmlShape& target) {
   const auto anchor = AnchorOnSheet(shape, helper_.Metrics());
+  const bool keepsNoData = KeepsNoClientData(shape, target);
   auto& data = target.MakeClientData();
   const auto read = std::exchange(data.anchor, ToClientAnchor(anchor));
   data.moveWithCells = anchor.placement != Placement::Absolute;
@@ -96,19 +113,22 @@ void DrawingClientInterpret::FillClientAnchor(const AbstractShape& shape, KVmlSh
   data.disabled = anchor.disabled;
   if (shape.script) data.script = ToVmlScript(*shape.script);
   // A shape that has not moved keeps its place as its form stated it, also between whole pixels.
-  const bool unmoved =
-      !shape.IsChild() && shape.vmlCorners == std::pair{shape.anchor.from, shape.anchor.to};
+  // A member of a group is where its group puts it.
+  const auto& corners = shape.IsChild() ? anchor : shape.anchor;
+  const bool unmoved = shape.vmlCorners == std::pair{corners.from, corners.to};
   if (unmoved && target.style) {
     if (read) data.anchor = read;
   } else if (!target.style || read != data.anchor) {
     target.style = StyleOfBox(AnchorBox(OnPixels(anchor), helper_.Metrics()));
   }
+  if (keepsNoData) target.clientData.reset();
 }
 
 void DrawingClientInterpret::FillObjectType(const AbstractShape& shape, KVmlShape& target) {
+  if (KeepsNoClientData(shape, target)) return;
   auto& data = target.MakeClientData();
   const bool isPicture = target.IsPictureFrame();
-  data.objType = isPicture ? vml::object_type::kPicture : vml::object_type::kShape;
+  data.objType = isPicture ? vml::object_type::kPicture : PlainObjectType(data.objType);
   (isPicture ? data.fmlaPict : data.fmlaTxbx) =
       helper_.TokensToFormulaText(shape.cameraRange.value_or(shape.textLink));
   data.fmlaMacro = helper_.TokensToFormulaText(shape.macro);

@@ -25,6 +25,11 @@ struct vml::Retained {
   std::optional<WStr> visibility;
   std::optional<bool> shownAsRead;
 
+  /// The style's lengths as the element gave them, which for a member of a group are numbers of
+  /// the group's; and whether it placed the shape by "left" and "top" rather than by its margins.
+  std::optional<KVmlShapeStyle> styleAsRead;
+  bool placedByLeftTop = false;
+
   // The rest is for writing.
 
   /// Whether the client gave the shape a box other than the one it was read with, which the ends

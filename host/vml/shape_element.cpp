@@ -44,6 +44,12 @@ constexpr auto kLengths = MakeMapping<WStrView, vml::Length KVmlShapeStyle::*>({
     {u"height", &KVmlShapeStyle::height},
 });
 
+/// What a shape that is placed by them calls its margins.
+constexpr auto kLeftTop = MakeMapping<WStrView, WStrView>({
+    {u"margin-left", u"left"},
+    {u"margin-top", u"top"},
+});
+
 constexpr auto kPathFlags = MakeMapping<const char*, std::optional<bool> vml::KVmlPath::*>({
     {"shadowok", &vml::KVmlPath::shadowOk},
     {"o:extrusionok", &vml::KVmlPath::extrusionOk},
@@ -163,7 +169,10 @@ void WriteIds(const KVmlShape& shape, pugi::xml_node element) {
 void WriteStyle(const KVmlShape& shape, pugi::xml_node element) {
   if (!shape.style) return;
   CssStyle css(u"position:absolute");
-  for (const auto& [name, length] : kLengths.rows) css.AddLength(name, *shape.style.*length);
+  const bool byLeftTop = shape.retained && shape.retained->placedByLeftTop;
+  for (const auto& [name, length] : kLengths.rows) {
+    css.AddLength(byLeftTop ? kLeftTop.Forward(name).value_or(name) : name, *shape.style.*length);
+  }
   if (!shape.style->wrapsText) css.Add(u"mso-wrap-style", u"none");
   if (const auto anchor =
           kTextAnchors.Backward(shape.textbox ? shape.textbox->style.textAnchor : 0)) {

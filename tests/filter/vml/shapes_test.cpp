@@ -133,22 +133,47 @@ TEST(VmlShapes, WithoutClientDataTheTextAnchorAlignsTurnedText) {
   EXPECT_EQ(frame.insets, (drawing::TextInsets{0, 18288, 27432, 0}));
 }
 
-TEST(VmlShapes, TheMembersOfAGroupKeepTheirPlaceOnTheSheet) {
+TEST(VmlShapes, AGroupKeepsItsMembersInItsOwnNumbers) {
   const auto package = PackageWithVml(
-      "<v:group style='margin-left:60pt;margin-top:30pt;width:300pt;height:150pt' "
-      "coordorigin='100,100' coordsize='100,50'>" +
-      VmlShape(1026, "Button", "", "", "style='left:110;top:120;width:20;height:10'") +
+      "<v:group id='_x0000_s1025' style='margin-left:60pt;margin-top:30pt;width:300pt;"
+      "height:150pt' coordorigin='100,100' coordsize='100,50'>"
+      "<v:rect id='_x0000_s1026' style='position:absolute;left:110;top:120;width:20;height:10'>"
+      "<x:ClientData ObjectType='Rect'/></v:rect>"
+      "<v:line id='_x0000_s1027' from='100,100' to='200,150' style='position:absolute'/>"
       "</v:group><v:group id='empty'/>");
 
   for (const auto& file : {package, Resave(package)}) {
     const auto book = Open(file);
     ASSERT_EQ(ShapesOf(*book).size(), 1u);
     const auto members = ShapesOf(*book)[0]->Children();
-    ASSERT_EQ(members.size(), 1u);
+    ASSERT_EQ(members.size(), 2u);
     EXPECT_EQ(members[0]->transform->rect, InPoints(90, 90, 60, 30));
-    EXPECT_THAT(SavedVml(Save(*book))("//v:shape/@style"),
-                HasSubstr("margin-left:90pt;margin-top:90pt;width:60pt;height:30pt"));
+
+    const SavedVml vml(Save(*book));
+    EXPECT_EQ(vml("count(/xml/v:rect | /xml/v:line)"), "0");
+    EXPECT_EQ(vml("//v:group/v:rect/@style"),
+              "position:absolute;left:110;top:120;width:20;height:10");
+    EXPECT_EQ(vml("//v:rect/x:ClientData/@ObjectType"), "Rect");
+    EXPECT_EQ(vml("concat(//v:group/v:line/@from, ' ', //v:line/@to)"), "100,100 200,150");
+    EXPECT_EQ(vml("count(//v:group/x:ClientData)"), "0");
   }
+}
+
+TEST(VmlShapes, TheMembersOfAGroupThatIsStretchedKeepTheirNumbers) {
+  const auto book = Open(PackageWithVml(
+      "<v:group id='_x0000_s1025' style='margin-left:60pt;margin-top:30pt;width:300pt;"
+      "height:150pt' coordorigin='100,100' coordsize='100,50'>"
+      "<v:rect id='_x0000_s1026' style='left:110;top:120;width:20;height:10'/>"
+      "<x:ClientData ObjectType='Group'/></v:group>"));
+  auto& group = *ShapesOf(*book)[0];
+  group.transform->rect = InPoints(60, 30, 600, 150);
+  xlsb::SetAnchorBox(group.anchor, group.transform->rect, *host::MeasureSheet(book->Sheet(0)));
+
+  const SavedVml vml(Save(*book));
+  EXPECT_THAT(vml("//v:group/@style"), HasSubstr("width:600pt"));
+  EXPECT_EQ(vml("//v:group/v:rect/@style"),
+            "position:absolute;left:110;top:120;width:20;height:10");
+  EXPECT_EQ(vml("//v:group/x:ClientData/@ObjectType"), "Group");
 }
 
 TEST(VmlShapes, OfAnOlderFileACameraGetsATwinAndAPlainShapeNone) {
