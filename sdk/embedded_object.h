@@ -89,6 +89,10 @@ struct EmbeddedObject {
 
   /// The class that a control's stream is marked with, which is not part of `data`.
   GUID classId;
+
+  /// How the control's part spelt its class: an id in either case, with or without braces, or a
+  /// ProgID. A save writes it again while it names the class of `progId`.
+  std::optional<WStr> classIdAsRead;
   PropertyBag properties;
 
   /// The key that a licensed control needs on a machine other than its developer's.

@@ -64,6 +64,7 @@ EmbeddedObject ImportActiveXControl(const KXlsxDrawingHelper& helper,
   }
 
   EmbeddedObject control{.type = OleObjectType::Control, .license = record.license};
+  if (!record.classId.empty()) control.classIdAsRead = record.classId;
   if (const auto classId = ParseGuid(record.classId)) {
     control.progId = ProgIDFromCLSID(*classId);
     control.classId = *classId;

@@ -85,6 +85,16 @@ TEST(ActiveX, EveryPersistenceComesBackAsItWas) {
   }
 }
 
+TEST(ActiveX, TheClassIsSpeltAsItWasRead) {
+  for (const std::string classId :
+       {"Forms.CommandButton.1", "{d7053240-ce69-11cd-a777-00dd01143c57}",
+        "D7053240-CE69-11CD-A777-00DD01143C57"}) {
+    const auto ocx = Ocx(R"(r:id="rId1" ax:persistence="persistStreamInit")", {}, classId);
+    const auto saved = Resave(PackageWithControl(ocx, Hex(kButtonClassHex + "0102")));
+    EXPECT_THAT(saved.TextOf(saved.Related(kSheetPart, PartKind::ActiveX).at(0)), EndsWith(ocx));
+  }
+}
+
 TEST(ActiveX, AStateThatIsNotUnderstoodIsKeptAndOneThatIsMissingIsNotMadeUp) {
   const auto binariesOf = [](const std::string& attributes) {
     const auto saved = Resave(PackageWithControl(Ocx(attributes), Hex("0102")));
