@@ -75,9 +75,8 @@ class SettingsBuilder {
   }
 
   void AddOptionButton() {
-    const bool on = control_.checkState == CheckState::Checked;
     data_.firstButton = control_.firstButton;
-    AddChoice(on ? CheckState::Checked : CheckState::Unchecked);
+    AddChoice(control_.checkState);
   }
 
   void AddScrolling() {
@@ -104,9 +103,15 @@ class SettingsBuilder {
     if (data_.fmlaRange.empty()) data_.items = list.items;
   }
 
+  /// The numbers as they were read, while they still mean the same.
   void AddListBox() {
     AddList();
-    if (!data_.seltype.empty()) data_.multiSel = SelectedNumbers(control_.list.selection);
+    const auto& list = control_.list;
+    if (list.selectionAsRead && list.selectionAsRead->selection == list.selection) {
+      data_.multiSel = list.selectionAsRead->numbers;
+    } else if (!data_.seltype.empty()) {
+      data_.multiSel = SelectedNumbers(list.selection);
+    }
   }
 
   const KOoxmlWriteDrawingHelper& helper_;

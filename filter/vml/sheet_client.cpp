@@ -15,6 +15,7 @@
 #include "filter/vml/script.h"
 #include "filter/vml/text_box_export.h"
 #include "platform/text.h"
+#include "sdk/formulas.h"
 #include "sdk/hyperlinks.h"
 #include "sdk/styles.h"
 #include "sdk/workbook.h"
@@ -99,6 +100,16 @@ WStr PlainObjectType(WStrView read) {
   return WStr(names ? kShape : read);
 }
 
+/// The name as it was read, while it still names the same macro.
+WStr MacroText(const KOoxmlWriteDrawingHelper& helper, const drawing::LinkedFormula& macro) {
+  if (macro.token && !macro.text.empty()) {
+    auto named = helper.Sheet().Book().Get<IFormulas>().ParseMacroName(macro.text);
+    if (named) named->qualified = true;
+    if (named && Token(*named) == *macro.token) return macro.text;
+  }
+  return helper.TokensToFormulaText(macro);
+}
+
 }  // namespace
 
 void DrawingClientInterpret::FillClientAnchor(const AbstractShape& shape, KVmlShape& target) {
@@ -131,7 +142,7 @@ void DrawingClientInterpret::FillObjectType(const AbstractShape& shape, KVmlShap
   data.objType = isPicture ? vml::object_type::kPicture : PlainObjectType(data.objType);
   (isPicture ? data.fmlaPict : data.fmlaTxbx) =
       helper_.TokensToFormulaText(shape.cameraRange.value_or(shape.textLink));
-  data.fmlaMacro = helper_.TokensToFormulaText(shape.macro);
+  data.fmlaMacro = MacroText(helper_, shape.macro);
   FillTextBox(helper_.Sheet().Book().Get<IStyles>(), shape, target);
 
   if (shape.comment) {

@@ -42,6 +42,7 @@ TEST(FormControls, EachKindKeepsItsOwnSettingsAndRestatesThemInAPart) {
       {"Radio", "Checked=1 FmlaLink=Sheet1!$B$2 FirstButton",
        R"(checked="Checked" firstButton="1" fmlaLink="Sheet1!$B$2" val="0"/>)"},
       {"Radio", "FmlaLink=$B$2", R"(objectType="Radio" fmlaLink="$B$2" val="0"/>)"},
+      {"Radio", "FmlaMacro=Module1.Run Checked=2", R"(checked="Mixed" val="0"/>)"},
       {"GBox", "Accel=71 NoThreeD FmlaGroup=$C$3", R"(objectType="GBox" noThreeD="1" val="0"/>)"},
       {"Scroll", "Val=9 Min=2 Max=30000 Inc=3 Page=10 Horiz Dx=22",
        R"(dx="22" horiz="1" inc="3" max="30000" min="2" page="10" val="9"/>)"},
@@ -50,10 +51,21 @@ TEST(FormControls, EachKindKeepsItsOwnSettingsAndRestatesThemInAPart) {
        "SelType=Single LCT=Normal DropStyle=ComboEdit DropLines=5",
        R"(dropLines="5" fmlaRange="$A$1:$A$9" horiz="1" inc="2" min="1" noThreeD="1" page="5" )"
        R"(sel="3" val="0"/>)"},
+      {"Drop",
+       "Val=0 Min=0 Max=0 Inc=1 Page=0 Dx=80 Sel=70000 SelType=Single DropStyle=Combo "
+       "DropLines=70000",
+       R"(dropLines="70000" sel="70000" val="0"/>)"},
       {"List",
        "Val=0 Min=0 Max=0 Inc=1 Page=0 Dx=80 Sel=0 SelType=Extend MultiSel=2 ListItem=a ListItem=b",
        R"(multiSel="2" seltype="extended" val="0">)"
        R"(<itemLst><item val="a"/><item val="b"/></itemLst></formControlPr>)"},
+      {"List",
+       "Val=0 Min=0 Max=0 Inc=1 Page=0 Dx=80 Sel=0 SelType=Multi MultiSel=1,3 ListItem=a "
+       "ListItem=b",
+       R"(multiSel="1,3" seltype="multi" val="0"><itemLst>)"
+       R"(<item val="a"/><item val="b"/></itemLst></formControlPr>)"},
+      {"List", "Val=0 Min=0 Max=0 Inc=1 Page=0 Dx=80 Sel=0 SelType=Multi MultiSel=1,3",
+       R"(multiSel="1,3" seltype="multi" val="0"/>)"},
   };
   for (const auto& control : cases) {
     SCOPED_TRACE(control.type);
