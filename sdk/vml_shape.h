@@ -116,8 +116,9 @@ enum class LayoutFlow : u32 {
 enum class TextDir : u32 { Context = 0, LeftToRight = 1, RightToLeft = 2 };
 
 struct KVmlTextBoxStyle {
-  /// Where the text sits, from 0 to 28. VML itself has words for the first ten.
-  u8 textAnchor = 0;
+  /// Where the text sits, from 0 to 28; none where the style states nothing. VML itself has words
+  /// for the first ten.
+  std::optional<u8> textAnchor;
   LayoutFlow flow = LayoutFlow::Horizontal;
   std::optional<LayoutFlow> flowAlt;
   TextDir direction = TextDir::Context;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "filter/vml/text_box_import.h"
 #include "filter/vml/text_words.h"
 #include "sdk/styles.h"
 
@@ -49,23 +50,55 @@ void AppendPiece(vml::KVmlTextBlock& block, WStrView text, const vml::KVmlTextRu
   }
 }
 
-void FillParagraphs(const IStyles& styles, const TextFrame& frame, vml::KVmlTextBlock& block) {
-  const WStrView text = frame.text;
+/// The text from `begin` to `end`, in the fonts that it has there.
+void FillParagraphs(const IStyles& styles, const TextFrame& frame, size_t begin, size_t end,
+                    vml::KVmlTextBlock& block) {
+  const auto text = WStrView(frame.text).substr(0, end);
   block.paras.emplace_back();
-  size_t start = 0;
+  size_t start = std::min(begin, text.size());
   const XlsbFont* font = &frame.font;
   for (const auto& run : frame.runs) {
-    const auto end = std::clamp<size_t>(run.start, start, text.size());
-    AppendPiece(block, text.substr(start, end - start), ApplyRunFormat(styles, *font));
-    start = end;
+    const auto stop = std::clamp<size_t>(run.start, start, text.size());
+    AppendPiece(block, text.substr(start, stop - start), ApplyRunFormat(styles, *font));
+    start = stop;
     font = &run.font;
   }
   AppendPiece(block, text.substr(start), ApplyRunFormat(styles, *font));
 }
 
+/// Where the text of a block lies in the host's text, which has a line feed between two blocks.
+struct BlockSpan {
+  size_t begin = 0;
+  size_t end = 0;
+  const vml::KVmlTextBlock* block = nullptr;
+};
+
+/// As the host's text was built from the box: paragraphs before the first run add nothing.
+std::vector<BlockSpan> SpansOf(const vml::KVmlTextbox& box) {
+  std::vector<BlockSpan> spans;
+  size_t length = 0;
+  bool anyRun = false;
+  for (const auto& block : box.blocks) {
+    size_t begin = length;
+    for (const auto& paragraph : block.paras) {
+      if (anyRun) ++length;
+      if (&paragraph == &block.paras.front()) begin = length;
+      for (const auto& run : paragraph.runs) length += run.text.size();
+      anyRun = anyRun || !paragraph.runs.empty();
+    }
+    spans.push_back({begin, length, &block});
+  }
+  return spans;
+}
+
+/// An anchor at the top left is not stated.
+std::optional<u8> StatedAnchor(u8 anchor) {
+  return anchor == 0 ? std::nullopt : std::optional(anchor);
+}
+
 vml::KVmlTextBoxStyle BoxStyleOf(const TextFrame& frame, TextPlace place) {
   vml::KVmlTextBoxStyle style{
-      .textAnchor = TextAnchorOf(place, frame.orientation),
+      .textAnchor = StatedAnchor(TextAnchorOf(place, frame.orientation)),
       .direction = kTextDirections.Backward(frame.direction).value(),
       .fitShapeToText = frame.fit == drawing::TextFit::ShapeToText,
       .fitTextToShape = frame.fit == drawing::TextFit::TextToShape,
@@ -84,19 +117,34 @@ void FillTextInsets(const TextFrame& frame, vml::KVmlShape& target) {
   target.MakeTextbox().inset = {length(left), length(top), length(right), length(bottom)};
 }
 
+/// Where the text of a box that was read sits: its client data says so, or else its anchor does.
+TextPlace PlaceAsRead(const vml::KVmlTextbox& box, const vml::KVmlShape& target) {
+  if (target.clientData) return {target.clientData->hAlign, target.clientData->vAlign};
+  return PlaceOfTextAnchor(box.style.textAnchor.value_or(0), OrientationOf(box.style));
+}
+
+/// The host's text is still the one that the box was read with, in the same fonts.
+bool HoldsTextAsRead(const TextFrame& frame, const vml::KVmlTextbox& box) {
+  const auto read = BuildRichText(box);
+  return frame.text == read.text && frame.font == read.font &&
+         std::ranges::equal(frame.runs, read.runs, [](const auto& one, const auto& other) {
+           return one.start == other.start && one.font == other.font;
+         });
+}
+
 }  // namespace
 
 void FillTextBox(const IStyles& styles, const drawing::AbstractShape& shape,
                  vml::KVmlShape& target) {
-  // Of a shape that was read: its client data places the text, and the box stated no anchor.
-  const bool statesNoAnchor = target.textbox && target.textbox->style.textAnchor == 0;
-  if (!shape.textFrame || target.spt == vml::spt::kNoText) {
-    target.textbox.reset();
-    return;
-  }
+  const auto read = std::exchange(target.textbox, std::nullopt);
+  if (!shape.textFrame || target.spt == vml::spt::kNoText) return;
   const auto& frame = *shape.textFrame;
   const TextPlace place{kHAligns.Backward(frame.alignment).value(),
                         kVAligns.Backward(frame.anchoring).value()};
+  // A box that was read keeps its anchor while its text sits where it did, and the paragraphs of
+  // its blocks, each with its own alignment, while the text is the same.
+  const bool placedAsRead = read && PlaceAsRead(*read, target) == place &&
+                            OrientationOf(read->style) == frame.orientation;
   auto& clientData = target.MakeClientData();
   clientData.hAlign = place.horizontal;
   clientData.vAlign = place.vertical;
@@ -105,11 +153,22 @@ void FillTextBox(const IStyles& styles, const drawing::AbstractShape& shape,
 
   auto& box = target.MakeTextbox();
   box.style = BoxStyleOf(frame, place);
-  if (statesNoAnchor) box.style.textAnchor = 0;
+  // Where the box of a shape that was read stated no anchor, its client data places the text.
+  if (placedAsRead || (read && !read->style.textAnchor)) {
+    box.style.textAnchor = read->style.textAnchor;
+  }
+  if (placedAsRead && !shape.comment && HoldsTextAsRead(frame, *read)) {
+    for (const auto& span : SpansOf(*read)) {
+      auto& block = box.blocks.emplace_back();
+      block.align = span.block->align;
+      FillParagraphs(styles, frame, span.begin, span.end, block);
+    }
+    return;
+  }
   auto& block = box.blocks.emplace_back();
   block.align = place.horizontal;
   // The text of a comment is in the comments part.
-  if (!shape.comment) FillParagraphs(styles, frame, block);
+  if (!shape.comment) FillParagraphs(styles, frame, 0, frame.text.size(), block);
 }
 
 }  // namespace xlsb

@@ -51,6 +51,8 @@ void AppendPiece(TextFrame& frame, WStrView text, const vml::KVmlTextRunPr& prop
   frame.text += text;
 }
 
+}  // namespace
+
 /// Paragraphs before the first run add nothing. A line feed has the font that its paragraph ends
 /// in.
 TextFrame BuildRichText(const vml::KVmlTextbox& box) {
@@ -78,6 +80,8 @@ TextOrientation OrientationOf(const vml::KVmlTextBoxStyle& style) {
                                                   : TextOrientation::Stacked;
 }
 
+namespace {
+
 drawing::TextFit FitOf(const vml::KVmlTextBoxStyle& style) {
   using enum drawing::TextFit;
   if (style.fitShapeToText) return *style.fitShapeToText ? ShapeToText : None;
@@ -85,9 +89,10 @@ drawing::TextFit FitOf(const vml::KVmlTextBoxStyle& style) {
 }
 
 void ImportAlignment(const vml::KVmlShape& source, TextFrame& frame) {
-  const auto place = source.clientData
-                         ? TextPlace{source.clientData->hAlign, source.clientData->vAlign}
-                         : PlaceOfTextAnchor(source.textbox->style.textAnchor, frame.orientation);
+  const auto place =
+      source.clientData
+          ? TextPlace{source.clientData->hAlign, source.clientData->vAlign}
+          : PlaceOfTextAnchor(source.textbox->style.textAnchor.value_or(0), frame.orientation);
   frame.alignment = kHAligns.Forward(place.horizontal).value();
   frame.anchoring = kVAligns.Forward(place.vertical).value();
 }

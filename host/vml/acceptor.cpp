@@ -125,9 +125,11 @@ class Acceptor {
       auto& data = markup.form.MakeClientData();
       data.anchor = source.clientData->anchor;
       data.objType = source.clientData->objType;
+      data.hAlign = source.clientData->hAlign;
+      data.vAlign = source.clientData->vAlign;
     }
-    if (source.textbox)
-      markup.form.MakeTextbox().style.textAnchor = source.textbox->style.textAnchor;
+    // The text as it was read, which is written again while the host's text is the same.
+    markup.form.textbox = source.textbox;
     if (!shape.IsGroup()) ResolveImages(shape, source.retained->element);
 
     adaptor_.OnShapeCreated(shape);

@@ -58,6 +58,7 @@ constexpr auto kPathFlags = MakeMapping<const char*, std::optional<bool> vml::KV
 });
 
 constexpr auto kTextAnchors = MakeMapping<WStrView, u8>({
+    {u"top", 0},
     {u"middle", 1},
     {u"bottom", 2},
     {u"top-center", 3},
@@ -155,7 +156,7 @@ void TakeStyle(pugi::xml_node element, KVmlShape& shape) {
   style.wrapsText = !css.TakeIf(u"mso-wrap-style", u"none");
   if (shape.textbox) {
     const auto anchor = css.Take(u"v-text-anchor").value_or(u"");
-    shape.textbox->style.textAnchor = kTextAnchors.Forward(anchor).value_or(0);
+    shape.textbox->style.textAnchor = kTextAnchors.Forward(anchor);
   }
   SetAttribute(element, "style", css.Text());
 }
@@ -174,9 +175,9 @@ void WriteStyle(const KVmlShape& shape, pugi::xml_node element) {
     css.AddLength(byLeftTop ? kLeftTop.Forward(name).value_or(name) : name, *shape.style.*length);
   }
   if (!shape.style->wrapsText) css.Add(u"mso-wrap-style", u"none");
-  if (const auto anchor =
-          kTextAnchors.Backward(shape.textbox ? shape.textbox->style.textAnchor : 0)) {
-    css.Add(u"v-text-anchor", *anchor);
+  const auto anchor = shape.textbox ? shape.textbox->style.textAnchor : std::nullopt;
+  if (const auto word = anchor ? kTextAnchors.Backward(*anchor) : std::nullopt) {
+    css.Add(u"v-text-anchor", *word);
   }
   css.AddMissing(CssStyle(TextOf(element, "style")));
   SetAttribute(element, "style", css.Text());

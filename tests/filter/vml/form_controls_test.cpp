@@ -204,6 +204,21 @@ TEST(FormControls, ACaptionKeepsTheRunsOfItsFileWithTheirLineBreaksAndWithoutAnA
   EXPECT_EQ(vml("string(//font[2]/@face)"), "Arial");
 }
 
+TEST(FormControls, EachParagraphOfACaptionKeepsItsOwnAlignment) {
+  const auto package = PackageWithVml(VmlShape(
+      1025, "Button", "<x:TextHAlign>Center</x:TextHAlign>",
+      "<v:textbox><div style='text-align:center'><font size='220'><b>New</b></font><font "
+      "size='220'><i>Button</i></font></div><div style='text-align:left'><font size='220'>Second"
+      "</font></div><div><font size='220'>Third</font></div></v:textbox>"));
+  const auto book = Open(package);
+  EXPECT_EQ(ShapesOf(*book)[0]->textFrame->text, u"NewButton\nSecond\nThird");
+
+  const SavedVml vml(Resave(package));
+  EXPECT_EQ(vml("count(//div)"), "3");
+  EXPECT_THAT(vml.All("//div/@style"), ElementsAre("text-align:center", "text-align:left"));
+  EXPECT_EQ(vml("concat(//div[1], '|', //div[2], '|', //div[3])"), "NewButton|Second|Third");
+}
+
 TEST(FormControls, ACaptionPlacedByItsClientDataGainsNoAnchorInTheStyle) {
   const auto saved = Resave(PackageWithVml(VmlShape(
       1025, "Button", "<x:TextHAlign>Center</x:TextHAlign><x:TextVAlign>Center</x:TextVAlign>",
