@@ -7,11 +7,24 @@ namespace xlsb {
 using drawing::GraphicKind;
 using drawing::ShapeKind;
 
+namespace {
+
+/// A twin that a drawing holds as a shape stays one; any other is a frame. A shape whose VML form
+/// is not saved is a twin no longer.
+drawing::ShapeForm FormOf(const drawing::AbstractShape& shape, bool isTwin) {
+  const bool twinAsShape = shape.kind == ShapeKind::Shape && shape.HasDrawingMarkup();
+  if (isTwin) {
+    return {twinAsShape ? ShapeKind::Shape : ShapeKind::GraphicFrame, GraphicKind::LegacyTwin};
+  }
+  if (twinAsShape && shape.graphic.kind == GraphicKind::LegacyTwin) return {shape.kind};
+  return {shape.kind, shape.graphic.kind};
+}
+
+}  // namespace
+
 drawing::ShapeForm PrepareShapeExport(drawing::AbstractShape& shape,
                                       drawing::IKWriteDrawingHelper& helper) {
-  const auto form = helper.IsLegacyExportShape(shape, true)
-                        ? drawing::ShapeForm{ShapeKind::GraphicFrame, GraphicKind::LegacyTwin}
-                        : drawing::ShapeForm{shape.kind, shape.graphic.kind};
+  const auto form = FormOf(shape, helper.IsLegacyExportShape(shape, true));
   if (helper.IsLegacyExportShape(shape, false)) helper.RegisterLegacyShape(shape);
   return form;
 }

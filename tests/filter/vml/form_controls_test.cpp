@@ -263,6 +263,47 @@ Package PackageWithTwin(const std::string& vmlShapes) {
   return package;
 }
 
+/// A drawing that holds the twin of VML shape 1027 as Excel writes it since 2010, in `frame`.
+Package PackageWithShapeTwin(const std::string& vmlShapes, const std::string& frame) {
+  auto package = PackageWithTwin(vmlShapes);
+  const std::string compatExt = R"(<a:extLst><a:ext uri="{63B3BB69-23CF-44E3-9099-C40C66FF867C}">)"
+                                R"(<a14:compatExt spid="_x0000_s1027"/></a:ext></a:extLst>)";
+  const std::string sp =
+      R"(<xdr:sp macro="" textlink=""><xdr:nvSpPr><xdr:cNvPr id="1027" name="Check Box 3" )"
+      R"(hidden="1">)" +
+      compatExt +
+      R"(</xdr:cNvPr><xdr:cNvSpPr/></xdr:nvSpPr><xdr:spPr bwMode="auto"><a:xfrm>)"
+      R"(<a:off x="1" y="2"/><a:ext cx="3" cy="4"/></a:xfrm><a:prstGeom prst="rect"/>)"
+      R"(</xdr:spPr><xdr:txBody><a:bodyPr/><a:p><a:r><a:t>Check</a:t></a:r></a:p>)"
+      R"(</xdr:txBody></xdr:sp>)";
+  auto drawing = package.TextOf("xl/drawings/drawing1.xml");
+  const auto start = drawing.find("<xdr:graphicFrame>");
+  const auto end = drawing.find("</xdr:graphicFrame>") + std::strlen("</xdr:graphicFrame>");
+  auto twin = frame == "sp" ? sp : drawing.substr(start, end - start);
+  if (frame != "sp")
+    twin.replace(twin.find("/>", twin.find("cNvPr")), 2, ">" + compatExt + "</xdr:cNvPr>");
+  drawing.replace(start, end - start, twin);
+  drawing.insert(drawing.find("<xdr:twoCellAnchor>"),
+                 R"(<mc:AlternateContent xmlns:mc="http://schemas.openxmlformats.org/)"
+                 R"(markup-compatibility/2006"><mc:Choice xmlns:a14="http://schemas.microsoft.com/)"
+                 R"(office/drawing/2010/main" Requires="a14">)");
+  drawing.insert(drawing.find("</xdr:wsDr>"), "</mc:Choice><mc:Fallback/></mc:AlternateContent>");
+  package.parts["xl/drawings/drawing1.xml"] = BytesOf(drawing);
+  return package;
+}
+
+TEST(FormControls, ATwinKeepsItsElementAndTheNumberOfItsForm) {
+  for (const std::string frame : {"sp", "graphicFrame"}) {
+    SCOPED_TRACE(frame);
+    const auto saved = Resave(PackageWithShapeTwin(VmlShape(1027, "Checkbox", kAnchor), frame));
+    const auto drawing = saved.TextOf(saved.Related(kSheetPart, PartKind::Drawing).at(0));
+    EXPECT_THAT(drawing, HasSubstr("<xdr:" + frame));
+    EXPECT_THAT(drawing, HasSubstr(R"(<a14:compatExt spid="_x0000_s1027"/>)"));
+    EXPECT_EQ(frame == "sp", drawing.find("<a:t>Check</a:t>") != std::string::npos);
+    EXPECT_EQ(ShapesOf(*Open(saved)).size(), 1u);
+  }
+}
+
 TEST(FormControls, AControlAndItsTwinStayOneShapeWithOneId) {
   const auto package = PackageWithTwin(VmlShape(1027, "Label", kAnchor));
 
