@@ -50,45 +50,48 @@ void AppendPiece(vml::KVmlTextBlock& block, WStrView text, const vml::KVmlTextRu
   }
 }
 
-/// The text from `begin` to `end`, in the fonts that it has there.
-void FillParagraphs(const IStyles& styles, const TextFrame& frame, size_t begin, size_t end,
-                    vml::KVmlTextBlock& block) {
-  const auto text = WStrView(frame.text).substr(0, end);
+void FillParagraphs(const IStyles& styles, const TextFrame& frame, vml::KVmlTextBlock& block) {
+  const WStrView text = frame.text;
   block.paras.emplace_back();
-  size_t start = std::min(begin, text.size());
+  size_t start = 0;
   const XlsbFont* font = &frame.font;
   for (const auto& run : frame.runs) {
-    const auto stop = std::clamp<size_t>(run.start, start, text.size());
-    AppendPiece(block, text.substr(start, stop - start), ApplyRunFormat(styles, *font));
-    start = stop;
+    const auto end = std::clamp<size_t>(run.start, start, text.size());
+    AppendPiece(block, text.substr(start, end - start), ApplyRunFormat(styles, *font));
+    start = end;
     font = &run.font;
   }
   AppendPiece(block, text.substr(start), ApplyRunFormat(styles, *font));
 }
 
-/// Where the text of a block lies in the host's text, which has a line feed between two blocks.
-struct BlockSpan {
-  size_t begin = 0;
-  size_t end = 0;
-  const vml::KVmlTextBlock* block = nullptr;
-};
-
-/// As the host's text was built from the box: paragraphs before the first run add nothing.
-std::vector<BlockSpan> SpansOf(const vml::KVmlTextbox& box) {
-  std::vector<BlockSpan> spans;
-  size_t length = 0;
-  bool anyRun = false;
-  for (const auto& block : box.blocks) {
-    size_t begin = length;
-    for (const auto& paragraph : block.paras) {
-      if (anyRun) ++length;
-      if (&paragraph == &block.paras.front()) begin = length;
-      for (const auto& run : paragraph.runs) length += run.text.size();
-      anyRun = anyRun || !paragraph.runs.empty();
+/// A block as it was read. A line break that lies within a run of the file stays in it, so that
+/// the run is written as one element again.
+vml::KVmlTextBlock CopyBlock(const vml::KVmlTextBlock& read) {
+  vml::KVmlTextBlock block{.align = read.align};
+  block.paras.emplace_back();
+  for (const auto& paragraph : read.paras) {
+    auto& runs = block.paras.back().runs;
+    if (&paragraph != &read.paras.front()) {
+      const auto* previous = &paragraph - 1;
+      const auto& breakIn = previous->endParaRunPr;
+      if (!runs.empty() && (!breakIn || *breakIn == runs.back().properties)) {
+        runs.back().text += u'\n';
+      } else {
+        block.paras.emplace_back();
+      }
     }
-    spans.push_back({begin, length, &block});
+    for (const auto& run : paragraph.runs) {
+      auto& current = block.paras.back().runs;
+      const bool continues = !current.empty() && current.back().text.ends_with(u'\n') &&
+                             current.back().properties == run.properties;
+      if (continues) {
+        current.back().text += run.text;
+      } else {
+        current.push_back(run);
+      }
+    }
   }
-  return spans;
+  return block;
 }
 
 /// An anchor at the top left is not stated.
@@ -109,7 +112,9 @@ vml::KVmlTextBoxStyle BoxStyleOf(const TextFrame& frame, TextPlace place) {
   return style;
 }
 
-void FillTextInsets(const TextFrame& frame, vml::KVmlShape& target) {
+/// A box that was read without a mode keeps stating none while its margins are the usual ones.
+void FillTextInsets(const TextFrame& frame, bool wasRead, vml::KVmlShape& target) {
+  if (wasRead && !target.insetMode && !frame.insets) return;
   target.insetMode = frame.insets ? vml::InsetMode::Custom : vml::InsetMode::Auto;
   if (!frame.insets || *frame.insets == kVmlInsets) return;
   const auto length = [](i64 emu) { return vml::MUnit{static_cast<double>(emu), vml::Unit::Emu}; };
@@ -149,7 +154,7 @@ void FillTextBox(const IStyles& styles, const drawing::AbstractShape& shape,
   clientData.hAlign = place.horizontal;
   clientData.vAlign = place.vertical;
   target.MakeShapeStyle().wrapsText = frame.wrap;
-  FillTextInsets(frame, target);
+  FillTextInsets(frame, read.has_value(), target);
 
   auto& box = target.MakeTextbox();
   box.style = BoxStyleOf(frame, place);
@@ -158,17 +163,13 @@ void FillTextBox(const IStyles& styles, const drawing::AbstractShape& shape,
     box.style.textAnchor = read->style.textAnchor;
   }
   if (placedAsRead && !shape.comment && HoldsTextAsRead(frame, *read)) {
-    for (const auto& span : SpansOf(*read)) {
-      auto& block = box.blocks.emplace_back();
-      block.align = span.block->align;
-      FillParagraphs(styles, frame, span.begin, span.end, block);
-    }
+    for (const auto& block : read->blocks) box.blocks.push_back(CopyBlock(block));
     return;
   }
   auto& block = box.blocks.emplace_back();
   block.align = place.horizontal;
   // The text of a comment is in the comments part.
-  if (!shape.comment) FillParagraphs(styles, frame, 0, frame.text.size(), block);
+  if (!shape.comment) FillParagraphs(styles, frame, block);
 }
 
 }  // namespace xlsb

@@ -130,6 +130,7 @@ class Acceptor {
     }
     // The text as it was read, which is written again while the host's text is the same.
     markup.form.textbox = source.textbox;
+    markup.form.insetMode = source.insetMode;
     if (!shape.IsGroup()) ResolveImages(shape, source.retained->element);
 
     adaptor_.OnShapeCreated(shape);

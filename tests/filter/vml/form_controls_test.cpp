@@ -219,6 +219,16 @@ TEST(FormControls, EachParagraphOfACaptionKeepsItsOwnAlignment) {
   EXPECT_EQ(vml("concat(//div[1], '|', //div[2], '|', //div[3])"), "NewButton|Second|Third");
 }
 
+TEST(FormControls, ACaptionKeepsARunWithoutAFontAndTheCharacterSetOfAFont) {
+  const SavedVml vml(Resave(PackageWithVml(
+      VmlShape(1025, "Button", "",
+               "<v:textbox><div>Plain <font face='Tahoma' size='160' color='auto' charset='238' "
+               "family='2'>set</font></div></v:textbox>"))));
+  EXPECT_EQ(vml("//div/text()"), "Plain ");
+  EXPECT_EQ(vml("concat(count(//font), //font/@charset, ' ', //font/@family)"), "1238 2");
+  EXPECT_EQ(vml("count(//v:shape/@o:insetmode)"), "0");
+}
+
 TEST(FormControls, ACaptionPlacedByItsClientDataGainsNoAnchorInTheStyle) {
   const auto saved = Resave(PackageWithVml(VmlShape(
       1025, "Button", "<x:TextHAlign>Center</x:TextHAlign><x:TextVAlign>Center</x:TextVAlign>",
