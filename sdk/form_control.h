@@ -82,7 +82,8 @@ struct ListSettings {
 struct FormControl {
   ControlKind kind = ControlKind::Button;
   bool threeD = true;
-  u16 accelerator = 0;
+  /// The key, as the file gives it.
+  i32 accelerator = 0;
   CheckState checkState = CheckState::Unchecked;
 
   /// The cell that takes the control's value.

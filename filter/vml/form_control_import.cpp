@@ -105,7 +105,7 @@ FormControl ImportFormControlProps(const KXlsxDrawingHelper& helper, ControlKind
   // The host has read these three only for the kinds that have them.
   FormControl control{.kind = kind,
                       .threeD = !data.noThreeD,
-                      .accelerator = static_cast<u16>(data.accelerator),
+                      .accelerator = data.accelerator,
                       .cellLink = helper.ParseFormula(data.fmlaLink)};
   switch (kind) {
     case ControlKind::Button:

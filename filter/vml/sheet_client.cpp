@@ -11,11 +11,11 @@
 #include "filter/vml/form_control_export.h"
 #include "filter/vml/form_control_import.h"
 #include "filter/vml/lengths.h"
+#include "filter/vml/linked_text.h"
 #include "filter/vml/object_export.h"
 #include "filter/vml/script.h"
 #include "filter/vml/text_box_export.h"
 #include "platform/text.h"
-#include "sdk/formulas.h"
 #include "sdk/hyperlinks.h"
 #include "sdk/styles.h"
 #include "sdk/workbook.h"
@@ -100,16 +100,6 @@ WStr PlainObjectType(WStrView read) {
   return WStr(names ? kShape : read);
 }
 
-/// The name as it was read, while it still names the same macro.
-WStr MacroText(const KOoxmlWriteDrawingHelper& helper, const drawing::LinkedFormula& macro) {
-  if (macro.token && !macro.text.empty()) {
-    auto named = helper.Sheet().Book().Get<IFormulas>().ParseMacroName(macro.text);
-    if (named) named->qualified = true;
-    if (named && Token(*named) == *macro.token) return macro.text;
-  }
-  return helper.TokensToFormulaText(macro);
-}
-
 }  // namespace
 
 void DrawingClientInterpret::FillClientAnchor(const AbstractShape& shape, KVmlShape& target) {
@@ -141,7 +131,7 @@ void DrawingClientInterpret::FillObjectType(const AbstractShape& shape, KVmlShap
   const bool isPicture = target.IsPictureFrame();
   data.objType = isPicture ? vml::object_type::kPicture : PlainObjectType(data.objType);
   (isPicture ? data.fmlaPict : data.fmlaTxbx) =
-      helper_.TokensToFormulaText(shape.cameraRange.value_or(shape.textLink));
+      LinkedFormulaText(helper_, shape.cameraRange.value_or(shape.textLink));
   data.fmlaMacro = MacroText(helper_, shape.macro);
   FillTextBox(helper_.Sheet().Book().Get<IStyles>(), shape, target);
 
@@ -163,8 +153,8 @@ void DrawingClientInterpret::FillObjectType(const AbstractShape& shape, KVmlShap
 void DrawingClientInterpret::FillActiveXControl(const AbstractShape& shape, KVmlShape& target) {
   auto& data = target.MakeClientData();
   data.objType = vml::object_type::kPicture;
-  data.control.fmlaLink = helper_.TokensToFormulaText(shape.object->linkedCell);
-  data.control.fmlaRange = helper_.TokensToFormulaText(shape.object->listFillRange);
+  data.control.fmlaLink = LinkedFormulaText(helper_, shape.object->linkedCell);
+  data.control.fmlaRange = LinkedFormulaText(helper_, shape.object->listFillRange);
 
   auto record = PersistActiveXControl(*shape.object);
   record.shapeId = *target.indexId;
