@@ -89,10 +89,12 @@ class Acceptor {
   KVmlShape Read(pugi::xml_node element) const {
     CssStyle css(TextOf(element, "style"));
     const bool byLeftTop = css.Take(u"left") && !css.Take(u"margin-left");
+    const bool statesSpid = !element.attribute("o:spid").empty();
     auto shape = TakeShape(element);
     auto retained = std::make_shared<vml::Retained>();
     retained->styleAsRead = shape.style;
     retained->placedByLeftTop = byLeftTop;
+    retained->statesSpid = statesSpid;
     retained->document = document_;
     retained->element = element;
     if (shape.catalog != ShapeCatalog::ShapeType) {

@@ -30,6 +30,9 @@ struct vml::Retained {
   std::optional<KVmlShapeStyle> styleAsRead;
   bool placedByLeftTop = false;
 
+  /// Whether the element gave its number in an o:spid of its own, also where its id holds it.
+  bool statesSpid = false;
+
   // The rest is for writing.
 
   /// Whether the client gave the shape a box other than the one it was read with, which the ends

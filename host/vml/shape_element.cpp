@@ -163,7 +163,8 @@ void TakeStyle(pugi::xml_node element, KVmlShape& shape) {
 
 void WriteIds(const KVmlShape& shape, pugi::xml_node element) {
   const auto spid = WStr(kShapeIdPrefix) + IntToText(shape.indexId.value_or(0));
-  if (!shape.id.empty()) element.prepend_attribute("o:spid") = ToUtf8(spid).c_str();
+  const bool statesSpid = shape.retained && shape.retained->statesSpid;
+  if (!shape.id.empty() || statesSpid) element.prepend_attribute("o:spid") = ToUtf8(spid).c_str();
   element.prepend_attribute("id") = ToUtf8(shape.id.empty() ? spid : IdOfName(shape.id)).c_str();
 }
 

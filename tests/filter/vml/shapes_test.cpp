@@ -18,6 +18,8 @@ constexpr drawing::Rect InPoints(i64 x, i64 y, i64 width, i64 height) {
   return {x * kEmuPerPoint, y * kEmuPerPoint, width * kEmuPerPoint, height * kEmuPerPoint};
 }
 
+const std::string kAnchorOfButton = "<x:Anchor>0, 0, 0, 0, 0, 13, 0, 13</x:Anchor>";
+
 TEST(VmlShapes, WithoutAnAnchorTheGeometryGivesThePlace) {
   const std::pair<std::string, drawing::Rect> cases[] = {
       {"<v:rect style='margin-left:1in;margin-top:96px;width:24pt;height:2.5pc'/>",
@@ -56,6 +58,15 @@ TEST(VmlShapes, TheEndsOfALineThatHasNotMovedStayAsRead) {
   EXPECT_EQ(vml("concat(//v:line/@from, ' ', //v:line/@to)"), "3pt,15pt 136.5pt,90pt");
   EXPECT_EQ(vml("//v:polyline/@points"), "10pt,10pt,80pt,40pt,120pt,5pt");
   EXPECT_EQ(vml("//v:line/x:ClientData/x:Anchor"), "1, 6, 1, 0, 3, 8, 6, 0");
+}
+
+TEST(VmlShapes, AShapeKeepsItsOwnNumberAndTheUnitsOfItsLengths) {
+  const SavedVml vml(Resave(PackageWithVml(
+      VmlShape(1025, "Button", kAnchorOfButton, "",
+               "o:spid='_x0000_s1025' style='position:absolute;margin-left:0pt;margin-top:0in;"
+               "width:10pt;height:10pt'"))));
+  EXPECT_EQ(vml("//v:shape/@o:spid"), "_x0000_s1025");
+  EXPECT_THAT(vml("//v:shape/@style"), HasSubstr("margin-left:0pt;margin-top:0in"));
 }
 
 TEST(VmlShapes, OnAChartSheetAnAnchorCountsFourThousandthsOfTheChart) {
