@@ -77,6 +77,7 @@ class PartWriter {
       DefinePendingType();
       pendingType_ = shape.spt;
     } else {
+      TakeLayout(*shape.retained);
       AddShape(shape, root_, nullptr);
     }
   }
@@ -90,6 +91,24 @@ class PartWriter {
   }
 
  private:
+  /// What the part that the shapes were read from says besides its shapes: the rest of its layout,
+  /// such as the table of regrouped ids and the rules of connectors, and its other elements.
+  void TakeLayout(const vml::Retained& retained) {
+    if (!retained.document || layoutTaken_) return;
+    layoutTaken_ = true;
+    const auto layout = idMap_.parent();
+    for (const auto child : retained.document->document_element().children()) {
+      if (CatalogOf(child)) continue;
+      if (std::string_view(child.name()) != "o:shapelayout") {
+        AppendCopy(root_, child);
+        continue;
+      }
+      for (const auto part : child.children()) {
+        if (std::string_view(part.name()) != "o:idmap") AppendCopy(layout, part);
+      }
+    }
+  }
+
   /// A definition that no shape of its type follows is the standard one.
   void DefinePendingType() {
     if (pendingType_) Define(StandardShapeType(*std::exchange(pendingType_, std::nullopt)));
@@ -194,6 +213,7 @@ class PartWriter {
   pugi::xml_document document_;
   pugi::xml_node root_;
   pugi::xml_node idMap_;
+  bool layoutTaken_ = false;
   std::set<std::string> typeIds_;
   std::set<u32> idBlocks_;
   std::optional<u32> pendingType_;

@@ -252,6 +252,15 @@ TEST(VmlShapes, ASavedPartIsSavedAgainAsItIs) {
   EXPECT_EQ(twice.TextOf(SavedVml(twice).name), vml);
 }
 
+TEST(VmlShapes, ThePartKeepsWhatItsLayoutSaysBesidesItsShapes) {
+  const SavedVml vml(Resave(PackageWithVml(
+      "<o:shapelayout v:ext='edit'><o:idmap v:ext='edit' data='1'/><o:regrouptable v:ext='edit'>"
+      "<o:entry new='1' old='0'/></o:regrouptable></o:shapelayout>" +
+      VmlShape(1025, "Button", ""))));
+  EXPECT_EQ(vml("count(//o:shapelayout)"), "1");
+  EXPECT_EQ(vml("concat(//o:idmap/@data, //o:shapelayout/o:regrouptable/o:entry/@new)"), "11");
+}
+
 TEST(VmlShapes, APartThatIsCutOrNestedWithoutEndFailsTheOpen) {
   auto package = PackageWithVml(VmlShape(1025, "Button", ""));
   package.parts[kVmlPart].resize(package.parts[kVmlPart].size() - 20);
