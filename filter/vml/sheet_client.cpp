@@ -129,20 +129,23 @@ void DrawingClientInterpret::FillObjectType(const AbstractShape& shape, KVmlShap
   if (KeepsNoClientData(shape, target)) return;
   auto& data = target.MakeClientData();
   const bool isPicture = target.IsPictureFrame();
-  data.objType = isPicture ? vml::object_type::kPicture : PlainObjectType(data.objType);
+  const auto read = data.objType;
+  data.objType = isPicture ? vml::object_type::kPicture : PlainObjectType(read);
   (isPicture ? data.fmlaPict : data.fmlaTxbx) =
       LinkedFormulaText(helper_, shape.cameraRange.value_or(shape.textLink));
   data.fmlaMacro = MacroText(helper_, shape.macro);
   FillTextBox(helper_.Sheet().Book().Get<IStyles>(), shape, target);
 
+  // A word that was read keeps its spelling while it names what the shape still is.
   if (shape.comment) {
-    data.objType = vml::object_type::kNote;
+    data.objType = EqualsNoCase(read, vml::object_type::kNote) ? read : vml::object_type::kNote;
     data.cell = shape.comment->cell;
     data.visible = !shape.hidden;
   } else if (shape.formControl) {
     if (auto record = FillControlData(helper_, *shape.formControl, data)) {
       objects_.SetFormControl(std::move(*record));
     }
+    if (GetControlKindByObjType(read) == shape.formControl->kind) data.objType = read;
   } else if (shape.object && shape.object->type == OleObjectType::Control) {
     FillActiveXControl(shape, target);
   } else if (shape.object) {
