@@ -94,6 +94,9 @@ vml::KVmlTextBlock CopyBlock(const vml::KVmlTextBlock& read) {
   return block;
 }
 
+/// A box that does not fit is not said to.
+std::optional<bool> StatedFit(bool fits) { return fits ? std::optional(true) : std::nullopt; }
+
 /// An anchor at the top left is not stated.
 std::optional<u8> StatedAnchor(u8 anchor) {
   return anchor == 0 ? std::nullopt : std::optional(anchor);
@@ -103,8 +106,8 @@ vml::KVmlTextBoxStyle BoxStyleOf(const TextFrame& frame, TextPlace place) {
   vml::KVmlTextBoxStyle style{
       .textAnchor = StatedAnchor(TextAnchorOf(place, frame.orientation)),
       .direction = kTextDirections.Backward(frame.direction).value(),
-      .fitShapeToText = frame.fit == drawing::TextFit::ShapeToText,
-      .fitTextToShape = frame.fit == drawing::TextFit::TextToShape,
+      .fitShapeToText = StatedFit(frame.fit == drawing::TextFit::ShapeToText),
+      .fitTextToShape = StatedFit(frame.fit == drawing::TextFit::TextToShape),
   };
   if (frame.orientation != TextOrientation::Horizontal) style.flow = LayoutFlow::Vertical;
   if (frame.orientation == TextOrientation::Upward) style.flowAlt = LayoutFlow::BottomToTop;
@@ -161,6 +164,10 @@ void FillTextBox(const IStyles& styles, const drawing::AbstractShape& shape,
   // Where the box of a shape that was read stated no anchor, its client data places the text.
   if (placedAsRead || (read && !read->style.textAnchor)) {
     box.style.textAnchor = read->style.textAnchor;
+  }
+  if (read && FitOf(read->style) == frame.fit) {
+    box.style.fitShapeToText = read->style.fitShapeToText;
+    box.style.fitTextToShape = read->style.fitTextToShape;
   }
   if (placedAsRead && !shape.comment && HoldsTextAsRead(frame, *read)) {
     for (const auto& block : read->blocks) box.blocks.push_back(CopyBlock(block));

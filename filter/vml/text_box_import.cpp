@@ -80,13 +80,13 @@ TextOrientation OrientationOf(const vml::KVmlTextBoxStyle& style) {
                                                   : TextOrientation::Stacked;
 }
 
-namespace {
-
 drawing::TextFit FitOf(const vml::KVmlTextBoxStyle& style) {
   using enum drawing::TextFit;
   if (style.fitShapeToText) return *style.fitShapeToText ? ShapeToText : None;
   return style.fitTextToShape == true ? TextToShape : None;
 }
+
+namespace {
 
 void ImportAlignment(const vml::KVmlShape& source, TextFrame& frame) {
   const auto place =

@@ -13,5 +13,6 @@ void ImportVmlTextBox(const vml::KVmlShape& source, drawing::AbstractShape& shap
 drawing::TextFrame BuildRichText(const vml::KVmlTextbox& box);
 
 drawing::TextOrientation OrientationOf(const vml::KVmlTextBoxStyle& style);
+drawing::TextFit FitOf(const vml::KVmlTextBoxStyle& style);
 
 }  // namespace xlsb

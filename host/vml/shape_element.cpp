@@ -232,7 +232,10 @@ void WriteShape(const KVmlShape& shape, pugi::xml_node element) {
   if (!shape.href.empty()) SetAttribute(element, "href", shape.href);
   if (!shape.title.empty()) SetAttribute(element, "title", shape.title);
   if (shape.insetMode == vml::InsetMode::Auto) SetAttribute(element, "o:insetmode", u"auto");
-  if (shape.insetMode == vml::InsetMode::Custom) element.remove_attribute("o:insetmode");
+  // Custom margins need not be stated, and stay so where the file stated them.
+  if (shape.insetMode == vml::InsetMode::Custom && TextOf(element, "o:insetmode") != u"custom") {
+    element.remove_attribute("o:insetmode");
+  }
   for (const auto& [name, flag] : kPathFlags.rows) {
     const auto& value = shape.path.*flag;
     if (value) SetAttribute(MakeChild(element, "v:path"), name, VmlBoolText(*value));

@@ -156,7 +156,11 @@ std::optional<bool> TakeBool(CssStyle& css, WStrView name) {
 
 vml::KVmlTextBoxStyle TakeBoxStyle(CssStyle& css) {
   vml::KVmlTextBoxStyle style;
-  style.flow = kFlows.Forward(css.Take(u"layout-flow").value_or(u"")).value_or(style.flow);
+  if (const auto word = css.Take(u"layout-flow")) {
+    style.flow = kFlows.Forward(*word).value_or(style.flow);
+    // What goes without saying stays said, while the text runs so.
+    if (style.flow == LayoutFlow::Horizontal) css.Add(u"layout-flow", *word);
+  }
   style.flowAlt = kFlows.Forward(css.Take(u"mso-layout-flow-alt").value_or(u""));
   const bool byContext = css.TakeIf(u"mso-direction-alt", u"auto");
   if (EqualsNoCase(css.Take(u"direction").value_or(u""), u"rtl")) {
@@ -177,8 +181,8 @@ CssStyle CssOf(const vml::KVmlTextBoxStyle& style) {
   if (style.flowAlt) css.Add(u"mso-layout-flow-alt", kFlows.Backward(*style.flowAlt).value());
   if (style.direction == vml::TextDir::RightToLeft) css.Add(u"direction", u"RTL");
   if (style.direction == vml::TextDir::Context) css.Add(u"mso-direction-alt", u"auto");
-  if (style.fitShapeToText == true) css.Add(u"mso-fit-shape-to-text", u"t");
-  if (style.fitTextToShape == true) css.Add(u"mso-fit-text-to-shape", u"t");
+  if (style.fitShapeToText) css.Add(u"mso-fit-shape-to-text", VmlBoolText(*style.fitShapeToText));
+  if (style.fitTextToShape) css.Add(u"mso-fit-text-to-shape", VmlBoolText(*style.fitTextToShape));
   return css;
 }
 

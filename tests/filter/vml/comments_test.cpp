@@ -260,6 +260,16 @@ TEST(Comments, KeepTheAnchorOfTheirTextWhereTheClientDataDoesNotPlaceIt) {
   EXPECT_THAT(styles[1], HasSubstr("v-text-anchor:middle"));
 }
 
+TEST(Comments, KeepWhatTheirBoxStatesThatGoesWithoutSaying) {
+  const SavedVml vml(Resave(PackageWithVml(Note(
+      1025, 0, "",
+      "<v:textbox style='layout-flow:horizontal;mso-fit-shape-to-text:f'><div></div></v:textbox>",
+      "o:insetmode='custom'"))));
+  EXPECT_EQ(vml("//v:shape/@o:insetmode"), "custom");
+  EXPECT_THAT(vml("//v:textbox/@style"), HasSubstr("layout-flow:horizontal"));
+  EXPECT_THAT(vml("//v:textbox/@style"), HasSubstr("mso-fit-shape-to-text:f"));
+}
+
 TEST(Comments, OfABookMadeHereHaveTheStandardDefinitionOfTheirTypeAndComeBackTheSame) {
   const auto book = Open(MakePackage());
   auto& comments = book->Sheet(0).Get<IComments>();
