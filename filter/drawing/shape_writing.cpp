@@ -9,14 +9,15 @@ using drawing::ShapeKind;
 
 namespace {
 
-/// A twin that a drawing holds as a shape stays one; any other is a frame. A shape whose VML form
-/// is not saved is a twin no longer.
+/// A twin that a drawing holds as a shape or a group stays one; any other is a frame. A shape
+/// whose VML form is not saved is a twin no longer.
 drawing::ShapeForm FormOf(const drawing::AbstractShape& shape, bool isTwin) {
-  const bool twinAsShape = shape.kind == ShapeKind::Shape && shape.HasDrawingMarkup();
+  const bool keepsElement = shape.HasDrawingMarkup() &&
+                            (shape.kind == ShapeKind::Shape || shape.kind == ShapeKind::Group);
   if (isTwin) {
-    return {twinAsShape ? ShapeKind::Shape : ShapeKind::GraphicFrame, GraphicKind::LegacyTwin};
+    return {keepsElement ? shape.kind : ShapeKind::GraphicFrame, GraphicKind::LegacyTwin};
   }
-  if (twinAsShape && shape.graphic.kind == GraphicKind::LegacyTwin) return {shape.kind};
+  if (keepsElement && shape.graphic.kind == GraphicKind::LegacyTwin) return {shape.kind};
   return {shape.kind, shape.graphic.kind};
 }
 

@@ -10,6 +10,7 @@
 #include "filter/drawing/write_helper.h"
 #include "filter/vml/form_control_export.h"
 #include "filter/vml/form_control_import.h"
+#include "filter/vml/geometry.h"
 #include "filter/vml/lengths.h"
 #include "filter/vml/linked_text.h"
 #include "filter/vml/object_export.h"
@@ -74,16 +75,7 @@ drawing::ShapeAnchor AnchorOnSheet(const AbstractShape& shape, const ISheetMetri
   if (shape.comment && shape.anchor.from == shape.anchor.to) {
     return DefaultCommentAnchor(shape.comment->cell);
   }
-  auto anchor = shape.anchor;
-  if (shape.IsChild()) {
-    const auto rect = GetShapeRectTwips(shape);
-    const i64 left = rect.left * kEmuPerTwip;
-    const i64 top = rect.top * kEmuPerTwip;
-    SetAnchorBox(anchor,
-                 {left, top, rect.right * kEmuPerTwip - left, rect.bottom * kEmuPerTwip - top},
-                 metrics);
-  }
-  return anchor;
+  return shape.IsChild() ? AnchorOfMember(shape, metrics) : shape.anchor;
 }
 
 /// A group that was read without client data is placed by its style alone.

@@ -276,7 +276,7 @@ Package PackageWithTwin(const std::string& vmlShapes) {
   return package;
 }
 
-/// A drawing that holds the twin of VML shape 1027 as Excel writes it since 2010, in `frame`.
+/// A drawing that holds the twin of VML shape 1027 in `frame`, with the extension that names it.
 Package PackageWithShapeTwin(const std::string& vmlShapes, const std::string& frame) {
   auto package = PackageWithTwin(vmlShapes);
   const std::string compatExt = R"(<a:extLst><a:ext uri="{63B3BB69-23CF-44E3-9099-C40C66FF867C}">)"
@@ -314,6 +314,58 @@ TEST(FormControls, ATwinKeepsItsElementAndTheNumberOfItsForm) {
     EXPECT_THAT(drawing, HasSubstr(R"(<a14:compatExt spid="_x0000_s1027"/>)"));
     EXPECT_EQ(frame == "sp", drawing.find("<a:t>Check</a:t>") != std::string::npos);
     EXPECT_EQ(ShapesOf(*Open(saved)).size(), 1u);
+  }
+}
+
+TEST(FormControls, AGroupOfControlsKeepsItsTwinAndItsFormWithTheirMembers) {
+  const auto twin = [](int id, const std::string& name, int x, int y) {
+    return R"(<xdr:sp macro="" textlink=""><xdr:nvSpPr><xdr:cNvPr id=")" + std::to_string(id) +
+           R"(" name=")" + name +
+           R"(" hidden="1"><a:extLst><a:ext uri="{63B3BB69-23CF-44E3-9099-C40C66FF867C}">)"
+           R"(<a14:compatExt spid="_x0000_s)" +
+           std::to_string(id) +
+           R"("/></a:ext></a:extLst></xdr:cNvPr><xdr:cNvSpPr/></xdr:nvSpPr><xdr:spPr><a:xfrm>)"
+           R"(<a:off x=")" +
+           std::to_string(x) + R"(" y=")" + std::to_string(y) +
+           R"("/><a:ext cx="1587500" cy="762000"/></a:xfrm><a:prstGeom prst="rect"/></xdr:spPr>)"
+           R"(</xdr:sp>)";
+  };
+  auto package = PackageWithShapeTwin(
+      "<v:group id='_x0000_s1030' style='position:absolute;margin-left:48pt;margin-top:60pt;"
+      "width:250pt;height:120pt' coordsize='1000,480'>" +
+          VmlShape(1025, "Button", "", "",
+                   "style='position:absolute;left:0;top:0;width:500;height:240'") +
+          VmlShape(1026, "Checkbox", "", "",
+                   "style='position:absolute;left:500;top:240;width:500;height:240'") +
+          "</v:group>",
+      "sp");
+  auto drawing = package.TextOf("xl/drawings/drawing1.xml");
+  const auto start = drawing.find("<xdr:sp ");
+  const auto end = drawing.find("</xdr:sp>") + std::strlen("</xdr:sp>");
+  drawing.replace(
+      start, end - start,
+      R"(<xdr:grpSp><xdr:nvGrpSpPr><xdr:cNvPr id="1030" name="Group 6"><a:extLst>)"
+      R"(<a:ext uri="{63B3BB69-23CF-44E3-9099-C40C66FF867C}"><a14:compatExt spid="_x0000_s1030"/>)"
+      R"(</a:ext></a:extLst></xdr:cNvPr><xdr:cNvGrpSpPr/></xdr:nvGrpSpPr><xdr:grpSpPr><a:xfrm>)"
+      R"(<a:off x="609600" y="762000"/><a:ext cx="3175000" cy="1524000"/>)"
+      R"(<a:chOff x="609600" y="762000"/><a:chExt cx="3175000" cy="1524000"/></a:xfrm>)"
+      R"(</xdr:grpSpPr>)" +
+          twin(1025, "Button 1", 609600, 762000) + twin(1026, "Check Box 2", 2197100, 1524000) +
+          "</xdr:grpSp>");
+  package.parts["xl/drawings/drawing1.xml"] = BytesOf(drawing);
+
+  for (const auto& saved : {Resave(package), Resave(Resave(package))}) {
+    const SavedVml vml(saved);
+    EXPECT_EQ(vml("count(/xml/v:shape)"), "0");
+    EXPECT_THAT(vml.All("//v:group/v:shape/@id"), ElementsAre("_x0000_s1025", "_x0000_s1026"));
+    EXPECT_EQ(vml("//v:group/@id"), "_x0000_s1030");
+    EXPECT_EQ(vml("//v:group/v:shape[2]/@style"),
+              "position:absolute;left:500;top:240;width:500;height:240");
+    const auto drawing = saved.TextOf(saved.Related(kSheetPart, PartKind::Drawing).at(0));
+    for (const auto* spid : {"_x0000_s1030", "_x0000_s1025", "_x0000_s1026"}) {
+      EXPECT_THAT(drawing, HasSubstr(std::string("<a14:compatExt spid=\"") + spid + "\"/>"));
+    }
+    EXPECT_THAT(drawing, HasSubstr("<xdr:grpSp>"));
   }
 }
 
