@@ -40,6 +40,9 @@ TEST(FormControls, EachKindKeepsItsOwnSettingsAndRestatesThemInAPart) {
       {"Checkbox", "Disabled Checked=2 FmlaLink=$A$1 NoThreeD",
        R"(objectType="CheckBox" checked="Mixed" fmlaLink="$A$1" noThreeD="1" val="0"/>)"},
       {"CheckBox", "Checked=1", R"(objectType="CheckBox" checked="Checked" val="0"/>)"},
+      // Words that go without saying, said.
+      {"Checkbox", "TextHAlign=Left Checked=0 NoThreeD=True",
+       R"(objectType="CheckBox" noThreeD="1" val="0"/>)"},
       {"Checkbox", "Accel=70000 FmlaLink='Sheet1'!a1",
        R"(objectType="CheckBox" fmlaLink="'Sheet1'!a1" val="0"/>)"},
       {"Radio", "Checked=1 FmlaLink=Sheet1!$B$2 FirstButton",
