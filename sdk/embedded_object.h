@@ -8,7 +8,7 @@
 #include "sdk/linked_formula.h"
 
 enum class OleObjectType : u32 { Embedded = 7, Linked = 10, Control = 12, MissingData = 13 };
-enum class DrawingAspect : u32 { Content = 1, Icon = 4 };
+enum class DrawingAspect : u32 { Content = 1, Thumbnail = 2, Icon = 4, DocPrint = 8 };
 
 /// The form in which a control, or a font of one, has saved its state. A state that is
 /// Unknown is kept as it was found, which may be not at all.
@@ -67,6 +67,12 @@ struct EmbeddedObject {
   /// Whether the object is loaded as soon as the workbook is opened.
   bool autoLoad = false;
 
+  /// The flags word of the object's record as it was read; empty for an object made here.
+  std::optional<u16> flagsAsRead;
+
+  /// The update mode of the object's record as it was read, which an embedded object does not use.
+  std::optional<u32> updateModeAsRead;
+
   /// The document of an embedded object, or a control's stream or compound file.
   Bytes data;
   EmbeddedFileType fileType;
@@ -83,6 +89,10 @@ struct EmbeddedObject {
 
   /// The class that a control's stream is marked with, which is not part of `data`.
   GUID classId;
+
+  /// How the control's part spelt its class: an id in either case, with or without braces, or a
+  /// ProgID. A save writes it again while it names the class of `progId`.
+  std::optional<WStr> classIdAsRead;
   PropertyBag properties;
 
   /// The key that a licensed control needs on a machine other than its developer's.

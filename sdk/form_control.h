@@ -57,24 +57,33 @@ struct ScrollSettings {
 struct ListSettings {
   ListSelectionType selectionType = ListSelectionType::Single;
   DropStyle dropStyle = DropStyle::Combo;
-  u16 dropLines = 8;
+  i32 dropLines = 8;
 
   /// The cells that hold the entries; without them the list has `items`.
   drawing::LinkedFormula inputRange;
   std::vector<WStr> items;
 
   /// Entries are counted from 0.
-  std::optional<u16> selectedIndex;
+  std::optional<i32> selectedIndex;
 
   /// One flag for each entry, in a list box that allows several.
   std::vector<bool> selection;
+
+  /// The numbers of the selected entries as the file wrote them, and the selection that they gave.
+  /// A save writes them again while the selection is still that one.
+  struct SelectionAsRead {
+    WStr numbers;
+    std::vector<bool> selection;
+  };
+  std::optional<SelectionAsRead> selectionAsRead;
 };
 
 /// A setting that the kind does not have is ignored.
 struct FormControl {
   ControlKind kind = ControlKind::Button;
   bool threeD = true;
-  u16 accelerator = 0;
+  /// The key, as the file gives it.
+  i32 accelerator = 0;
   CheckState checkState = CheckState::Unchecked;
 
   /// The cell that takes the control's value.

@@ -27,6 +27,8 @@ enum class Unit : u32 {
 struct MUnit {
   double value = 0;
   Unit unit = Unit::Bare;
+
+  friend bool operator==(const MUnit&, const MUnit&) = default;
 };
 
 using Length = std::optional<MUnit>;
@@ -56,6 +58,8 @@ struct KVmlShapeStyle {
   Length width;
   Length height;
   bool wrapsText = true;
+
+  friend bool operator==(const KVmlShapeStyle&, const KVmlShapeStyle&) = default;
 };
 
 /// What may be drawn of the outline.
@@ -112,8 +116,9 @@ enum class LayoutFlow : u32 {
 enum class TextDir : u32 { Context = 0, LeftToRight = 1, RightToLeft = 2 };
 
 struct KVmlTextBoxStyle {
-  /// Where the text sits, from 0 to 28. VML itself has words for the first ten.
-  u8 textAnchor = 0;
+  /// Where the text sits, from 0 to 28; none where the style states nothing. VML itself has words
+  /// for the first ten.
+  std::optional<u8> textAnchor;
   LayoutFlow flow = LayoutFlow::Horizontal;
   std::optional<LayoutFlow> flowAlt;
   TextDir direction = TextDir::Context;
@@ -186,6 +191,10 @@ struct KVmlShape {
   std::optional<KVmlClientData> clientData;
 
   std::shared_ptr<const Retained> retained;
+
+  /// Of a group, the members that are saved in it. Their styles place them on the sheet, as those
+  /// of the shapes that the host hands the filter do.
+  std::vector<KVmlShape> members;
 
   bool IsPictureFrame() const {
     return catalog == ShapeCatalog::Shape && spt == spt::kPictureFrame;

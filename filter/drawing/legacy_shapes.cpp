@@ -55,6 +55,11 @@ bool IsSaved(const FormControl& control) {
   return control.kind != ControlKind::Edit && control.kind != ControlKind::Dialog;
 }
 
+/// A group that a VML part holds is saved there with its members, as it was read.
+bool IsVmlGroup(const drawing::AbstractShape& shape) {
+  return shape.IsGroup() && shape.HasVmlMarkup();
+}
+
 /// A shape of an older file, which no drawing part describes.
 bool IsVmlOnly(const drawing::AbstractShape& shape) {
   return shape.HasVmlMarkup() && !shape.IsGroup() && !shape.IsCamera() &&
@@ -68,7 +73,7 @@ bool IsClassNotBlocked(const GUID& classId) {
 }
 
 bool IsLegacyShape(const drawing::AbstractShape& shape) {
-  if (shape.IsGroup()) return false;
+  if (shape.IsGroup()) return IsVmlGroup(shape);
   return shape.formControl || shape.object || shape.kind == drawing::ShapeKind::Comment ||
          shape.IsCamera() || shape.script || IsVmlOnly(shape);
 }
@@ -76,6 +81,7 @@ bool IsLegacyShape(const drawing::AbstractShape& shape) {
 /// A script does not bring back an object or a control that is left out.
 bool IsLegacyExportShape(const drawing::AbstractShape& shape, bool skipCamera) {
   if (shape.object) return IsSaved(*shape.object);
+  if (shape.IsGroup()) return IsVmlGroup(shape);
   if (shape.formControl && !IsSaved(*shape.formControl)) return false;
   if (!skipCamera && shape.IsCamera()) return true;
   if (shape.kind == drawing::ShapeKind::Comment || shape.script) return true;
@@ -83,7 +89,7 @@ bool IsLegacyExportShape(const drawing::AbstractShape& shape, bool skipCamera) {
 }
 
 bool HasNoTwin(const drawing::AbstractShape& shape) {
-  return shape.script ||
+  return shape.script || (IsVmlGroup(shape) && !shape.HasDrawingMarkup()) ||
          (IsVmlOnly(shape) && !shape.HasDrawingMarkup() && !shape.formControl && !shape.object);
 }
 

@@ -7,11 +7,25 @@ namespace xlsb {
 using drawing::GraphicKind;
 using drawing::ShapeKind;
 
+namespace {
+
+/// A twin that a drawing holds as a shape or a group stays one; any other is a frame. A shape
+/// whose VML form is not saved is a twin no longer.
+drawing::ShapeForm FormOf(const drawing::AbstractShape& shape, bool isTwin) {
+  const bool keepsElement = shape.HasDrawingMarkup() &&
+                            (shape.kind == ShapeKind::Shape || shape.kind == ShapeKind::Group);
+  if (isTwin) {
+    return {keepsElement ? shape.kind : ShapeKind::GraphicFrame, GraphicKind::LegacyTwin};
+  }
+  if (keepsElement && shape.graphic.kind == GraphicKind::LegacyTwin) return {shape.kind};
+  return {shape.kind, shape.graphic.kind};
+}
+
+}  // namespace
+
 drawing::ShapeForm PrepareShapeExport(drawing::AbstractShape& shape,
                                       drawing::IKWriteDrawingHelper& helper) {
-  const auto form = helper.IsLegacyExportShape(shape, true)
-                        ? drawing::ShapeForm{ShapeKind::GraphicFrame, GraphicKind::LegacyTwin}
-                        : drawing::ShapeForm{shape.kind, shape.graphic.kind};
+  const auto form = FormOf(shape, helper.IsLegacyExportShape(shape, true));
   if (helper.IsLegacyExportShape(shape, false)) helper.RegisterLegacyShape(shape);
   return form;
 }

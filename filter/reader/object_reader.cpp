@@ -59,17 +59,19 @@ void KObjectReader::OnBrtOleObject(FieldCursor fields) {
   using namespace ole_object;
   if (fields.Left() < kFixedSize) return;
   OleObjectRecord record;
-  if (DrawingAspect{fields.U32()} == DrawingAspect::Icon) record.aspect = DrawingAspect::Icon;
-  const UpdateMode updateMode{fields.U32()};
+  record.aspect = DrawingAspect{fields.U32()};
+  const auto updateMode = fields.U32();
+  record.updateModeAsRead = updateMode;
   record.shapeId = fields.U32();
   const auto flags = fields.U16();
+  record.flagsAsRead = flags;
   record.autoLoad = kAutoLoad.In(flags);
   record.progId = fields.ReadXLWideString();
   if (kLinked.In(flags)) {
     record.link = GetOleLinkSource(fields);
     if (record.link) {
       if (record.link->className.empty()) record.link->className = record.progId;
-      record.link->updatesAlways = updateMode == UpdateMode::Always;
+      record.link->updatesAlways = UpdateMode{updateMode} == UpdateMode::Always;
     }
   } else {
     record.relId = fields.ReadXLWideString();

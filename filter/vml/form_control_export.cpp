@@ -2,6 +2,7 @@
 
 #include "filter/drawing/write_helper.h"
 #include "filter/vml/control_words.h"
+#include "filter/vml/linked_text.h"
 #include "filter/xmlparts/xml_writer.h"
 #include "platform/text.h"
 #include "sdk/package_parts.h"
@@ -71,18 +72,17 @@ class SettingsBuilder {
   void AddChoice(CheckState state) {
     AddFramedCaption();
     data_.checked = kCheckStates.Backward(state).value_or(u"");
-    data_.fmlaLink = helper_.TokensToFormulaText(control_.cellLink);
+    data_.fmlaLink = LinkedFormulaText(helper_, control_.cellLink);
   }
 
   void AddOptionButton() {
-    const bool on = control_.checkState == CheckState::Checked;
     data_.firstButton = control_.firstButton;
-    AddChoice(on ? CheckState::Checked : CheckState::Unchecked);
+    AddChoice(control_.checkState);
   }
 
   void AddScrolling() {
     const auto& scroll = control_.scroll;
-    data_.fmlaLink = helper_.TokensToFormulaText(control_.cellLink);
+    data_.fmlaLink = LinkedFormulaText(helper_, control_.cellLink);
     data_.val = scroll.value;
     data_.min = scroll.minimum;
     data_.max = scroll.maximum;
@@ -100,13 +100,19 @@ class SettingsBuilder {
     data_.dropStyle = kDropStyles.Backward(list.dropStyle).value_or(u"");
     data_.sel = list.selectedIndex ? *list.selectedIndex + 1 : 0;
     data_.dropLines = list.dropLines;
-    data_.fmlaRange = helper_.TokensToFormulaText(list.inputRange);
+    data_.fmlaRange = LinkedFormulaText(helper_, list.inputRange);
     if (data_.fmlaRange.empty()) data_.items = list.items;
   }
 
+  /// The numbers as they were read, while they still mean the same.
   void AddListBox() {
     AddList();
-    if (!data_.seltype.empty()) data_.multiSel = SelectedNumbers(control_.list.selection);
+    const auto& list = control_.list;
+    if (list.selectionAsRead && list.selectionAsRead->selection == list.selection) {
+      data_.multiSel = list.selectionAsRead->numbers;
+    } else if (!data_.seltype.empty()) {
+      data_.multiSel = SelectedNumbers(list.selection);
+    }
   }
 
   const KOoxmlWriteDrawingHelper& helper_;

@@ -14,7 +14,6 @@ namespace {
 using vml::KVmlControlData;
 
 constexpr size_t kMaxListEntries = 32767;
-constexpr i32 kLastSelectable = 0xFFFE;
 
 /// The cells that a reference, or a name of this book for one, stands for.
 std::optional<CellRange> ParseRangeRef(IBook& book, const drawing::LinkedFormula& formula) {
@@ -60,8 +59,8 @@ ListSettings ImportList(const KXlsxDrawingHelper& helper, const KVmlControlData&
     list.items.resize(std::min(list.items.size(), kMaxListEntries));
   }
   list.selectionType = GetSelectionType(data);
-  if (data.sel >= 1 && data.sel <= kLastSelectable) list.selectedIndex = data.sel - 1;
-  list.dropLines = static_cast<u16>(data.dropLines);
+  if (data.sel >= 1) list.selectedIndex = data.sel - 1;
+  list.dropLines = data.dropLines;
   return list;
 }
 
@@ -82,6 +81,7 @@ void ImportListBox(const KXlsxDrawingHelper& helper, const KVmlControlData& data
   if (list.selectionType != ListSelectionType::Single) {
     list.selection = MarkSelectedItems(data.multiSel, CountEntries(helper.GetBook(), list));
   }
+  if (!data.multiSel.empty()) list.selectionAsRead = {data.multiSel, list.selection};
   control.scroll = ImportScrolling(data);
 }
 
@@ -91,7 +91,7 @@ CheckState GetCheckedState(const KVmlControlData& data) {
 
 void ImportOptionButton(const KVmlControlData& data, FormControl& control) {
   control.firstButton = data.firstButton;
-  if (GetCheckedState(data) == CheckState::Checked) control.checkState = CheckState::Checked;
+  control.checkState = GetCheckedState(data);
 }
 
 }  // namespace
@@ -105,7 +105,7 @@ FormControl ImportFormControlProps(const KXlsxDrawingHelper& helper, ControlKind
   // The host has read these three only for the kinds that have them.
   FormControl control{.kind = kind,
                       .threeD = !data.noThreeD,
-                      .accelerator = static_cast<u16>(data.accelerator),
+                      .accelerator = data.accelerator,
                       .cellLink = helper.ParseFormula(data.fmlaLink)};
   switch (kind) {
     case ControlKind::Button:

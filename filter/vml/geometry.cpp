@@ -6,6 +6,7 @@
 #include "filter/core/import_context.h"
 #include "filter/drawing/anchor_box.h"
 #include "filter/drawing/read_helper.h"
+#include "filter/drawing/shape_rect.h"
 #include "filter/vml/lengths.h"
 #include "sdk/drawing.h"
 #include "sdk/workbook.h"
@@ -125,6 +126,18 @@ KVmlShapeGeometry KVmlShapeGeometry::Compute(const vml::KVmlShape& shape) {
 void KVmlShapeGeometry::ToClientAnchor(const ISheetMetrics& metrics, ShapeAnchor& target) const {
   target.from = PointAt(metrics, left, top);
   target.to = PointAt(metrics, right, bottom);
+}
+
+drawing::ShapeAnchor AnchorOfMember(const drawing::AbstractShape& shape,
+                                    const ISheetMetrics& metrics) {
+  auto anchor = shape.anchor;
+  const auto rect = GetShapeRectTwips(shape);
+  const i64 left = rect.left * kEmuPerTwip;
+  const i64 top = rect.top * kEmuPerTwip;
+  SetAnchorBox(anchor,
+               {left, top, rect.right * kEmuPerTwip - left, rect.bottom * kEmuPerTwip - top},
+               metrics);
+  return anchor;
 }
 
 Placement PlacementOf(const vml::KVmlShape& shape) {

@@ -4,6 +4,10 @@
 #include "sdk/shape_anchor.h"
 #include "sdk/vml_shape.h"
 
+namespace drawing {
+class AbstractShape;
+}
+
 namespace xlsb {
 
 class KXlsxDrawingHelper;
@@ -22,6 +26,10 @@ struct KVmlShapeGeometry {
 };
 
 drawing::Placement PlacementOf(const vml::KVmlShape& shape);
+
+/// The cells that a member of a group covers, by its place through the transforms of its groups.
+drawing::ShapeAnchor AnchorOfMember(const drawing::AbstractShape& shape,
+                                    const ISheetMetrics& metrics);
 
 /// Anchors a shape of the helper's sheet by its client data, or else by its geometry. A shape with
 /// neither an anchor nor a style is left where it is.

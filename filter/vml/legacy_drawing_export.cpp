@@ -44,13 +44,23 @@ void AllowOutline(vml::KVmlPath& path) {
   for (auto* flag : {&path.shadowOk, &path.strokeOk, &path.fillOk}) *flag = flag->value_or(true);
 }
 
-void ExportSheetLegacyDrawing(std::span<AbstractShape* const> shapes,
-                              DrawingClientInterpret& client, DgLegacyShapeCache& cache) {
-  for (const auto* shape : shapes) {
-    auto form = vml::ExportShape(*shape, client);
-    if (shape->formControl && IsChoice(shape->formControl->kind)) AllowOutline(form.path);
-    cache.Push(std::move(form));
+/// A group holds the forms of its members that are saved.
+KVmlShape ExportForm(const AbstractShape& shape, const KOoxmlWriteDrawingHelper& helper,
+                     DrawingClientInterpret& client) {
+  auto form = vml::ExportShape(shape, client);
+  if (shape.formControl && IsChoice(shape.formControl->kind)) AllowOutline(form.path);
+  for (const auto& member : shape.Children()) {
+    if (helper.IsLegacyExportShape(*member, false)) {
+      form.members.push_back(ExportForm(*member, helper, client));
+    }
   }
+  return form;
+}
+
+void ExportSheetLegacyDrawing(std::span<AbstractShape* const> shapes,
+                              const KOoxmlWriteDrawingHelper& helper,
+                              DrawingClientInterpret& client, DgLegacyShapeCache& cache) {
+  for (const auto* shape : shapes) cache.Push(ExportForm(*shape, helper, client));
 }
 
 }  // namespace
@@ -62,6 +72,14 @@ OpenXmlPart* ExportSheetVmlDrawing(WorksheetPart& sheetPart, KOoxmlWriteDrawingH
   }
   auto shapes = std::exchange(helper.LegacyShapes(), {});
   std::erase_if(shapes, [&](auto* shape) { return !helper.IsLegacyExportShape(*shape, false); });
+  // A member of a group that is saved is saved within it.
+  const std::unordered_set<const AbstractShape*> listed(shapes.begin(), shapes.end());
+  std::erase_if(shapes, [&](const AbstractShape* shape) {
+    for (const auto* group = shape->Parent(); group; group = group->Parent()) {
+      if (listed.contains(group)) return true;
+    }
+    return false;
+  });
   if (shapes.empty()) return nullptr;
   // Forms that were read keep their order, and new ones follow them.
   std::ranges::stable_sort(shapes, {}, [](const AbstractShape* shape) {
@@ -72,7 +90,7 @@ OpenXmlPart* ExportSheetVmlDrawing(WorksheetPart& sheetPart, KOoxmlWriteDrawingH
   const drawing::PartScope scope(helper, part);
   DrawingClientInterpret client(helper, objects);
   DgLegacyShapeCache cache;
-  ExportSheetLegacyDrawing(shapes, client, cache);
+  ExportSheetLegacyDrawing(shapes, helper, client, cache);
   vml::Persist(part, cache);
   return &part;
 }

@@ -58,11 +58,24 @@ WStr PartNameFor(WStrView fileName) {
   return u"xl/embeddings/oleObject#." + (usable ? extension : u"bin");
 }
 
+/// The spelling that was read, while it names the control's class. A ProgID that names no class
+/// known here stands while the control has no other.
+WStr ClassIdText(const EmbeddedObject& control, const std::optional<GUID>& classId) {
+  if (const auto& read = control.classIdAsRead) {
+    const auto spelt = ParseGuid(*read);
+    if (spelt ? spelt == classId : control.progId.empty()) return *read;
+  }
+  return classId ? GuidToText(*classId) : WStr();
+}
+
 }  // namespace
 
 OleObjectRecord PersistOleObject(const EmbeddedObject& object) {
-  OleObjectRecord record{
-      .progId = object.progId, .aspect = object.aspect, .autoLoad = object.autoLoad};
+  OleObjectRecord record{.progId = object.progId,
+                         .aspect = object.aspect,
+                         .autoLoad = object.autoLoad,
+                         .flagsAsRead = object.flagsAsRead,
+                         .updateModeAsRead = object.updateModeAsRead};
   if (object.type == OleObjectType::Linked) {
     record.link = object.link;
   } else if (object.data.empty()) {
@@ -83,7 +96,7 @@ ActiveXRecord PersistActiveXControl(const EmbeddedObject& control) {
                        .persistence = control.persistence,
                        .persistenceWord = control.persistenceWord};
   const auto classId = CLSIDFromProgID(control.progId);
-  if (classId) record.classId = GuidToText(*classId);
+  record.classId = ClassIdText(control, classId);
   if (control.persistence == Persistence::PropertyBag) {
     record.properties = control.properties;
   } else if (IsStream(control.persistence)) {

@@ -39,8 +39,11 @@ void LoadControl(const ActiveXRecord& record, EmbeddedObject& control) {
 }  // namespace
 
 EmbeddedObject ImportOleObject(const WorksheetPart& sheetPart, const OleObjectRecord& record) {
-  EmbeddedObject object{
-      .progId = record.progId, .aspect = record.aspect, .autoLoad = record.autoLoad};
+  EmbeddedObject object{.progId = record.progId,
+                        .aspect = record.aspect,
+                        .autoLoad = record.autoLoad,
+                        .flagsAsRead = record.flagsAsRead,
+                        .updateModeAsRead = record.updateModeAsRead};
   if (record.link) {
     object.type = OleObjectType::Linked;
     object.link = *record.link;
@@ -61,6 +64,7 @@ EmbeddedObject ImportActiveXControl(const KXlsxDrawingHelper& helper,
   }
 
   EmbeddedObject control{.type = OleObjectType::Control, .license = record.license};
+  if (!record.classId.empty()) control.classIdAsRead = record.classId;
   if (const auto classId = ParseGuid(record.classId)) {
     control.progId = ProgIDFromCLSID(*classId);
     control.classId = *classId;

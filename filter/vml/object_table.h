@@ -19,6 +19,8 @@ struct OleObjectRecord {
   WStr progId;
   DrawingAspect aspect = DrawingAspect::Content;
   bool autoLoad = false;
+  std::optional<u16> flagsAsRead;
+  std::optional<u32> updateModeAsRead;
 
   /// An object has either a link or a part.
   std::optional<ObjectLink> link;

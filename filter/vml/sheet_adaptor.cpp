@@ -69,7 +69,11 @@ AbstractShape* YqDomDgAdaptor::AcceptShape(KVmlShape& source, AbstractShape* par
   auto* shape = IsNoteShape(source) ? ImportComment(source) : ImportVmlShape(source, parent);
   if (shape) {
     shape->vmlPlace = nextVmlPlace_++;
-    shape->vmlCorners = {shape->anchor.from, shape->anchor.to};
+    // A member that a drawing has placed is where its groups put it.
+    const auto anchor = shape->IsChild() && shape->HasDrawingMarkup()
+                            ? AnchorOfMember(*shape, helper_.Metrics())
+                            : shape->anchor;
+    shape->vmlCorners = {anchor.from, anchor.to};
   }
   return shape;
 }

@@ -9,10 +9,14 @@
 #include "filter/drawing/shape_rect.h"
 #include "filter/drawing/write_helper.h"
 #include "filter/vml/form_control_export.h"
+#include "filter/vml/form_control_import.h"
+#include "filter/vml/geometry.h"
 #include "filter/vml/lengths.h"
+#include "filter/vml/linked_text.h"
 #include "filter/vml/object_export.h"
 #include "filter/vml/script.h"
 #include "filter/vml/text_box_export.h"
+#include "platform/text.h"
 #include "sdk/hyperlinks.h"
 #include "sdk/styles.h"
 #include "sdk/workbook.h"
@@ -71,22 +75,28 @@ drawing::ShapeAnchor AnchorOnSheet(const AbstractShape& shape, const ISheetMetri
   if (shape.comment && shape.anchor.from == shape.anchor.to) {
     return DefaultCommentAnchor(shape.comment->cell);
   }
-  auto anchor = shape.anchor;
-  if (shape.IsChild()) {
-    const auto rect = GetShapeRectTwips(shape);
-    const i64 left = rect.left * kEmuPerTwip;
-    const i64 top = rect.top * kEmuPerTwip;
-    SetAnchorBox(anchor,
-                 {left, top, rect.right * kEmuPerTwip - left, rect.bottom * kEmuPerTwip - top},
-                 metrics);
-  }
-  return anchor;
+  return shape.IsChild() ? AnchorOfMember(shape, metrics) : shape.anchor;
+}
+
+/// A group that was read without client data is placed by its style alone.
+bool KeepsNoClientData(const AbstractShape& shape, const KVmlShape& target) {
+  return shape.IsGroup() && target.retained && !target.clientData;
+}
+
+/// The word that a plain shape was read with, such as "Rect" or "Group", unless it names what the
+/// shape is no longer.
+WStr PlainObjectType(WStrView read) {
+  using namespace vml::object_type;
+  const bool names = read.empty() || GetControlKindByObjType(read) || EqualsNoCase(read, kNote) ||
+                     read == kPicture;
+  return WStr(names ? kShape : read);
 }
 
 }  // namespace
 
 void DrawingClientInterpret::FillClientAnchor(const AbstractShape& shape, KVmlShape& target) {
   const auto anchor = AnchorOnSheet(shape, helper_.Metrics());
+  const bool keepsNoData = KeepsNoClientData(shape, target);
   auto& data = target.MakeClientData();
   const auto read = std::exchange(data.anchor, ToClientAnchor(anchor));
   data.moveWithCells = anchor.placement != Placement::Absolute;
@@ -96,32 +106,38 @@ void DrawingClientInterpret::FillClientAnchor(const AbstractShape& shape, KVmlSh
   data.disabled = anchor.disabled;
   if (shape.script) data.script = ToVmlScript(*shape.script);
   // A shape that has not moved keeps its place as its form stated it, also between whole pixels.
-  const bool unmoved =
-      !shape.IsChild() && shape.vmlCorners == std::pair{shape.anchor.from, shape.anchor.to};
-  if (unmoved && read && target.style) {
-    data.anchor = read;
+  // A member of a group is where its group puts it.
+  const auto& corners = shape.IsChild() ? anchor : shape.anchor;
+  const bool unmoved = shape.vmlCorners == std::pair{corners.from, corners.to};
+  if (unmoved && target.style) {
+    if (read) data.anchor = read;
   } else if (!target.style || read != data.anchor) {
     target.style = StyleOfBox(AnchorBox(OnPixels(anchor), helper_.Metrics()));
   }
+  if (keepsNoData) target.clientData.reset();
 }
 
 void DrawingClientInterpret::FillObjectType(const AbstractShape& shape, KVmlShape& target) {
+  if (KeepsNoClientData(shape, target)) return;
   auto& data = target.MakeClientData();
   const bool isPicture = target.IsPictureFrame();
-  data.objType = isPicture ? vml::object_type::kPicture : vml::object_type::kShape;
+  const auto read = data.objType;
+  data.objType = isPicture ? vml::object_type::kPicture : PlainObjectType(read);
   (isPicture ? data.fmlaPict : data.fmlaTxbx) =
-      helper_.TokensToFormulaText(shape.cameraRange.value_or(shape.textLink));
-  data.fmlaMacro = helper_.TokensToFormulaText(shape.macro);
+      LinkedFormulaText(helper_, shape.cameraRange.value_or(shape.textLink));
+  data.fmlaMacro = MacroText(helper_, shape.macro);
   FillTextBox(helper_.Sheet().Book().Get<IStyles>(), shape, target);
 
+  // A word that was read keeps its spelling while it names what the shape still is.
   if (shape.comment) {
-    data.objType = vml::object_type::kNote;
+    data.objType = EqualsNoCase(read, vml::object_type::kNote) ? read : vml::object_type::kNote;
     data.cell = shape.comment->cell;
     data.visible = !shape.hidden;
   } else if (shape.formControl) {
     if (auto record = FillControlData(helper_, *shape.formControl, data)) {
       objects_.SetFormControl(std::move(*record));
     }
+    if (GetControlKindByObjType(read) == shape.formControl->kind) data.objType = read;
   } else if (shape.object && shape.object->type == OleObjectType::Control) {
     FillActiveXControl(shape, target);
   } else if (shape.object) {
@@ -132,8 +148,8 @@ void DrawingClientInterpret::FillObjectType(const AbstractShape& shape, KVmlShap
 void DrawingClientInterpret::FillActiveXControl(const AbstractShape& shape, KVmlShape& target) {
   auto& data = target.MakeClientData();
   data.objType = vml::object_type::kPicture;
-  data.control.fmlaLink = helper_.TokensToFormulaText(shape.object->linkedCell);
-  data.control.fmlaRange = helper_.TokensToFormulaText(shape.object->listFillRange);
+  data.control.fmlaLink = LinkedFormulaText(helper_, shape.object->linkedCell);
+  data.control.fmlaRange = LinkedFormulaText(helper_, shape.object->listFillRange);
 
   auto record = PersistActiveXControl(*shape.object);
   record.shapeId = *target.indexId;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "filter/vml/text_box_import.h"
 #include "filter/vml/text_words.h"
 #include "sdk/styles.h"
 
@@ -63,12 +64,50 @@ void FillParagraphs(const IStyles& styles, const TextFrame& frame, vml::KVmlText
   AppendPiece(block, text.substr(start), ApplyRunFormat(styles, *font));
 }
 
+/// A block as it was read. A line break that lies within a run of the file stays in it, so that
+/// the run is written as one element again.
+vml::KVmlTextBlock CopyBlock(const vml::KVmlTextBlock& read) {
+  vml::KVmlTextBlock block{.align = read.align};
+  block.paras.emplace_back();
+  for (const auto& paragraph : read.paras) {
+    auto& runs = block.paras.back().runs;
+    if (&paragraph != &read.paras.front()) {
+      const auto* previous = &paragraph - 1;
+      const auto& breakIn = previous->endParaRunPr;
+      if (!runs.empty() && (!breakIn || *breakIn == runs.back().properties)) {
+        runs.back().text += u'\n';
+      } else {
+        block.paras.emplace_back();
+      }
+    }
+    for (const auto& run : paragraph.runs) {
+      auto& current = block.paras.back().runs;
+      const bool continues = !current.empty() && current.back().text.ends_with(u'\n') &&
+                             current.back().properties == run.properties;
+      if (continues) {
+        current.back().text += run.text;
+      } else {
+        current.push_back(run);
+      }
+    }
+  }
+  return block;
+}
+
+/// A box that does not fit is not said to.
+std::optional<bool> StatedFit(bool fits) { return fits ? std::optional(true) : std::nullopt; }
+
+/// An anchor at the top left is not stated.
+std::optional<u8> StatedAnchor(u8 anchor) {
+  return anchor == 0 ? std::nullopt : std::optional(anchor);
+}
+
 vml::KVmlTextBoxStyle BoxStyleOf(const TextFrame& frame, TextPlace place) {
   vml::KVmlTextBoxStyle style{
-      .textAnchor = TextAnchorOf(place, frame.orientation),
+      .textAnchor = StatedAnchor(TextAnchorOf(place, frame.orientation)),
       .direction = kTextDirections.Backward(frame.direction).value(),
-      .fitShapeToText = frame.fit == drawing::TextFit::ShapeToText,
-      .fitTextToShape = frame.fit == drawing::TextFit::TextToShape,
+      .fitShapeToText = StatedFit(frame.fit == drawing::TextFit::ShapeToText),
+      .fitTextToShape = StatedFit(frame.fit == drawing::TextFit::TextToShape),
   };
   if (frame.orientation != TextOrientation::Horizontal) style.flow = LayoutFlow::Vertical;
   if (frame.orientation == TextOrientation::Upward) style.flowAlt = LayoutFlow::BottomToTop;
@@ -76,7 +115,9 @@ vml::KVmlTextBoxStyle BoxStyleOf(const TextFrame& frame, TextPlace place) {
   return style;
 }
 
-void FillTextInsets(const TextFrame& frame, vml::KVmlShape& target) {
+/// A box that was read without a mode keeps stating none while its margins are the usual ones.
+void FillTextInsets(const TextFrame& frame, bool wasRead, vml::KVmlShape& target) {
+  if (wasRead && !target.insetMode && !frame.insets) return;
   target.insetMode = frame.insets ? vml::InsetMode::Custom : vml::InsetMode::Auto;
   if (!frame.insets || *frame.insets == kVmlInsets) return;
   const auto length = [](i64 emu) { return vml::MUnit{static_cast<double>(emu), vml::Unit::Emu}; };
@@ -84,28 +125,54 @@ void FillTextInsets(const TextFrame& frame, vml::KVmlShape& target) {
   target.MakeTextbox().inset = {length(left), length(top), length(right), length(bottom)};
 }
 
+/// Where the text of a box that was read sits: its client data says so, or else its anchor does.
+TextPlace PlaceAsRead(const vml::KVmlTextbox& box, const vml::KVmlShape& target) {
+  if (target.clientData) return {target.clientData->hAlign, target.clientData->vAlign};
+  return PlaceOfTextAnchor(box.style.textAnchor.value_or(0), OrientationOf(box.style));
+}
+
+/// The host's text is still the one that the box was read with, in the same fonts.
+bool HoldsTextAsRead(const TextFrame& frame, const vml::KVmlTextbox& box) {
+  const auto read = BuildRichText(box);
+  return frame.text == read.text && frame.font == read.font &&
+         std::ranges::equal(frame.runs, read.runs, [](const auto& one, const auto& other) {
+           return one.start == other.start && one.font == other.font;
+         });
+}
+
 }  // namespace
 
 void FillTextBox(const IStyles& styles, const drawing::AbstractShape& shape,
                  vml::KVmlShape& target) {
-  // Of a shape that was read: its client data places the text, and the box stated no anchor.
-  const bool statesNoAnchor = target.textbox && target.textbox->style.textAnchor == 0;
-  if (!shape.textFrame || target.spt == vml::spt::kNoText) {
-    target.textbox.reset();
-    return;
-  }
+  const auto read = std::exchange(target.textbox, std::nullopt);
+  if (!shape.textFrame || target.spt == vml::spt::kNoText) return;
   const auto& frame = *shape.textFrame;
   const TextPlace place{kHAligns.Backward(frame.alignment).value(),
                         kVAligns.Backward(frame.anchoring).value()};
+  // A box that was read keeps its anchor while its text sits where it did, and the paragraphs of
+  // its blocks, each with its own alignment, while the text is the same.
+  const bool placedAsRead = read && PlaceAsRead(*read, target) == place &&
+                            OrientationOf(read->style) == frame.orientation;
   auto& clientData = target.MakeClientData();
   clientData.hAlign = place.horizontal;
   clientData.vAlign = place.vertical;
   target.MakeShapeStyle().wrapsText = frame.wrap;
-  FillTextInsets(frame, target);
+  FillTextInsets(frame, read.has_value(), target);
 
   auto& box = target.MakeTextbox();
   box.style = BoxStyleOf(frame, place);
-  if (statesNoAnchor) box.style.textAnchor = 0;
+  // Where the box of a shape that was read stated no anchor, its client data places the text.
+  if (placedAsRead || (read && !read->style.textAnchor)) {
+    box.style.textAnchor = read->style.textAnchor;
+  }
+  if (read && FitOf(read->style) == frame.fit) {
+    box.style.fitShapeToText = read->style.fitShapeToText;
+    box.style.fitTextToShape = read->style.fitTextToShape;
+  }
+  if (placedAsRead && !shape.comment && HoldsTextAsRead(frame, *read)) {
+    for (const auto& block : read->blocks) box.blocks.push_back(CopyBlock(block));
+    return;
+  }
   auto& block = box.blocks.emplace_back();
   block.align = place.horizontal;
   // The text of a comment is in the comments part.

@@ -51,6 +51,8 @@ void AppendPiece(TextFrame& frame, WStrView text, const vml::KVmlTextRunPr& prop
   frame.text += text;
 }
 
+}  // namespace
+
 /// Paragraphs before the first run add nothing. A line feed has the font that its paragraph ends
 /// in.
 TextFrame BuildRichText(const vml::KVmlTextbox& box) {
@@ -84,10 +86,13 @@ drawing::TextFit FitOf(const vml::KVmlTextBoxStyle& style) {
   return style.fitTextToShape == true ? TextToShape : None;
 }
 
+namespace {
+
 void ImportAlignment(const vml::KVmlShape& source, TextFrame& frame) {
-  const auto place = source.clientData
-                         ? TextPlace{source.clientData->hAlign, source.clientData->vAlign}
-                         : PlaceOfTextAnchor(source.textbox->style.textAnchor, frame.orientation);
+  const auto place =
+      source.clientData
+          ? TextPlace{source.clientData->hAlign, source.clientData->vAlign}
+          : PlaceOfTextAnchor(source.textbox->style.textAnchor.value_or(0), frame.orientation);
   frame.alignment = kHAligns.Forward(place.horizontal).value();
   frame.anchoring = kVAligns.Forward(place.vertical).value();
 }

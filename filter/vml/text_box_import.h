@@ -9,4 +9,10 @@ namespace xlsb {
 /// frame only for a text box, a comment or a control.
 void ImportVmlTextBox(const vml::KVmlShape& source, drawing::AbstractShape& shape);
 
+/// The text of a box and its fonts, as the host's frame holds them.
+drawing::TextFrame BuildRichText(const vml::KVmlTextbox& box);
+
+drawing::TextOrientation OrientationOf(const vml::KVmlTextBoxStyle& style);
+drawing::TextFit FitOf(const vml::KVmlTextBoxStyle& style);
+
 }  // namespace xlsb

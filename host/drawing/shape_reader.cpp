@@ -86,11 +86,10 @@ class ShapeReader {
       click.remove_attribute("tooltip");
     }
 
+    // The number is given anew on saving, and the extension goes where there is no VML form.
     if (const auto twin = DescendantNamed(identity, "compatExt")) {
       shape_.graphic.kind = GraphicKind::LegacyTwin;
       callback_.setShapeSpId(shape_, TextAttribute(twin, "spid"));
-      // The number is given anew on saving, and only when there is a VML form to go with it.
-      if (LocalName(twin.parent()) == "ext") RemoveExtension(twin.parent());
     }
   }
 

@@ -12,6 +12,8 @@ using drawing::GraphicKind;
 using drawing::ShapeKind;
 using drawing::SmartArt;
 
+constexpr std::string_view kCompatExtUri = "{63B3BB69-23CF-44E3-9099-C40C66FF867C}";
+
 /// Builds a shape's element from its markup or a template, and sets the model's values in it.
 class ShapeWriter {
  public:
@@ -63,8 +65,33 @@ class ShapeWriter {
     if (!identity) return;
     SetAttribute(identity, "id", shape_.Id());
     SetAttribute(identity, "name", shape_.name);
-    SetOptionalAttribute(identity, "hidden", shape_.hidden);
+    // A twin that is not a frame is hidden from the readers that show its VML form instead.
+    if (!IsShapeTwin() || shape_.hidden) SetOptionalAttribute(identity, "hidden", shape_.hidden);
     WriteHyperlink(identity);
+    WriteTwinNumber(identity);
+  }
+
+  bool IsShapeTwin() const {
+    return Graphic() == GraphicKind::LegacyTwin && kind_ != ShapeKind::GraphicFrame;
+  }
+
+  /// The number of a twin's VML form, in the extension that a twin other than a frame is known by.
+  void WriteTwinNumber(pugi::xml_node identity) {
+    auto twin = DescendantNamed(identity, "compatExt");
+    if (Graphic() != GraphicKind::LegacyTwin) {
+      if (twin && LocalName(twin.parent()) == "ext") RemoveExtension(twin.parent());
+      return;
+    }
+    if (!twin && !IsShapeTwin()) return;
+    if (!twin) {
+      auto list = ChildNamed(identity, "extLst");
+      if (!list) list = identity.append_child("a:extLst");
+      auto extension = list.append_child("a:ext");
+      SetAttribute(extension, "uri", kCompatExtUri);
+      twin = extension.append_child("a14:compatExt");
+      DeclarePrefix(twin, "a14", xmlns::kDrawing2010);
+    }
+    SetAttribute(twin, "spid", callback_.encodeVmlShapeId(shape_));
   }
 
   /// A link in the markup that has no id is what the model does not hold of the shape's.

@@ -1,6 +1,7 @@
 #include "host/drawing/shape_markup.h"
 #include "host/drawing/shape_tree.h"
 #include "host/vml/css.h"
+#include "host/vml/group.h"
 #include "host/vml/markup.h"
 #include "host/vml/retained.h"
 #include "host/vml/shape_element.h"
@@ -16,56 +17,10 @@ using drawing::AbstractShape;
 using vml::KVmlShape;
 using vml::ShapeCatalog;
 
-/// Turns the numbers that a group's members are placed by into lengths on the sheet.
-struct GroupAxis {
-  vml::Length Size(const vml::Length& number) const {
-    if (!number) return std::nullopt;
-    return vml::MUnit{number->value * size / range, vml::Unit::Point};
-  }
-
-  vml::Length Position(const vml::Length& number) const {
-    const double offset = number.value_or(vml::MUnit()).value - origin;
-    return vml::MUnit{start + offset * size / range, vml::Unit::Point};
-  }
-
-  /// The group's own, in points.
-  double start = 0;
-  double size = 0;
-
-  /// The numbers that they stand for.
-  double origin = 0;
-  double range = 1;
-};
-
 struct Group {
   AbstractShape* shape = nullptr;
-  GroupAxis horizontal;
-  GroupAxis vertical;
+  GroupAxes axes;
 };
-
-Group MeasureGroup(pugi::xml_node element, const vml::KVmlShapeStyle& style) {
-  constexpr double kDefaultRange = 1000;
-  const auto pairOf = [element](const char* name) {
-    const auto points = ParsePoints(TextOf(element, name));
-    return points.empty() ? vml::KVmlPoint() : points.front();
-  };
-  const auto axisOf = [](const vml::Length& start, const vml::Length& size, vml::MUnit origin,
-                         vml::MUnit range) {
-    return GroupAxis{InPoints(start), InPoints(size), origin.value,
-                     range.value > 0 ? range.value : kDefaultRange};
-  };
-  const auto origin = pairOf("coordorigin");
-  const auto range = pairOf("coordsize");
-  return {nullptr, axisOf(style.marginLeft, style.width, origin.x, range.x),
-          axisOf(style.marginTop, style.height, origin.y, range.y)};
-}
-
-void PlaceOnSheet(vml::KVmlShapeStyle& style, const Group& group) {
-  style.marginLeft = group.horizontal.Position(style.marginLeft);
-  style.marginTop = group.vertical.Position(style.marginTop);
-  style.width = group.horizontal.Size(style.width);
-  style.height = group.vertical.Size(style.height);
-}
 
 void TakeVisibility(pugi::xml_node element, const KVmlShape& shape, vml::Retained& retained) {
   CssStyle css(TextOf(element, "style"));
@@ -117,23 +72,29 @@ class Acceptor {
       adaptor_.RegisterShape(std::make_shared<KVmlShape>(std::move(source)));
       return;
     }
-    if (group) PlaceOnSheet(source.MakeShapeStyle(), *group);
+    if (group) PlaceOnSheet(source.MakeShapeStyle(), group->axes);
     auto* shape = adaptor_.AcceptShape(source, group ? group->shape : nullptr);
     if (shape) Complete(Shape::Of(*shape), source);
     if (source.catalog == ShapeCatalog::Group) AcceptMembers(source, shape);
   }
 
   void AcceptMembers(KVmlShape& source, AbstractShape* shape) {
-    auto group = MeasureGroup(source.retained->element, source.MakeShapeStyle());
-    group.shape = shape && shape->IsGroup() ? shape : nullptr;
+    Group group{shape && shape->IsGroup() ? shape : nullptr,
+                MeasureGroup(source.retained->element, source.MakeShapeStyle())};
     AcceptChildren(source.retained->element, &group);
     // Members that have twins stay where the drawing has put them.
     if (group.shape && shape->Children().empty()) shape->Layer().RemoveShape(*shape);
   }
 
   KVmlShape Read(pugi::xml_node element) const {
+    CssStyle css(TextOf(element, "style"));
+    const bool byLeftTop = css.Take(u"left") && !css.Take(u"margin-left");
+    const bool statesSpid = !element.attribute("o:spid").empty();
     auto shape = TakeShape(element);
     auto retained = std::make_shared<vml::Retained>();
+    retained->styleAsRead = shape.style;
+    retained->placedByLeftTop = byLeftTop;
+    retained->statesSpid = statesSpid;
     retained->document = document_;
     retained->element = element;
     if (shape.catalog != ShapeCatalog::ShapeType) {
@@ -162,9 +123,16 @@ class Acceptor {
     markup.form.retained = source.retained;
     // What the place was read from, so that a shape that stays where it was keeps its lengths.
     markup.form.style = source.style;
-    if (source.clientData) markup.form.MakeClientData().anchor = source.clientData->anchor;
-    if (source.textbox)
-      markup.form.MakeTextbox().style.textAnchor = source.textbox->style.textAnchor;
+    if (source.clientData) {
+      auto& data = markup.form.MakeClientData();
+      data.anchor = source.clientData->anchor;
+      data.objType = source.clientData->objType;
+      data.hAlign = source.clientData->hAlign;
+      data.vAlign = source.clientData->vAlign;
+    }
+    // The text as it was read, which is written again while the host's text is the same.
+    markup.form.textbox = source.textbox;
+    markup.form.insetMode = source.insetMode;
     if (!shape.IsGroup()) ResolveImages(shape, source.retained->element);
 
     adaptor_.OnShapeCreated(shape);

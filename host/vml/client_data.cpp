@@ -46,9 +46,12 @@ constexpr auto kObjectTypes = MakeMapping<WStrView, u32>({
     {u"note", kNote},
 });
 
-// From the file's words to the model's.
+// From the file's words to the model's. A word that is not needed comes first, and what goes
+// without saying may be said.
+constexpr Mapping<WStrView, WStrView, 4> kCheckStates{
+    {{{u"", u""}, {u"0", u""}, {u"1", u"Checked"}, {u"2", u"Mixed"}}}};
+
 using Words = Mapping<WStrView, WStrView, 3>;
-constexpr Words kCheckStates{{{{u"", u""}, {u"1", u"Checked"}, {u"2", u"Mixed"}}}};
 constexpr Words kSelectionTypes{
     {{{u"Single", u""}, {u"Multi", u"multi"}, {u"Extend", u"extended"}}}};
 constexpr Words kDropStyles{
@@ -56,6 +59,7 @@ constexpr Words kDropStyles{
 
 constexpr auto kHAligns = MakeMapping<WStrView, vml::HAlign>({
     {u"", vml::HAlign::Left},
+    {u"Left", vml::HAlign::Left},
     {u"Center", vml::HAlign::Center},
     {u"Right", vml::HAlign::Right},
     {u"Justify", vml::HAlign::Justify},
@@ -64,11 +68,21 @@ constexpr auto kHAligns = MakeMapping<WStrView, vml::HAlign>({
 
 constexpr auto kVAligns = MakeMapping<WStrView, vml::VAlign>({
     {u"", vml::VAlign::Top},
+    {u"Top", vml::VAlign::Top},
     {u"Center", vml::VAlign::Center},
     {u"Bottom", vml::VAlign::Bottom},
     {u"Justify", vml::VAlign::Justify},
     {u"Distributed", vml::VAlign::Distributed},
 });
+
+/// What a word of the file means, in any case.
+template <class Words>
+auto Meaning(const Words& words, WStrView word) -> std::optional<decltype(words.rows[0].second)> {
+  for (const auto& row : words.rows) {
+    if (EqualsNoCase(row.first, word)) return row.second;
+  }
+  return std::nullopt;
+}
 
 constexpr i32 vml::KVmlObjAnchor::*kAnchorFields[] = {
     &vml::KVmlObjAnchor::leftCol,   &vml::KVmlObjAnchor::leftOff,  &vml::KVmlObjAnchor::topRow,
@@ -155,9 +169,12 @@ void VisitClientData(Data& data, Fields fields) {
 struct FieldReader {
   void Retained(const char* /*name*/) const {}
 
+  /// A flag that is spelt out stays in the element, which a save writes again while it holds.
   void Flag(const char* name, bool& value, bool absent = false) const {
-    const auto text = TakeChild(element, name);
-    value = text ? ParseVmlBool(*text) : absent;
+    const auto child = element.child(name);
+    const auto text = child ? FromUtf8(child.text().get()) : WStr();
+    value = child ? ParseVmlBool(text) : absent;
+    if (child && Trimmed(text).empty()) pugi::xml_node(element).remove_child(child);
   }
 
   void Denial(const char* name, bool& value) const {
@@ -182,12 +199,13 @@ struct FieldReader {
     }
   }
 
+  /// A word that a save would spell otherwise stays in the element, as for a flag.
   void Word(const char* name, auto& value, const auto& words) const {
-    WStr word;
-    Text(name, word);
-    for (const auto& row : words.rows) {
-      if (EqualsNoCase(row.first, word)) value = row.second;
-    }
+    const auto child = element.child(name);
+    const auto text = FromUtf8(child.text().get());
+    const auto word = Trimmed(text);
+    if (const auto meant = Meaning(words, word)) value = *meant;
+    if (child && words.Backward(value) == word) pugi::xml_node(element).remove_child(child);
   }
 
   void Anchor(const char* name, std::optional<vml::KVmlObjAnchor>& value) const {
@@ -220,6 +238,11 @@ class FieldWriter {
   }
 
   void Flag(const char* name, bool value, bool absent = false) {
+    if (const auto spelt = element_.child(name)) {
+      if (ParseVmlBool(FromUtf8(spelt.text().get())) == value) return Retained(name);
+      if (spelt == rest_) rest_ = rest_.next_sibling();
+      element_.remove_child(spelt);
+    }
     if (value != absent) Add(name, value ? u"" : u"False");
   }
 
@@ -239,6 +262,11 @@ class FieldWriter {
   }
 
   void Word(const char* name, const auto& value, const auto& words) {
+    if (const auto spelt = element_.child(name)) {
+      if (Meaning(words, Trimmed(FromUtf8(spelt.text().get()))) == value) return Retained(name);
+      if (spelt == rest_) rest_ = rest_.next_sibling();
+      element_.remove_child(spelt);
+    }
     Text(name, words.Backward(value).value_or(u""));
   }
 

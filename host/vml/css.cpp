@@ -134,11 +134,11 @@ vml::Length ParseLength(WStrView text) {
   return vml::MUnit{*value, *unit};
 }
 
+/// A length that a file gave keeps its unit, also when it is 0.
 WStr LengthText(vml::MUnit length) {
-  if (length.unit == Unit::Twip || length.unit == Unit::Emu) {
-    length = {InPoints(length), Unit::Point};
-  }
-  if (length.value == 0) return u"0";
+  const bool made = length.unit == Unit::Twip || length.unit == Unit::Emu;
+  if (made) length = {InPoints(length), Unit::Point};
+  if (length.value == 0 && (made || length.unit == Unit::Bare)) return u"0";
   return DoubleToText(length.value, kLengthDigits).append(kUnits.Backward(length.unit).value());
 }
 

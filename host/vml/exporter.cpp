@@ -64,6 +64,7 @@ KVmlShape ExportShape(const drawing::AbstractShape& shape, IKDgDomClientIntepret
   client.FillClientAnchor(shape, form);
   client.FillObjectType(shape, form);
   client.FillHyperlink(shape, form);
+  retained->boxSetAnew = !markup || form.style != markup->form.style;
   return form;
 }
 

@@ -20,7 +20,8 @@ class Extent {
 
   WStr Scaled(vml::MUnit coordinate, const vml::Length& size) const {
     const double scaled = (InPoints(coordinate) - least_) / (greatest_ - least_) * InPoints(size);
-    return LengthText({std::isfinite(scaled) ? scaled : 0, vml::Unit::Point});
+    if (!std::isfinite(scaled) || scaled == 0) return u"0";
+    return LengthText({scaled, vml::Unit::Point});
   }
 
  private:

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/vml/css.h"
+#include "host/vml/group.h"
 #include "host/vml/markup.h"
 #include "host/vml/retained.h"
 #include "host/vml/shape_element.h"
@@ -76,7 +77,8 @@ class PartWriter {
       DefinePendingType();
       pendingType_ = shape.spt;
     } else {
-      AddShape(shape, *shape.retained);
+      TakeLayout(*shape.retained);
+      AddShape(shape, root_, nullptr);
     }
   }
 
@@ -89,6 +91,24 @@ class PartWriter {
   }
 
  private:
+  /// What the part that the shapes were read from says besides its shapes: the rest of its layout,
+  /// such as the table of regrouped ids and the rules of connectors, and its other elements.
+  void TakeLayout(const vml::Retained& retained) {
+    if (!retained.document || layoutTaken_) return;
+    layoutTaken_ = true;
+    const auto layout = idMap_.parent();
+    for (const auto child : retained.document->document_element().children()) {
+      if (CatalogOf(child)) continue;
+      if (std::string_view(child.name()) != "o:shapelayout") {
+        AppendCopy(root_, child);
+        continue;
+      }
+      for (const auto part : child.children()) {
+        if (std::string_view(part.name()) != "o:idmap") AppendCopy(layout, part);
+      }
+    }
+  }
+
   /// A definition that no shape of its type follows is the standard one.
   void DefinePendingType() {
     if (pendingType_) Define(StandardShapeType(*std::exchange(pendingType_, std::nullopt)));
@@ -101,37 +121,83 @@ class PartWriter {
     }
   }
 
-  void AddShape(const KVmlShape& shape, const vml::Retained& retained) {
-    const auto type = retained.typeElement ? retained.typeElement : StandardShapeType(shape.spt);
-    // The definition asked for before the first shape of a type is the one that the shape was
-    // read with, as the file wrote it; a shape made here has the standard one.
-    if (pendingType_ == shape.spt && shape.refersToType) pendingType_.reset();
-    DefinePendingType();
+  static pugi::xml_node TypeOf(const KVmlShape& shape) {
+    const auto& retained = *shape.retained;
+    return retained.typeElement ? retained.typeElement : StandardShapeType(shape.spt);
+  }
+
+  /// The definitions of the types that the members of a group refer to stand before the group.
+  void DefineMemberTypes(const KVmlShape& group) {
+    for (const auto& member : group.members) {
+      if (member.refersToType) Define(TypeOf(member));
+      DefineMemberTypes(member);
+    }
+  }
+
+  /// `group` is the one that `parent` stands for, if any.
+  void AddShape(const KVmlShape& shape, pugi::xml_node parent, const KVmlShape* group) {
+    const auto& retained = *shape.retained;
+    const auto type = TypeOf(shape);
+    if (!group) {
+      // The definition asked for before the first shape of a type is the one that the shape was
+      // read with, as the file wrote it; a shape made here has the standard one.
+      if (pendingType_ == shape.spt && shape.refersToType) pendingType_.reset();
+      DefinePendingType();
+      DefineMemberTypes(shape);
+    }
     if (shape.refersToType) Define(type);
 
-    auto element = AppendCopy(root_, retained.element);
+    auto element = AppendCopy(parent, retained.element);
+    // The members are written from the model, each in its place.
+    for (auto child = element.first_child(); child;) {
+      const auto next = child.next_sibling();
+      if (CatalogOf(child)) element.remove_child(child);
+      child = next;
+    }
     if (shape.refersToType && type) {
       SetAttribute(element, "type", u'#' + TextOf(type, "id"));
     } else if (TextOf(element, "type").empty()) {
       element.remove_attribute("type");
     }
-    SetStacking(element, shape);
+    SetStacking(element, shape, group != nullptr);
     if (retained.fillColor) SetAttribute(element, "fillcolor", ColorText(*retained.fillColor));
     if (retained.strokeColor) {
       SetAttribute(element, "strokecolor", ColorText(*retained.strokeColor));
     }
     RenewRelationships(element, retained.newIds);
     if (!retained.pictureId.empty()) SetPicture(element, retained.pictureId);
-    WriteShape(shape, element);
+    if (group) {
+      WriteShape(InGroup(shape, *group), element);
+    } else {
+      WriteShape(shape, element);
+    }
     PutStyleAfterType(element);
     PutDeclarationsLast(element);
     idBlocks_.insert(shape.indexId.value_or(0) / IShapeIds::kBlockSize);
+    for (const auto& member : shape.members) AddShape(member, element, &shape);
+    // The client data is always last.
+    if (const auto data = element.child("x:ClientData"); data && !shape.members.empty()) {
+      element.append_move(data);
+    }
   }
 
-  /// A shape that has no place in the stack of its own lies on those before it.
-  void SetStacking(pugi::xml_node element, const KVmlShape& shape) {
+  /// A member counts in the numbers of its group. One that stays where it was keeps its own.
+  static KVmlShape InGroup(const KVmlShape& member, const KVmlShape& group) {
+    auto placed = member;
+    const auto& retained = *member.retained;
+    if (!retained.boxSetAnew && retained.styleAsRead) {
+      placed.style = retained.styleAsRead;
+    } else if (placed.style && group.style) {
+      PlaceInGroup(*placed.style, MeasureGroup(group.retained->element, *group.style));
+    }
+    return placed;
+  }
+
+  /// A shape that has no place in the stack of its own lies on those before it; a member of a group
+  /// on those of its group.
+  void SetStacking(pugi::xml_node element, const KVmlShape& shape, bool isMember) {
     CssStyle css(TextOf(element, "style"));
-    css.AddMissing(CssStyle(u"z-index:" + IntToText(++shapeCount_)));
+    if (!isMember) css.AddMissing(CssStyle(u"z-index:" + IntToText(++shapeCount_)));
     const auto& retained = *shape.retained;
     // A shape that shows as it did says so as it did.
     if (retained.shownAsRead == IsShown(shape, retained)) {
@@ -147,6 +213,7 @@ class PartWriter {
   pugi::xml_document document_;
   pugi::xml_node root_;
   pugi::xml_node idMap_;
+  bool layoutTaken_ = false;
   std::set<std::string> typeIds_;
   std::set<u32> idBlocks_;
   std::optional<u32> pendingType_;

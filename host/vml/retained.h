@@ -25,7 +25,19 @@ struct vml::Retained {
   std::optional<WStr> visibility;
   std::optional<bool> shownAsRead;
 
+  /// The style's lengths as the element gave them, which for a member of a group are numbers of
+  /// the group's; and whether it placed the shape by "left" and "top" rather than by its margins.
+  std::optional<KVmlShapeStyle> styleAsRead;
+  bool placedByLeftTop = false;
+
+  /// Whether the element gave its number in an o:spid of its own, also where its id holds it.
+  bool statesSpid = false;
+
   // The rest is for writing.
+
+  /// Whether the client gave the shape a box other than the one it was read with, which the ends
+  /// and corners of its outline must then fill.
+  bool boxSetAnew = false;
 
   /// The relationship to the shape's own picture.
   WStr pictureId;

@@ -4,6 +4,7 @@
 #include "host/vml/css.h"
 #include "host/vml/markup.h"
 #include "host/vml/outline.h"
+#include "host/vml/retained.h"
 #include "host/vml/text_box.h"
 #include "platform/mapping.h"
 #include "platform/text.h"
@@ -43,6 +44,12 @@ constexpr auto kLengths = MakeMapping<WStrView, vml::Length KVmlShapeStyle::*>({
     {u"height", &KVmlShapeStyle::height},
 });
 
+/// What a shape that is placed by them calls its margins.
+constexpr auto kLeftTop = MakeMapping<WStrView, WStrView>({
+    {u"margin-left", u"left"},
+    {u"margin-top", u"top"},
+});
+
 constexpr auto kPathFlags = MakeMapping<const char*, std::optional<bool> vml::KVmlPath::*>({
     {"shadowok", &vml::KVmlPath::shadowOk},
     {"o:extrusionok", &vml::KVmlPath::extrusionOk},
@@ -51,6 +58,7 @@ constexpr auto kPathFlags = MakeMapping<const char*, std::optional<bool> vml::KV
 });
 
 constexpr auto kTextAnchors = MakeMapping<WStrView, u8>({
+    {u"top", 0},
     {u"middle", 1},
     {u"bottom", 2},
     {u"top-center", 3},
@@ -148,29 +156,33 @@ void TakeStyle(pugi::xml_node element, KVmlShape& shape) {
   style.wrapsText = !css.TakeIf(u"mso-wrap-style", u"none");
   if (shape.textbox) {
     const auto anchor = css.Take(u"v-text-anchor").value_or(u"");
-    shape.textbox->style.textAnchor = kTextAnchors.Forward(anchor).value_or(0);
+    shape.textbox->style.textAnchor = kTextAnchors.Forward(anchor);
   }
   SetAttribute(element, "style", css.Text());
 }
 
 void WriteIds(const KVmlShape& shape, pugi::xml_node element) {
   const auto spid = WStr(kShapeIdPrefix) + IntToText(shape.indexId.value_or(0));
-  if (!shape.id.empty()) element.prepend_attribute("o:spid") = ToUtf8(spid).c_str();
+  const bool statesSpid = shape.retained && shape.retained->statesSpid;
+  if (!shape.id.empty() || statesSpid) element.prepend_attribute("o:spid") = ToUtf8(spid).c_str();
   element.prepend_attribute("id") = ToUtf8(shape.id.empty() ? spid : IdOfName(shape.id)).c_str();
 }
 
 void WriteStyle(const KVmlShape& shape, pugi::xml_node element) {
   if (!shape.style) return;
   CssStyle css(u"position:absolute");
-  for (const auto& [name, length] : kLengths.rows) css.AddLength(name, *shape.style.*length);
+  const bool byLeftTop = shape.retained && shape.retained->placedByLeftTop;
+  for (const auto& [name, length] : kLengths.rows) {
+    css.AddLength(byLeftTop ? kLeftTop.Forward(name).value_or(name) : name, *shape.style.*length);
+  }
   if (!shape.style->wrapsText) css.Add(u"mso-wrap-style", u"none");
-  if (const auto anchor =
-          kTextAnchors.Backward(shape.textbox ? shape.textbox->style.textAnchor : 0)) {
-    css.Add(u"v-text-anchor", *anchor);
+  const auto anchor = shape.textbox ? shape.textbox->style.textAnchor : std::nullopt;
+  if (const auto word = anchor ? kTextAnchors.Backward(*anchor) : std::nullopt) {
+    css.Add(u"v-text-anchor", *word);
   }
   css.AddMissing(CssStyle(TextOf(element, "style")));
   SetAttribute(element, "style", css.Text());
-  FitOutlineToBox(element, *shape.style);
+  if (shape.retained && shape.retained->boxSetAnew) FitOutlineToBox(element, *shape.style);
 }
 
 /// A new child stands before the client data, which is always last.
@@ -220,7 +232,10 @@ void WriteShape(const KVmlShape& shape, pugi::xml_node element) {
   if (!shape.href.empty()) SetAttribute(element, "href", shape.href);
   if (!shape.title.empty()) SetAttribute(element, "title", shape.title);
   if (shape.insetMode == vml::InsetMode::Auto) SetAttribute(element, "o:insetmode", u"auto");
-  if (shape.insetMode == vml::InsetMode::Custom) element.remove_attribute("o:insetmode");
+  // Custom margins need not be stated, and stay so where the file stated them.
+  if (shape.insetMode == vml::InsetMode::Custom && TextOf(element, "o:insetmode") != u"custom") {
+    element.remove_attribute("o:insetmode");
+  }
   for (const auto& [name, flag] : kPathFlags.rows) {
     const auto& value = shape.path.*flag;
     if (value) SetAttribute(MakeChild(element, "v:path"), name, VmlBoolText(*value));

@@ -156,7 +156,11 @@ std::optional<bool> TakeBool(CssStyle& css, WStrView name) {
 
 vml::KVmlTextBoxStyle TakeBoxStyle(CssStyle& css) {
   vml::KVmlTextBoxStyle style;
-  style.flow = kFlows.Forward(css.Take(u"layout-flow").value_or(u"")).value_or(style.flow);
+  if (const auto word = css.Take(u"layout-flow")) {
+    style.flow = kFlows.Forward(*word).value_or(style.flow);
+    // What goes without saying stays said, while the text runs so.
+    if (style.flow == LayoutFlow::Horizontal) css.Add(u"layout-flow", *word);
+  }
   style.flowAlt = kFlows.Forward(css.Take(u"mso-layout-flow-alt").value_or(u""));
   const bool byContext = css.TakeIf(u"mso-direction-alt", u"auto");
   if (EqualsNoCase(css.Take(u"direction").value_or(u""), u"rtl")) {
@@ -177,17 +181,23 @@ CssStyle CssOf(const vml::KVmlTextBoxStyle& style) {
   if (style.flowAlt) css.Add(u"mso-layout-flow-alt", kFlows.Backward(*style.flowAlt).value());
   if (style.direction == vml::TextDir::RightToLeft) css.Add(u"direction", u"RTL");
   if (style.direction == vml::TextDir::Context) css.Add(u"mso-direction-alt", u"auto");
-  if (style.fitShapeToText == true) css.Add(u"mso-fit-shape-to-text", u"t");
-  if (style.fitTextToShape == true) css.Add(u"mso-fit-text-to-shape", u"t");
+  if (style.fitShapeToText) css.Add(u"mso-fit-shape-to-text", VmlBoolText(*style.fitShapeToText));
+  if (style.fitTextToShape) css.Add(u"mso-fit-text-to-shape", VmlBoolText(*style.fitTextToShape));
   return css;
 }
 
-/// The innermost of the elements that give a run its look.
+/// The innermost of the elements that give a run its look. A run that states no font has none.
 pugi::xml_node AppendFormat(pugi::xml_node block, const KVmlTextRunPr& run) {
-  auto element = block.append_child("font");
-  if (!run.typeFace.empty()) SetAttribute(element, "face", run.typeFace);
-  if (run.size != 0) SetAttribute(element, "size", IntToText(run.size));
-  SetAttribute(element, "color", ColorText(run.color));
+  auto element = block;
+  if (!run.typeFace.empty() || run.size != 0 || run.color != vml::KVmlColor() || run.charset ||
+      run.pitchFamily != 0) {
+    element = block.append_child("font");
+    if (!run.typeFace.empty()) SetAttribute(element, "face", run.typeFace);
+    if (run.size != 0) SetAttribute(element, "size", IntToText(run.size));
+    SetAttribute(element, "color", ColorText(run.color));
+    if (run.charset) SetAttribute(element, "charset", IntToText(*run.charset));
+    if (run.pitchFamily != 0) SetAttribute(element, "family", IntToText(run.pitchFamily));
+  }
   for (const auto& [name, emphasis] : kEmphases.rows) {
     if (run.*emphasis) element = element.append_child(name.data());
   }

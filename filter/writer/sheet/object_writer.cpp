@@ -1,5 +1,6 @@
 #include "filter/writer/sheet/object_writer.h"
 
+#include "filter/core/biff12/flag_members.h"
 #include "filter/core/biff12/object_layout.h"
 #include "filter/core/biff12/record_writer.h"
 #include "filter/drawing/write_helper.h"
@@ -15,10 +16,14 @@
 namespace xlsb {
 namespace {
 
-ole_object::UpdateMode UpdateModeOf(const OleObjectRecord& object) {
+/// The mode as read, while it still says what the link says: an embedded object has no use for it.
+u32 UpdateModeOf(const OleObjectRecord& object) {
   using enum ole_object::UpdateMode;
-  if (!object.link) return None;
-  return object.link->updatesAlways ? Always : OnCall;
+  const auto& kept = object.updateModeAsRead;
+  if (!object.link) return kept.value_or(static_cast<u32>(None));
+  const bool keptAlways = kept && ole_object::UpdateMode{*kept} == Always;
+  if (kept && keptAlways == object.link->updatesAlways) return *kept;
+  return static_cast<u32>(object.link->updatesAlways ? Always : OnCall);
 }
 
 }  // namespace
@@ -92,7 +97,8 @@ void KObjectWriter::WriteOleObject(const OleObjectRecord& object) const {
       .U32(object.aspect)
       .U32(UpdateModeOf(object))
       .U32(object.shapeId)
-      .U16(kLinked.If(object.link.has_value()) | kAutoLoad.If(object.autoLoad))
+      .U16(KeepUnowned(object.flagsAsRead, kOwned,
+                       kLinked.If(object.link.has_value()) | kAutoLoad.If(object.autoLoad)))
       .WriteXLWideString(object.progId);
   if (const auto& link = object.link) {
     out.WriteFormula(target_.env.FormulaEncoder().EncodeOleLinkFormula(

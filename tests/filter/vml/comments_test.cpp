@@ -263,6 +263,26 @@ TEST(Comments, KeepTheDefinitionOfTheirTypeAndSayWhetherTheyShowAsTheFileDid) {
   }
 }
 
+TEST(Comments, KeepTheAnchorOfTheirTextWhereTheClientDataDoesNotPlaceIt) {
+  const std::string box = "<v:textbox><div style='text-align:left'></div></v:textbox>";
+  const auto saved = Resave(PackageWithVml(Note(1025, 0, "", box, "style='v-text-anchor:top'") +
+                                           Note(1026, 1, "", box, "style='v-text-anchor:middle'")));
+  const auto styles = SavedVml(saved).All("//v:shape/@style");
+  ASSERT_EQ(styles.size(), 2u);
+  EXPECT_THAT(styles[0], HasSubstr("v-text-anchor:top"));
+  EXPECT_THAT(styles[1], HasSubstr("v-text-anchor:middle"));
+}
+
+TEST(Comments, KeepWhatTheirBoxStatesThatGoesWithoutSaying) {
+  const SavedVml vml(Resave(PackageWithVml(Note(
+      1025, 0, "",
+      "<v:textbox style='layout-flow:horizontal;mso-fit-shape-to-text:f'><div></div></v:textbox>",
+      "o:insetmode='custom'"))));
+  EXPECT_EQ(vml("//v:shape/@o:insetmode"), "custom");
+  EXPECT_THAT(vml("//v:textbox/@style"), HasSubstr("layout-flow:horizontal"));
+  EXPECT_THAT(vml("//v:textbox/@style"), HasSubstr("mso-fit-shape-to-text:f"));
+}
+
 TEST(Comments, OfABookMadeHereHaveTheStandardDefinitionOfTheirTypeAndComeBackTheSame) {
   const auto book = Open(MakePackage());
   auto& comments = book->Sheet(0).Get<IComments>();

@@ -39,9 +39,16 @@ TEST(FormControls, EachKindKeepsItsOwnSettingsAndRestatesThemInAPart) {
        R"(objectType="Button" val="0"/>)"},
       {"Checkbox", "Disabled Checked=2 FmlaLink=$A$1 NoThreeD",
        R"(objectType="CheckBox" checked="Mixed" fmlaLink="$A$1" noThreeD="1" val="0"/>)"},
+      {"CheckBox", "Checked=1", R"(objectType="CheckBox" checked="Checked" val="0"/>)"},
+      // Words that go without saying, said.
+      {"Checkbox", "TextHAlign=Left Checked=0 NoThreeD=True",
+       R"(objectType="CheckBox" noThreeD="1" val="0"/>)"},
+      {"Checkbox", "Accel=70000 FmlaLink='Sheet1'!a1",
+       R"(objectType="CheckBox" fmlaLink="'Sheet1'!a1" val="0"/>)"},
       {"Radio", "Checked=1 FmlaLink=Sheet1!$B$2 FirstButton",
        R"(checked="Checked" firstButton="1" fmlaLink="Sheet1!$B$2" val="0"/>)"},
       {"Radio", "FmlaLink=$B$2", R"(objectType="Radio" fmlaLink="$B$2" val="0"/>)"},
+      {"Radio", "FmlaMacro=Module1.Run Checked=2", R"(checked="Mixed" val="0"/>)"},
       {"GBox", "Accel=71 NoThreeD FmlaGroup=$C$3", R"(objectType="GBox" noThreeD="1" val="0"/>)"},
       {"Scroll", "Val=9 Min=2 Max=30000 Inc=3 Page=10 Horiz Dx=22",
        R"(dx="22" horiz="1" inc="3" max="30000" min="2" page="10" val="9"/>)"},
@@ -50,10 +57,21 @@ TEST(FormControls, EachKindKeepsItsOwnSettingsAndRestatesThemInAPart) {
        "SelType=Single LCT=Normal DropStyle=ComboEdit DropLines=5",
        R"(dropLines="5" fmlaRange="$A$1:$A$9" horiz="1" inc="2" min="1" noThreeD="1" page="5" )"
        R"(sel="3" val="0"/>)"},
+      {"Drop",
+       "Val=0 Min=0 Max=0 Inc=1 Page=0 Dx=80 Sel=70000 SelType=Single DropStyle=Combo "
+       "DropLines=70000",
+       R"(dropLines="70000" sel="70000" val="0"/>)"},
       {"List",
        "Val=0 Min=0 Max=0 Inc=1 Page=0 Dx=80 Sel=0 SelType=Extend MultiSel=2 ListItem=a ListItem=b",
        R"(multiSel="2" seltype="extended" val="0">)"
        R"(<itemLst><item val="a"/><item val="b"/></itemLst></formControlPr>)"},
+      {"List",
+       "Val=0 Min=0 Max=0 Inc=1 Page=0 Dx=80 Sel=0 SelType=Multi MultiSel=1,3 ListItem=a "
+       "ListItem=b",
+       R"(multiSel="1,3" seltype="multi" val="0"><itemLst>)"
+       R"(<item val="a"/><item val="b"/></itemLst></formControlPr>)"},
+      {"List", "Val=0 Min=0 Max=0 Inc=1 Page=0 Dx=80 Sel=0 SelType=Multi MultiSel=1,3",
+       R"(multiSel="1,3" seltype="multi" val="0"/>)"},
   };
   for (const auto& control : cases) {
     SCOPED_TRACE(control.type);
@@ -192,6 +210,31 @@ TEST(FormControls, ACaptionKeepsTheRunsOfItsFileWithTheirLineBreaksAndWithoutAnA
   EXPECT_EQ(vml("string(//font[2]/@face)"), "Arial");
 }
 
+TEST(FormControls, EachParagraphOfACaptionKeepsItsOwnAlignment) {
+  const auto package = PackageWithVml(VmlShape(
+      1025, "Button", "<x:TextHAlign>Center</x:TextHAlign>",
+      "<v:textbox><div style='text-align:center'><font size='220'><b>New</b></font><font "
+      "size='220'><i>Button</i></font></div><div style='text-align:left'><font size='220'>Second"
+      "</font></div><div><font size='220'>Third</font></div></v:textbox>"));
+  const auto book = Open(package);
+  EXPECT_EQ(ShapesOf(*book)[0]->textFrame->text, u"NewButton\nSecond\nThird");
+
+  const SavedVml vml(Resave(package));
+  EXPECT_EQ(vml("count(//div)"), "3");
+  EXPECT_THAT(vml.All("//div/@style"), ElementsAre("text-align:center", "text-align:left"));
+  EXPECT_EQ(vml("concat(//div[1], '|', //div[2], '|', //div[3])"), "NewButton|Second|Third");
+}
+
+TEST(FormControls, ACaptionKeepsARunWithoutAFontAndTheCharacterSetOfAFont) {
+  const SavedVml vml(Resave(PackageWithVml(
+      VmlShape(1025, "Button", "",
+               "<v:textbox><div>Plain <font face='Tahoma' size='160' color='auto' charset='238' "
+               "family='2'>set</font></div></v:textbox>"))));
+  EXPECT_EQ(vml("//div/text()"), "Plain ");
+  EXPECT_EQ(vml("concat(count(//font), //font/@charset, ' ', //font/@family)"), "1238 2");
+  EXPECT_EQ(vml("count(//v:shape/@o:insetmode)"), "0");
+}
+
 TEST(FormControls, ACaptionPlacedByItsClientDataGainsNoAnchorInTheStyle) {
   const auto saved = Resave(PackageWithVml(VmlShape(
       1025, "Button", "<x:TextHAlign>Center</x:TextHAlign><x:TextVAlign>Center</x:TextVAlign>",
@@ -234,6 +277,99 @@ Package PackageWithTwin(const std::string& vmlShapes) {
             spid="_x0000_s1027"/></a:graphicData></a:graphic></xdr:graphicFrame>
       <xdr:clientData/></xdr:twoCellAnchor></xdr:wsDr>)"));
   return package;
+}
+
+/// A drawing that holds the twin of VML shape 1027 in `frame`, with the extension that names it.
+Package PackageWithShapeTwin(const std::string& vmlShapes, const std::string& frame) {
+  auto package = PackageWithTwin(vmlShapes);
+  const std::string compatExt = R"(<a:extLst><a:ext uri="{63B3BB69-23CF-44E3-9099-C40C66FF867C}">)"
+                                R"(<a14:compatExt spid="_x0000_s1027"/></a:ext></a:extLst>)";
+  const std::string sp =
+      R"(<xdr:sp macro="" textlink=""><xdr:nvSpPr><xdr:cNvPr id="1027" name="Check Box 3" )"
+      R"(hidden="1">)" +
+      compatExt +
+      R"(</xdr:cNvPr><xdr:cNvSpPr/></xdr:nvSpPr><xdr:spPr bwMode="auto"><a:xfrm>)"
+      R"(<a:off x="1" y="2"/><a:ext cx="3" cy="4"/></a:xfrm><a:prstGeom prst="rect"/>)"
+      R"(</xdr:spPr><xdr:txBody><a:bodyPr/><a:p><a:r><a:t>Check</a:t></a:r></a:p>)"
+      R"(</xdr:txBody></xdr:sp>)";
+  auto drawing = package.TextOf("xl/drawings/drawing1.xml");
+  const auto start = drawing.find("<xdr:graphicFrame>");
+  const auto end = drawing.find("</xdr:graphicFrame>") + std::strlen("</xdr:graphicFrame>");
+  auto twin = frame == "sp" ? sp : drawing.substr(start, end - start);
+  if (frame != "sp")
+    twin.replace(twin.find("/>", twin.find("cNvPr")), 2, ">" + compatExt + "</xdr:cNvPr>");
+  drawing.replace(start, end - start, twin);
+  drawing.insert(drawing.find("<xdr:twoCellAnchor>"),
+                 R"(<mc:AlternateContent xmlns:mc="http://schemas.openxmlformats.org/)"
+                 R"(markup-compatibility/2006"><mc:Choice xmlns:a14="http://schemas.microsoft.com/)"
+                 R"(office/drawing/2010/main" Requires="a14">)");
+  drawing.insert(drawing.find("</xdr:wsDr>"), "</mc:Choice><mc:Fallback/></mc:AlternateContent>");
+  package.parts["xl/drawings/drawing1.xml"] = BytesOf(drawing);
+  return package;
+}
+
+TEST(FormControls, ATwinKeepsItsElementAndTheNumberOfItsForm) {
+  for (const std::string frame : {"sp", "graphicFrame"}) {
+    SCOPED_TRACE(frame);
+    const auto saved = Resave(PackageWithShapeTwin(VmlShape(1027, "Checkbox", kAnchor), frame));
+    const auto drawing = saved.TextOf(saved.Related(kSheetPart, PartKind::Drawing).at(0));
+    EXPECT_THAT(drawing, HasSubstr("<xdr:" + frame));
+    EXPECT_THAT(drawing, HasSubstr(R"(<a14:compatExt spid="_x0000_s1027"/>)"));
+    EXPECT_EQ(frame == "sp", drawing.find("<a:t>Check</a:t>") != std::string::npos);
+    EXPECT_EQ(ShapesOf(*Open(saved)).size(), 1u);
+  }
+}
+
+TEST(FormControls, AGroupOfControlsKeepsItsTwinAndItsFormWithTheirMembers) {
+  const auto twin = [](int id, const std::string& name, int x, int y) {
+    return R"(<xdr:sp macro="" textlink=""><xdr:nvSpPr><xdr:cNvPr id=")" + std::to_string(id) +
+           R"(" name=")" + name +
+           R"(" hidden="1"><a:extLst><a:ext uri="{63B3BB69-23CF-44E3-9099-C40C66FF867C}">)"
+           R"(<a14:compatExt spid="_x0000_s)" +
+           std::to_string(id) +
+           R"("/></a:ext></a:extLst></xdr:cNvPr><xdr:cNvSpPr/></xdr:nvSpPr><xdr:spPr><a:xfrm>)"
+           R"(<a:off x=")" +
+           std::to_string(x) + R"(" y=")" + std::to_string(y) +
+           R"("/><a:ext cx="1587500" cy="762000"/></a:xfrm><a:prstGeom prst="rect"/></xdr:spPr>)"
+           R"(</xdr:sp>)";
+  };
+  auto package = PackageWithShapeTwin(
+      "<v:group id='_x0000_s1030' style='position:absolute;margin-left:48pt;margin-top:60pt;"
+      "width:250pt;height:120pt' coordsize='1000,480'>" +
+          VmlShape(1025, "Button", "", "",
+                   "style='position:absolute;left:0;top:0;width:500;height:240'") +
+          VmlShape(1026, "Checkbox", "", "",
+                   "style='position:absolute;left:500;top:240;width:500;height:240'") +
+          "</v:group>",
+      "sp");
+  auto drawing = package.TextOf("xl/drawings/drawing1.xml");
+  const auto start = drawing.find("<xdr:sp ");
+  const auto end = drawing.find("</xdr:sp>") + std::strlen("</xdr:sp>");
+  drawing.replace(
+      start, end - start,
+      R"(<xdr:grpSp><xdr:nvGrpSpPr><xdr:cNvPr id="1030" name="Group 6"><a:extLst>)"
+      R"(<a:ext uri="{63B3BB69-23CF-44E3-9099-C40C66FF867C}"><a14:compatExt spid="_x0000_s1030"/>)"
+      R"(</a:ext></a:extLst></xdr:cNvPr><xdr:cNvGrpSpPr/></xdr:nvGrpSpPr><xdr:grpSpPr><a:xfrm>)"
+      R"(<a:off x="609600" y="762000"/><a:ext cx="3175000" cy="1524000"/>)"
+      R"(<a:chOff x="609600" y="762000"/><a:chExt cx="3175000" cy="1524000"/></a:xfrm>)"
+      R"(</xdr:grpSpPr>)" +
+          twin(1025, "Button 1", 609600, 762000) + twin(1026, "Check Box 2", 2197100, 1524000) +
+          "</xdr:grpSp>");
+  package.parts["xl/drawings/drawing1.xml"] = BytesOf(drawing);
+
+  for (const auto& saved : {Resave(package), Resave(Resave(package))}) {
+    const SavedVml vml(saved);
+    EXPECT_EQ(vml("count(/xml/v:shape)"), "0");
+    EXPECT_THAT(vml.All("//v:group/v:shape/@id"), ElementsAre("_x0000_s1025", "_x0000_s1026"));
+    EXPECT_EQ(vml("//v:group/@id"), "_x0000_s1030");
+    EXPECT_EQ(vml("//v:group/v:shape[2]/@style"),
+              "position:absolute;left:500;top:240;width:500;height:240");
+    const auto drawing = saved.TextOf(saved.Related(kSheetPart, PartKind::Drawing).at(0));
+    for (const auto* spid : {"_x0000_s1030", "_x0000_s1025", "_x0000_s1026"}) {
+      EXPECT_THAT(drawing, HasSubstr(std::string("<a14:compatExt spid=\"") + spid + "\"/>"));
+    }
+    EXPECT_THAT(drawing, HasSubstr("<xdr:grpSp>"));
+  }
 }
 
 TEST(FormControls, AControlAndItsTwinStayOneShapeWithOneId) {

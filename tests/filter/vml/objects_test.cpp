@@ -85,6 +85,16 @@ TEST(ActiveX, EveryPersistenceComesBackAsItWas) {
   }
 }
 
+TEST(ActiveX, TheClassIsSpeltAsItWasRead) {
+  for (const std::string classId :
+       {"Forms.CommandButton.1", "{d7053240-ce69-11cd-a777-00dd01143c57}",
+        "D7053240-CE69-11CD-A777-00DD01143C57"}) {
+    const auto ocx = Ocx(R"(r:id="rId1" ax:persistence="persistStreamInit")", {}, classId);
+    const auto saved = Resave(PackageWithControl(ocx, Hex(kButtonClassHex + "0102")));
+    EXPECT_THAT(saved.TextOf(saved.Related(kSheetPart, PartKind::ActiveX).at(0)), EndsWith(ocx));
+  }
+}
+
 TEST(ActiveX, AStateThatIsNotUnderstoodIsKeptAndOneThatIsMissingIsNotMadeUp) {
   const auto binariesOf = [](const std::string& attributes) {
     const auto saved = Resave(PackageWithControl(Ocx(attributes), Hex("0102")));
@@ -172,6 +182,8 @@ TEST(OleObjects, ADocumentKeepsItsBytesTypesAndFlags) {
   } cases[] = {
       {OleObject(1, 0, 0, u"Word.Document.8"), {object, u"application/msword", u"xl/a.doc"}},
       {OleObject(4, 0, 2, u"Show.12"), {package, u"application/x-show", u"xl/a.pptx"}},
+      // A thumbnail, an update mode and a flag that an embedded object has no use for.
+      {OleObject(2, 3, 6, u"Package"), {object, u"application/x-package", u"xl/a.bin"}},
   };
   for (auto document : cases) {
     auto source = PackageWithObject(Record(document.record).Text(u"rId2"));

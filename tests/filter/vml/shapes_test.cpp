@@ -18,6 +18,8 @@ constexpr drawing::Rect InPoints(i64 x, i64 y, i64 width, i64 height) {
   return {x * kEmuPerPoint, y * kEmuPerPoint, width * kEmuPerPoint, height * kEmuPerPoint};
 }
 
+const std::string kAnchorOfButton = "<x:Anchor>0, 0, 0, 0, 0, 13, 0, 13</x:Anchor>";
+
 TEST(VmlShapes, WithoutAnAnchorTheGeometryGivesThePlace) {
   const std::pair<std::string, drawing::Rect> cases[] = {
       {"<v:rect style='margin-left:1in;margin-top:96px;width:24pt;height:2.5pc'/>",
@@ -41,6 +43,30 @@ TEST(VmlShapes, ThePointsOfALineFollowItsBox) {
   const SavedVml vml(Resave(Save(*book)));
   EXPECT_THAT(vml("//v:line/@style"), HasSubstr("margin-left:30pt;margin-top:30pt"));
   EXPECT_EQ(vml("concat(//v:line/@from, ' ', //v:line/@to)"), "0,15pt 120pt,0");
+}
+
+TEST(VmlShapes, TheEndsOfALineThatHasNotMovedStayAsRead) {
+  const std::string anchor = "<x:Anchor>1, 6, 1, 0, 3, 8, 6, 0</x:Anchor>";
+  const SavedVml vml(Resave(PackageWithVml(
+      "<v:line id='_x0000_s1025' from='3pt,15pt' to='136.5pt,90pt' style='position:absolute'>"
+      "<x:ClientData ObjectType='Shape'>" +
+      anchor +
+      "</x:ClientData></v:line>"
+      "<v:polyline id='_x0000_s1026' points='10pt,10pt,80pt,40pt,120pt,5pt' "
+      "style='position:absolute'><x:ClientData ObjectType='Shape'>" +
+      anchor + "</x:ClientData></v:polyline>")));
+  EXPECT_EQ(vml("concat(//v:line/@from, ' ', //v:line/@to)"), "3pt,15pt 136.5pt,90pt");
+  EXPECT_EQ(vml("//v:polyline/@points"), "10pt,10pt,80pt,40pt,120pt,5pt");
+  EXPECT_EQ(vml("//v:line/x:ClientData/x:Anchor"), "1, 6, 1, 0, 3, 8, 6, 0");
+}
+
+TEST(VmlShapes, AShapeKeepsItsOwnNumberAndTheUnitsOfItsLengths) {
+  const SavedVml vml(Resave(PackageWithVml(
+      VmlShape(1025, "Button", kAnchorOfButton, "",
+               "o:spid='_x0000_s1025' style='position:absolute;margin-left:0pt;margin-top:0in;"
+               "width:10pt;height:10pt'"))));
+  EXPECT_EQ(vml("//v:shape/@o:spid"), "_x0000_s1025");
+  EXPECT_THAT(vml("//v:shape/@style"), HasSubstr("margin-left:0pt;margin-top:0in"));
 }
 
 TEST(VmlShapes, OnAChartSheetAnAnchorCountsFourThousandthsOfTheChart) {
@@ -118,22 +144,47 @@ TEST(VmlShapes, WithoutClientDataTheTextAnchorAlignsTurnedText) {
   EXPECT_EQ(frame.insets, (drawing::TextInsets{0, 18288, 27432, 0}));
 }
 
-TEST(VmlShapes, TheMembersOfAGroupKeepTheirPlaceOnTheSheet) {
+TEST(VmlShapes, AGroupKeepsItsMembersInItsOwnNumbers) {
   const auto package = PackageWithVml(
-      "<v:group style='margin-left:60pt;margin-top:30pt;width:300pt;height:150pt' "
-      "coordorigin='100,100' coordsize='100,50'>" +
-      VmlShape(1026, "Button", "", "", "style='left:110;top:120;width:20;height:10'") +
+      "<v:group id='_x0000_s1025' style='margin-left:60pt;margin-top:30pt;width:300pt;"
+      "height:150pt' coordorigin='100,100' coordsize='100,50'>"
+      "<v:rect id='_x0000_s1026' style='position:absolute;left:110;top:120;width:20;height:10'>"
+      "<x:ClientData ObjectType='Rect'/></v:rect>"
+      "<v:line id='_x0000_s1027' from='100,100' to='200,150' style='position:absolute'/>"
       "</v:group><v:group id='empty'/>");
 
   for (const auto& file : {package, Resave(package)}) {
     const auto book = Open(file);
     ASSERT_EQ(ShapesOf(*book).size(), 1u);
     const auto members = ShapesOf(*book)[0]->Children();
-    ASSERT_EQ(members.size(), 1u);
+    ASSERT_EQ(members.size(), 2u);
     EXPECT_EQ(members[0]->transform->rect, InPoints(90, 90, 60, 30));
-    EXPECT_THAT(SavedVml(Save(*book))("//v:shape/@style"),
-                HasSubstr("margin-left:90pt;margin-top:90pt;width:60pt;height:30pt"));
+
+    const SavedVml vml(Save(*book));
+    EXPECT_EQ(vml("count(/xml/v:rect | /xml/v:line)"), "0");
+    EXPECT_EQ(vml("//v:group/v:rect/@style"),
+              "position:absolute;left:110;top:120;width:20;height:10");
+    EXPECT_EQ(vml("//v:rect/x:ClientData/@ObjectType"), "Rect");
+    EXPECT_EQ(vml("concat(//v:group/v:line/@from, ' ', //v:line/@to)"), "100,100 200,150");
+    EXPECT_EQ(vml("count(//v:group/x:ClientData)"), "0");
   }
+}
+
+TEST(VmlShapes, TheMembersOfAGroupThatIsStretchedKeepTheirNumbers) {
+  const auto book = Open(PackageWithVml(
+      "<v:group id='_x0000_s1025' style='margin-left:60pt;margin-top:30pt;width:300pt;"
+      "height:150pt' coordorigin='100,100' coordsize='100,50'>"
+      "<v:rect id='_x0000_s1026' style='left:110;top:120;width:20;height:10'/>"
+      "<x:ClientData ObjectType='Group'/></v:group>"));
+  auto& group = *ShapesOf(*book)[0];
+  group.transform->rect = InPoints(60, 30, 600, 150);
+  xlsb::SetAnchorBox(group.anchor, group.transform->rect, *host::MeasureSheet(book->Sheet(0)));
+
+  const SavedVml vml(Save(*book));
+  EXPECT_THAT(vml("//v:group/@style"), HasSubstr("width:600pt"));
+  EXPECT_EQ(vml("//v:group/v:rect/@style"),
+            "position:absolute;left:110;top:120;width:20;height:10");
+  EXPECT_EQ(vml("//v:group/x:ClientData/@ObjectType"), "Group");
 }
 
 TEST(VmlShapes, OfAnOlderFileACameraGetsATwinAndAPlainShapeNone) {
@@ -199,6 +250,15 @@ TEST(VmlShapes, ASavedPartIsSavedAgainAsItIs) {
   const auto vml = once.TextOf(SavedVml(once).name);
   EXPECT_THAT(vml, HasSubstr("xmlns:m="));
   EXPECT_EQ(twice.TextOf(SavedVml(twice).name), vml);
+}
+
+TEST(VmlShapes, ThePartKeepsWhatItsLayoutSaysBesidesItsShapes) {
+  const SavedVml vml(Resave(PackageWithVml(
+      "<o:shapelayout v:ext='edit'><o:idmap v:ext='edit' data='1'/><o:regrouptable v:ext='edit'>"
+      "<o:entry new='1' old='0'/></o:regrouptable></o:shapelayout>" +
+      VmlShape(1025, "Button", ""))));
+  EXPECT_EQ(vml("count(//o:shapelayout)"), "1");
+  EXPECT_EQ(vml("concat(//o:idmap/@data, //o:shapelayout/o:regrouptable/o:entry/@new)"), "11");
 }
 
 TEST(VmlShapes, APartThatIsCutOrNestedWithoutEndFailsTheOpen) {
