@@ -15,10 +15,21 @@ void KForeignBlockReader::FollowInBlock(const KXlsbRecordReader& records, bool h
     }
     return;
   }
-  // Blocks may nest, each with its end record.
-  if (type == BrtFRTBegin) ++current_->depth;
-  if (type == BrtFRTEnd && --current_->depth == 0) return EndBlock();
-  if (handled) return;
+  // Blocks may nest, each with its end record, and hold blocks of alternate content. These frame
+  // the copy, whoever reads them.
+  switch (type) {
+    case BrtFRTBegin: ++current_->depth; break;
+    case BrtFRTEnd:
+      if (--current_->depth == 0) return EndBlock();
+      break;
+    case BrtACBegin: ++current_->alternatives; break;
+    case BrtACEnd: current_->unbalanced |= current_->alternatives-- == 0; break;
+    default:
+      // What a reader takes is written again from the model, in a block of our own; a copy
+      // without it would no longer be the block that its program wrote.
+      current_->read |= handled;
+      if (handled) return;
+  }
   current_->cut |= keptRecords_ == kMostKeptRecords;
   if (current_->cut) return;
   const auto body = records.Data();
@@ -29,12 +40,17 @@ void KForeignBlockReader::FollowInBlock(const KXlsbRecordReader& records, bool h
 void KForeignBlockReader::EndBlock() {
   auto capture = std::move(*current_);
   current_.reset();
-  if (capture.cut || capture.block.records.empty()) return;
+  if (capture.cut || capture.read || capture.unbalanced || capture.alternatives > 0 ||
+      capture.block.records.empty()) {
+    return;
+  }
   blocks_.push_back(std::move(capture.block));
 }
 
 std::vector<ForeignBlock> KForeignBlockReader::Finish() {
-  if (current_) EndBlock();
+  // A last block without its end record is given its end, unless a block inside it lacks one too.
+  if (current_ && current_->depth == 1) EndBlock();
+  current_.reset();
   return std::move(blocks_);
 }
 

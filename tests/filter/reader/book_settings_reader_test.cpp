@@ -236,18 +236,38 @@ TEST(BookExtras, AnotherProgramsBlockComesBackAsItWas) {
 }
 
 // A record that the filter reads is written from the book, also when it stood in such a block.
-TEST(BookExtras, WhatTheFilterReadsInAnotherProgramsBlockIsNotKeptTwice) {
-  const auto book = OpenWith({{BrtFRTBegin, Hex("0c000100")},
+// The rest of that block is no longer what its program wrote, and a copy of it, as of a real file
+// whose calculation features stood in another program's block, would keep an end record whose
+// begin record the filter took.
+TEST(BookExtras, ABlockThatHoldsWhatTheFilterReadsIsNotCopied) {
+  const auto book = OpenWith({{BrtFRTBegin, Hex("ffffff7f")},
                               {BrtFileRecover, Hex("01")},
-                              {16, Hex("00000000 02000000")},
+                              {BrtBeginCalcFeatures},
+                              Record{BrtCalcFeature}.U32(0).Text(u"RD"),
+                              {BrtEndCalcFeatures},
                               {BrtFRTEnd}});
   const auto& extras = book->Get<IBookSettings>().Extras();
   ASSERT_TRUE(extras.recovery);
   EXPECT_TRUE(extras.recovery->autoRecoverOff);
-  ASSERT_EQ(extras.foreignBlocks.size(), 1u);
-  EXPECT_EQ(extras.foreignBlocks[0].records,
-            (std::vector<KeptRecord>{{16, Hex("00000000 02000000")}}));
-  EXPECT_EQ(AllOf(SavedRecords(*book), BrtFileRecover).size(), 1u);
+  EXPECT_TRUE(extras.foreignBlocks.empty());
+  const auto saved = SavedRecords(*book);
+  EXPECT_EQ(AllOf(saved, BrtFileRecover).size(), 1u);
+  EXPECT_EQ(AllOf(saved, BrtEndCalcFeatures).size(), 1u);
+  EXPECT_EQ(AllOf(saved, BrtFRTBegin).size(), AllOf(saved, BrtFRTEnd).size());
+}
+
+// Blocks of alternate content and blocks inside blocks must close where they open.
+TEST(BookExtras, AnUnbalancedBlockIsNotCopied) {
+  const Record begin{BrtFRTBegin, Hex("0c000100")};
+  const Record ac{BrtACBegin, Hex("0100 020e0080")};
+  const Records cases[] = {
+      {begin, ac, {16}, {BrtFRTEnd}},
+      {begin, {16}, {BrtACEnd}, {BrtFRTEnd}},
+      {begin, {16}, begin, {16}},
+  };
+  for (const auto& records : cases) {
+    EXPECT_TRUE(OpenWith(records)->Get<IBookSettings>().Extras().foreignBlocks.empty());
+  }
 }
 
 TEST(BookExtras, ABlockWithoutItsEndEndsWithTheBook) {
