@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <thread>
 
 #include <isa-l/crc.h>
@@ -257,6 +258,12 @@ class ZipReader::EntryStream : public Implements<IStream> {
   StandingWorker worker_{[this] { InflateBlock(); }};
 };
 
+u64 MostUnpackedSize(u64 archiveSize) {
+  return archiveSize > std::numeric_limits<u64>::max() / kMaxExpansion
+             ? std::numeric_limits<u64>::max()
+             : std::max(kHarmlessTotalSize, kMaxExpansion * archiveSize);
+}
+
 std::shared_ptr<ZipReader> ZipReader::Open(IStream& stream) {
   std::shared_ptr<ZipReader> zip(new ZipReader(stream));
   zip->archive_ = zip->source_.OpenArchive(ZIP_RDONLY);
@@ -266,7 +273,7 @@ std::shared_ptr<ZipReader> ZipReader::Open(IStream& stream) {
 }
 
 void ZipReader::ListEntries(u64 archiveSize) {
-  allowance_ = std::max(kHarmlessTotalSize, kMaxExpansion * archiveSize);
+  allowance_ = MostUnpackedSize(archiveSize);
   const auto count = static_cast<u64>(zip_get_num_entries(archive_.get(), 0));
   for (u64 index = 0; index < count; ++index) {
     zip_stat_t status;

@@ -9,6 +9,10 @@
 
 namespace host {
 
+/// The most that an archive of `archiveSize` bytes may unpack to, for the archives that are read
+/// and those that are written alike.
+u64 MostUnpackedSize(u64 archiveSize);
+
 class ZipReader {
  public:
   struct Entry {

@@ -255,5 +255,26 @@ TEST_F(Document, CopiesItselfWithOnePartReplaced) {
   EXPECT_EQ(Unzip(ReadAll(*copy)), expected);
 }
 
+// A picture that inflates a thousand times over opens beside a part that keeps the package's ratio
+// down. A save that leaves that part out would make a file that no open takes.
+TEST_F(Document, ASaveIsHeldToTheLimitsOfAnOpen) {
+  std::minstd_rand random(3);
+  Bytes ballast(400'000);
+  std::generate(ballast.begin(), ballast.end(), [&] { return static_cast<u8>(random()); });
+  auto entries = Unzip(MakePackage().ToZip());
+  entries["xl/media/image1.png"] = Bytes(80 << 20);
+  entries["xl/ballast.bin"] = ballast;
+  const auto source = Open(Zip(entries));
+  for (const bool withBallast : {true, false}) {
+    const auto target = CreateMemoryStream();
+    const auto copy = SpreadsheetDocument::Create(*target);
+    auto& workbook = copy->AddWorkbookPart();
+    workbook.AddPart({u"picture", u"image/png", u"a.png"})
+        .PersistPacked(source->FindPartByUrl(u"xl/media/image1.png")->Packed());
+    if (withBallast) workbook.AddPart({u"ballast", u"", u"b.bin"}).Persist(ballast);
+    EXPECT_EQ(ResultOf([&] { copy->Finish(); }), withBallast ? S_OK : kLimitExceeded);
+  }
+}
+
 }  // namespace
 }  // namespace test
