@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <limits>
@@ -22,6 +23,12 @@ constexpr size_t kPackedBlockSize = 1 << 18;
 // The most repetitive sheets deflate to about a two-hundredth; a bomb reaches a thousandth.
 constexpr u64 kMaxExpansion = 300;
 constexpr u64 kHarmlessTotalSize = 64 << 20;
+
+// Every entry and its name take memory, whether anything reads it or not. Real workbooks have a few
+// hundred entries, with names of some forty characters; this is the most that an archive without
+// the 64-bit extension can hold.
+constexpr u64 kMaxEntries = 65'535;
+constexpr u64 kMaxNamesSize = 4 << 20;
 
 // However small a part is, what is made of it takes some memory.
 constexpr u64 kLeastCostOfReading = 4096;
@@ -97,6 +104,54 @@ class StandingWorker {
   std::exception_ptr failure_;
   std::thread thread_;
 };
+
+/// What the end of an archive says of its directory, before libzip reads the directory and takes
+/// memory for each of its entries. None when there is no end record to be found, which libzip
+/// then tells for itself.
+struct DirectorySize {
+  u64 entries = 0;
+  u64 bytes = 0;
+};
+
+u64 LittleEndian(ByteView bytes, size_t at, size_t width) {
+  u64 value = 0;
+  for (size_t i = width; i-- > 0;) value = value << 8 | bytes[at + i];
+  return value;
+}
+
+Bytes ReadAt(IStream& stream, u64 position, size_t count) {
+  Bytes bytes(count);
+  ThrowIfFailed(stream.Seek(position));
+  bytes.resize(ReadSome(stream, bytes));
+  return bytes;
+}
+
+std::optional<DirectorySize> ReadDirectorySize(IStream& stream) {
+  constexpr u64 kEndSize = 22, kMaxCommentSize = 0xFFFF, kLocatorSize = 20, kEnd64Size = 56;
+  constexpr u64 kEndSignature = 0x06054B50, kLocatorSignature = 0x07064B50;
+  constexpr u64 kEnd64Signature = 0x06064B50;
+  const u64 size = stream.Size();
+  if (size < kEndSize) return std::nullopt;
+  const u64 tailStart = size - std::min(size, kEndSize + kMaxCommentSize);
+  const auto tail = ReadAt(stream, tailStart, size - tailStart);
+  for (size_t at = tail.size() - std::min<size_t>(tail.size(), kEndSize) + 1; at-- > 0;) {
+    if (at + kEndSize > tail.size() || LittleEndian(tail, at, 4) != kEndSignature) continue;
+    DirectorySize directory{LittleEndian(tail, at + 10, 2), LittleEndian(tail, at + 12, 4)};
+    const u64 end = tailStart + at;
+    if (end < kLocatorSize) return directory;
+    const auto locator = ReadAt(stream, end - kLocatorSize, kLocatorSize);
+    if (locator.size() < kLocatorSize || LittleEndian(locator, 0, 4) != kLocatorSignature) {
+      return directory;
+    }
+    const auto end64 = ReadAt(stream, LittleEndian(locator, 8, 8), kEnd64Size);
+    if (end64.size() < kEnd64Size || LittleEndian(end64, 0, 4) != kEnd64Signature) {
+      return directory;
+    }
+    return DirectorySize{std::max(directory.entries, LittleEndian(end64, 32, 8)),
+                         std::max(directory.bytes, LittleEndian(end64, 40, 8))};
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -265,6 +320,12 @@ u64 MostUnpackedSize(u64 archiveSize) {
 }
 
 std::shared_ptr<ZipReader> ZipReader::Open(IStream& stream) {
+  // A directory entry takes 46 bytes and the entry's name.
+  constexpr u64 kMaxDirectorySize = kMaxEntries * 46 + kMaxNamesSize;
+  if (const auto directory = ReadDirectorySize(stream);
+      directory && (directory->entries > kMaxEntries || directory->bytes > kMaxDirectorySize)) {
+    Throw(kLimitExceeded);
+  }
   std::shared_ptr<ZipReader> zip(new ZipReader(stream));
   zip->archive_ = zip->source_.OpenArchive(ZIP_RDONLY);
   if (!zip->archive_) return nullptr;
@@ -275,9 +336,14 @@ std::shared_ptr<ZipReader> ZipReader::Open(IStream& stream) {
 void ZipReader::ListEntries(u64 archiveSize) {
   allowance_ = MostUnpackedSize(archiveSize);
   const auto count = static_cast<u64>(zip_get_num_entries(archive_.get(), 0));
+  if (count > kMaxEntries) Throw(kLimitExceeded);
+  entries_.reserve(count);
+  u64 namesSize = 0;
   for (u64 index = 0; index < count; ++index) {
     zip_stat_t status;
     if (zip_stat_index(archive_.get(), index, 0, &status) != 0) Throw(kDamagedPart);
+    namesSize += std::strlen(status.name);
+    if (namesSize > kMaxNamesSize) Throw(kLimitExceeded);
     if (status.size > allowance_ - totalSize_) Throw(kLimitExceeded);
     totalSize_ += status.size;
     const bool plain =

@@ -64,6 +64,21 @@ TEST_F(Document, RefusesWhatIsNoPackageAndWhatIsABomb) {
   EXPECT_EQ(ResultOf([&] { Open(bomb.ToZip()); }), kLimitExceeded);
 }
 
+// Each entry takes memory when the archive is opened, whether anything relates it or not.
+TEST_F(Document, RefusesAnArchiveOfAbsurdlyManyEntries) {
+  const auto withEntries = [](size_t count, size_t nameLength) {
+    auto entries = Unzip(MakePackage().ToZip());
+    for (size_t i = 0; i < count; ++i) {
+      auto name = std::to_string(i);
+      entries["x/" + std::string(nameLength - std::min(nameLength, name.size()), '0') + name] = {};
+    }
+    return Zip(entries, Packing::Stored);
+  };
+  EXPECT_EQ(ResultOf([&] { Open(withEntries(60'000, 8)); }), S_OK);
+  EXPECT_EQ(ResultOf([&] { Open(withEntries(65'535, 8)); }), kLimitExceeded);
+  EXPECT_EQ(ResultOf([&] { Open(withEntries(1'000, 5'000)); }), kLimitExceeded);
+}
+
 TEST_F(Document, RefusesAnAbsurdlyLongRelationship) {
   auto package = MakePackage();
   package.Relate(kWorkbookPart,
