@@ -2,9 +2,12 @@
 
 #include <QRegularExpression>
 #include <QString>
+#include <QTextCodec>
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/text.h"
 #include "sdk/results.h"
@@ -54,15 +57,39 @@ pugi::xml_encoding EncodingOf(ByteView bytes) {
   }
   if (starts({0xFE, 0xFF}) || starts({0x00, '<'})) return pugi::encoding_utf16_be;
   if (starts({0xFF, 0xFE}) || starts({'<', 0x00})) return pugi::encoding_utf16_le;
-  // The names under which a declaration may ask for single bytes that each are a character.
-  static const QRegularExpression declaresLatin1(
-      R"(^<\?xml\s[^>]*?encoding\s*=\s*["'](iso[-_]?8859-1|latin-?1|us-ascii)["'])",
-      QRegularExpression::CaseInsensitiveOption);
+  return pugi::encoding_utf8;
+}
+
+/// The name of the encoding that a declaration in single bytes gives; empty when it gives none.
+std::string DeclaredEncoding(ByteView bytes) {
+  static const QRegularExpression declaration(
+      R"(^(?:\xEF\xBB\xBF)?<\?xml\s[^>]*?encoding\s*=\s*["']([^"'>]*)["'])");
   constexpr size_t kMaxDeclarationLength = 256;
   const auto head = AsChars(bytes.first(std::min(bytes.size(), kMaxDeclarationLength)));
-  return declaresLatin1.match(QString::fromLatin1(head.data(), std::ssize(head))).hasMatch()
-             ? pugi::encoding_latin1
-             : pugi::encoding_utf8;
+  return declaration.match(QString::fromLatin1(head.data(), std::ssize(head)))
+      .captured(1)
+      .toStdString();
+}
+
+/// Markup in single bytes of an encoding other than UTF-8, which the parser does not read, in
+/// UTF-8; none for markup that declares no such encoding, or one unknown here. Throws
+/// kDamagedPart for bytes that are no text of the encoding.
+std::optional<std::string> FromDeclaredEncoding(ByteView bytes) {
+  const auto name = DeclaredEncoding(bytes);
+  if (name.empty() || StartsWithNoCase(FromUtf8(name), u"utf")) return std::nullopt;
+  auto* codec = QTextCodec::codecForName(name.c_str());
+  if (!codec) return std::nullopt;
+  // Qt counts the bytes of a text in an int.
+  if (bytes.size() > std::numeric_limits<int>::max() / sizeof(char32_t)) Throw(kLimitExceeded);
+  QTextCodec::ConverterState state;
+  const auto text = codec->toUnicode(AsChars(bytes).data(), static_cast<int>(bytes.size()), &state);
+  if (state.invalidChars > 0) Throw(kDamagedPart);
+  return text.toStdString();
+}
+
+bool IsXmlCharacter(char32_t c) {
+  return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c <= 0xD7FF) ||
+         (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
 /// The characters of a text in its encoding. A sequence that the encoding does not allow, or a
@@ -76,12 +103,16 @@ class MarkupCharacters {
 
   bool Damaged() const { return damaged_; }
 
+  /// Makes `c`, which Next gave last, the next again.
+  void Unread(char c) { pending_ = c; }
+
   /// The character as ASCII, and any beyond as a letter, which leaves the markup's punctuation
   /// where it is; 0 at the end.
   char Next() {
+    if (pending_) return std::exchange(pending_, 0);
     if (damaged_ || next_ >= bytes_.size()) return 0;
     const auto character = Decode();
-    if (!character || !IsXmlCharacter(*character)) return EndDamaged();
+    if (!character || (*character != 0 && !IsXmlCharacter(*character))) return EndDamaged();
     // Some writers pad a part with zeros, which a parser reads as its end.
     if (*character == 0) {
       return std::all_of(bytes_.begin() + next_, bytes_.end(), [](u8 b) { return b == 0; })
@@ -93,11 +124,6 @@ class MarkupCharacters {
 
  private:
   static constexpr char32_t kFirstBeyondAscii = 0x80;
-
-  static bool IsXmlCharacter(char32_t c) {
-    return c == 0 || c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c <= 0xD7FF) ||
-           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
-  }
 
   char EndDamaged() {
     damaged_ = true;
@@ -121,7 +147,6 @@ class MarkupCharacters {
       case pugi::encoding_utf16_le: return DecodeUtf16(encoding_ == pugi::encoding_utf16_be);
       case pugi::encoding_utf32_be:
       case pugi::encoding_utf32_le: return Unit(4, encoding_ == pugi::encoding_utf32_be);
-      case pugi::encoding_latin1: return bytes_[next_++];
       default: return DecodeUtf8();
     }
   }
@@ -156,6 +181,7 @@ class MarkupCharacters {
   ByteView bytes_;
   pugi::xml_encoding encoding_;
   size_t next_ = 0;
+  char pending_ = 0;
   bool damaged_ = false;
 };
 
@@ -170,11 +196,12 @@ class MarkupScan {
   HRESULT Check() {
     int depth = 0;
     for (char c = characters_.Next(); c != 0; c = characters_.Next()) {
+      if (c == '&') Reference();
       if (c != '<') continue;
       depth += Tag();
       if (depth > kMaxXmlDepth) return kLimitExceeded;
     }
-    return characters_.Damaged() || misquoted_ ? kDamagedPart : S_OK;
+    return characters_.Damaged() || malformed_ ? kDamagedPart : S_OK;
   }
 
  private:
@@ -184,41 +211,64 @@ class MarkupScan {
     if (first == '/') return SkipPast(">"), -1;
     if (first == '?') return SkipPast("?>"), 0;
     if (first == '!') return Declaration(), 0;
-    // A start tag, which may close itself. Its quoted values may hold any character but '<'.
+    // A start tag, which may close itself.
     char last = first;
     for (char c = first; c != 0 && c != '>'; c = characters_.Next()) {
-      if (c == '"' || c == '\'') misquoted_ |= SkipPast(std::string_view(&c, 1), '<');
+      if (c == '"' || c == '\'') Value(c);
       last = c;
     }
     return last == '/' ? 0 : 1;
   }
 
+  /// After its opening quote. A value may hold any character but '<'.
+  void Value(char quote) {
+    for (char c = characters_.Next(); c != 0 && c != quote; c = characters_.Next()) {
+      malformed_ |= c == '<';
+      if (c == '&') Reference();
+    }
+  }
+
+  /// After a '&'. The parser takes a reference to any number, which a saved part could not hold.
+  void Reference() {
+    constexpr char32_t kPastAnyCharacter = 0x110000;
+    char c = characters_.Next();
+    if (c != '#') return characters_.Unread(c);
+    c = characters_.Next();
+    const bool hex = c == 'x';
+    if (hex) c = characters_.Next();
+    char32_t value = 0;
+    size_t digits = 0;
+    for (; std::isxdigit(static_cast<unsigned char>(c)) && (hex || std::isdigit(c));
+         c = characters_.Next(), ++digits) {
+      const auto digit = std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10;
+      value = std::min<char32_t>(value * (hex ? 16 : 10) + digit, kPastAnyCharacter);
+    }
+    malformed_ |= c == ';' && digits > 0 && !IsXmlCharacter(value);
+    if (c != ';') characters_.Unread(c);
+  }
+
   /// A comment, a CDATA section or a document type, whose brackets may nest.
   void Declaration() {
     const char first = characters_.Next();
-    if (first == '-') return static_cast<void>(SkipPast("-->"));
-    if (first == '[') return static_cast<void>(SkipPast("]]>"));
+    if (first == '-') return SkipPast("-->");
+    if (first == '[') return SkipPast("]]>");
     int brackets = 0;
     for (char c = first; c != 0 && (c != '>' || brackets > 0); c = characters_.Next()) {
       brackets += c == '[' ? 1 : c == ']' ? -1 : 0;
     }
   }
 
-  /// Whether `forbidden` came before the end.
-  bool SkipPast(std::string_view end, char forbidden = 0) {
-    bool found = false;
+  void SkipPast(std::string_view end) {
     size_t matched = 0;
     while (matched < end.size()) {
       const char c = characters_.Next();
-      if (c == 0) break;
-      found |= c == forbidden;
+      if (c == 0) return;
       matched = c == end[matched] ? matched + 1 : c == end[0] ? 1 : 0;
     }
-    return found;
   }
 
   MarkupCharacters characters_;
-  bool misquoted_ = false;
+  bool malformed_ = false;
 };
 
 /// The depth once more, for markup that the scan of tags may have misread, such as a document
@@ -272,6 +322,9 @@ bool IsOneDocument(const pugi::xml_document& document) {
 pugi::xml_document ParseXml(ByteView bytes, XmlDetail detail) {
   if (HasTooManyNodes(AsChars(bytes))) Throw(kLimitExceeded);
   const auto encoding = EncodingOf(bytes);
+  std::optional<std::string> converted;
+  if (encoding == pugi::encoding_utf8) converted = FromDeclaredEncoding(bytes);
+  if (converted) bytes = AsBytes(*converted);
   ThrowIfFailed(MarkupScan(bytes, encoding).Check());
   const auto extras = detail == XmlDetail::Verbatim
                           ? pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi
