@@ -1,6 +1,7 @@
 #include "filter/core/biff12/foreign_block_reader.h"
 
 #include "filter/core/biff12/future_records.h"
+#include "filter/core/biff12/record_sizes.h"
 
 namespace xlsb {
 
@@ -23,16 +24,25 @@ void KForeignBlockReader::FollowInBlock(const KXlsbRecordReader& records, bool h
       if (--current_->depth == 0) return EndBlock();
       break;
     case BrtACBegin: ++current_->alternatives; break;
-    case BrtACEnd: current_->unbalanced |= current_->alternatives-- == 0; break;
+    case BrtACEnd:
+      if (current_->alternatives == 0) {
+        current_->damaged = true;
+      } else {
+        --current_->alternatives;
+      }
+      break;
     default:
       // What a reader takes is written again from the model, in a block of our own; a copy
       // without it would no longer be the block that its program wrote.
       current_->read |= handled;
       if (handled) return;
   }
+  const auto body = records.Data();
+  // Whatever reads the saved part next takes such a record for what its type says it is.
+  const auto fixedSize = FixedSizeOf(type);
+  current_->damaged |= fixedSize && body.size() != *fixedSize;
   current_->cut |= keptRecords_ == kMostKeptRecords;
   if (current_->cut) return;
-  const auto body = records.Data();
   current_->block.records.push_back({.type = type, .body = Bytes(body.begin(), body.end())});
   ++keptRecords_;
 }
@@ -40,7 +50,7 @@ void KForeignBlockReader::FollowInBlock(const KXlsbRecordReader& records, bool h
 void KForeignBlockReader::EndBlock() {
   auto capture = std::move(*current_);
   current_.reset();
-  if (capture.cut || capture.read || capture.unbalanced || capture.alternatives > 0 ||
+  if (capture.cut || capture.read || capture.damaged || capture.alternatives > 0 ||
       capture.block.records.empty()) {
     return;
   }

@@ -19,8 +19,9 @@ class KForeignBlockReader {
     if (current_ || records.Type() == BrtFRTBegin) FollowInBlock(records, handled);
   }
 
-  /// At the end of the part: the blocks seen, but for those that hold a record that a reader took
-  /// or an unbalanced block; a last one without its end record is included.
+  /// At the end of the part: the blocks seen, but for those that hold a record that a reader took,
+  /// a record of a fixed size that has another, or an unbalanced block; a last one without its
+  /// end record is included.
   std::vector<ForeignBlock> Finish();
 
  private:
@@ -35,7 +36,7 @@ class KForeignBlockReader {
     /// A copy is whole or is not made: these leave it out.
     bool cut = false;
     bool read = false;
-    bool unbalanced = false;
+    bool damaged = false;
   };
 
   // Each kept record costs more than its bytes, so a part of many tiny ones keeps only whole

@@ -256,17 +256,26 @@ TEST(BookExtras, ABlockThatHoldsWhatTheFilterReadsIsNotCopied) {
   EXPECT_EQ(AllOf(saved, BrtFRTBegin).size(), AllOf(saved, BrtFRTEnd).size());
 }
 
-// Blocks of alternate content and blocks inside blocks must close where they open.
-TEST(BookExtras, AnUnbalancedBlockIsNotCopied) {
+// Whatever reads the saved part next takes the records of such a block for what their types say:
+// blocks of alternate content and blocks inside blocks must close where they open, and a record of
+// a type that always has one size must have it.
+TEST(BookExtras, AnUnbalancedOrDamagedBlockIsNotCopied) {
   const Record begin{BrtFRTBegin, Hex("0c000100")};
   const Record ac{BrtACBegin, Hex("0100 020e0080")};
-  const Records cases[] = {
-      {begin, ac, {16}, {BrtFRTEnd}},
-      {begin, {16}, {BrtACEnd}, {BrtFRTEnd}},
-      {begin, {16}, begin, {16}},
+  const struct {
+    Records records;
+    bool kept;
+  } cases[] = {
+      {{begin, ac, {16}, {BrtACEnd}, {BrtFRTEnd}}, true},
+      {{begin, ac, {16}, {BrtFRTEnd}}, false},
+      {{begin, {16}, {BrtACEnd}, {BrtFRTEnd}}, false},
+      {{begin, {16}, begin, {16}}, false},
+      {{begin, Record{BrtCellRk}.Zeros(12), {BrtFRTEnd}}, true},
+      {{begin, {BrtCellRk}, {BrtFRTEnd}}, false},
   };
-  for (const auto& records : cases) {
-    EXPECT_TRUE(OpenWith(records)->Get<IBookSettings>().Extras().foreignBlocks.empty());
+  for (const auto& [records, kept] : cases) {
+    EXPECT_EQ(OpenWith(records)->Get<IBookSettings>().Extras().foreignBlocks.size(), kept ? 1u : 0u)
+        << ToHex(Serialize(records));
   }
 }
 
