@@ -33,6 +33,11 @@ constexpr u64 kMaxNamesSize = 4 << 20;
 // However small a part is, what is made of it takes some memory.
 constexpr u64 kLeastCostOfReading = 4096;
 
+// Real workbooks read a part up to twice. A part that a file relates from many places, such as a
+// drawing that many sheets name, is read and made anew for each of them, however small it is.
+constexpr u32 kFreeReads = 4;
+constexpr u64 kLeastCostOfRereading = 256 << 10;
+
 /// Runs one job at a time on a thread of its own, which then waits for the next. That costs less
 /// than a thread for each block of a large entry.
 class StandingWorker {
@@ -215,7 +220,9 @@ class ZipReader::EntryStream : public Implements<IStream> {
     {
       const std::lock_guard lock(zip_.archiveMutex_);
       next_.resize(std::min(kBlockSize, entry_.size - inflated_));
-      zip_.SpendAllowance(std::max<u64>(next_.size(), kLeastCostOfReading));
+      const bool rereading = inflated_ == 0 && ++zip_.reads_[&entry_] > kFreeReads;
+      zip_.SpendAllowance(
+          std::max<u64>(next_.size(), rereading ? kLeastCostOfRereading : kLeastCostOfReading));
       zip_.checked_.emplace(&entry_, false);
       if (!file_) Begin();
     }

@@ -64,6 +64,9 @@ class ZipReader {
 
   /// The entries that have been begun, and whether their checksums have been found right.
   std::map<const Entry*, bool> checked_;
+
+  /// How often each entry has been begun.
+  std::map<const Entry*, u32> reads_;
 };
 
 /// An entry of an archive, which stays open while this is held.

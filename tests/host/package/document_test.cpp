@@ -87,6 +87,8 @@ TEST_F(Document, RefusesAnAbsurdlyLongRelationship) {
             kLimitExceeded);
 }
 
+// A part that many parts relate is read and made anew for each, so a small file could ask for
+// memory without end.
 TEST_F(Document, APartCannotBeReadOverAndOver) {
   for (const size_t size : {1, 4 << 20}) {
     auto package = MakePackage();
@@ -95,8 +97,8 @@ TEST_F(Document, APartCannotBeReadOverAndOver) {
     const auto read = [&](int times) {
       while (times-- > 0) ReadAll(*document->GetWorkbookPart()->GetStylesPart()->GetStream());
     };
-    EXPECT_EQ(ResultOf([&] { read(3); }), S_OK);
-    EXPECT_EQ(ResultOf([&] { read(20'000); }), kLimitExceeded);
+    EXPECT_EQ(ResultOf([&] { read(4); }), S_OK);
+    EXPECT_EQ(ResultOf([&] { read(300); }), kLimitExceeded);
   }
 }
 
