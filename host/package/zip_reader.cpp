@@ -24,12 +24,6 @@ constexpr size_t kPackedBlockSize = 1 << 18;
 constexpr u64 kMaxExpansion = 300;
 constexpr u64 kHarmlessTotalSize = 64 << 20;
 
-// Every entry and its name take memory, whether anything reads it or not. Real workbooks have a few
-// hundred entries, with names of some forty characters; this is the most that an archive without
-// the 64-bit extension can hold.
-constexpr u64 kMaxEntries = 65'535;
-constexpr u64 kMaxNamesSize = 4 << 20;
-
 // However small a part is, what is made of it takes some memory.
 constexpr u64 kLeastCostOfReading = 4096;
 
@@ -328,9 +322,9 @@ u64 MostUnpackedSize(u64 archiveSize) {
 
 std::shared_ptr<ZipReader> ZipReader::Open(IStream& stream) {
   // A directory entry takes 46 bytes and the entry's name.
-  constexpr u64 kMaxDirectorySize = kMaxEntries * 46 + kMaxNamesSize;
+  constexpr u64 kMaxDirectorySize = kMaxZipEntries * 46 + kMaxZipNamesSize;
   if (const auto directory = ReadDirectorySize(stream);
-      directory && (directory->entries > kMaxEntries || directory->bytes > kMaxDirectorySize)) {
+      directory && (directory->entries > kMaxZipEntries || directory->bytes > kMaxDirectorySize)) {
     Throw(kLimitExceeded);
   }
   std::shared_ptr<ZipReader> zip(new ZipReader(stream));
@@ -343,14 +337,14 @@ std::shared_ptr<ZipReader> ZipReader::Open(IStream& stream) {
 void ZipReader::ListEntries(u64 archiveSize) {
   allowance_ = MostUnpackedSize(archiveSize);
   const auto count = static_cast<u64>(zip_get_num_entries(archive_.get(), 0));
-  if (count > kMaxEntries) Throw(kLimitExceeded);
+  if (count > kMaxZipEntries) Throw(kLimitExceeded);
   entries_.reserve(count);
   u64 namesSize = 0;
   for (u64 index = 0; index < count; ++index) {
     zip_stat_t status;
     if (zip_stat_index(archive_.get(), index, 0, &status) != 0) Throw(kDamagedPart);
     namesSize += std::strlen(status.name);
-    if (namesSize > kMaxNamesSize) Throw(kLimitExceeded);
+    if (namesSize > kMaxZipNamesSize) Throw(kLimitExceeded);
     if (status.size > allowance_ - totalSize_) Throw(kLimitExceeded);
     totalSize_ += status.size;
     const bool plain =

@@ -102,6 +102,11 @@ void ZipWriter::Copy(WStrView name, const ZipReader& source, const ZipReader::En
 }
 
 zip_uint64_t ZipWriter::AddSource(WStrView name, zip_source_t* source) {
+  namesSize_ += ToUtf8(name).size();
+  if (++entryCount_ > kMaxZipEntries || namesSize_ > kMaxZipNamesSize) {
+    zip_source_free(source);
+    Throw(kLimitExceeded);
+  }
   const auto index =
       source ? zip_file_add(archive_.get(), ToUtf8(name).c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
   if (index < 0) {

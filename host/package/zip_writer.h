@@ -20,7 +20,8 @@ class ZipWriter {
   void Copy(WStrView name, const ZipReader& source, const ZipReader::Entry& entry);
 
   /// Throws kLimitExceeded, and leaves the target to be discarded, when the archive would unpack
-  /// to more than an open takes from an archive of its size.
+  /// to more than an open takes from an archive of its size. Add and Copy throw it when the
+  /// archive would have more entries, or longer names, than an open takes.
   void Finish();
 
  private:
@@ -31,6 +32,8 @@ class ZipWriter {
   IStream& targetStream_;
   ZipStreamSource target_;
   u64 unpackedSize_ = 0;
+  u64 entryCount_ = 0;
+  u64 namesSize_ = 0;
   std::vector<std::unique_ptr<EntrySource>> entries_;
   ZipHandle archive_;
 };

@@ -293,5 +293,13 @@ TEST_F(Document, ASaveIsHeldToTheLimitsOfAnOpen) {
   }
 }
 
+TEST_F(Document, ASaveWritesNoMoreEntriesThanAnOpenTakes) {
+  const auto target = CreateMemoryStream();
+  const auto document = SpreadsheetDocument::Create(*target);
+  auto& workbook = document->AddWorkbookPart();
+  for (int i = 0; i < 65'535; ++i) workbook.AddPart({u"x", u"", u"x/#.bin"}).Persist({});
+  EXPECT_EQ(ResultOf([&] { document->Finish(); }), kLimitExceeded);
+}
+
 }  // namespace
 }  // namespace test
