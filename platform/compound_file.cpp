@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_set>
 
 #include <gsf/gsf.h>
@@ -62,6 +63,34 @@ size_t CountLinkedEntries(ByteView file) {
     }
   }
   return linked.size();
+}
+
+/// libgsf reads only the sectors that a stream needs, and takes a file whose end is cut off for
+/// whole while no stream lies there; whatever reads such a file next may read all that its
+/// allocation table says is in use. Only the part of the table that the header locates is
+/// checked, which is all of it in a file of up to some 7 MB.
+bool IsCutShort(ByteView file) {
+  constexpr size_t kSectorShiftAt = 30, kHeaderTableAt = 76, kHeaderTableSize = 109;
+  constexpr u32 kFreeSector = 0xFFFFFFFF, kEndOfChain = 0xFFFFFFFE;
+  ByteCursor header(file.subspan(kSectorShiftAt));
+  const auto shift = header.U16();
+  if (shift != 9 && shift != 12) return false;
+  const u64 sectorSize = u64{1} << shift;
+  const u64 entriesPerSector = sectorSize / sizeof(u32);
+  ByteCursor table(file.subspan(std::min(file.size(), kHeaderTableAt)));
+  std::optional<u64> lastUsed;
+  for (u64 tableSector = 0; tableSector < kHeaderTableSize; ++tableSector) {
+    const u64 sector = table.U32();
+    if (sector == kFreeSector || sector == kEndOfChain) continue;
+    const u64 start = (sector + 1) * sectorSize;
+    if (start + sectorSize > file.size()) return true;
+    ByteCursor entries(file.subspan(start, sectorSize));
+    for (u64 i = 0; i < entriesPerSector; ++i) {
+      if (entries.U32() != kFreeSector) lastUsed = tableSector * entriesPerSector + i;
+    }
+  }
+  // A writer may leave the last sector short.
+  return lastUsed && (*lastUsed + 1) * sectorSize >= file.size();
 }
 
 /// gsf_infile_child_by_index would report a failure in the log domain of the whole application.
@@ -139,7 +168,7 @@ ComPtr<IStorage> StgOpenStorageOnStream(IStream& stream) {
   if (!StgIsStorage(stream)) return nullptr;
   InitLibrary();
   const auto bytes = ReadAll(stream);
-  if (CountLinkedEntries(bytes) > kMaxEntries) Throw(STG_E_DOCFILECORRUPT);
+  if (CountLinkedEntries(bytes) > kMaxEntries || IsCutShort(bytes)) Throw(STG_E_DOCFILECORRUPT);
   const auto input =
       Own(gsf_input_memory_new(bytes.data(), static_cast<gsf_off_t>(bytes.size()), FALSE),
           E_OUTOFMEMORY);

@@ -1,4 +1,6 @@
 // What follows the workbook part's last record. Each step may rely on the ones before it.
+#include <unordered_set>
+
 #include "filter/core/import_context.h"
 #include "filter/drawing/charts.h"
 #include "filter/reader/connections_reader.h"
@@ -10,6 +12,7 @@
 #include "filter/xmlparts/custom_xml_reader.h"
 #include "filter/xmlparts/xml_maps.h"
 #include "sdk/package_parts.h"
+#include "sdk/results.h"
 
 namespace xlsb {
 
@@ -17,6 +20,7 @@ void KWorkbookPartHandler::OnBrtEndBook(FieldCursor) {
   sawEndOfBook_ = true;
   // A list that lacks its end record still names the user's sheets.
   AddSheetsToBook();
+  RefuseSharedSheetParts();
   externals_.Finish();
   settings_.HandOver();
   protection_.HandOver();
@@ -25,6 +29,16 @@ void KWorkbookPartHandler::OnBrtEndBook(FieldCursor) {
   ReadSheets();
   context_.UserBookViews().HandOver(context_.Book());
   ValidateChartPivotSources(context_.DrawingHelper());
+}
+
+// Each sheet has a part of its own. Sheets that share one would each be read from it, so that a
+// small file could ask for memory without end.
+void KWorkbookPartHandler::RefuseSharedSheetParts() const {
+  std::unordered_set<const WorksheetPart*> parts;
+  for (const auto& entry : sheets_) {
+    const auto* sheetPart = part_.GetWorksheetPart(entry.relationshipId);
+    if (sheetPart && !parts.insert(sheetPart).second) Throw(kDamagedPart);
+  }
 }
 
 void KWorkbookPartHandler::ReadDataSources() {

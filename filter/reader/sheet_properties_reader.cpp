@@ -3,6 +3,7 @@
 #include "filter/core/biff12/color.h"
 #include "filter/core/biff12/future_records.h"
 #include "filter/core/biff12/record_handler_map.h"
+#include "filter/core/biff12/record_sizes.h"
 #include "filter/core/biff12/sheet_view_layout.h"
 #include "sdk/package_parts.h"
 
@@ -37,6 +38,12 @@ bool NamesAnotherBook(const KeptRecord& record) {
   return !fields.ReadXLWideString().empty() || fields.Overran();
 }
 
+/// The block is given back as it was read, so a damaged record would reach the saved file.
+bool LacksItsSize(const KeptRecord& record) {
+  const auto size = FixedSizeOf(record.type);
+  return size && record.body.size() != *size;
+}
+
 }  // namespace
 
 bool KSheetPropertiesReader::OfferConsolidationRecord() {
@@ -56,7 +63,10 @@ bool KSheetPropertiesReader::OfferConsolidationRecord() {
   if (type == BrtEndDCon) {
     auto block = std::move(*openConsolidation_);
     openConsolidation_.reset();
-    if (std::ranges::none_of(block, NamesAnotherBook)) consolidation_ = std::move(block);
+    if (std::ranges::none_of(block, NamesAnotherBook) &&
+        std::ranges::none_of(block, LacksItsSize)) {
+      consolidation_ = std::move(block);
+    }
   }
   return true;
 }

@@ -42,6 +42,7 @@ class KWorkbookPartHandler {
 
   // In end_of_book.cpp
   void OnBrtEndBook(FieldCursor fields);
+  void RefuseSharedSheetParts() const;
   void ReadDataSources();
   void ReadNamesAndTables();
   void ReadSheets();

@@ -3,7 +3,9 @@
 #include "filter/core/biff12/field_cursor.h"
 #include "filter/drawing/read_helper.h"
 #include "platform/prog_id.h"
+#include "platform/storage.h"
 #include "sdk/package_parts.h"
+#include "sdk/results.h"
 
 namespace xlsb {
 namespace {
@@ -36,6 +38,17 @@ void LoadControl(const ActiveXRecord& record, EmbeddedObject& control) {
   }
 }
 
+/// A compound file that is cut short, or otherwise damaged, would reach the saved file as it is,
+/// and no reader takes it there.
+bool IsDamagedCompoundFile(ByteView data) {
+  const auto stream = CreateMemoryStream(Bytes(data.begin(), data.end()));
+  return Failed(ResultOf([&] {
+    if (!StgIsStorage(*stream)) return;
+    ThrowIfFailed(stream->Seek(0));
+    StgOpenStorageOnStream(*stream);
+  }));
+}
+
 }  // namespace
 
 EmbeddedObject ImportOleObject(const WorksheetPart& sheetPart, const OleObjectRecord& record) {
@@ -52,6 +65,7 @@ EmbeddedObject ImportOleObject(const WorksheetPart& sheetPart, const OleObjectRe
     object.fileType = {part->ContentType(), sheetPart.FindRelationship(record.relId)->type,
                        FileNameOf(part->GetPartUrl())};
   }
+  if (IsDamagedCompoundFile(object.data)) object.data.clear();
   if (!record.link && object.data.empty()) object.type = OleObjectType::MissingData;
   return object;
 }

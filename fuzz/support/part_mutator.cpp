@@ -12,6 +12,25 @@ namespace {
 
 constexpr size_t kMostChanges = 4;
 constexpr size_t kChangesPerBrokenFrame = 20;
+constexpr size_t kChangesPerBrokenText = 10;
+
+// What a tree cannot hold, and a parser lets pass: bytes that are no UTF-8, a '<' in a value, and
+// references to characters that XML has not.
+constexpr std::string_view kBrokenText[] = {
+    "\xFF", "\xC0\xBC", "\xED\xA0\x80", "\xE2\x82", "\x01", "<", "&#1;", "&#xFFFF;", "&#55296;",
+};
+
+/// Puts a piece of broken text into a value of the markup, where the tree would have escaped it.
+void BreakText(Bytes& part, Dice& dice) {
+  const auto text = AsChars(part);
+  std::vector<size_t> values;
+  for (auto at = text.find("=\""); at != text.npos; at = text.find("=\"", at + 1)) {
+    values.push_back(at + 2);
+  }
+  const auto broken = AsBytes(dice.OneOf(kBrokenText));
+  const auto at = values.empty() ? dice.Below(part.size() + 1) : dice.OneOf(values);
+  part.insert(part.begin() + static_cast<std::ptrdiff_t>(at), broken.begin(), broken.end());
+}
 
 /// A part taken apart as XML, or else as records. It may be neither.
 struct ParsedPart {
@@ -74,6 +93,7 @@ void MutatePart(Bytes& part, Dice& dice) {
   if (!structured || dice.OneIn(kChangesPerBrokenFrame)) return MutateBytes(part);
   parsed.isXml ? MutateXml(parsed.xml, dice) : MutateRecords(parsed.records, dice);
   part = parsed.Serialize();
+  if (parsed.isXml && dice.OneIn(kChangesPerBrokenText)) BreakText(part, dice);
 }
 
 Bytes MutatePackage(ByteView zip, PartWeight weight, Dice dice) {

@@ -34,8 +34,9 @@ WorkbookPart& Document::AddWorkbookPart() {
 }
 
 Part* Document::FindPartByUrl(WStrView url) {
-  const auto found = partsByUpperName_.find(ToUpper(ResolveTarget({}, url)));
-  return found == partsByUpperName_.end() ? nullptr : found->second;
+  const auto upperName = ToUpper(ResolveTarget({}, url));
+  const auto found = partsByUpperName_.find(upperName);
+  return found == partsByUpperName_.end() ? FindUnvisited(upperName) : found->second;
 }
 
 Part& Document::Keep(PartType type) {

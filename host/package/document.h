@@ -26,6 +26,10 @@ class Document : public SpreadsheetDocument {
   /// Of two parts with one name, the first is the one that is found.
   Part& Keep(PartType type);
 
+  /// A part that has not been asked for before, by its name in upper case; null when there is
+  /// none.
+  virtual Part* FindUnvisited(const WStr& /*upperName*/) { return nullptr; }
+
  private:
   Part root_;
   std::vector<std::unique_ptr<Part>> parts_;

@@ -10,11 +10,13 @@ namespace {
 
 class OpenedDocument final : public Document {
  public:
-  OpenedDocument(std::shared_ptr<ZipReader> zip, const ContentTypes& types) : zip_(std::move(zip)) {
+  // A part is made only when it is asked for, since a package may have many entries that nothing
+  // relates, and each part costs more than its entry.
+  OpenedDocument(std::shared_ptr<ZipReader> zip, ContentTypes types)
+      : zip_(std::move(zip)), types_(std::move(types)) {
     for (const auto& entry : zip_->Entries()) {
       if (entry.name.ends_with(u'/')) continue;
-      const auto name = ResolveTarget({}, entry.name);
-      entries_[&Keep({.contentType = types.Of(name), .name = name})] = &entry;
+      unvisited_.emplace(std::hash<WStr>{}(UpperNameOf(entry)), &entry);
     }
   }
 
@@ -68,7 +70,29 @@ class OpenedDocument final : public Document {
     return part ? part : FindPartByUrl(Unescaped(name));
   }
 
+  static WStr UpperNameOf(const ZipReader::Entry& entry) {
+    return ToUpper(ResolveTarget({}, entry.name));
+  }
+
+  // Of entries with one name, the first.
+  Part* FindUnvisited(const WStr& upperName) override {
+    const ZipReader::Entry* entry = nullptr;
+    for (auto [it, end] = unvisited_.equal_range(std::hash<WStr>{}(upperName)); it != end; ++it) {
+      if ((!entry || it->second->index < entry->index) && UpperNameOf(*it->second) == upperName) {
+        entry = it->second;
+      }
+    }
+    if (!entry) return nullptr;
+    const auto name = ResolveTarget({}, entry->name);
+    auto& part = Keep({.contentType = types_.Of(name), .name = name});
+    entries_[&part] = entry;
+    return &part;
+  }
+
   std::shared_ptr<ZipReader> zip_;
+  ContentTypes types_;
+  // By the hash of the upper-case name, which costs less than the name.
+  std::unordered_multimap<size_t, const ZipReader::Entry*> unvisited_;
   std::unordered_map<const OpenXmlPart*, const ZipReader::Entry*> entries_;
 };
 
@@ -90,7 +114,7 @@ std::unique_ptr<SpreadsheetDocument> SpreadsheetDocument::Open(WStrView path) {
 
 std::unique_ptr<SpreadsheetDocument> SpreadsheetDocument::Open(IStream& stream) {
   auto zip = host::ZipReader::Open(stream);
-  const auto types = zip ? host::ReadContentTypes(*zip) : std::nullopt;
+  auto types = zip ? host::ReadContentTypes(*zip) : std::nullopt;
   if (!types) return nullptr;
-  return std::make_unique<host::OpenedDocument>(std::move(zip), *types);
+  return std::make_unique<host::OpenedDocument>(std::move(zip), std::move(*types));
 }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <thread>
 
 #include <isa-l/crc.h>
@@ -24,6 +26,11 @@ constexpr u64 kHarmlessTotalSize = 64 << 20;
 
 // However small a part is, what is made of it takes some memory.
 constexpr u64 kLeastCostOfReading = 4096;
+
+// Real workbooks read a part up to twice. A part that a file relates from many places, such as a
+// drawing that many sheets name, is read and made anew for each of them, however small it is.
+constexpr u32 kFreeReads = 4;
+constexpr u64 kLeastCostOfRereading = 256 << 10;
 
 /// Runs one job at a time on a thread of its own, which then waits for the next. That costs less
 /// than a thread for each block of a large entry.
@@ -97,6 +104,54 @@ class StandingWorker {
   std::thread thread_;
 };
 
+/// What the end of an archive says of its directory, before libzip reads the directory and takes
+/// memory for each of its entries. None when there is no end record to be found, which libzip
+/// then tells for itself.
+struct DirectorySize {
+  u64 entries = 0;
+  u64 bytes = 0;
+};
+
+u64 LittleEndian(ByteView bytes, size_t at, size_t width) {
+  u64 value = 0;
+  for (size_t i = width; i-- > 0;) value = value << 8 | bytes[at + i];
+  return value;
+}
+
+Bytes ReadAt(IStream& stream, u64 position, size_t count) {
+  Bytes bytes(count);
+  ThrowIfFailed(stream.Seek(position));
+  bytes.resize(ReadSome(stream, bytes));
+  return bytes;
+}
+
+std::optional<DirectorySize> ReadDirectorySize(IStream& stream) {
+  constexpr u64 kEndSize = 22, kMaxCommentSize = 0xFFFF, kLocatorSize = 20, kEnd64Size = 56;
+  constexpr u64 kEndSignature = 0x06054B50, kLocatorSignature = 0x07064B50;
+  constexpr u64 kEnd64Signature = 0x06064B50;
+  const u64 size = stream.Size();
+  if (size < kEndSize) return std::nullopt;
+  const u64 tailStart = size - std::min(size, kEndSize + kMaxCommentSize);
+  const auto tail = ReadAt(stream, tailStart, size - tailStart);
+  for (size_t at = tail.size() - std::min<size_t>(tail.size(), kEndSize) + 1; at-- > 0;) {
+    if (at + kEndSize > tail.size() || LittleEndian(tail, at, 4) != kEndSignature) continue;
+    DirectorySize directory{LittleEndian(tail, at + 10, 2), LittleEndian(tail, at + 12, 4)};
+    const u64 end = tailStart + at;
+    if (end < kLocatorSize) return directory;
+    const auto locator = ReadAt(stream, end - kLocatorSize, kLocatorSize);
+    if (locator.size() < kLocatorSize || LittleEndian(locator, 0, 4) != kLocatorSignature) {
+      return directory;
+    }
+    const auto end64 = ReadAt(stream, LittleEndian(locator, 8, 8), kEnd64Size);
+    if (end64.size() < kEnd64Size || LittleEndian(end64, 0, 4) != kEnd64Signature) {
+      return directory;
+    }
+    return DirectorySize{std::max(directory.entries, LittleEndian(end64, 32, 8)),
+                         std::max(directory.bytes, LittleEndian(end64, 40, 8))};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 class ZipReader::EntryStream : public Implements<IStream> {
@@ -159,7 +214,9 @@ class ZipReader::EntryStream : public Implements<IStream> {
     {
       const std::lock_guard lock(zip_.archiveMutex_);
       next_.resize(std::min(kBlockSize, entry_.size - inflated_));
-      zip_.SpendAllowance(std::max<u64>(next_.size(), kLeastCostOfReading));
+      const bool rereading = inflated_ == 0 && ++zip_.reads_[&entry_] > kFreeReads;
+      zip_.SpendAllowance(
+          std::max<u64>(next_.size(), rereading ? kLeastCostOfRereading : kLeastCostOfReading));
       zip_.checked_.emplace(&entry_, false);
       if (!file_) Begin();
     }
@@ -257,7 +314,19 @@ class ZipReader::EntryStream : public Implements<IStream> {
   StandingWorker worker_{[this] { InflateBlock(); }};
 };
 
+u64 MostUnpackedSize(u64 archiveSize) {
+  return archiveSize > std::numeric_limits<u64>::max() / kMaxExpansion
+             ? std::numeric_limits<u64>::max()
+             : std::max(kHarmlessTotalSize, kMaxExpansion * archiveSize);
+}
+
 std::shared_ptr<ZipReader> ZipReader::Open(IStream& stream) {
+  // A directory entry takes 46 bytes and the entry's name.
+  constexpr u64 kMaxDirectorySize = kMaxZipEntries * 46 + kMaxZipNamesSize;
+  if (const auto directory = ReadDirectorySize(stream);
+      directory && (directory->entries > kMaxZipEntries || directory->bytes > kMaxDirectorySize)) {
+    Throw(kLimitExceeded);
+  }
   std::shared_ptr<ZipReader> zip(new ZipReader(stream));
   zip->archive_ = zip->source_.OpenArchive(ZIP_RDONLY);
   if (!zip->archive_) return nullptr;
@@ -266,11 +335,16 @@ std::shared_ptr<ZipReader> ZipReader::Open(IStream& stream) {
 }
 
 void ZipReader::ListEntries(u64 archiveSize) {
-  allowance_ = std::max(kHarmlessTotalSize, kMaxExpansion * archiveSize);
+  allowance_ = MostUnpackedSize(archiveSize);
   const auto count = static_cast<u64>(zip_get_num_entries(archive_.get(), 0));
+  if (count > kMaxZipEntries) Throw(kLimitExceeded);
+  entries_.reserve(count);
+  u64 namesSize = 0;
   for (u64 index = 0; index < count; ++index) {
     zip_stat_t status;
     if (zip_stat_index(archive_.get(), index, 0, &status) != 0) Throw(kDamagedPart);
+    namesSize += std::strlen(status.name);
+    if (namesSize > kMaxZipNamesSize) Throw(kLimitExceeded);
     if (status.size > allowance_ - totalSize_) Throw(kLimitExceeded);
     totalSize_ += status.size;
     const bool plain =

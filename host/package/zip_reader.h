@@ -9,6 +9,17 @@
 
 namespace host {
 
+// Every entry and its name take memory, whether anything reads it or not. Real workbooks have a few
+// hundred entries, with names of some forty characters; this is the most that an archive without
+// the 64-bit extension can hold. They bound the archives that are read and those that are written
+// alike.
+inline constexpr u64 kMaxZipEntries = 65'535;
+inline constexpr u64 kMaxZipNamesSize = 4 << 20;
+
+/// The most that an archive of `archiveSize` bytes may unpack to, for the archives that are read
+/// and those that are written alike.
+u64 MostUnpackedSize(u64 archiveSize);
+
 class ZipReader {
  public:
   struct Entry {
@@ -60,6 +71,9 @@ class ZipReader {
 
   /// The entries that have been begun, and whether their checksums have been found right.
   std::map<const Entry*, bool> checked_;
+
+  /// How often each entry has been begun.
+  std::map<const Entry*, u32> reads_;
 };
 
 /// An entry of an archive, which stays open while this is held.

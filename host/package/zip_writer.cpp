@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/text.h"
+#include "sdk/results.h"
 
 namespace host {
 namespace {
@@ -66,24 +67,29 @@ class ZipWriter::EntrySource {
 };
 
 ZipWriter::ZipWriter(IStream& target)
-    : target_(target), archive_(target_.OpenArchive(ZIP_CREATE | ZIP_TRUNCATE)) {
+    : targetStream_(target),
+      target_(target),
+      archive_(target_.OpenArchive(ZIP_CREATE | ZIP_TRUNCATE)) {
   if (!archive_) Throw(STG_E_WRITEFAULT);
 }
 
 ZipWriter::~ZipWriter() = default;
 
 void ZipWriter::Add(WStrView name, Deflated content) {
+  unpackedSize_ += content.size;
   auto& entry = entries_.emplace_back(std::make_unique<EntrySource>(std::move(content)));
   AddSource(name, zip_source_function(archive_.get(), EntrySource::Serve, entry.get()));
 }
 
 void ZipWriter::Copy(const ZipReader& source, const ZipReader::Entry& entry) {
+  unpackedSize_ += entry.size;
   constexpr zip_int64_t kWholeEntry = -1;
   AddSource(entry.name,
             zip_source_zip(archive_.get(), source.Archive(), entry.index, 0, 0, kWholeEntry));
 }
 
 void ZipWriter::Copy(WStrView name, const ZipReader& source, const ZipReader::Entry& entry) {
+  unpackedSize_ += entry.size;
   constexpr zip_int64_t kWholeEntry = -1;
   const auto index = AddSource(
       name, zip_source_zip(archive_.get(), source.Archive(), entry.index, 0, 0, kWholeEntry));
@@ -96,6 +102,11 @@ void ZipWriter::Copy(WStrView name, const ZipReader& source, const ZipReader::En
 }
 
 zip_uint64_t ZipWriter::AddSource(WStrView name, zip_source_t* source) {
+  namesSize_ += ToUtf8(name).size();
+  if (++entryCount_ > kMaxZipEntries || namesSize_ > kMaxZipNamesSize) {
+    zip_source_free(source);
+    Throw(kLimitExceeded);
+  }
   const auto index =
       source ? zip_file_add(archive_.get(), ToUtf8(name).c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
   if (index < 0) {
@@ -109,6 +120,8 @@ void ZipWriter::Finish() {
   if (zip_close(archive_.get()) != 0) Throw(target_.FailureOr(STG_E_WRITEFAULT));
   // A successful close has freed the archive.
   std::ignore = archive_.release();
+  // An open refuses such a file, as a bomb, whatever part of it had kept the ratio down before.
+  if (unpackedSize_ > MostUnpackedSize(targetStream_.Size())) Throw(kLimitExceeded);
 }
 
 }  // namespace host

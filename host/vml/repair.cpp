@@ -36,15 +36,53 @@ std::optional<WStr> FromDeclaredEncoding(string_view markup) {
 }
 
 bool IsPlainText(string_view text) {
-  return std::ranges::none_of(text, [](u8 c) { return c == '\0' || c == '&' || c > '~'; });
+  return std::ranges::none_of(text, [](u8 c) {
+    return (c < ' ' && c != '\t' && c != '\r' && c != '\n') || c == '&' || c == '<' || c > '~';
+  });
+}
+
+bool IsXmlCharacter(u32 c) {
+  return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c <= 0xD7FF) ||
+         (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+/// Without the references to characters that XML cannot hold, which no reader takes.
+WStr WithoutInvalidReferences(WStrView text) {
+  WStr kept;
+  kept.reserve(text.size());
+  for (size_t at = 0; at < text.size();) {
+    const auto end = text.find(u';', at);
+    if (text.substr(at).starts_with(u"&#") && end != WStrView::npos) {
+      const bool hex = at + 2 < text.size() && (text[at + 2] == u'x' || text[at + 2] == u'X');
+      const auto digits = text.substr(at + 2 + hex, end - at - 2 - hex);
+      u32 value = 0;
+      bool number = !digits.empty() && digits.size() <= 8;
+      for (const char16_t c : digits) {
+        const int digit = c >= u'0' && c <= u'9'          ? c - u'0'
+                          : hex && c >= u'a' && c <= u'f' ? c - u'a' + 10
+                          : hex && c >= u'A' && c <= u'F' ? c - u'A' + 10
+                                                          : -1;
+        number &= digit >= 0;
+        value = value * (hex ? 16 : 10) + static_cast<u32>(std::max(digit, 0));
+      }
+      if (number && !IsXmlCharacter(value)) {
+        at = end + 1;
+        continue;
+      }
+    }
+    kept += text[at++];
+  }
+  return kept;
 }
 
 /// Each text is judged alone, since a part in UTF-8 may have one title or font name that is not. A
-/// null character would end the text early.
+/// control character, or a reference to one, would make the saved part one that no reader takes.
 std::string RepairText(string_view text) {
-  auto decoded = IsUtf8(text) ? FromUtf8(text) : FromCodePage(text, kWesternCodePage);
-  std::erase(decoded, u'\0');
-  return ToUtf8(ReplaceAll(ReplaceAll(decoded, u"&nbsp;", u"&#160;"), u"&#0;", u""));
+  const auto decoded = IsUtf8(text) ? FromUtf8(text) : FromCodePage(text, kWesternCodePage);
+  auto repaired = WithoutInvalidReferences(ReplaceAll(decoded, u"&nbsp;", u"&#160;"));
+  std::erase_if(repaired, [](char16_t c) { return c == 0xFFFE || c == 0xFFFF; });
+  // Only a value gets here with a '<' in it, which a value cannot hold.
+  return ToXmlText(ReplaceAll(repaired, u"<", u"&lt;"));
 }
 
 /// Rewrites markup so that it is well-formed.

@@ -1,7 +1,13 @@
 #include "host/xml/xml_tree.h"
 
+#include <QRegularExpression>
+#include <QString>
+#include <QTextCodec>
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/text.h"
 #include "sdk/results.h"
@@ -37,85 +43,217 @@ size_t SizeOf(pugi::xml_attribute attribute) {
   return kAttributeNodeSize + std::strlen(attribute.name()) + std::strlen(attribute.value());
 }
 
-/// The code units of a text in any of the encodings that the parser detects. Units above ASCII
-/// read as a letter, and the zeros of a wide unit are passed over, which leaves the markup's
-/// punctuation where it is.
-class MarkupUnits {
+/// The encodings that a part may be in, as its first bytes and its declaration tell.
+pugi::xml_encoding EncodingOf(ByteView bytes) {
+  const auto starts = [&](std::initializer_list<u8> prefix) {
+    return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
+  };
+  if (starts({0xEF, 0xBB, 0xBF})) return pugi::encoding_utf8;
+  if (starts({0x00, 0x00, 0xFE, 0xFF}) || starts({0x00, 0x00, 0x00, '<'})) {
+    return pugi::encoding_utf32_be;
+  }
+  if (starts({0xFF, 0xFE, 0x00, 0x00}) || starts({'<', 0x00, 0x00, 0x00})) {
+    return pugi::encoding_utf32_le;
+  }
+  if (starts({0xFE, 0xFF}) || starts({0x00, '<'})) return pugi::encoding_utf16_be;
+  if (starts({0xFF, 0xFE}) || starts({'<', 0x00})) return pugi::encoding_utf16_le;
+  return pugi::encoding_utf8;
+}
+
+/// The name of the encoding that a declaration in single bytes gives; empty when it gives none.
+std::string DeclaredEncoding(ByteView bytes) {
+  static const QRegularExpression declaration(
+      R"(^(?:\xEF\xBB\xBF)?<\?xml\s[^>]*?encoding\s*=\s*["']([^"'>]*)["'])");
+  constexpr size_t kMaxDeclarationLength = 256;
+  const auto head = AsChars(bytes.first(std::min(bytes.size(), kMaxDeclarationLength)));
+  return declaration.match(QString::fromLatin1(head.data(), std::ssize(head)))
+      .captured(1)
+      .toStdString();
+}
+
+/// Markup in single bytes of an encoding other than UTF-8, which the parser does not read, in
+/// UTF-8; none for markup that declares no such encoding, or one unknown here. Throws
+/// kDamagedPart for bytes that are no text of the encoding.
+std::optional<std::string> FromDeclaredEncoding(ByteView bytes) {
+  const auto name = DeclaredEncoding(bytes);
+  if (name.empty() || StartsWithNoCase(FromUtf8(name), u"utf")) return std::nullopt;
+  auto* codec = QTextCodec::codecForName(name.c_str());
+  if (!codec) return std::nullopt;
+  // Qt counts the bytes of a text in an int.
+  if (bytes.size() > std::numeric_limits<int>::max() / sizeof(char32_t)) Throw(kLimitExceeded);
+  QTextCodec::ConverterState state;
+  const auto text = codec->toUnicode(AsChars(bytes).data(), static_cast<int>(bytes.size()), &state);
+  if (state.invalidChars > 0) Throw(kDamagedPart);
+  return text.toStdString();
+}
+
+bool IsXmlCharacter(char32_t c) {
+  return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c <= 0xD7FF) ||
+         (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+/// The characters of a text in its encoding. A sequence that the encoding does not allow, or a
+/// character that XML cannot hold, ends the text as damaged.
+class MarkupCharacters {
  public:
-  explicit MarkupUnits(ByteView bytes) : bytes_(bytes) {
-    constexpr u8 kBigEndianMark = 0xFE;
-    constexpr u8 kLittleEndianMark = 0xFF;
-    if (bytes.size() < 2) return;
-    if (bytes[0] == 0 || (bytes[0] == kBigEndianMark && bytes[1] == kLittleEndianMark)) {
-      width_ = 2;
-    } else if (bytes[1] == 0 || (bytes[0] == kLittleEndianMark && bytes[1] == kBigEndianMark)) {
-      width_ = 2;
-      littleEndian_ = true;
-    }
+  MarkupCharacters(ByteView bytes, pugi::xml_encoding encoding)
+      : bytes_(bytes), encoding_(encoding) {
+    if (encoding == pugi::encoding_utf8 && bytes.size() >= 3 && bytes[0] == 0xEF) next_ = 3;
   }
 
-  static constexpr u32 kFirstBeyondAscii = 0x80;
+  bool Damaged() const { return damaged_; }
 
-  bool AtEnd() const { return next_ + width_ > bytes_.size(); }
+  /// Makes `c`, which Next gave last, the next again.
+  void Unread(char c) { pending_ = c; }
 
-  /// 0 at the end.
+  /// The character as ASCII, and any beyond as a letter, which leaves the markup's punctuation
+  /// where it is; 0 at the end.
   char Next() {
-    while (!AtEnd()) {
-      const u32 first = bytes_[next_];
-      const u32 unit = width_ == 1     ? first
-                       : littleEndian_ ? first | u32{bytes_[next_ + 1]} << 8
-                                       : first << 8 | bytes_[next_ + 1];
-      next_ += width_;
-      if (unit != 0) return unit < kFirstBeyondAscii ? static_cast<char>(unit) : 'x';
+    if (pending_) return std::exchange(pending_, 0);
+    if (damaged_ || next_ >= bytes_.size()) return 0;
+    const auto character = Decode();
+    if (!character || (*character != 0 && !IsXmlCharacter(*character))) return EndDamaged();
+    // Some writers pad a part with zeros, which a parser reads as its end.
+    if (*character == 0) {
+      return std::all_of(bytes_.begin() + next_, bytes_.end(), [](u8 b) { return b == 0; })
+                 ? 0
+                 : EndDamaged();
     }
-    return 0;
+    return *character < kFirstBeyondAscii ? static_cast<char>(*character) : 'x';
   }
 
  private:
+  static constexpr char32_t kFirstBeyondAscii = 0x80;
+
+  char EndDamaged() {
+    damaged_ = true;
+    return 0;
+  }
+
+  std::optional<u32> Unit(size_t width, bool bigEndian) {
+    if (bytes_.size() - next_ < width) return std::nullopt;
+    u32 unit = 0;
+    for (size_t i = 0; i < width; ++i) {
+      const u32 byte = bytes_[next_ + (bigEndian ? i : width - 1 - i)];
+      unit = unit << 8 | byte;
+    }
+    next_ += width;
+    return unit;
+  }
+
+  std::optional<char32_t> Decode() {
+    switch (encoding_) {
+      case pugi::encoding_utf16_be:
+      case pugi::encoding_utf16_le: return DecodeUtf16(encoding_ == pugi::encoding_utf16_be);
+      case pugi::encoding_utf32_be:
+      case pugi::encoding_utf32_le: return Unit(4, encoding_ == pugi::encoding_utf32_be);
+      default: return DecodeUtf8();
+    }
+  }
+
+  std::optional<char32_t> DecodeUtf16(bool bigEndian) {
+    constexpr u32 kFirstLead = 0xD800, kFirstTrail = 0xDC00, kPastTrail = 0xE000;
+    const auto lead = Unit(2, bigEndian);
+    if (!lead || *lead < kFirstLead || *lead >= kPastTrail) return lead;
+    if (*lead >= kFirstTrail) return std::nullopt;
+    const auto trail = Unit(2, bigEndian);
+    if (!trail || *trail < kFirstTrail || *trail >= kPastTrail) return std::nullopt;
+    return 0x10000 + ((*lead - kFirstLead) << 10) + (*trail - kFirstTrail);
+  }
+
+  /// Only the shortest form of each character, and none of the halves of UTF-16.
+  std::optional<char32_t> DecodeUtf8() {
+    const u8 first = bytes_[next_++];
+    if (first < kFirstBeyondAscii) return first;
+    const size_t followers = first >= 0xF0 ? 3 : first >= 0xE0 ? 2 : first >= 0xC0 ? 1 : 0;
+    if (followers == 0 || first >= 0xF5 || bytes_.size() - next_ < followers) return std::nullopt;
+    char32_t c = first & (0x3F >> followers);
+    for (size_t i = 0; i < followers; ++i) {
+      const u8 byte = bytes_[next_++];
+      if ((byte & 0xC0) != 0x80) return std::nullopt;
+      c = c << 6 | (byte & 0x3F);
+    }
+    constexpr char32_t kShortest[] = {0, 0x80, 0x800, 0x10000};
+    if (c < kShortest[followers] || (c >= 0xD800 && c < 0xE000)) return std::nullopt;
+    return c;
+  }
+
   ByteView bytes_;
+  pugi::xml_encoding encoding_;
   size_t next_ = 0;
-  size_t width_ = 1;
-  bool littleEndian_ = false;
+  char pending_ = 0;
+  bool damaged_ = false;
 };
 
-/// Told from the tags in the text, so that no parser ever holds a tree that is too deep.
-class NestingScan {
+/// Told from the text, so that no parser ever holds a tree that is too deep, and no tree holds
+/// what its parser lets pass but a saved part could not: characters that are not in the part's
+/// encoding, and a '<' in an attribute's value.
+class MarkupScan {
  public:
-  explicit NestingScan(ByteView bytes) : units_(bytes) {}
+  MarkupScan(ByteView bytes, pugi::xml_encoding encoding) : characters_(bytes, encoding) {}
 
-  bool IsTooDeep() {
+  /// kLimitExceeded, kDamagedPart or S_OK.
+  HRESULT Check() {
     int depth = 0;
-    for (char c = units_.Next(); c != 0; c = units_.Next()) {
+    for (char c = characters_.Next(); c != 0; c = characters_.Next()) {
+      if (c == '&') Reference();
       if (c != '<') continue;
       depth += Tag();
-      if (depth > kMaxXmlDepth) return true;
+      if (depth > kMaxXmlDepth) return kLimitExceeded;
     }
-    return false;
+    return characters_.Damaged() || malformed_ ? kDamagedPart : S_OK;
   }
 
  private:
   /// After a '<': how the tag changes the depth.
   int Tag() {
-    const char first = units_.Next();
+    const char first = characters_.Next();
     if (first == '/') return SkipPast(">"), -1;
     if (first == '?') return SkipPast("?>"), 0;
     if (first == '!') return Declaration(), 0;
-    // A start tag, which may close itself. Its quoted values may hold any character.
+    // A start tag, which may close itself.
     char last = first;
-    for (char c = first; c != 0 && c != '>'; c = units_.Next()) {
-      if (c == '"' || c == '\'') SkipPast(std::string_view(&c, 1));
+    for (char c = first; c != 0 && c != '>'; c = characters_.Next()) {
+      if (c == '"' || c == '\'') Value(c);
       last = c;
     }
     return last == '/' ? 0 : 1;
   }
 
+  /// After its opening quote. A value may hold any character but '<'.
+  void Value(char quote) {
+    for (char c = characters_.Next(); c != 0 && c != quote; c = characters_.Next()) {
+      malformed_ |= c == '<';
+      if (c == '&') Reference();
+    }
+  }
+
+  /// After a '&'. The parser takes a reference to any number, which a saved part could not hold.
+  void Reference() {
+    constexpr char32_t kPastAnyCharacter = 0x110000;
+    char c = characters_.Next();
+    if (c != '#') return characters_.Unread(c);
+    c = characters_.Next();
+    const bool hex = c == 'x';
+    if (hex) c = characters_.Next();
+    char32_t value = 0;
+    size_t digits = 0;
+    for (; std::isxdigit(static_cast<unsigned char>(c)) && (hex || std::isdigit(c));
+         c = characters_.Next(), ++digits) {
+      const auto digit = std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10;
+      value = std::min<char32_t>(value * (hex ? 16 : 10) + digit, kPastAnyCharacter);
+    }
+    malformed_ |= c == ';' && digits > 0 && !IsXmlCharacter(value);
+    if (c != ';') characters_.Unread(c);
+  }
+
   /// A comment, a CDATA section or a document type, whose brackets may nest.
   void Declaration() {
-    const char first = units_.Next();
+    const char first = characters_.Next();
     if (first == '-') return SkipPast("-->");
     if (first == '[') return SkipPast("]]>");
     int brackets = 0;
-    for (char c = first; c != 0 && (c != '>' || brackets > 0); c = units_.Next()) {
+    for (char c = first; c != 0 && (c != '>' || brackets > 0); c = characters_.Next()) {
       brackets += c == '[' ? 1 : c == ']' ? -1 : 0;
     }
   }
@@ -123,13 +261,14 @@ class NestingScan {
   void SkipPast(std::string_view end) {
     size_t matched = 0;
     while (matched < end.size()) {
-      const char c = units_.Next();
+      const char c = characters_.Next();
       if (c == 0) return;
       matched = c == end[matched] ? matched + 1 : c == end[0] ? 1 : 0;
     }
   }
 
-  MarkupUnits units_;
+  MarkupCharacters characters_;
+  bool malformed_ = false;
 };
 
 /// The depth once more, for markup that the scan of tags may have misread, such as a document
@@ -181,14 +320,19 @@ bool IsOneDocument(const pugi::xml_document& document) {
 }  // namespace
 
 pugi::xml_document ParseXml(ByteView bytes, XmlDetail detail) {
-  if (HasTooManyNodes(AsChars(bytes)) || NestingScan(bytes).IsTooDeep()) Throw(kLimitExceeded);
+  if (HasTooManyNodes(AsChars(bytes))) Throw(kLimitExceeded);
+  const auto encoding = EncodingOf(bytes);
+  std::optional<std::string> converted;
+  if (encoding == pugi::encoding_utf8) converted = FromDeclaredEncoding(bytes);
+  if (converted) bytes = AsBytes(*converted);
+  ThrowIfFailed(MarkupScan(bytes, encoding).Check());
   const auto extras = detail == XmlDetail::Verbatim
                           ? pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi
                           : pugi::parse_ws_pcdata_single;
   pugi::xml_document document;
   const auto result = document.load_buffer(
       bytes.data(), bytes.size(),
-      pugi::parse_default | pugi::parse_doctype | pugi::parse_fragment | extras);
+      pugi::parse_default | pugi::parse_doctype | pugi::parse_fragment | extras, encoding);
   if (result.status == pugi::status_out_of_memory) Throw(E_OUTOFMEMORY);
   if (!result || !IsOneDocument(document)) Throw(kDamagedPart);
   if (LimitCheck check; !document.traverse(check)) Throw(kLimitExceeded);

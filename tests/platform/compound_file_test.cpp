@@ -44,6 +44,32 @@ TEST(CompoundFile, TellsAnotherKindOfFileFromADamagedOne) {
             STG_E_DOCFILECORRUPT);
 }
 
+// Cut where no stream lies, as an embedded object in a real file was: the allocation table says
+// that a sector is in use which the file no longer has.
+TEST(CompoundFile, AFileCutShortOfItsSectorsIsDamaged) {
+  constexpr size_t kSector = 512, kFirstTableSectorAt = 76;
+  constexpr u32 kEndOfChain = 0xFFFFFFFE;
+  const auto whole = SampleFile(Bytes(10'000, 7));
+  const auto u32At = [&](size_t at) {
+    u32 value = 0;
+    for (size_t i = 4; i-- > 0;) value = value << 8 | whole[at + i];
+    return value;
+  };
+  const u32 next = whole.size() / kSector - 1;
+  ASSERT_LT(next, kSector / sizeof(u32));
+  auto claimed = whole;
+  const auto entry = (u32At(kFirstTableSectorAt) + 1) * kSector + next * sizeof(u32);
+  std::ranges::copy(Record().U32(kEndOfChain).body, claimed.begin() + entry);
+
+  const auto open = [](const Bytes& file) {
+    return ResultOf([&] { StgOpenStorageOnStream(*CreateMemoryStream(file)); });
+  };
+  EXPECT_EQ(open(whole), S_OK);
+  EXPECT_EQ(open(claimed), STG_E_DOCFILECORRUPT);
+  claimed.resize(claimed.size() + kSector);
+  EXPECT_EQ(open(claimed), S_OK);
+}
+
 TEST(CompoundFile, AStreamThatLacksItsSectorsFailsInSilence) {
   auto file = SampleFile(Bytes(70'001));
   const auto size = AsChars(file).rfind(AsChars(Record().U32(70'001).body));

@@ -1,6 +1,7 @@
 #include "filter/core/biff12/foreign_block_reader.h"
 
 #include "filter/core/biff12/future_records.h"
+#include "filter/core/biff12/record_sizes.h"
 
 namespace xlsb {
 
@@ -15,13 +16,33 @@ void KForeignBlockReader::FollowInBlock(const KXlsbRecordReader& records, bool h
     }
     return;
   }
-  // Blocks may nest, each with its end record.
-  if (type == BrtFRTBegin) ++current_->depth;
-  if (type == BrtFRTEnd && --current_->depth == 0) return EndBlock();
-  if (handled) return;
+  // Blocks may nest, each with its end record, and hold blocks of alternate content. These frame
+  // the copy, whoever reads them.
+  switch (type) {
+    case BrtFRTBegin: ++current_->depth; break;
+    case BrtFRTEnd:
+      if (--current_->depth == 0) return EndBlock();
+      break;
+    case BrtACBegin: ++current_->alternatives; break;
+    case BrtACEnd:
+      if (current_->alternatives == 0) {
+        current_->damaged = true;
+      } else {
+        --current_->alternatives;
+      }
+      break;
+    default:
+      // What a reader takes is written again from the model, in a block of our own; a copy
+      // without it would no longer be the block that its program wrote.
+      current_->read |= handled;
+      if (handled) return;
+  }
+  const auto body = records.Data();
+  // Whatever reads the saved part next takes such a record for what its type says it is.
+  const auto fixedSize = FixedSizeOf(type);
+  current_->damaged |= fixedSize && body.size() != *fixedSize;
   current_->cut |= keptRecords_ == kMostKeptRecords;
   if (current_->cut) return;
-  const auto body = records.Data();
   current_->block.records.push_back({.type = type, .body = Bytes(body.begin(), body.end())});
   ++keptRecords_;
 }
@@ -29,12 +50,17 @@ void KForeignBlockReader::FollowInBlock(const KXlsbRecordReader& records, bool h
 void KForeignBlockReader::EndBlock() {
   auto capture = std::move(*current_);
   current_.reset();
-  if (capture.cut || capture.block.records.empty()) return;
+  if (capture.cut || capture.read || capture.damaged || capture.alternatives > 0 ||
+      capture.block.records.empty()) {
+    return;
+  }
   blocks_.push_back(std::move(capture.block));
 }
 
 std::vector<ForeignBlock> KForeignBlockReader::Finish() {
-  if (current_) EndBlock();
+  // A last block without its end record is given its end, unless a block inside it lacks one too.
+  if (current_ && current_->depth == 1) EndBlock();
+  current_.reset();
   return std::move(blocks_);
 }
 

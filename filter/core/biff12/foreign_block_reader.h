@@ -19,7 +19,9 @@ class KForeignBlockReader {
     if (current_ || records.Type() == BrtFRTBegin) FollowInBlock(records, handled);
   }
 
-  /// At the end of the part: the blocks seen, a last one without its end record included.
+  /// At the end of the part: the blocks seen, but for those that hold a record that a reader took,
+  /// a record of a fixed size that has another, or an unbalanced block; a last one without its
+  /// end record is included.
   std::vector<ForeignBlock> Finish();
 
  private:
@@ -30,7 +32,11 @@ class KForeignBlockReader {
   struct Capture {
     ForeignBlock block;
     size_t depth = 1;
+    size_t alternatives = 0;
+    /// A copy is whole or is not made: these leave it out.
     bool cut = false;
+    bool read = false;
+    bool damaged = false;
   };
 
   // Each kept record costs more than its bytes, so a part of many tiny ones keeps only whole

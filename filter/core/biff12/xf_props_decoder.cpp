@@ -19,12 +19,16 @@ class KXfPropsDecoder {
   void DecodeProperty() {
     const auto type = static_cast<XfPropType>(fields_.U16());
     const size_t size = std::max<size_t>(fields_.U16(), dxf_layout::kPropHeaderSize);
+    runsPast_ |= size - dxf_layout::kPropHeaderSize > fields_.Left();
     if (DecodeFill(type) || DecodeBorder(type) || DecodeAlignment(type) || DecodeFont(type) ||
         DecodeOther(type)) {
       return;
     }
     fields_.Skip(std::min(size - dxf_layout::kPropHeaderSize, fields_.Left()));
   }
+
+  /// Whether a property claimed more than its record holds.
+  bool RunsPast() const { return runsPast_; }
 
   /// Applies what several properties describe together.
   Dxf Finish(const NumberFormatLookup& lookup) {
@@ -221,6 +225,7 @@ class KXfPropsDecoder {
   bool hasDirection_ = false;
   WStr numberFormatText_;
   std::optional<u32> numberFormatId_;
+  bool runsPast_ = false;
 };
 
 bool StartsWithWholeProperty(FieldCursor fields) {
@@ -245,8 +250,11 @@ std::optional<Dxf> DecodeXfProps(FieldCursor fields, const NumberFormatLookup& l
   KXfPropsDecoder decoder(fields);
   for (u16 left = fields.U16(); left > 0 && !fields.AtEnd(); --left) decoder.DecodeProperty();
   if (fields.Overran()) return std::nullopt;
+  // What was read of a record whose property runs past its end is written anew, since the next
+  // reader of those bytes would find them damaged.
+  const bool keepsBody = !decoder.RunsPast();
   Dxf format = decoder.Finish(lookup);
-  format.asRead.assign(body.begin(), body.end());
+  if (keepsBody) format.asRead.assign(body.begin(), body.end());
   return format;
 }
 

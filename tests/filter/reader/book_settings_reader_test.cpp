@@ -273,18 +273,47 @@ TEST(BookExtras, AnotherProgramsBlockComesBackAsItWas) {
 }
 
 // A record that the filter reads is written from the book, also when it stood in such a block.
-TEST(BookExtras, WhatTheFilterReadsInAnotherProgramsBlockIsNotKeptTwice) {
-  const auto book = OpenWith({{BrtFRTBegin, Hex("0c000100")},
+// The rest of that block is no longer what its program wrote, and a copy of it, as of a real file
+// whose calculation features stood in another program's block, would keep an end record whose
+// begin record the filter took.
+TEST(BookExtras, ABlockThatHoldsWhatTheFilterReadsIsNotCopied) {
+  const auto book = OpenWith({{BrtFRTBegin, Hex("ffffff7f")},
                               {BrtFileRecover, Hex("01")},
-                              {16, Hex("00000000 02000000")},
+                              {BrtBeginCalcFeatures},
+                              Record{BrtCalcFeature}.U32(0).Text(u"RD"),
+                              {BrtEndCalcFeatures},
                               {BrtFRTEnd}});
   const auto& extras = book->Get<IBookSettings>().Extras();
   ASSERT_TRUE(extras.recovery);
   EXPECT_TRUE(extras.recovery->autoRecoverOff);
-  ASSERT_EQ(extras.foreignBlocks.size(), 1u);
-  EXPECT_EQ(extras.foreignBlocks[0].records,
-            (std::vector<KeptRecord>{{16, Hex("00000000 02000000")}}));
-  EXPECT_EQ(AllOf(SavedRecords(*book), BrtFileRecover).size(), 1u);
+  EXPECT_TRUE(extras.foreignBlocks.empty());
+  const auto saved = SavedRecords(*book);
+  EXPECT_EQ(AllOf(saved, BrtFileRecover).size(), 1u);
+  EXPECT_EQ(AllOf(saved, BrtEndCalcFeatures).size(), 1u);
+  EXPECT_EQ(AllOf(saved, BrtFRTBegin).size(), AllOf(saved, BrtFRTEnd).size());
+}
+
+// Whatever reads the saved part next takes the records of such a block for what their types say:
+// blocks of alternate content and blocks inside blocks must close where they open, and a record of
+// a type that always has one size must have it.
+TEST(BookExtras, AnUnbalancedOrDamagedBlockIsNotCopied) {
+  const Record begin{BrtFRTBegin, Hex("0c000100")};
+  const Record ac{BrtACBegin, Hex("0100 020e0080")};
+  const struct {
+    Records records;
+    bool kept;
+  } cases[] = {
+      {{begin, ac, {16}, {BrtACEnd}, {BrtFRTEnd}}, true},
+      {{begin, ac, {16}, {BrtFRTEnd}}, false},
+      {{begin, {16}, {BrtACEnd}, {BrtFRTEnd}}, false},
+      {{begin, {16}, begin, {16}}, false},
+      {{begin, Record{BrtCellRk}.Zeros(12), {BrtFRTEnd}}, true},
+      {{begin, {BrtCellRk}, {BrtFRTEnd}}, false},
+  };
+  for (const auto& [records, kept] : cases) {
+    EXPECT_EQ(OpenWith(records)->Get<IBookSettings>().Extras().foreignBlocks.size(), kept ? 1u : 0u)
+        << ToHex(Serialize(records));
+  }
 }
 
 TEST(BookExtras, ABlockWithoutItsEndEndsWithTheBook) {

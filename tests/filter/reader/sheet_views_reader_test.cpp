@@ -253,6 +253,10 @@ TEST(SheetProperties, KeepTheLastConsolidationOfDataIntoTheSheet) {
   EXPECT_EQ(consolidation(ResaveSheet(block(source({})))), block(source({})));
   // A source in another book would need a relationship of the sheet to that book.
   EXPECT_EQ(consolidation(ResaveSheet(block(source(u"rId1")))), Records());
+  // The block is given back as it was, so a record cut short would reach the saved file.
+  auto cutShort = block(source({}));
+  cutShort.front().body.pop_back();
+  EXPECT_EQ(consolidation(ResaveSheet(cutShort)), Records());
   // A block that lacks its end leaves what follows to the others.
   const auto merged = Record{BrtMergeCell}.Rfx(0, 1, 0, 1);
   const auto cut = ResaveSheet(Records{

@@ -100,6 +100,20 @@ TEST(WorkbookReader, NeverPassesOffPartOfABookAsTheWhole) {
        kDamagedPart},
       {"last sheet cut", [](Package& package) { package.parts[SheetPartName(2)].pop_back(); },
        kDamagedPart},
+      // Each sheet would be read from it again, so that a small file could ask for any memory.
+      {"two sheets of one part",
+       [](Package& package) {
+         SetSheetList(package, {SheetEntry(0, 1, u"rId1", u"A"), SheetEntry(0, 2, u"rId1", u"B")});
+       },
+       kDamagedPart},
+      {"two relationships to one part",
+       [](Package& package) {
+         auto link = package.links[kWorkbookPart][0];
+         link.id = "rId99";
+         const auto second = package.Relate(kWorkbookPart, link);
+         SetSheetList(package, {SheetEntry(0, 1, u"rId1", u"A"), SheetEntry(0, 2, second, u"B")});
+       },
+       kDamagedPart},
   };
   for (const auto& [damage, apply, result] : cases) {
     auto package = MakePackage({.sheets = {{}, {.name = u"Second"}}});

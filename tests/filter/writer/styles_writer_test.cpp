@@ -480,6 +480,18 @@ TEST(StylesWriter, DifferentialFormatsKeepTheFilesListAndItsIndexes) {
   EXPECT_EQ(AllOf(saved, BrtSlicerStyleElement), Records{element});
 }
 
+// The bytes of a format whose last property claims more than the record holds, as in a damaged
+// file, are no record that a reader takes: the format is saved from what could be read of it.
+TEST(StylesWriter, ADifferentialFormatThatRunsPastItsRecordIsWrittenAnew) {
+  const Records dxfs = {
+      Record{BrtBeginDXFs}.U32(1),
+      {BrtDXF, Hex("0080 0000 0200 1c00 0500 01 ff7f 2000 0101")},
+      {BrtEndDXFs},
+  };
+  EXPECT_EQ(Block(SavedStyles(dxfs), BrtBeginDXFs, BrtEndDXFs),
+            (Records{Record{BrtBeginDXFs}.U32(1), DxfRecord({{28, "01"}}), {BrtEndDXFs}}));
+}
+
 TEST(StylesWriter, DifferentialFormatsKeepTheirIdsOfTheBuiltInRange) {
   // As Excel wrote them for pivot tables: the text of a format of id 27 or 34 in another locale,
   // which the book has no format of; the second is the text of the book's format 44.

@@ -45,11 +45,16 @@ TEST(CustomXml, SavesAnItemOfAnyEncodingAsUtf16) {
 
 // Whatever reads the saved file next would meet it: the book opens, and the item is left out.
 TEST(CustomXml, LeavesOutAnItemThatDoesNotParse) {
-  for (const std::string damaged : {
+  for (const std::string& damaged : std::initializer_list<std::string>{
            "<not <xml",
            "<a/><b/>",
            "<!DOCTYPE a [<!ENTITY x SYSTEM 'file:///etc/passwd'>]><a>&x;</a>",
            "<!DOCTYPE a [<!ENTITY b 'bbbbbbbb'><!ENTITY c '&b;&b;&b;&b;&b;&b;&b;&b;'>]><a>&c;</a>",
+           // Not text of the encoding, which its parser would have let pass.
+           "<a>\xFF</a>",
+           Utf16(u"\uFEFF<a>\x01</a>"),
+           Utf16(u"\uFEFF<a>\xFFFF</a>"),
+           "<?xml version='1.0' encoding='windows-1252'?><a b='<'/>",
        }) {
     auto package = WithItem(damaged);
     AddItem(package, "<kept/>", "{2C4A1E42-6F4B-4B0E-9C8E-3D5A3E0F1B77}");

@@ -64,6 +64,21 @@ TEST_F(Document, RefusesWhatIsNoPackageAndWhatIsABomb) {
   EXPECT_EQ(ResultOf([&] { Open(bomb.ToZip()); }), kLimitExceeded);
 }
 
+// Each entry takes memory when the archive is opened, whether anything relates it or not.
+TEST_F(Document, RefusesAnArchiveOfAbsurdlyManyEntries) {
+  const auto withEntries = [](size_t count, size_t nameLength) {
+    auto entries = Unzip(MakePackage().ToZip());
+    for (size_t i = 0; i < count; ++i) {
+      auto name = std::to_string(i);
+      entries["x/" + std::string(nameLength - std::min(nameLength, name.size()), '0') + name] = {};
+    }
+    return Zip(entries, Packing::Stored);
+  };
+  EXPECT_EQ(ResultOf([&] { Open(withEntries(60'000, 8)); }), S_OK);
+  EXPECT_EQ(ResultOf([&] { Open(withEntries(65'535, 8)); }), kLimitExceeded);
+  EXPECT_EQ(ResultOf([&] { Open(withEntries(1'000, 5'000)); }), kLimitExceeded);
+}
+
 TEST_F(Document, RefusesAnAbsurdlyLongRelationship) {
   auto package = MakePackage();
   package.Relate(kWorkbookPart,
@@ -72,6 +87,8 @@ TEST_F(Document, RefusesAnAbsurdlyLongRelationship) {
             kLimitExceeded);
 }
 
+// A part that many parts relate is read and made anew for each, so a small file could ask for
+// memory without end.
 TEST_F(Document, APartCannotBeReadOverAndOver) {
   for (const size_t size : {1, 4 << 20}) {
     auto package = MakePackage();
@@ -80,8 +97,8 @@ TEST_F(Document, APartCannotBeReadOverAndOver) {
     const auto read = [&](int times) {
       while (times-- > 0) ReadAll(*document->GetWorkbookPart()->GetStylesPart()->GetStream());
     };
-    EXPECT_EQ(ResultOf([&] { read(3); }), S_OK);
-    EXPECT_EQ(ResultOf([&] { read(20'000); }), kLimitExceeded);
+    EXPECT_EQ(ResultOf([&] { read(4); }), S_OK);
+    EXPECT_EQ(ResultOf([&] { read(300); }), kLimitExceeded);
   }
 }
 
@@ -253,6 +270,35 @@ TEST_F(Document, CopiesItselfWithOnePartReplaced) {
   auto expected = Unzip(zip);
   expected[kStylesPart] = BytesOf("other");
   EXPECT_EQ(Unzip(ReadAll(*copy)), expected);
+}
+
+// A picture that inflates a thousand times over opens beside a part that keeps the package's ratio
+// down. A save that leaves that part out would make a file that no open takes.
+TEST_F(Document, ASaveIsHeldToTheLimitsOfAnOpen) {
+  std::minstd_rand random(3);
+  Bytes ballast(400'000);
+  std::generate(ballast.begin(), ballast.end(), [&] { return static_cast<u8>(random()); });
+  auto entries = Unzip(MakePackage().ToZip());
+  entries["xl/media/image1.png"] = Bytes(80 << 20);
+  entries["xl/ballast.bin"] = ballast;
+  const auto source = Open(Zip(entries));
+  for (const bool withBallast : {true, false}) {
+    const auto target = CreateMemoryStream();
+    const auto copy = SpreadsheetDocument::Create(*target);
+    auto& workbook = copy->AddWorkbookPart();
+    workbook.AddPart({u"picture", u"image/png", u"a.png"})
+        .PersistPacked(source->FindPartByUrl(u"xl/media/image1.png")->Packed());
+    if (withBallast) workbook.AddPart({u"ballast", u"", u"b.bin"}).Persist(ballast);
+    EXPECT_EQ(ResultOf([&] { copy->Finish(); }), withBallast ? S_OK : kLimitExceeded);
+  }
+}
+
+TEST_F(Document, ASaveWritesNoMoreEntriesThanAnOpenTakes) {
+  const auto target = CreateMemoryStream();
+  const auto document = SpreadsheetDocument::Create(*target);
+  auto& workbook = document->AddWorkbookPart();
+  for (int i = 0; i < 65'535; ++i) workbook.AddPart({u"x", u"", u"x/#.bin"}).Persist({});
+  EXPECT_EQ(ResultOf([&] { document->Finish(); }), kLimitExceeded);
 }
 
 }  // namespace

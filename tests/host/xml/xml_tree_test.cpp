@@ -65,12 +65,62 @@ TEST(XmlTree, TakesOneElementWithoutDocumentType) {
   }
 }
 
+// A tree is written in UTF-8 whatever its source was, so a source that is not well-formed in its
+// own encoding would make a saved part that no reader takes.
+TEST(XmlTree, TakesOnlyCharactersOfTheDeclaredEncoding) {
+  const auto utf16 = [](std::u16string_view text, bool bigEndian = false) {
+    Bytes bytes;
+    for (const char16_t unit : text) {
+      const u8 low = unit & 0xFF, high = unit >> 8;
+      bytes.insert(bytes.end(), bigEndian ? std::initializer_list<u8>{high, low}
+                                          : std::initializer_list<u8>{low, high});
+    }
+    return bytes;
+  };
+  const struct {
+    const char* what;
+    Bytes bytes;
+    HRESULT result;
+  } cases[] = {
+      {"UTF-8", BytesOf("<r a='\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80'/>"), S_OK},
+      {"an 8-bit byte", BytesOf("<r name=\"\xFF\"/>"), kDamagedPart},
+      {"a cut sequence", BytesOf("<r>\xE2\x82</r>"), kDamagedPart},
+      {"an overlong '<'", BytesOf("<r>\xC0\xBC</r>"), kDamagedPart},
+      {"a half of UTF-16", BytesOf("<r>\xED\xA0\x80</r>"), kDamagedPart},
+      {"a control character", BytesOf("<r>\x01</r>"), kDamagedPart},
+      {"a '<' in a value", BytesOf("<r Type='<x'/>"), kDamagedPart},
+      {"a '<' in a double-quoted value", BytesOf("<r><c Type=\"a<b\"/></r>"), kDamagedPart},
+      {"references", BytesOf("<r a='&#65;&#x1F600;&amp;&#x;'>&#9;&#xe000;&#12</r>"), S_OK},
+      {"a reference to a control character", BytesOf("<r>x&#1;</r>"), kDamagedPart},
+      {"a reference to no character", BytesOf("<r a='&#xFFFF;'/>"), kDamagedPart},
+      {"a reference to a half", BytesOf("<r>&#55296;</r>"), kDamagedPart},
+      {"zeros after the root", BytesOf(std::string("<r/>\0\0", 6)), S_OK},
+      {"a zero inside", BytesOf(std::string("<r>\0</r>", 8)), kDamagedPart},
+      {"Latin-1", BytesOf("<?xml version='1.0' encoding='ISO-8859-1'?><r a='\xE9'/>"), S_OK},
+      {"UTF-16", utf16(u"\uFEFF<r a='\u00E9\U0001F600'/>"), S_OK},
+      {"UTF-16 without a mark", utf16(u"<r/>", true), S_OK},
+      {"a lone lead", utf16(u"\uFEFF<r>\xD800</r>"), kDamagedPart},
+      {"a lone trail", utf16(u"\uFEFF<r>\xDC00x</r>"), kDamagedPart},
+      {"a '<' in a wide value", utf16(u"\uFEFF<r a='<'/>"), kDamagedPart},
+  };
+  for (const auto& one : cases) {
+    EXPECT_EQ(ResultOf([&] { host::ParseXml(one.bytes); }), one.result) << one.what;
+  }
+  auto oddLength = utf16(u"\uFEFF<r/>");
+  oddLength.push_back(0xE9);
+  EXPECT_EQ(ResultOf([&] { host::ParseXml(oddLength); }), kDamagedPart);
+
+  const auto latin1 =
+      host::ParseXml(BytesOf("<?xml version='1.0' encoding='latin1'?><r a='\xE9'/>"));
+  EXPECT_EQ(host::ElementOf(latin1.document_element()).Attr("a"), u"\u00E9");
+}
+
 TEST(XmlTree, CountsTheDepthFromTheTagsOfAnyEncoding) {
   const auto nested = [](int depth, const std::string& inside = "") {
     return Repeated("<a>", depth) + inside + Repeated("</a>", depth);
   };
   const auto parse = [](ByteView bytes) { return ResultOf([&] { host::ParseXml(bytes); }); };
-  const std::string noTags = "<b x='>' y=\"<c>\"/><!-- <c> --><![CDATA[<c>]]><?p <c>?>";
+  const std::string noTags = "<b x='>' y=\"'\"/><!-- <c> --><![CDATA[<c>]]><?p <c>?>";
   const struct {
     std::string text;
     HRESULT result;
