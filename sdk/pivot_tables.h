@@ -211,6 +211,9 @@ struct PivotDataFieldInfo {
   PivotBaseItem baseItemKind = PivotBaseItem::Given;
   i32 baseItem = -1;
 
+  /// The byte that says whether a name follows, with the bits beside that, as the file had it.
+  std::optional<u8> nameFlagsAsRead;
+
   /// What the data field's extension holds after the way to show data, as the file had it. None
   /// when the file had no extension.
   std::optional<std::array<u8, 5>> keptExtension;

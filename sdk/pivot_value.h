@@ -46,6 +46,10 @@ struct PivotReferenceToken {
   /// That place counts from the item being calculated.
   bool relative = false;
 
+  /// The word that the file keeps beside the field of the name that stands for this reference;
+  /// empty for a reference that the host made.
+  std::optional<u16> nameWordAsRead{};
+
   bool operator==(const PivotReferenceToken&) const = default;
 };
 

@@ -225,7 +225,7 @@ struct Conflict {
 struct AutoFormatChange {
   RevisionPrefix prefix{};
   CellRange range{};
-  u16 formatId = 0;
+  u32 formatId = 0;
   /// What is taken from that format.
   bool numberFormats = false;
   bool borders = false;

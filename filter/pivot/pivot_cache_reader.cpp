@@ -227,7 +227,9 @@ void KPivotCacheDefPartHandler::OnBrtEndPCDCalcItem(FieldCursor) {
 }
 
 void KPivotCacheDefPartHandler::OnBrtBeginPName(FieldCursor fields) {
-  pnames_.push_back({.field = fields.U32()});
+  const auto field = fields.U32();
+  const auto word = fields.Left() >= sizeof(u16) ? std::optional(fields.U16()) : std::nullopt;
+  pnames_.push_back({.field = field, .nameWordAsRead = word});
 }
 
 void KPivotCacheDefPartHandler::OnBrtBeginPNPair(FieldCursor fields) {

@@ -19,7 +19,7 @@ namespace {
 /// Fewer values take less room as records of their own.
 constexpr size_t kShortestRun = 4;
 
-/// Of a whole field, in BrtBeginPName.
+/// Of a whole field, in BrtBeginPName, where the host made the name.
 constexpr u16 kSumOfField = 1;
 
 using Values = std::vector<const PivotValue*>;
@@ -225,7 +225,7 @@ void KPivotCacheDefPartWriter::WritePNames() {
   WriteCountedList(out_, BrtBeginPNames, BrtEndPNames, encoder_.PNames(), [this](const auto& name) {
     out_.BeginRecord(BrtBeginPName)
         .U32(name.item ? pname::kNoField : name.field)
-        .U16(kSumOfField)
+        .U16(name.nameWordAsRead.value_or(kSumOfField))
         .EndRecord();
     if (name.item) WritePNPair(name);
     out_.WriteEmptyRecord(BrtEndPName);

@@ -165,6 +165,9 @@ namespace sx_data {
 
 inline constexpr size_t kSize = 25;
 
+inline constexpr Flag kHasName{0};
+inline constexpr u32 kOwnedNameFlags = kHasName.Mask();
+
 inline constexpr auto kShowAs = MakeMapping<u32, PivotShowAs>({
     {0, PivotShowAs::Value},
     {1, PivotShowAs::Difference},

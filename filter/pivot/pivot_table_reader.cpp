@@ -324,8 +324,9 @@ void KPivotTablePartHandler::OnBrtBeginSXDI(FieldCursor fields) {
     dataField_.baseItem = baseItem;
   }
   dataField_.numberFormat = context_.Styles().GetNumberFormatText(fields.U32());
-  const bool hasName = fields.U8() != 0;
-  if (hasName) dataField_.name = fields.ReadXLWideString();
+  const auto nameFlags = fields.U8();
+  dataField_.nameFlagsAsRead = nameFlags;
+  if (sx_data::kHasName.In(nameFlags)) dataField_.name = fields.ReadXLWideString();
 }
 
 void KPivotTablePartHandler::OnBrtSXDI14(FieldCursor fields) {

@@ -338,7 +338,7 @@ void KPivotTablePartWriter::WriteDataField(const PivotDataFieldInfo& field) {
       .I32(field.baseField)
       .I32(kRelativeBaseItems.Backward(field.baseItemKind).value_or(field.baseItem))
       .U32(PivotNumberFormatId(env_, field.numberFormat))
-      .U8(!field.name.empty());
+      .U8(KeepUnowned(field.nameFlagsAsRead, kOwnedNameFlags, kHasName.If(!field.name.empty())));
   WriteTextIfAny(field.name);
   out_.EndRecord();
   WriteDataFieldExtensions(field, showAs);

@@ -129,7 +129,7 @@ class KRevisionLogPartHandler : public KXlsbPartBaseHandler<KRevisionLogPartHand
   void OnBrtRRAutoFmt(FieldCursor fields) {
     if (fields.Left() < rr_auto_format::kSize) return;
     AutoFormatChange change{ReadPrefix(fields)};
-    change.formatId = static_cast<u16>(fields.U32());
+    change.formatId = fields.U32();
     change.flagsAsRead = fields.U32();
     DecodeFlags(*change.flagsAsRead, rr_auto_format::kFlags, change);
     change.range = fields.Rfx();

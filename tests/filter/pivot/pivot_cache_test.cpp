@@ -143,7 +143,7 @@ TEST(PivotCache, KeepsCalculatedFieldsAndItems) {
                 BrtEndPRFilters),
            BrtEndPRule);
   const auto previousItem =
-      Nest(Record{BrtBeginPName}.I32(-1).U16(1),
+      Nest(Record{BrtBeginPName}.I32(-1).U16(3),
            Nest(Record{BrtBeginPNPairs}.U32(1),
                 Nest(Record{BrtBeginPNPair}.U8(3).U32(0).I32(-1), {}, BrtEndPNPair), BrtEndPNPairs),
            BrtEndPName);
@@ -169,10 +169,12 @@ TEST(PivotCache, KeepsCalculatedFieldsAndItems) {
        .afterFields = Nest(Record{BrtBeginPCDCalcItems}.U32(1), item, BrtEndPCDCalcItems)});
 
   const auto& cache = CacheOf(*book);
-  EXPECT_EQ(cache.fields[1].formula->at(0), PivotToken(PivotReferenceToken{.field = 2}));
-  EXPECT_EQ(cache.fields[1].formula->at(1), PivotToken(PivotReferenceToken{.field = 0}));
+  EXPECT_EQ(cache.fields[1].formula->at(0),
+            PivotToken(PivotReferenceToken{.field = 2, .nameWordAsRead = 1}));
+  EXPECT_EQ(cache.fields[1].formula->at(1),
+            PivotToken(PivotReferenceToken{.field = 0, .nameWordAsRead = 1}));
   EXPECT_EQ(cache.calculatedItems.at(0).formula.at(0),
-            PivotToken(PivotReferenceToken{0, -1, /*byPosition=*/true, /*relative=*/true}));
+            PivotToken(PivotReferenceToken{0, -1, /*byPosition=*/true, /*relative=*/true, 3}));
 }
 
 TEST(PivotCache, FormulaThatCannotBeKeptBecomesAnErrorInItsOwnPlace) {

@@ -289,6 +289,20 @@ TEST(PivotTable, KeepsDataFieldsWithTheirExtensions) {
   EXPECT_EQ(table.dataFields.at(2).summary, PivotSummary::DistinctCount);
 }
 
+// The fields of a real "Sum of Score", whose byte that says a name follows has spare bits set.
+TEST(PivotTable, DataFieldKeepsTheBitsBesideWhetherANameFollows) {
+  const auto fields = Hex("02000000 00000000 00000000 00000000 00000000 00000000");
+  const std::pair<Record, WStrView> kCases[] = {
+      {Record{BrtBeginSXDI, fields}.U8(0x11).Text(u"Sum of Score"), u"Sum of Score"},
+      {Record{BrtBeginSXDI, fields}.U8(0x80), u""},
+  };
+  for (const auto& [record, name] : kCases) {
+    const auto table =
+        ExpectKept(Nest(Record{BrtBeginSXDIs}.U32(1), Nest(record, {}, BrtEndSXDI), BrtEndSXDIs));
+    EXPECT_EQ(table.dataFields.at(0).name, name) << record;
+  }
+}
+
 TEST(PivotTable, ExtensionsOfFieldsAndDataFieldsKeepWhatTheModelDoesNotSay) {
   ExpectKept(
       Fields({Records{TableField()} + Future({{BrtSXVD14, Hex("00000000 06000000 05000000")}})}));

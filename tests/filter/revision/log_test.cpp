@@ -166,7 +166,7 @@ TEST(RevisionLog, EveryOtherKindOfChangeIsReadAndReplayed) {
       Revision(BrtRRUserView, 0, 43, 0, 0xFFFF).U32(8).Zeros(12),
       Revision(BrtRRUserView, 0, 44, 0, 0xFFFF).U32(8).Zeros(12),
       Record{BrtRRConflict}.U32(5).U32(2).U16(37).U16(0).U16(1),
-      Revision(BrtRRAutoFmt, 0, 12).U32(4).U32(0x0100'0025).Rfx(0, 9, 0, 3),
+      Revision(BrtRRAutoFmt, 0, 12).U32(0x0002'0004).U32(0x0100'0025).Rfx(0, 9, 0, 3),
       Revision(BrtRRInsDel, 6, 1).U8(0).Rfx(0, 0xFFFFF, 2, 2),
       {BrtRREndInsDel},
       Revision(BrtRRInsDel, 8, 0).U8(0).Rfx(3, 3, 0, 0x3FFF),
