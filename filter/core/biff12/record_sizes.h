@@ -1,4 +1,6 @@
 // The records whose body has one size in every file, so that a record of another size is damaged.
+// A record whose body holds a count of what follows is not one of them, however often it is seen
+// with one size.
 #pragma once
 
 #include <algorithm>
@@ -35,7 +37,6 @@ inline constexpr FixedSize kFixedSizes[] = {
     {BrtBorder, 51},
     {BrtXF, 16},
     {BrtCellMeta, 4},
-    {BrtMdb, 12},
     {BrtColInfo, 18},
     {BrtBeginSheet, 0},
     {BrtEndSheet, 0},
