@@ -113,9 +113,9 @@ void KBookSettingsReader::OnBrtBookView(FieldCursor fields) {
   window.top = fields.I32();
   window.width = fields.U32();
   window.height = fields.U32();
-  window.tabRatio = static_cast<u16>(fields.U32());
-  window.firstVisibleTab = static_cast<u16>(fields.U32());
-  window.activeSheet = static_cast<u16>(fields.U32());
+  window.tabRatio = fields.U32();
+  window.firstVisibleTab = fields.U32();
+  window.activeSheet = fields.U32();
   const auto flags = fields.U8();
   if (fields.Overran()) return;
 

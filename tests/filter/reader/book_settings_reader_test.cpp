@@ -82,6 +82,8 @@ TEST(BookSettings, PropertiesComeBackAsTheFileHadThem) {
         .autoCompressPictures = true,
         .refreshAllConnections = true}},
       {"22000980 42e50100 00000000", {.themeVersion = 124226}},
+      // Codes of link updates and of objects past the last that the model names.
+      {"20036100 42e50100 00000000", {.themeVersion = 124226}},
   };
   for (const auto& [hex, properties] : cases) {
     const Record stored{BrtWbProp, Hex(hex)};
@@ -89,6 +91,15 @@ TEST(BookSettings, PropertiesComeBackAsTheFileHadThem) {
     EXPECT_EQ(Meaning(book->Get<IBookSettings>().Properties()), properties) << hex;
     EXPECT_EQ(FirstOf(SavedRecords(*book), BrtWbProp), stored);
   }
+}
+
+TEST(BookSettings, ACodePastTheLastGivesWayToTheOneTheHostSets) {
+  const auto book = OpenWith({{BrtWbProp, Hex("20036100 42e50100 00000000")}});
+  auto properties = book->Get<IBookSettings>().Properties();
+  properties.linkUpdate = LinkUpdate::Never;
+  book->Get<IBookSettings>().SetProperties(properties);
+  EXPECT_EQ(FirstOf(SavedRecords(*book), BrtWbProp),
+            (Record{BrtWbProp, Hex("20016100 42e50100 00000000")}));
 }
 
 TEST(BookSettings, CalculationFlagsKeepTheirSense) {
@@ -365,6 +376,17 @@ TEST(BookSettings, EveryWindowComesBack) {
   EXPECT_TRUE(windows[2].veryHidden == true && !windows[2].groupDatesInFilters);
   EXPECT_EQ(AllOf(SavedRecords(*book), BrtBookView),
             (Records{BookView(70000, 0x78), BookView(-5, 0x45), BookView(0, 0xBA)}));
+}
+
+// The window of a real book, with its tab ratio, first tab and active tab each past 16 bits.
+TEST(BookSettings, AWindowKeepsItsTabsWhole) {
+  const Record window{BrtBookView,
+                      Hex("e0010000 0e010000 ef3d0000 bd240000 58020100 00001000 00000080 78")};
+  const auto book = OpenWith({window});
+  const auto kept = book->Get<IBookWindows>().Windows()[0];
+  EXPECT_EQ(std::tuple(kept.tabRatio, kept.firstVisibleTab, kept.activeSheet),
+            std::tuple(0x10258u, 0x100000u, 0x80000000u));
+  EXPECT_EQ(AllOf(SavedRecords(*book), BrtBookView), Records{window});
 }
 
 TEST(BookSettings, AHiddenWindowOfTheHostIsWrittenVeryHiddenToo) {
