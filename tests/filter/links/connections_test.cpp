@@ -283,6 +283,30 @@ TEST(QueryTables, KeepTheirFormatRefreshSettingsAndRemovedFields) {
   EXPECT_EQ(Save(*book).RecordsOf(kQueryPart), stored(1));
 }
 
+// The query table of a real book, with both ways of growing set and the flag of column information
+// cleared while the two that go with it stay set; then the same without fields.
+TEST(QueryTables, KeepTheSettingsOfTheirLastRefreshWithOrWithoutFields) {
+  const auto fields = Field(0x10, 1, 1, u"Target Currency") + Field(0x10, 2, 2, u"Exchange Rate");
+  const auto withFields = [&](u32 connectionId) {
+    return WithFields(Query(connectionId, u"Sales_1", 0x101AC1), 3, fields, 0x16);
+  };
+  const auto withoutFields = [](u32 connectionId) {
+    return Records{Query(connectionId, u"Sales_1", 0x101A41),
+                   Record{BrtBeginQSIR}.U16(0x4016).U32(5).U16(1).U16(2),
+                   Record{BrtBeginQSIFs}.U32(0),
+                   {BrtEndQSIFs},
+                   Record{BrtBeginDeletedNames}.U32(1),
+                   Record{BrtBeginDeletedName}.Text(u"Old Rate"),
+                   {BrtEndDeletedName},
+                   {BrtEndDeletedNames},
+                   {BrtEndQSIR},
+                   {BrtEndQSI}};
+  };
+  EXPECT_EQ(Resave(PackageWith(Database(3), withFields(3))).RecordsOf(kQueryPart), withFields(1));
+  EXPECT_EQ(Resave(PackageWith(Database(3), withoutFields(3))).RecordsOf(kQueryPart),
+            withoutFields(1));
+}
+
 TEST(QueryTables, AndTheirConnectionsKeepTheirUidsAndTheFlagsThatNoSettingHolds) {
   const auto uid = [](const char* version, u8 first) {
     return Records{{BrtACBegin, Hex(version)}, Record{BrtUid}.U8(first).Zeros(15), {BrtACEnd}};
