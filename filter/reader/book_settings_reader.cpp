@@ -215,7 +215,9 @@ void KBookSettingsReader::OnBrtWbFactoid(FieldCursor fields) {
 void KBookSettingsReader::OnBrtSmartTagType(FieldCursor fields) {
   SmartTagType type{.namespaceUri = fields.ReadXLWideString(), .name = fields.ReadXLWideString()};
   type.url = fields.ReadXLNullableWideString().value_or(WStr());
-  if (!fields.Overran()) extras_.smartTagTypes.push_back(std::move(type));
+  // The tags of cells name their type by its place in the list, so one cut short keeps its place
+  // with what could be read of it.
+  extras_.smartTagTypes.push_back(std::move(type));
 }
 
 void KBookSettingsReader::OnBrtWbProp14(FieldCursor fields) {

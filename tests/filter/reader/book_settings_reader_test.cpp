@@ -245,6 +245,24 @@ TEST(BookExtras, WhatTheFileSaysBesideItsSettingsComesBack) {
   EXPECT_EQ(typeLibrary(FirstOf(saved, BrtFileVersion)), typeLibrary(version));
 }
 
+// The tags of cells name their type by its place in the list.
+TEST(BookExtras, ASmartTagTypeCutShortKeepsItsPlace) {
+  const auto tagType = [](WStrView uri, WStrView name) {
+    return Record{BrtSmartTagType}.Text(uri).Text(name).NoText();
+  };
+  const auto book = OpenWith({{BrtBeginSmartTagTypes},
+                              tagType(u"urn:stock", u"ticker"),
+                              Record{BrtSmartTagType}.Text(u"urn:cut").U32(9),
+                              tagType(u"urn:dates", u"date"),
+                              {BrtEndSmartTagTypes}});
+  EXPECT_EQ(Block(SavedRecords(*book), BrtBeginSmartTagTypes, BrtEndSmartTagTypes),
+            (Records{{BrtBeginSmartTagTypes},
+                     tagType(u"urn:stock", u"ticker"),
+                     tagType(u"urn:cut", u""),
+                     tagType(u"urn:dates", u"date"),
+                     {BrtEndSmartTagTypes}}));
+}
+
 // Bits that no option stands for, such as the recovery flag 0x10 of a real file, stay as they were.
 TEST(BookExtras, FlagsThatNoOptionStandsForComeBack) {
   const Records stored{{BrtFileRecover, Hex("11")},
