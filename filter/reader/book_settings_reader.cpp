@@ -94,6 +94,7 @@ void KBookSettingsReader::OnBrtCalcProp(FieldCursor fields) {
   if (fields.Overran()) return;
   if (fields.Left() > 0) flags |= static_cast<u16>(fields.U8() << 8);
   settings.flagsAsRead = flags;
+  settings.modeAsRead = mode;
 
   settings.fullCalculationOnLoad = kFullCalcOnLoad.In(flags);
   settings.r1c1References = !kA1References.In(flags);

@@ -119,8 +119,13 @@ u32 EngineOf(const CalculationSettings& settings) {
 
 u32 ModeOf(const CalculationSettings& settings) {
   using namespace calc_prop;
-  if (settings.manual) return kManual;
-  return settings.exceptTables ? kAutomaticExceptTables : kAutomatic;
+  const u32 mode = settings.manual         ? kManual
+                   : settings.exceptTables ? kAutomaticExceptTables
+                                           : kAutomatic;
+  // A code that names no mode reads as automatic, and stays while the book calculates so.
+  const bool unnamedHolds =
+      settings.modeAsRead && *settings.modeAsRead > kAutomaticExceptTables && mode == kAutomatic;
+  return unnamedHolds ? *settings.modeAsRead : mode;
 }
 
 u32 FlagsOf(const CustomBookView& view) {

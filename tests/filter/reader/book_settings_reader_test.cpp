@@ -22,6 +22,12 @@ Settings Meaning(Settings settings) {
   return settings;
 }
 
+CalculationSettings Meaning(CalculationSettings settings) {
+  settings.flagsAsRead.reset();
+  settings.modeAsRead.reset();
+  return settings;
+}
+
 Record CalcProp(u32 mode, u32 iterations, u32 flags) {
   return Record{BrtCalcProp}.U32(191029).U32(mode).U32(iterations).F64(0.25).U32(6).U16(flags);
 }
@@ -131,6 +137,24 @@ TEST(BookSettings, CalculationFlagsKeepTheirSense) {
     EXPECT_EQ(Meaning(book->Get<IBookSettings>().Calculation()), settings);
     EXPECT_EQ(FirstOf(SavedRecords(*book), BrtCalcProp), saved);
   }
+}
+
+// The settings of a real book, with a mode that names none: the book calculates automatically,
+// and the code stays until the host sets a mode.
+TEST(BookSettings, AModeThatNamesNoneStaysWhileTheBookCalculatesAutomatically) {
+  const auto withMode = [](std::string_view mode) {
+    return Record{BrtCalcProp}
+        .Raw("67e60100")
+        .Raw(mode)
+        .Raw("64000000 fca9f1d24d62503f 01000000 6a00");
+  };
+  const auto book = OpenWith({withMode("11000000")});
+  auto settings = book->Get<IBookSettings>().Calculation();
+  EXPECT_FALSE(settings.manual || settings.exceptTables);
+  EXPECT_EQ(FirstOf(SavedRecords(*book), BrtCalcProp), withMode("11000000"));
+  settings.manual = true;
+  book->Get<IBookSettings>().SetCalculation(settings);
+  EXPECT_EQ(FirstOf(SavedRecords(*book), BrtCalcProp), withMode("00000000"));
 }
 
 // The host calculates nothing, so the results and the engine that the file names stay its own.
