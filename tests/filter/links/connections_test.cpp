@@ -206,6 +206,21 @@ TEST(Connections, KeepWhatNoOtherSettingHolds) {
   EXPECT_EQ(Save(*book).RecordsOf(kConnectionsPart), Part(connections));
 }
 
+// The connection of a real book, with a password byte and a command type that name none.
+TEST(Connections, KeepCodesThatNameNoneAsRead) {
+  const Records connections{
+      Record{BrtBeginExtConnection, Hex("00 00 03 00 0000 13000900 05000000 01000000 01000000 00")}
+          .Text(u"C:\\TempSha\\Cust.accdb")
+          .Text(u"Cust"),
+      Record{BrtBeginECDbProps}.U32(0x13).U8(2).Text(u"Provider=X").Text(u"Customer"),
+      Record{BrtEndECDbProps}, kEnd};
+  const auto book = Open(PackageWith(connections));
+  const auto& read = book->Get<IConnections>().All()[0];
+  EXPECT_EQ(std::tuple(read.savePassword, read.database.commandType),
+            std::tuple(false, CommandType::None));
+  EXPECT_EQ(Save(*book).RecordsOf(kConnectionsPart), Part(connections));
+}
+
 TEST(Connections, OfAWebQueryThatFillsAMapStaySoBehindAUrlPrefix) {
   const auto webProps = [](WStrView url) {
     return Record{BrtBeginECWebProps}.U32(0x200).U8(4).Text(url);
