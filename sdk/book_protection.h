@@ -1,6 +1,8 @@
 // A book's locks. A password is a 16-bit verifier (0 for none) or, in its place, a hash.
 #pragma once
 
+#include <optional>
+
 #include "sdk/protection_hash.h"
 #include "sdk/service.h"
 
@@ -16,6 +18,9 @@ struct BookProtection {
   u16 revisionsVerifier = 0;
   IsoProtectionHash revisionsHash;
 
+  /// The flags as the file had them; none for protection that the host set.
+  std::optional<u16> flagsAsRead;
+
   friend bool operator==(const BookProtection&, const BookProtection&) = default;
 };
 
@@ -26,6 +31,9 @@ struct FileSharing {
   IsoProtectionHash hash;
 
   bool readOnlyRecommended = false;
+
+  /// The word that recommended it, as the file spelt it; none for a recommendation of the host.
+  std::optional<u16> readOnlyRecommendedAsRead;
 
   /// The user followed the recommendation.
   bool openedReadOnly = false;

@@ -73,6 +73,8 @@ struct CalculationSettings {
 
   /// The flags as the file had them; none for settings that the host made.
   std::optional<u16> flagsAsRead;
+  /// The code of the mode as the file had it, which may name no mode.
+  std::optional<u32> modeAsRead;
 
   friend bool operator==(const CalculationSettings&, const CalculationSettings&) = default;
 };

@@ -22,11 +22,11 @@ struct BookWindow {
   bool showVerticalScrollBar = true;
   bool showSheetTabs = true;
 
-  u16 activeSheet = 0;
-  u16 firstVisibleTab = 0;
+  u32 activeSheet = 0;
+  u32 firstVisibleTab = 0;
 
   /// The tabs' share of the bottom edge, in thousandths.
-  u16 tabRatio = 600;
+  u32 tabRatio = 600;
 
   /// An AutoFilter's list groups dates by year, month and day.
   bool groupDatesInFilters = true;

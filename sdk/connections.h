@@ -30,6 +30,8 @@ struct DatabaseSettings {
   bool alwaysUseConnectionFile = false;
   /// The byte of the file that tells which strings follow, whose other bits a save gives back.
   std::optional<u8> flagsAsRead{};
+  /// The code of the command's type as the file had it, which may name no type.
+  std::optional<u32> commandTypeAsRead{};
 };
 
 enum class TextQualifier : i32 { DoubleQuote = 1, SingleQuote = 2, None = -4142 };
@@ -158,6 +160,8 @@ struct Connection {
   std::optional<u32> flagsAsRead{};
   /// The byte that the file keeps after the one of the password.
   u8 reservedAsRead = 0;
+  /// The byte of the password as the file had it, which may name neither way.
+  std::optional<u8> passwordAsRead{};
 };
 
 /// A connection is known by its index, which it keeps.

@@ -18,6 +18,8 @@ enum class PropertyId : u32 {
   ValueElement = 14,
   /// The value as the file spelt it, such as "1" for true; a text.
   ValueText = 15,
+  /// The number that the file gave the property; an i32.
+  Number = 16,
 
   // The elements of a replay
   Summary = 0x1010003,
@@ -125,6 +127,8 @@ struct CustomPr {
   WStr text;
   /// The local name of the value's element.
   WStr element{};
+  /// As the file numbered it; none where it gave no number that fits.
+  std::optional<i32> number{};
 };
 
 /// These parse the extended, the core and the custom properties. The first two leave out empty

@@ -65,6 +65,9 @@ struct QueryTable {
   std::optional<u32> flagsAsRead{};
   /// The same of the settings of its last refresh.
   std::optional<u16> refreshFlagsAsRead{};
+  /// The id that the next field would get, as the file had it; only a query without fields keeps
+  /// it, the others give it by their own.
+  std::optional<u32> nextFieldIdAsRead{};
 };
 
 class IQueryTables : public Service<SheetService::QueryTables> {

@@ -39,6 +39,11 @@ class ISheet : public ServiceOwner<SheetService> {
   virtual SheetVisibility Visibility() const = 0;
   virtual void SetVisibility(SheetVisibility visibility) = 0;
 
+  /// The word of the book's sheet list that gave the visibility, as the file had it; none for a
+  /// sheet that the host made.
+  virtual std::optional<u32> StateAsRead() const = 0;
+  virtual void SetStateAsRead(std::optional<u32> state) = 0;
+
   /// The sheet's name in the macro project; may be empty.
   virtual const WStr& CodeName() const = 0;
   virtual void SetCodeName(WStrView name) = 0;

@@ -46,9 +46,9 @@ void KBookProtectionReader::OnBrtBookProtectionIso(FieldCursor fields) {
 }
 
 void KBookProtectionReader::OnBrtFileSharing(FieldCursor fields) {
-  const bool readOnlyRecommended = fields.U16() != 0;
+  const auto readOnlyRecommended = fields.U16();
   const auto verifier = fields.U16();
-  if (readOnlyRecommended) RecommendReadOnly();
+  if (readOnlyRecommended != 0) RecommendReadOnly(readOnlyRecommended);
   if (verifier == 0) return;
 
   sharing_.writeReserved = true;
@@ -58,23 +58,25 @@ void KBookProtectionReader::OnBrtFileSharing(FieldCursor fields) {
 
 void KBookProtectionReader::OnBrtFileSharingIso(FieldCursor fields) {
   const auto spinCount = fields.I32();
-  const bool readOnlyRecommended = fields.U16() != 0;
+  const auto readOnlyRecommended = fields.U16();
   fields.ReadXLWideString();  // who made the reservation
   sharing_.hash = DecodeProtectionHash(fields, spinCount);
-  if (readOnlyRecommended) RecommendReadOnly();
+  if (readOnlyRecommended != 0) RecommendReadOnly(readOnlyRecommended);
 }
 
 void KBookProtectionReader::TakeLocks(u16 flags) {
   using namespace book_protection;
   protection_.isProtected = true;
+  protection_.flagsAsRead = flags;
   protection_.lockStructure = kLockStructure.In(flags);
   protection_.lockWindows = kLockWindows.In(flags);
   protection_.lockRevisions = kLockRevisions.In(flags);
 }
 
-void KBookProtectionReader::RecommendReadOnly() {
+void KBookProtectionReader::RecommendReadOnly(u16 word) {
   if (sharing_.readOnlyRecommended) return;
   sharing_.readOnlyRecommended = true;
+  sharing_.readOnlyRecommendedAsRead = word;
   sharing_.openedReadOnly = UserAgrees(FilterEvent::ReadOnlyRecommended);
 }
 

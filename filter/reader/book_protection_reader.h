@@ -27,7 +27,7 @@ class KBookProtectionReader {
   void OnBrtFileSharingIso(FieldCursor fields);
 
   void TakeLocks(u16 flags);
-  void RecommendReadOnly();
+  void RecommendReadOnly(u16 word);
   void AskForHashedPassword(IBookProtection& host);
   bool UserAgrees(FilterEvent question, VARIANT* value = nullptr) const;
 

@@ -94,6 +94,7 @@ void KBookSettingsReader::OnBrtCalcProp(FieldCursor fields) {
   if (fields.Overran()) return;
   if (fields.Left() > 0) flags |= static_cast<u16>(fields.U8() << 8);
   settings.flagsAsRead = flags;
+  settings.modeAsRead = mode;
 
   settings.fullCalculationOnLoad = kFullCalcOnLoad.In(flags);
   settings.r1c1References = !kA1References.In(flags);
@@ -113,9 +114,9 @@ void KBookSettingsReader::OnBrtBookView(FieldCursor fields) {
   window.top = fields.I32();
   window.width = fields.U32();
   window.height = fields.U32();
-  window.tabRatio = static_cast<u16>(fields.U32());
-  window.firstVisibleTab = static_cast<u16>(fields.U32());
-  window.activeSheet = static_cast<u16>(fields.U32());
+  window.tabRatio = fields.U32();
+  window.firstVisibleTab = fields.U32();
+  window.activeSheet = fields.U32();
   const auto flags = fields.U8();
   if (fields.Overran()) return;
 
@@ -215,7 +216,9 @@ void KBookSettingsReader::OnBrtWbFactoid(FieldCursor fields) {
 void KBookSettingsReader::OnBrtSmartTagType(FieldCursor fields) {
   SmartTagType type{.namespaceUri = fields.ReadXLWideString(), .name = fields.ReadXLWideString()};
   type.url = fields.ReadXLNullableWideString().value_or(WStr());
-  if (!fields.Overran()) extras_.smartTagTypes.push_back(std::move(type));
+  // The tags of cells name their type by its place in the list, so one cut short keeps its place
+  // with what could be read of it.
+  extras_.smartTagTypes.push_back(std::move(type));
 }
 
 void KBookSettingsReader::OnBrtWbProp14(FieldCursor fields) {

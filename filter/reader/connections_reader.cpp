@@ -87,7 +87,8 @@ void KConnectionsPartHandler::OnBrtBeginExtConnection(FieldCursor fields) {
   auto& connection = record_.connection;
   connection.refreshedVersion = fields.U8();
   connection.minRefreshableVersion = fields.U8();
-  connection.savePassword = Password{fields.U8()} == Password::Saved;
+  connection.passwordAsRead = fields.U8();
+  connection.savePassword = Password{*connection.passwordAsRead} == Password::Saved;
   connection.reservedAsRead = fields.U8();
   connection.refreshInterval = fields.U16();
   const auto flags = fields.U32();
@@ -114,6 +115,7 @@ void KConnectionsPartHandler::OnBrtBeginECDbProps(FieldCursor fields) {
   const CommandType type{fields.U32()};
   const auto strings = fields.U8();
   connection.database.commandType = type <= CommandType::List ? type : CommandType::None;
+  connection.database.commandTypeAsRead = static_cast<u32>(type);
   connection.connectionString = fields.ReadXLWideString();
   connection.database.command = ReadStringIf(db_props::kHasCommand.In(strings), fields);
   connection.database.flagsAsRead = strings;

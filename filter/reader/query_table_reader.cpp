@@ -9,16 +9,8 @@
 #include "sdk/package_parts.h"
 
 namespace xlsb {
-namespace {
 
 using namespace query_table;
-
-RefreshStyle RefreshStyleOf(u32 flags) {
-  if (kShrink.In(flags)) return RefreshStyle::InsertDeleteCells;
-  return kOverwrite.In(flags) ? RefreshStyle::OverwriteCells : RefreshStyle::InsertEntireRows;
-}
-
-}  // namespace
 
 KQueryTablePartHandler::KQueryTablePartHandler(const SheetSource& source,
                                                std::optional<u32> tableId)
@@ -62,7 +54,7 @@ void KQueryTablePartHandler::OnBrtBeginQSIR(FieldCursor fields) {
   query_.preserveColumnInfo = kPreservesColumnInfo.In(flags);
   query_.headersInLastRefresh = kHeadersInLastRefresh.In(flags);
   query_.refreshFlagsAsRead = flags;
-  fields.Skip(sizeof(u32));  // The next field's id, which the fields give.
+  query_.nextFieldIdAsRead = fields.U32();
   query_.unboundColumnsLeft = fields.U16();
   query_.unboundColumnsRight = fields.U16();
 }

@@ -45,7 +45,9 @@ bool KWorkbookPartHandler::HandleRecord() {
 
 void KWorkbookPartHandler::OnBrtBundleSh(FieldCursor fields) {
   if (sheets_.size() == kMaxSheets) Throw(kLimitExceeded);
-  sheets_.push_back({.visibility = EnumeratorUpTo(SheetVisibility::VeryHidden, fields.U32()),
+  const auto state = fields.U32();
+  sheets_.push_back({.visibility = EnumeratorUpTo(SheetVisibility::VeryHidden, state),
+                     .state = state,
                      .tabId = fields.U32(),
                      .relationshipId = fields.ReadXLWideString(),
                      .name = fields.ReadXLWideString()});
@@ -65,6 +67,7 @@ void KWorkbookPartHandler::AddSheetsToBook() {
     const auto name = context_.ValidateSheetName(entry.name.substr(0, kLongestSheetName));
     entry.sheet = &book.AddSheet(name, entry.tabId);
     entry.sheet->SetVisibility(entry.visibility);
+    entry.sheet->SetStateAsRead(entry.state);
     if (entry.sheet->Name() != entry.name) {
       book.Get<IBookStatus>().Raise(BookFlag::SheetNamesRepaired);
     }

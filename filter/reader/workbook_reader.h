@@ -25,6 +25,7 @@ class KWorkbookPartHandler {
  private:
   struct SheetEntry {
     SheetVisibility visibility = SheetVisibility::Visible;
+    u32 state = 0;
     u32 tabId = 0;
     WStr relationshipId;
     WStr name;

@@ -137,7 +137,13 @@ void KConnectionsPartWriter::WriteBeginConnection(const Connection& connection, 
   out_.BeginRecord(BrtBeginExtConnection)
       .U8(connection.refreshedVersion)
       .U8(connection.minRefreshableVersion);
-  out_.U8(connection.savePassword ? Password::Saved : Password::NotSaved)
+  // A byte that names neither way reads as not saved, and stays while the password is not.
+  const auto& password = connection.passwordAsRead;
+  const bool passwordHolds =
+      password && (Password{*password} == Password::Saved) == connection.savePassword;
+  out_.U8(passwordHolds             ? Password{*password}
+          : connection.savePassword ? Password::Saved
+                                    : Password::NotSaved)
       .U8(connection.reservedAsRead);
   out_.U16(connection.refreshInterval).U32(flags).U32(SourceTypeOf(connection).value());
   out_.U32(connection.reconnection).U32(id).U8(connection.credentials);
@@ -157,7 +163,11 @@ void KConnectionsPartWriter::WriteDbProps(const Connection& connection) {
     out_.U32(CommandType::None).U8(0).WriteXLWideString({});
   } else {
     const auto strings = db_props::kHasCommand.If(!database.command.empty());
-    out_.U32(database.commandType)
+    // A code past the last reads as none, and stays while the type is none.
+    const auto& typeAsRead = database.commandTypeAsRead;
+    const bool typeHolds = typeAsRead && *typeAsRead > static_cast<u32>(CommandType::List) &&
+                           database.commandType == CommandType::None;
+    out_.U32(typeHolds ? *typeAsRead : static_cast<u32>(database.commandType))
         .U8(KeepUnowned(database.flagsAsRead, db_props::kHasCommand.Mask(), strings));
     out_.WriteXLWideString(connection.connectionString);
     WriteStringIfAny(out_, database.commandType == CommandType::Sql

@@ -54,12 +54,20 @@ KQueryTablePartWriter::KQueryTablePartWriter(const QueryTable& query, u32 connec
 
 void KQueryTablePartWriter::Write(std::span<const FieldIds> fieldIds) {
   WriteSettings();
-  if (!fieldIds.empty()) {
-    const auto nextFieldId = std::ranges::max(fieldIds, {}, &FieldIds::field).field + 1;
+  // A query without fields still has the settings of its last refresh and its removed fields.
+  if (!fieldIds.empty() || query_.refreshFlagsAsRead || !query_.deletedFields.empty()) {
+    const auto nextFieldId = fieldIds.empty()
+                                 ? query_.nextFieldIdAsRead.value_or(1)
+                                 : std::ranges::max(fieldIds, {}, &FieldIds::field).field + 1;
+    const auto& asRead = query_.refreshFlagsAsRead;
     const auto refreshFlags = (query_.preserveColumnInfo ? kColumnInfoFlags.Mask() : 0) |
                               kHeadersInLastRefresh.If(query_.headersInLastRefresh);
+    // The flags that go with the one of the column information stay as read while it holds.
+    const bool columnInfoHolds =
+        asRead && kPreservesColumnInfo.In(*asRead) == query_.preserveColumnInfo;
+    const auto owned = kOwnedRefreshFlags & ~(columnInfoHolds ? kColumnInfoFlags.Mask() : 0);
     out_.BeginRecord(BrtBeginQSIR)
-        .U16(KeepUnowned(query_.refreshFlagsAsRead, kOwnedRefreshFlags, refreshFlags))
+        .U16(KeepUnowned(asRead, owned, refreshFlags))
         .U32(nextFieldId)
         .U16(query_.unboundColumnsLeft)
         .U16(query_.unboundColumnsRight)
@@ -76,7 +84,11 @@ void KQueryTablePartWriter::WriteSettings() {
   const auto written = EncodeFlags(query_, kFlags) |
                        kShrink.If(query_.refreshStyle == RefreshStyle::InsertDeleteCells) |
                        kOverwrite.If(query_.refreshStyle == RefreshStyle::OverwriteCells);
-  const auto flags = KeepUnowned(query_.flagsAsRead, kOwnedFlags, written);
+  // Both ways of growing set read as the one that inserts cells; they stay while it holds.
+  const auto& asRead = query_.flagsAsRead;
+  const bool styleHolds = asRead && RefreshStyleOf(*asRead) == query_.refreshStyle;
+  const auto owned = kOwnedFlags & ~(styleHolds ? kShrink.Mask() | kOverwrite.Mask() : 0);
+  const auto flags = KeepUnowned(asRead, owned, written);
   if (query_.uid) WriteUid(out_, ac_version::kQueryTableUid, *query_.uid);
   out_.BeginRecord(BrtBeginQSI).U32(flags).U16(query_.autoFormatId).U32(connectionId_);
   out_.WriteXLWideString(query_.name).EndRecord();

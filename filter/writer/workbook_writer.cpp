@@ -36,6 +36,22 @@ u16 VerifierBeside(const IsoProtectionHash& hash, u16 verifier) {
   return hash.IsUsable() ? 0 : verifier;
 }
 
+// A code past the last that the model names reads as the first; while the model still holds what
+// was read, the code stays as the file spelt it. Gives the bits to keep as read.
+template <class Enum>
+u32 KeptCode(std::optional<u32> asRead, BitField code, Enum last, Enum value) {
+  return asRead && EnumeratorUpTo(last, code.In(*asRead)) == value ? code.Mask() : 0;
+}
+
+// A state that names no visibility reads as a visible sheet; it stays as read while the sheet is.
+u32 StateOf(const ISheet& sheet) {
+  const auto state = sheet.StateAsRead();
+  if (state && EnumeratorUpTo(SheetVisibility::VeryHidden, *state) == sheet.Visibility()) {
+    return *state;
+  }
+  return static_cast<u32>(sheet.Visibility());
+}
+
 u32 FlagsOf(const BookProperties& properties) {
   using namespace wb_prop;
   const u32 written =
@@ -52,13 +68,25 @@ u32 FlagsOf(const BookProperties& properties) {
       kShowPivotChartFilter.If(properties.showPivotChartFilter) |
       kAutoCompressPictures.If(properties.autoCompressPictures) |
       kRefreshAllConnections.If(properties.refreshAllConnections);
-  return KeepUnowned(properties.flagsAsRead, kOwned, written);
+  const u32 owned =
+      kOwned &
+      ~KeptCode(properties.flagsAsRead, kUpdateLinks, LinkUpdate::Always, properties.linkUpdate) &
+      ~KeptCode(properties.flagsAsRead, kObjects, ObjectDisplay::None, properties.objects);
+  return KeepUnowned(properties.flagsAsRead, owned, written);
 }
 
 u32 FlagsOf(const BookProtection& protection) {
   using namespace book_protection;
-  return kLockStructure.If(protection.lockStructure) | kLockWindows.If(protection.lockWindows) |
-         kLockRevisions.If(protection.lockRevisions);
+  const u32 written = kLockStructure.If(protection.lockStructure) |
+                      kLockWindows.If(protection.lockWindows) |
+                      kLockRevisions.If(protection.lockRevisions);
+  return KeepUnowned(protection.flagsAsRead, kOwned, written);
+}
+
+// Any word but 0 recommends opening read-only; the file's own one stays while it still does.
+u16 ReadOnlyWordOf(const FileSharing& sharing) {
+  if (!sharing.readOnlyRecommended) return 0;
+  return sharing.readOnlyRecommendedAsRead.value_or(1);
 }
 
 u32 FlagsOf(const BookWindow& window) {
@@ -91,8 +119,13 @@ u32 EngineOf(const CalculationSettings& settings) {
 
 u32 ModeOf(const CalculationSettings& settings) {
   using namespace calc_prop;
-  if (settings.manual) return kManual;
-  return settings.exceptTables ? kAutomaticExceptTables : kAutomatic;
+  const u32 mode = settings.manual         ? kManual
+                   : settings.exceptTables ? kAutomaticExceptTables
+                                           : kAutomatic;
+  // A code that names no mode reads as automatic, and stays while the book calculates so.
+  const bool unnamedHolds =
+      settings.modeAsRead && *settings.modeAsRead > kAutomaticExceptTables && mode == kAutomatic;
+  return unnamedHolds ? *settings.modeAsRead : mode;
 }
 
 u32 FlagsOf(const CustomBookView& view) {
@@ -177,13 +210,13 @@ void KWorkbookPartWriter::WriteFileSharing() {
   if (sharing.hash.IsUsable()) {
     out_.BeginRecord(BrtFileSharingIso)
         .U32(sharing.hash.spinCount)
-        .U16(sharing.readOnlyRecommended)
+        .U16(ReadOnlyWordOf(sharing))
         .WriteXLNullableWideString(userName);
     EncodeProtectionHash(out_, sharing.hash);
     out_.EndRecord();
   }
   out_.BeginRecord(BrtFileSharing)
-      .U16(sharing.readOnlyRecommended)
+      .U16(ReadOnlyWordOf(sharing))
       .U16(VerifierBeside(sharing.hash, verifier))
       .WriteXLNullableWideString(userName)
       .EndRecord();
@@ -266,7 +299,7 @@ void KWorkbookPartWriter::WriteBundleSheet(const ISheet& sheet) {
   const auto& workbook = env_.GetWorkbookPart();
   const auto* part = workbook.GetWorksheetPart(sheet.Index());
   out_.BeginRecord(BrtBundleSh)
-      .U32(sheet.Visibility())
+      .U32(StateOf(sheet))
       .U32(sheet.TabId())
       .WriteXLNullableWideString(part ? workbook.IdOf(*part) : WStr())
       .WriteXLWideString(sheet.Name())

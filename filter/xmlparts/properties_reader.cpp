@@ -62,6 +62,7 @@ void LoadCustomDocumentProperties(IDocumentProperties& properties,
     attributes.Add(PropertyId::Value, ValueOf(property));
     attributes.Add(PropertyId::ValueElement, property.element);
     attributes.Add(PropertyId::ValueText, property.text);
+    if (property.number) attributes.Add(PropertyId::Number, *property.number);
     properties.LoadCustomProperty(attributes);
   }
 }

@@ -1,6 +1,7 @@
 #include "filter/xmlparts/properties_writer.h"
 
 #include <algorithm>
+#include <map>
 
 #include "filter/writer/writer_env.h"
 #include "filter/xmlparts/xml_part.h"
@@ -40,6 +41,7 @@ struct CustomProperty {
   /// Empty for one that the host made.
   WStr element;
   WStr text;
+  std::optional<i32> number;
 };
 
 struct PropertyTable {
@@ -78,8 +80,10 @@ class KYQMetaContentHandler final : public IKContentHandler {
     }
     const auto* element = attributes.FindAs<WStr>(PropertyId::ValueElement);
     const auto* text = attributes.FindAs<WStr>(PropertyId::ValueText);
-    table_.custom.push_back(
-        {*name, *value, *linkTarget, element ? *element : WStr(), text ? *text : WStr()});
+    const auto* number = attributes.FindAs<i32>(PropertyId::Number);
+    table_.custom.push_back({*name, *value, *linkTarget, element ? *element : WStr(),
+                             text ? *text : WStr(),
+                             number ? std::optional(*number) : std::nullopt});
   }
 
   std::optional<PropertyId> element_;
@@ -259,11 +263,19 @@ void WriteCustomProperties(OpenXmlPart& root, std::span<const CustomProperty> pr
   WriteXmlPart(root.AddPart(PartKind::CustomProperties), u"Properties", [&](KXmlWriter& out) {
     out.DeclareNamespace({}, kCustomUri);
     out.DeclareNamespace(u"vt", kVariantTypesUri);
-    auto number = kFirstPropertyNumber;
+    // A number that the file gave stays while no other property has it; the others take the
+    // numbers after the highest in use.
+    std::map<i32, size_t> uses;
     for (const auto& property : properties) {
+      if (property.number) ++uses[*property.number];
+    }
+    auto next = std::max(kFirstPropertyNumber, uses.empty() ? 0 : uses.rbegin()->first + 1);
+    for (const auto& property : properties) {
+      const bool keeps = property.number && *property.number >= kFirstPropertyNumber &&
+                         uses[*property.number] == 1;
       out.WriteElement(u"property", [&] {
         out.WriteAttrGuid(u"fmtid", kUserDefinedProperties);
-        out.WriteAttrInt(u"pid", number++);
+        out.WriteAttrInt(u"pid", keeps ? *property.number : next++);
         out.WriteAttr(u"name", property.name);
         out.WriteAttrText(u"linkTarget", property.linkTarget, {});
         WriteCustomValue(out, property);

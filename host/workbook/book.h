@@ -22,6 +22,8 @@ class Sheet final : public ISheet {
   void SetKind(SheetKind kind) override { kind_ = kind; }
   SheetVisibility Visibility() const override { return visibility_; }
   void SetVisibility(SheetVisibility visibility) override { visibility_ = visibility; }
+  std::optional<u32> StateAsRead() const override { return stateAsRead_; }
+  void SetStateAsRead(std::optional<u32> state) override { stateAsRead_ = state; }
   const WStr& CodeName() const override { return codeName_; }
   void SetCodeName(WStrView name) override { codeName_ = name; }
 
@@ -39,6 +41,7 @@ class Sheet final : public ISheet {
   u32 tabId_;
   SheetKind kind_ = SheetKind::Worksheet;
   SheetVisibility visibility_ = SheetVisibility::Visible;
+  std::optional<u32> stateAsRead_;
   WStr codeName_;
   mutable std::unordered_map<SheetService, std::unique_ptr<Interface>> services_;
 };

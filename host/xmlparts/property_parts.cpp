@@ -1,5 +1,7 @@
 // Parses the three parts of document properties. Elements are known by their local names, which
 // are the same in the strict and the transitional form of the format.
+#include <utility>
+
 #include "host/xml/xml_tree.h"
 #include "platform/date_time.h"
 #include "platform/mapping.h"
@@ -97,8 +99,12 @@ std::vector<CustomPr> GetCustomPrs(OpenXmlPart& part) {
     const auto children = element.Children();
     const auto value = children.empty() ? XmlElement() : children.front();
     const auto type = kValueElements.Forward(value.LocalName()).value_or(CustomPr::Type::Unknown);
+    const auto number = element.IntAttr("pid");
     properties.push_back({element.TextAttr("name"), element.Attr("linkTarget"), type, value.Text(),
-                          FromUtf8(value.LocalName())});
+                          FromUtf8(value.LocalName()),
+                          number && std::in_range<i32>(*number)
+                              ? std::optional<i32>(static_cast<i32>(*number))
+                              : std::nullopt});
   }
   return properties;
 }

@@ -159,6 +159,11 @@ inline constexpr size_t kFieldSize = 12;
 inline constexpr Flag kShrink{6};
 inline constexpr Flag kOverwrite{7};
 
+constexpr RefreshStyle RefreshStyleOf(u32 flags) {
+  if (kShrink.In(flags)) return RefreshStyle::InsertDeleteCells;
+  return kOverwrite.In(flags) ? RefreshStyle::OverwriteCells : RefreshStyle::InsertEntireRows;
+}
+
 inline constexpr FlagMember<QueryTable> kFlags[] = {
     {Flag{0}, &QueryTable::fieldNames},
     {Flag{1}, &QueryTable::rowNumbers},

@@ -139,6 +139,8 @@ inline constexpr Flag kLockStructure{0};
 inline constexpr Flag kLockWindows{1};
 inline constexpr Flag kLockRevisions{2};
 
+inline constexpr u32 kOwned = kLockStructure.Mask() | kLockWindows.Mask() | kLockRevisions.Mask();
+
 }  // namespace book_protection
 
 namespace user_book_view {

@@ -206,6 +206,21 @@ TEST(Connections, KeepWhatNoOtherSettingHolds) {
   EXPECT_EQ(Save(*book).RecordsOf(kConnectionsPart), Part(connections));
 }
 
+// The connection of a real book, with a password byte and a command type that name none.
+TEST(Connections, KeepCodesThatNameNoneAsRead) {
+  const Records connections{
+      Record{BrtBeginExtConnection, Hex("00 00 03 00 0000 13000900 05000000 01000000 01000000 00")}
+          .Text(u"C:\\TempSha\\Cust.accdb")
+          .Text(u"Cust"),
+      Record{BrtBeginECDbProps}.U32(0x13).U8(2).Text(u"Provider=X").Text(u"Customer"),
+      Record{BrtEndECDbProps}, kEnd};
+  const auto book = Open(PackageWith(connections));
+  const auto& read = book->Get<IConnections>().All()[0];
+  EXPECT_EQ(std::tuple(read.savePassword, read.database.commandType),
+            std::tuple(false, CommandType::None));
+  EXPECT_EQ(Save(*book).RecordsOf(kConnectionsPart), Part(connections));
+}
+
 TEST(Connections, OfAWebQueryThatFillsAMapStaySoBehindAUrlPrefix) {
   const auto webProps = [](WStrView url) {
     return Record{BrtBeginECWebProps}.U32(0x200).U8(4).Text(url);
@@ -281,6 +296,30 @@ TEST(QueryTables, KeepTheirFormatRefreshSettingsAndRemovedFields) {
   EXPECT_EQ(std::tuple(read.autoFormatId, read.deletedFields, read.unboundColumnsRight),
             std::tuple(u16{5}, std::vector<WStr>{u"Old Rate"}, u16{2}));
   EXPECT_EQ(Save(*book).RecordsOf(kQueryPart), stored(1));
+}
+
+// The query table of a real book, with both ways of growing set and the flag of column information
+// cleared while the two that go with it stay set; then the same without fields.
+TEST(QueryTables, KeepTheSettingsOfTheirLastRefreshWithOrWithoutFields) {
+  const auto fields = Field(0x10, 1, 1, u"Target Currency") + Field(0x10, 2, 2, u"Exchange Rate");
+  const auto withFields = [&](u32 connectionId) {
+    return WithFields(Query(connectionId, u"Sales_1", 0x101AC1), 3, fields, 0x16);
+  };
+  const auto withoutFields = [](u32 connectionId) {
+    return Records{Query(connectionId, u"Sales_1", 0x101A41),
+                   Record{BrtBeginQSIR}.U16(0x4016).U32(5).U16(1).U16(2),
+                   Record{BrtBeginQSIFs}.U32(0),
+                   {BrtEndQSIFs},
+                   Record{BrtBeginDeletedNames}.U32(1),
+                   Record{BrtBeginDeletedName}.Text(u"Old Rate"),
+                   {BrtEndDeletedName},
+                   {BrtEndDeletedNames},
+                   {BrtEndQSIR},
+                   {BrtEndQSI}};
+  };
+  EXPECT_EQ(Resave(PackageWith(Database(3), withFields(3))).RecordsOf(kQueryPart), withFields(1));
+  EXPECT_EQ(Resave(PackageWith(Database(3), withoutFields(3))).RecordsOf(kQueryPart),
+            withoutFields(1));
 }
 
 TEST(QueryTables, AndTheirConnectionsKeepTheirUidsAndTheFlagsThatNoSettingHolds) {

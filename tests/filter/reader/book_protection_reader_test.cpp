@@ -94,12 +94,34 @@ TEST(BookProtection, EachLockComesBackWithItsOwnPassword) {
   }
 }
 
+// The records of real books, with a bit set that no lock stands for or a recommendation spelt
+// otherwise than 1.
+TEST(BookProtection, FlagsAndRecommendationsComeBackAsSpelt) {
+  const Records cases[] = {
+      {{BrtBookProtection, Hex("af83 0000 1100")}},
+      {{BrtBookProtection, Hex("af83 0000 0180")}},
+      {{BrtFileSharing, Hex("1100 0000 ffffffff")}},
+      {{BrtFileSharing, Hex("0180 0000 ffffffff")}},
+      HashedSharing(true),
+  };
+  for (const auto& records : cases) {
+    EXPECT_EQ(SavedLocks(*Open(MakePackage({.beforeSheets = records}))), records);
+  }
+  auto book = Open(MakePackage({.beforeSheets = cases[0]}));
+  auto protection = book->Get<IBookProtection>().Protection();
+  protection.lockWindows = true;
+  book->Get<IBookProtection>().SetProtection(protection);
+  EXPECT_EQ(SavedLocks(*book), (Records{{BrtBookProtection, Hex("af83 0000 1300")}}));
+}
+
 TEST(BookProtection, AHashThatOverrunsItsRecordIsNoPassword) {
   const auto book = Open(MakePackage(
       {.beforeSheets = {
            Record{BrtBookProtectionIso}.U32(3).U32(0).U16(5).U32(0xFFFFFFF0).Zeros(40)}}));
-  EXPECT_EQ(book->Get<IBookProtection>().Protection(),
-            (BookProtection{.isProtected = true, .lockStructure = true, .lockRevisions = true}));
+  EXPECT_EQ(
+      book->Get<IBookProtection>().Protection(),
+      (BookProtection{
+          .isProtected = true, .lockStructure = true, .lockRevisions = true, .flagsAsRead = 5}));
 }
 
 TEST(FileSharing, OnlyTheRightPasswordLetsTheFileBeReplaced) {

@@ -22,6 +22,12 @@ Settings Meaning(Settings settings) {
   return settings;
 }
 
+CalculationSettings Meaning(CalculationSettings settings) {
+  settings.flagsAsRead.reset();
+  settings.modeAsRead.reset();
+  return settings;
+}
+
 Record CalcProp(u32 mode, u32 iterations, u32 flags) {
   return Record{BrtCalcProp}.U32(191029).U32(mode).U32(iterations).F64(0.25).U32(6).U16(flags);
 }
@@ -82,6 +88,8 @@ TEST(BookSettings, PropertiesComeBackAsTheFileHadThem) {
         .autoCompressPictures = true,
         .refreshAllConnections = true}},
       {"22000980 42e50100 00000000", {.themeVersion = 124226}},
+      // Codes of link updates and of objects past the last that the model names.
+      {"20036100 42e50100 00000000", {.themeVersion = 124226}},
   };
   for (const auto& [hex, properties] : cases) {
     const Record stored{BrtWbProp, Hex(hex)};
@@ -89,6 +97,15 @@ TEST(BookSettings, PropertiesComeBackAsTheFileHadThem) {
     EXPECT_EQ(Meaning(book->Get<IBookSettings>().Properties()), properties) << hex;
     EXPECT_EQ(FirstOf(SavedRecords(*book), BrtWbProp), stored);
   }
+}
+
+TEST(BookSettings, ACodePastTheLastGivesWayToTheOneTheHostSets) {
+  const auto book = OpenWith({{BrtWbProp, Hex("20036100 42e50100 00000000")}});
+  auto properties = book->Get<IBookSettings>().Properties();
+  properties.linkUpdate = LinkUpdate::Never;
+  book->Get<IBookSettings>().SetProperties(properties);
+  EXPECT_EQ(FirstOf(SavedRecords(*book), BrtWbProp),
+            (Record{BrtWbProp, Hex("20016100 42e50100 00000000")}));
 }
 
 TEST(BookSettings, CalculationFlagsKeepTheirSense) {
@@ -120,6 +137,24 @@ TEST(BookSettings, CalculationFlagsKeepTheirSense) {
     EXPECT_EQ(Meaning(book->Get<IBookSettings>().Calculation()), settings);
     EXPECT_EQ(FirstOf(SavedRecords(*book), BrtCalcProp), saved);
   }
+}
+
+// The settings of a real book, with a mode that names none: the book calculates automatically,
+// and the code stays until the host sets a mode.
+TEST(BookSettings, AModeThatNamesNoneStaysWhileTheBookCalculatesAutomatically) {
+  const auto withMode = [](std::string_view mode) {
+    return Record{BrtCalcProp}
+        .Raw("67e60100")
+        .Raw(mode)
+        .Raw("64000000 fca9f1d24d62503f 01000000 6a00");
+  };
+  const auto book = OpenWith({withMode("11000000")});
+  auto settings = book->Get<IBookSettings>().Calculation();
+  EXPECT_FALSE(settings.manual || settings.exceptTables);
+  EXPECT_EQ(FirstOf(SavedRecords(*book), BrtCalcProp), withMode("11000000"));
+  settings.manual = true;
+  book->Get<IBookSettings>().SetCalculation(settings);
+  EXPECT_EQ(FirstOf(SavedRecords(*book), BrtCalcProp), withMode("00000000"));
 }
 
 // The host calculates nothing, so the results and the engine that the file names stay its own.
@@ -232,6 +267,24 @@ TEST(BookExtras, WhatTheFileSaysBesideItsSettingsComesBack) {
     return Bytes(record.body.begin(), record.body.begin() + sizeof(GUID));
   };
   EXPECT_EQ(typeLibrary(FirstOf(saved, BrtFileVersion)), typeLibrary(version));
+}
+
+// The tags of cells name their type by its place in the list.
+TEST(BookExtras, ASmartTagTypeCutShortKeepsItsPlace) {
+  const auto tagType = [](WStrView uri, WStrView name) {
+    return Record{BrtSmartTagType}.Text(uri).Text(name).NoText();
+  };
+  const auto book = OpenWith({{BrtBeginSmartTagTypes},
+                              tagType(u"urn:stock", u"ticker"),
+                              Record{BrtSmartTagType}.Text(u"urn:cut").U32(9),
+                              tagType(u"urn:dates", u"date"),
+                              {BrtEndSmartTagTypes}});
+  EXPECT_EQ(Block(SavedRecords(*book), BrtBeginSmartTagTypes, BrtEndSmartTagTypes),
+            (Records{{BrtBeginSmartTagTypes},
+                     tagType(u"urn:stock", u"ticker"),
+                     tagType(u"urn:cut", u""),
+                     tagType(u"urn:dates", u"date"),
+                     {BrtEndSmartTagTypes}}));
 }
 
 // Bits that no option stands for, such as the recovery flag 0x10 of a real file, stay as they were.
@@ -365,6 +418,17 @@ TEST(BookSettings, EveryWindowComesBack) {
   EXPECT_TRUE(windows[2].veryHidden == true && !windows[2].groupDatesInFilters);
   EXPECT_EQ(AllOf(SavedRecords(*book), BrtBookView),
             (Records{BookView(70000, 0x78), BookView(-5, 0x45), BookView(0, 0xBA)}));
+}
+
+// The window of a real book, with its tab ratio, first tab and active tab each past 16 bits.
+TEST(BookSettings, AWindowKeepsItsTabsWhole) {
+  const Record window{BrtBookView,
+                      Hex("e0010000 0e010000 ef3d0000 bd240000 58020100 00001000 00000080 78")};
+  const auto book = OpenWith({window});
+  const auto kept = book->Get<IBookWindows>().Windows()[0];
+  EXPECT_EQ(std::tuple(kept.tabRatio, kept.firstVisibleTab, kept.activeSheet),
+            std::tuple(0x10258u, 0x100000u, 0x80000000u));
+  EXPECT_EQ(AllOf(SavedRecords(*book), BrtBookView), Records{window});
 }
 
 TEST(BookSettings, AHiddenWindowOfTheHostIsWrittenVeryHiddenToo) {

@@ -39,7 +39,7 @@ TEST(WorkbookReader, KeepsEverySheetInItsPlaceWhateverItsKind) {
       {SheetKind::Chart, 1, 7, u"Chart", SheetPartName(1)},
       {SheetKind::Module, 2, 3, u"Module", ""},
       {SheetKind::Macro, 2, 9, u"Macro", "xl/macrosheets/sheet1.bin"},
-      {SheetKind::Worksheet, 0, 2, u"Data", SheetPartName(2)},
+      {SheetKind::Worksheet, 5, 2, u"Data", SheetPartName(2)},
       {SheetKind::Worksheet, 0, 4, u"Lost", SheetPartName(3)},
   };
   Records entries;
@@ -54,6 +54,20 @@ TEST(WorkbookReader, KeepsEverySheetInItsPlaceWhateverItsKind) {
   }
   EXPECT_EQ(AllOf(saved.RecordsOf(kWorkbookPart), BrtBundleSh), entries);
   EXPECT_FALSE(book->Get<IBookStatus>().Has(BookFlag::SheetNamesRepaired));
+}
+
+// The entry of a real book, with a state that names no visibility: the sheet is visible, and the
+// state stays as read until the sheet is hidden.
+TEST(WorkbookReader, KeepsAStateThatNamesNoVisibilityWhileTheSheetIsVisible) {
+  const Record entry{BrtBundleSh, Hex("10000000 01000000 04000000 720049006400310006000000 "
+                                      "530068006500650074003100")};
+  auto package = MakePackage();
+  SetSheetList(package, {entry});
+  const auto book = Open(package);
+  EXPECT_EQ(book->Sheet(0).Visibility(), SheetVisibility::Visible);
+  EXPECT_EQ(AllOf(Save(*book).RecordsOf(kWorkbookPart), BrtBundleSh), Records{entry});
+  book->Sheet(0).SetVisibility(SheetVisibility::Hidden);
+  EXPECT_EQ(AllOf(Save(*book).RecordsOf(kWorkbookPart), BrtBundleSh).at(0).body.at(0), 1);
 }
 
 TEST(WorkbookReader, RepairsSheetNamesAndSaysSo) {

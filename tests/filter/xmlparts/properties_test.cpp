@@ -1,3 +1,5 @@
+#include <regex>
+
 #include "platform/date_time.h"
 #include "sdk/results.h"
 #include "tests/filter/xmlparts/xml_parts_fixture.h"
@@ -99,6 +101,25 @@ TEST(DocumentProperties, NumbersTheCustomOnesThatHaveAValue) {
               HasSubstr(start + R"(pid="2" name="A"><vt:i4>1</vt:i4></property>)" + start +
                         R"(pid="3" name="C" linkTarget="N"><vt:i4>2</vt:i4></property></Prop)"));
   EXPECT_FALSE(Resave(WithCustomValue("<r8>NaN</r8>")).parts.contains(kCustom));
+}
+
+// As a book has them after some were deleted: a number that one property has keeps it, a number
+// taken twice or below the first is given anew after the highest.
+TEST(DocumentProperties, KeepTheNumbersOfCustomOnesThatNoOtherHas) {
+  const auto saved = Resave(WithProperties(PartKind::CustomProperties, kCustom,
+                                           R"(<property pid="5" name="A"><i4>1</i4></property>
+                                              <property pid="3" name="B"><i4>2</i4></property>
+                                              <property pid="5" name="C"><i4>3</i4></property>
+                                              <property pid="1" name="D"><i4>4</i4></property>
+                                              <property name="E"><i4>5</i4></property>)"));
+  std::vector<std::string> numbers;
+  const auto text = saved.TextOf(kCustom);
+  const std::regex numbered(R"re(pid="(\d+)" name="(\w)")re");
+  for (auto at = std::sregex_iterator(text.begin(), text.end(), numbered);
+       at != std::sregex_iterator(); ++at) {
+    numbers.push_back((*at)[2].str() + (*at)[1].str());
+  }
+  EXPECT_THAT(numbers, testing::ElementsAre("A6", "B3", "C7", "D8", "E9"));
 }
 
 TEST(SideParts, AreLeftOutWhenDamagedButStillRefusedWhenTooDeep) {
