@@ -144,6 +144,16 @@ TEST(Tables, KeepTheIdsThatRevisionsKnowThemBy) {
   EXPECT_EQ(FirstTable(Resave(PackageWith(table))), table);
 }
 
+TEST(Tables, KeepTheBitsOfTheirStyleOptionsThatATableHasNoUseFor) {
+  // The headers of a pivot table's style and bits above them, on a table's style.
+  for (const u16 flags : {0x14, 0x0124, 0x8004}) {
+    const auto table =
+        Records{List(7, u"Sales")} + kPlainColumns +
+        Records{Record{BrtTableStyleClient}.U16(flags).Text(u"TableStyleMedium9"), {BrtEndList}};
+    EXPECT_EQ(FirstTable(Resave(PackageWith(table))), table) << flags;
+  }
+}
+
 TEST(Tables, AreListedInTheOrderOfTheSheetsRecords) {
   const auto listed = [](WStrView first, WStrView second) {
     return Records{Record{BrtBeginListParts}.U32(2),
