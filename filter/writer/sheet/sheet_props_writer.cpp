@@ -53,7 +53,7 @@ void KSheetPropsWriter::WriteSheetProps() const {
       .Write(EncodeColor(tabColor, sheet.Book().Get<IStyles>()))
       .I32(properties.syncRow)
       .I32(properties.syncColumn)
-      .WriteXLWideString(target_.IsMacroSheet() ? WStr() : sheet.CodeName())
+      .WriteXLWideString(sheet.CodeName())
       .EndRecord();
 }
 

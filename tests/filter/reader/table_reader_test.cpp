@@ -171,6 +171,30 @@ TEST(Tables, AreListedInTheOrderOfTheSheetsRecords) {
   EXPECT_EQ(saved.RecordsOf(saved.LinkOf(kSheetPart, u"rId1").target), PlainTable(2, u"Two"));
 }
 
+TEST(Tables, OfAMacroSheetAreListedOnItAndItKeepsItsCodeName) {
+  constexpr auto kMacroPart = "xl/macrosheets/sheet1.bin";
+  const auto properties =
+      Record{BrtWsProp}.Raw("c9 04 00 00 40 00 00 00 00 00 00").I32(-1).I32(-1).Text(u"Macro1");
+  const Records listed = {
+      Record{BrtBeginListParts}.U32(1), Record{BrtListPart}.Text(u"rId1"), {BrtEndListParts}};
+  auto package = MakePackage();
+  const auto macro =
+      package.Add(kWorkbookPart, PartKind::MacroSheet, kMacroPart,
+                  Records{{BrtBeginSheet}, properties, {BrtBeginSheetData}, {BrtEndSheetData}} +
+                      listed + Records{{BrtEndSheet}});
+  package.Add(kMacroPart, PartKind::Table, "xl/tables/t1.bin", PlainTable(1, u"One"));
+  const Records entries = {Record{BrtBundleSh}.U32(0).U32(1).Text(u"rId1").Text(u"Sheet1"),
+                           Record{BrtBundleSh}.U32(0).U32(2).Text(macro).Text(u"Macro")};
+  package.Set(kWorkbookPart, Records{{BrtBeginBook}, {BrtBeginBundleShs}} + entries +
+                                 Records{{BrtEndBundleShs}, {BrtEndBook}});
+
+  const auto saved = Resave(package);
+  const auto sheet = saved.RecordsOf(kMacroPart);
+  EXPECT_EQ(AllOf(sheet, BrtWsProp), Records{properties});
+  EXPECT_EQ(Block(sheet, BrtBeginListParts, BrtEndListParts), listed);
+  EXPECT_EQ(saved.RecordsOf(saved.LinkOf(kMacroPart, u"rId1").target), PlainTable(1, u"One"));
+}
+
 TEST(Tables, AreSavedInASoundForm) {
   const Records begin = {List(1, u"T")};
   const Records filter = {kBeginFilter, {BrtEndAFilter}};
