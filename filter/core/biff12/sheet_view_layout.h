@@ -48,6 +48,10 @@ inline constexpr FlagMember<SheetView> kFlags[] = {
 inline constexpr Flag kDefaultGridColor{9};
 inline constexpr u32 kOwnedFlags = MaskOf(kFlags) | kDefaultGridColor.Mask();
 
+/// The word of the grid's colour.
+inline constexpr BitField kGridColorIndex{0, 8};
+inline constexpr BitField kAfterGridColor{8, 24};
+
 /// Stands for the full size.
 inline constexpr u16 kDefaultZoom = 0;
 

@@ -167,7 +167,8 @@ void KSheetViewsWriter::WriteView(const SheetView& view, size_t window) const {
       .U32(view.mode)
       .I32(topLeft.row)
       .I32(topLeft.column)
-      .U32(ColorIndexToIcv(view.gridColor))
+      .U32(kGridColorIndex.With(ColorIndexToIcv(view.gridColor)) |
+           kAfterGridColor.With(view.afterGridColorAsRead))
       .U16(ZoomOf(view.zooms, view.mode))
       .U16(zooms.normal)
       .U16(zooms.pageBreakPreview)
