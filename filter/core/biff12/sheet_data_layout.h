@@ -47,6 +47,10 @@ inline constexpr u32 kOwned =
     kCustomHeight.Mask() | kHidden.Mask() | kThickTop.Mask() | kThickBottom.Mask();
 }  // namespace format_info
 
+namespace sheet_calc {
+inline constexpr Flag kFullCalcOnLoad{0};
+}  // namespace sheet_calc
+
 namespace cell_record {
 inline constexpr BitField kXfIndex{0, 24};
 
