@@ -71,6 +71,10 @@ namespace user_view {
 
 inline constexpr size_t kSize = 48;
 
+/// The word of the zoom.
+inline constexpr BitField kZoom{0, 16};
+inline constexpr BitField kAfterZoom{16, 16};
+
 // All of these lie in one word.
 inline constexpr FlagMember<CustomSheetView> kFlags[] = {
     {Flag{0}, &CustomSheetView::showPageBreaks}, {Flag{11}, &CustomSheetView::hasPrintArea},

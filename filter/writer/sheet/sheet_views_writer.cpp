@@ -213,8 +213,10 @@ void KSheetViewsWriter::WriteUserShView(const CustomSheetView& custom) const {
   out_.BeginRecord(BrtBeginUserShView)
       .Guid(custom.guid)
       .U32(custom.sheetIdAsRead.value_or(target_.env.GetSheetId(target_.sheet.Index())))
-      .U32(ZoomOf(view.zooms, view.mode))
-      .U32(ColorIndexToIcv(view.gridColor))
+      .U32(user_view::kZoom.With(ZoomOf(view.zooms, view.mode)) |
+           user_view::kAfterZoom.With(custom.afterZoomAsRead))
+      .U32(ws_view::kGridColorIndex.With(ColorIndexToIcv(view.gridColor)) |
+           ws_view::kAfterGridColor.With(view.afterGridColorAsRead))
       .U32(UserViewFlags(custom))
       .Rfx(ShownCells(custom))
       .EndRecord();
