@@ -216,6 +216,9 @@ struct ConditionalFormat {
 
   /// It formats the cells of a pivot table, whose own format it mirrors.
   bool ofPivotTable = false;
+  /// The word of a file's block, which may spell true other than as 1; saved as read while it
+  /// means what `ofPivotTable` holds.
+  std::optional<u32> ofPivotTableAsRead{};
 };
 
 class IConditionalFormats : public Service<SheetService::ConditionalFormats> {

@@ -53,9 +53,11 @@ void KCondFormatReader::HandOver() {
 
 void KCondFormatReader::OnBrtBeginConditionalFormatting(FieldCursor fields) {
   fields.Skip(sizeof(u32));  // the number of rules
-  const bool ofPivotTable = fields.U32() != 0;
+  const auto ofPivotTable = fields.U32();
   BeginBlock(fields.ValidRanges());
-  if (inBlock_) blocks_.back().ofPivotTable = ofPivotTable;
+  if (!inBlock_) return;
+  blocks_.back().ofPivotTable = ofPivotTable != 0;
+  blocks_.back().ofPivotTableAsRead = ofPivotTable;
 }
 
 void KCondFormatReader::OnBeginConditionalFormatting14(FieldCursor fields) {

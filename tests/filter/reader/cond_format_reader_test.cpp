@@ -60,7 +60,7 @@ Records Standard(const Rule& rule, const Records& content = {}) {
   return Records{record} + content + Records{{BrtEndCFRule}};
 }
 
-Records BlockOf(const Records& rules, u32 lastRow = 9, bool ofPivotTable = false) {
+Records BlockOf(const Records& rules, u32 lastRow = 9, u32 ofPivotTable = false) {
   const auto count = AllOf(rules, BrtBeginCFRule).size();
   return Records{Record{BrtBeginConditionalFormatting}
                      .U32(count)
@@ -190,8 +190,11 @@ TEST(ConditionalFormats, StandardRulesComeBackAsTheyWere) {
                         {BrtEndIconSet}}),
   };
   for (const auto& rule : cases) EXPECT_EQ(Resaved(BlockOf(rule)), BlockOf(rule));
-  const auto ofPivotTable = BlockOf(Standard({2, 1, 0, 0, {kCellAbove}}), 9, true);
-  EXPECT_EQ(Resaved(ofPivotTable), ofPivotTable);
+  // Of a pivot table, also as other programs spell it.
+  for (const u32 word : {1u, 0x10u}) {
+    const auto ofPivotTable = BlockOf(Standard({2, 1, 0, 0, {kCellAbove}}), 9, word);
+    EXPECT_EQ(Resaved(ofPivotTable), ofPivotTable) << word;
+  }
 }
 
 TEST(ConditionalFormats, ExtendedRulesComeBackAsTheyWere) {
