@@ -61,6 +61,8 @@ inline constexpr Flag kArrayAlwaysCalculate{0};
 
 namespace rich_string {
 inline constexpr Flag kHasRuns{0};
+inline constexpr Flag kHasPhonetic{1};
+inline constexpr u32 kOwned = kHasRuns.Mask() | kHasPhonetic.Mask();
 inline constexpr size_t kRunSize = 4;
 inline constexpr u32 kMaxRuns = 32767;
 }  // namespace rich_string
