@@ -32,6 +32,9 @@ struct CustomFilter {
 
   /// Both conditions must hold, not just one.
   bool matchBoth = false;
+  /// The word of a file's filter, which may spell true other than as 1 and be set over a single
+  /// condition. Saved as read while it means what the filter holds.
+  std::optional<u32> matchBothAsRead{};
 };
 
 struct TopFilter {
@@ -76,7 +79,8 @@ enum class DynamicFilterType : u8 {
 struct DynamicFilter {
   DynamicFilterType type = DynamicFilterType::Today;
 
-  /// When it was last applied: the bounds of the period, or the average and 0.
+  /// When it was last applied: the bounds of the period, or the average and 0; of other kinds,
+  /// what the file held.
   double value = 0;
   double maximum = 0;
   /// The file's flags, which no member stands for and a save gives back; 0 without a file.
@@ -97,6 +101,9 @@ struct ValueFilter {
   std::vector<DateGroup> dates{};
   /// The calendar in which the dates are grouped, as the file numbers it; 0 for the default.
   u32 calendar = 0;
+  /// The file's word for whether blank cells pass, which may spell true other than as 1. Saved as
+  /// read while it means what `values` holds.
+  std::optional<u32> blanksAsRead{};
 };
 
 struct CellColorFilter {

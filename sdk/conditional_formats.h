@@ -196,7 +196,15 @@ struct KCondFmtRule {
   /// it, and the sizes that the file's writer gave the two formulas, which other readers go by.
   /// Saved as they were; a rule made here gets those of its kind.
   std::optional<u32> preset{};
-  std::array<u32, 2> formulaSizes{};
+  std::array<u32, 3> formulaSizes{};
+
+  /// A third formula, which no kind of rule reads; saved after the other two as read.
+  TokenVector thirdFormula{};
+
+  /// The words that a file's writer may fill where a rule holds nothing of its own: the two of
+  /// either record and the one of the extended record only. Saved as read.
+  std::array<u32, 2> reservedAsRead{};
+  u32 extendedReservedAsRead = 0;
 
   /// Of a rule from a file; the bits that no setting of its kind stands for are saved as they were.
   std::optional<u32> flagsAsRead{};
@@ -208,6 +216,9 @@ struct ConditionalFormat {
 
   /// It formats the cells of a pivot table, whose own format it mirrors.
   bool ofPivotTable = false;
+  /// The word of a file's block, which may spell true other than as 1; saved as read while it
+  /// means what `ofPivotTable` holds.
+  std::optional<u32> ofPivotTableAsRead{};
 };
 
 class IConditionalFormats : public Service<SheetService::ConditionalFormats> {

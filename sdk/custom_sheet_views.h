@@ -30,6 +30,8 @@ struct CustomSheetView {
   /// The sheet's id as the file's view gives it, which older files count otherwise; none: the
   /// sheet's own.
   std::optional<u32> sheetIdAsRead;
+  /// The high half of the zoom's word, which a file's writer may fill. Saved as read.
+  u16 afterZoomAsRead = 0;
 
   /// The cells that the view showed, from its top left one; none where only that one is known.
   std::optional<CellRange> shownCells;

@@ -1,6 +1,8 @@
 // Where the user has turned off the host's warnings about doubtful cells.
 #pragma once
 
+#include <optional>
+
 #include "sdk/range.h"
 #include "sdk/service.h"
 
@@ -19,6 +21,8 @@ enum class ErrorCheck : u8 {
 struct IgnoredErrorSet {
   std::vector<ErrorCheck> checks;
   RangeList ranges;
+  /// Of a set from a file; the bits that no check stands for are saved as they were.
+  std::optional<u32> flagsAsRead{};
 };
 
 class IIgnoredErrors : public Service<SheetService::IgnoredErrors> {

@@ -121,6 +121,11 @@ struct PageBreak {
   /// A pivot table set it, to print its items on pages of their own.
   bool ofPivotTable = false;
 
+  /// The two words of a break from a file, which may spell true other than as 1. Saved as read
+  /// while they mean what the break holds.
+  std::optional<u32> manualAsRead{};
+  std::optional<u32> ofPivotTableAsRead{};
+
   bool operator==(const PageBreak&) const = default;
 };
 

@@ -30,6 +30,9 @@ struct LineInfo {
   /// keeps them apart from equal neighbours, so that a save gives the file's records back. 0 for
   /// others.
   u32 fileRecord = 0;
+  /// Of a line read from a file: its flags as read (of a row, with the byte after them above
+  /// bit 15). The bits that no member stands for are saved as they were.
+  std::optional<u32> flagsAsRead{};
 
   bool operator==(const LineInfo&) const = default;
 };
@@ -52,6 +55,8 @@ struct DefaultRow {
   bool thickBottom = false;
   /// The space below the text's base line, in pixels, where the file gives it.
   std::optional<u16> descent;
+  /// Of a file's rows: their flags as read, of which the bits no member stands for are saved.
+  std::optional<u32> flagsAsRead{};
 
   bool operator==(const DefaultRow&) const = default;
 };

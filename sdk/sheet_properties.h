@@ -37,6 +37,9 @@ struct SheetProperties {
 
   /// The sheet is calculated in full when it is opened; none: as the book says.
   std::optional<bool> fullCalculationOnLoad;
+  /// Of a sheet whose file gives its calculation flags: them as read. A save gives back the record
+  /// and the bits that nothing here stands for.
+  std::optional<u8> calculationFlagsAsRead;
 
   /// Tells this sheet from others when versions of the book are merged.
   std::optional<GUID> uid;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "sdk/protection_hash.h"
 #include "sdk/range.h"
@@ -31,6 +32,12 @@ struct SheetProtection {
   bool sort = false;
   bool useAutoFilter = false;
   bool usePivotTables = false;
+
+  /// Of a file's sheet: the word of each setting, in the record's order, of the record with the
+  /// 16-bit verifier and of the one with the hash. The bits besides the setting's own are saved as
+  /// they were.
+  std::vector<u32> wordsAsRead{};
+  std::vector<u32> hashedWordsAsRead{};
 };
 
 enum class AccessPermission : u32 { Invisible = 0, Visible = 1, Edit = 3 };

@@ -98,6 +98,8 @@ struct SheetView {
   /// The margins between the pages of the page layout.
   bool showWhiteSpace = true;
   u8 gridColor = kAutomaticColor;
+  /// The three bytes after the grid's colour, which a file's writer may fill. Saved as read.
+  u32 afterGridColorAsRead = 0;
 
   /// Of a sheet's own view from a file; its other bits are saved as they were.
   std::optional<u32> flagsAsRead{};

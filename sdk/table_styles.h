@@ -27,6 +27,9 @@ struct TableStyleInfo {
   bool rowHeaders = false;
   bool columnHeaders = false;
 
+  /// Of a style from a file; the bits that no setting here stands for are saved as they were.
+  std::optional<u16> flagsAsRead{};
+
   bool operator==(const TableStyleInfo&) const = default;
 };
 

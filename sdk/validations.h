@@ -64,6 +64,18 @@ struct ValidationPromptBox {
   /// Where it last stood, in the sheet's own units; 0 and 0 leave it beside the cell.
   u32 left = 0;
   u32 top = 0;
+
+  /// The box's fields as a block of validations of a file spells them.
+  struct Stored {
+    u16 flags = 0;
+    u32 left = 0;
+    u32 top = 0;
+    u32 reserved = 0;
+  };
+  /// Of the standard block, whose flags besides `closed` and whose reserved word a save gives
+  /// back; and of the block of extended validations, which a save writes as read.
+  std::optional<Stored> standardAsRead{};
+  std::optional<Stored> extendedAsRead{};
 };
 
 class IValidations : public Service<SheetService::Validations> {

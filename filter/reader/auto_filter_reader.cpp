@@ -104,8 +104,10 @@ void KXlsbAutoFilterReader::CommitFilterColumn(FieldCursor) {
 
 void KXlsbAutoFilterReader::OnBrtBeginFilters(FieldCursor fields) {
   if (fields.Left() < kFiltersSize) return;
-  const bool showBlanks = fields.U32() != 0;
+  const auto blanks = fields.U32();
+  const bool showBlanks = blanks != 0;
   auto& filter = column_.Values();
+  filter.blanksAsRead = blanks;
   filter.calendar = fields.U32();
   if (showBlanks) filter.values.emplace_back();
 }
@@ -139,15 +141,14 @@ void KXlsbAutoFilterReader::OnBrtDynamicFilter(FieldCursor fields) {
   const auto type = DecodeDynamicType(fields.U32());
   if (!type) return;
   const auto flags = fields.U8();
+  // Also the values that a kind of filter does not go by, which a save gives back.
   const auto value = fields.F64();
   const auto maximum = fields.F64();
-  const bool isPeriod = *type <= DynamicFilterType::YearToDate;
-  const bool isAverage = *type >= DynamicFilterType::AboveAverage;
-  column_.dynamic = {*type, isPeriod || isAverage ? value : 0, isPeriod ? maximum : 0, flags};
+  column_.dynamic = {*type, value, maximum, flags};
 }
 
 void KXlsbAutoFilterReader::OnBrtBeginCustomFilters(FieldCursor fields) {
-  column_.matchBoth = fields.U32() != 0;
+  if (fields.Left() >= sizeof(u32)) column_.matchBoth = fields.U32();
 }
 
 void KXlsbAutoFilterReader::ReadCustomFilter(FieldCursor fields) {
@@ -157,10 +158,11 @@ void KXlsbAutoFilterReader::ReadCustomFilter(FieldCursor fields) {
   FilterCondition condition{comparison, ReadFilterValue(fields, type)};
   if (column_.custom) {
     column_.custom->second = std::move(condition);
-    column_.custom->matchBoth = column_.matchBoth;
   } else {
     column_.custom = {std::move(condition)};
   }
+  column_.custom->matchBoth = column_.matchBoth.value_or(0) != 0;
+  column_.custom->matchBothAsRead = column_.matchBoth;
 }
 
 void KXlsbAutoFilterReader::ReadColorFilter(FieldCursor fields) {

@@ -30,7 +30,7 @@ class KXlsbAutoFilterReader {
     IconFilter icons;
     std::optional<TopFilter> top;
     std::optional<CustomFilter> custom;
-    bool matchBoth = false;
+    std::optional<u32> matchBoth;
 
     ValueFilter& Values() { return values ? *values : values.emplace(); }
     FilterCriteria TakeCriteria();

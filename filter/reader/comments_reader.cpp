@@ -69,6 +69,7 @@ class KCommentsPartHandler {
     current_->comment->hasText = true;
     current_->comment->plainText = stored.runs.empty();
     current_->comment->runsAsRead = true;
+    current_->comment->textFlagsAsRead = stored.flags;
     // The text before the first run wears the book's default font, which a book that needs none
     // must not gain.
     const bool startsUnformatted = !stored.runs.empty() && stored.runs.front().start != 0;

@@ -53,9 +53,11 @@ void KCondFormatReader::HandOver() {
 
 void KCondFormatReader::OnBrtBeginConditionalFormatting(FieldCursor fields) {
   fields.Skip(sizeof(u32));  // the number of rules
-  const bool ofPivotTable = fields.U32() != 0;
+  const auto ofPivotTable = fields.U32();
   BeginBlock(fields.ValidRanges());
-  if (inBlock_) blocks_.back().ofPivotTable = ofPivotTable;
+  if (!inBlock_) return;
+  blocks_.back().ofPivotTable = ofPivotTable != 0;
+  blocks_.back().ofPivotTableAsRead = ofPivotTable;
 }
 
 void KCondFormatReader::OnBeginConditionalFormatting14(FieldCursor fields) {
@@ -92,13 +94,13 @@ void KCondFormatReader::OnBeginCFRule14(FieldCursor fields) {
   auto header = ReadFrtHeader(fields);
   if (!inBlock_ || !header || fields.Left() < cond_layout::kRuleSize) return;
   auto record = DecodeCfRuleFields(fields);
-  fields.Skip(sizeof(u32));  // reserved
+  record.extendedReserved = fields.U32();
   const auto id = fields.Guid();
   if (const auto known = rulesById_.find(id); known != rulesById_.end()) {
     extendedBlocks_.emplace(blocks_.size() - 1, known->second.block);
-    if (auto& rule = RuleAt(known->second); std::holds_alternative<KCondFmtDataBar>(rule.kind)) {
-      rule.id = id;
-    }
+    auto& rule = RuleAt(known->second);
+    if (std::holds_alternative<KCondFmtDataBar>(rule.kind)) rule.id = id;
+    rule.extendedReservedAsRead = record.extendedReserved;
     return EnterRule(known->second, record.priority >= 0);
   }
   const bool idCounts = fields.U32() != 0;
@@ -126,6 +128,9 @@ void KCondFormatReader::BeginCfRule(CfRuleRecord& record, const Dxf* format) {
                    .id = record.id,
                    .preset = static_cast<u32>(record.ruleTemplate),
                    .formulaSizes = record.formulaSizes,
+                   .thirdFormula = std::move(record.formulas[2]),
+                   .reservedAsRead = record.reserved,
+                   .extendedReservedAsRead = record.extendedReserved,
                    .flagsAsRead = record.flags});
   if (format) rules.back().format = *format;
   EnterRule({blocks_.size() - 1, rules.size() - 1}, true);

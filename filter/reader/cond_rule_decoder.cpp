@@ -10,7 +10,8 @@ CellValueCondition MakeCellValueCondition(CfRuleRecord& record) {
   if (record.parameter <= static_cast<u32>(Comparison::LessOrEqual)) {
     condition.comparison = static_cast<Comparison>(record.parameter);
   }
-  auto& [first, second] = record.formulas;
+  auto& first = record.formulas[0];
+  auto& second = record.formulas[1];
   if (!condition.HasTwoBounds()) {
     condition.formula1 = std::move(first);
   } else if (!first.empty() && !second.empty()) {
@@ -21,7 +22,8 @@ CellValueCondition MakeCellValueCondition(CfRuleRecord& record) {
 }
 
 TextCondition MakeTextCondition(CfRuleRecord& record) {
-  auto& [formula, operand] = record.formulas;
+  auto& formula = record.formulas[0];
+  auto& operand = record.formulas[1];
   if (operand.empty()) operand.emplace_back(StringToken{std::move(record.text)});
   return {kTextTests.Forward(record.parameter).value_or(TextTest::Contains), std::move(formula),
           std::move(operand)};
@@ -61,11 +63,10 @@ CfRuleRecord DecodeCfRuleFields(FieldCursor& fields) {
   record.format = fields.U32();
   record.priority = fields.I32();
   record.parameter = fields.U32();
-  fields.Skip(kRuleReservedSize);
+  for (auto& word : record.reserved) word = fields.U32();
   record.flags = fields.U16();
   // These sizes are the writer's own, and need not be those of the stored formulas.
   for (auto& size : record.formulaSizes) size = fields.U32();
-  fields.Skip(sizeof(u32));
   return record;
 }
 

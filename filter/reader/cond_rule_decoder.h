@@ -15,13 +15,13 @@ struct CfRuleRecord {
   u32 format = 0;
   i32 priority = 0;
   u32 parameter = 0;
+  std::array<u32, cond_layout::kRuleReservedWords> reserved{};
+  u32 extendedReserved = 0;
   u16 flags = 0;
+  std::array<u32, 3> formulaSizes{};
 
-  /// No kind of rule uses a third formula.
-  std::array<u32, 2> formulaSizes{};
-
-  /// A formula that is absent or could not be decoded is empty.
-  std::array<TokenVector, 2> formulas{};
+  /// A formula that is absent or could not be decoded is empty. No kind of rule uses the third.
+  std::array<TokenVector, 3> formulas{};
   WStr text;
 
   /// Only in the extended record.

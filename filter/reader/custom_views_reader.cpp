@@ -64,14 +64,17 @@ void KCustomViewsReader::OnBrtBeginUserShView(FieldCursor fields) {
 void KCustomViewsReader::ReadViewSettings(FieldCursor fields) {
   using namespace user_view;
   const auto sheetId = fields.U32();
-  const auto zoom = static_cast<u16>(fields.U32());
-  const auto icv = static_cast<u8>(fields.U32());
+  const auto zoomWord = fields.U32();
+  const auto zoom = kZoom.In<u16>(zoomWord);
+  const auto colorWord = fields.U32();
+  const auto icv = ws_view::kGridColorIndex.In<u8>(colorWord);
   const auto flags = fields.U32();
 
   auto& custom = open_->custom;
   DecodeFlags(flags, kFlags, custom);
   custom.flagsAsRead = flags;
   custom.sheetIdAsRead = sheetId;
+  custom.afterZoomAsRead = kAfterZoom.In<u16>(zoomWord);
   custom.visibility = EnumeratorUpTo(SheetVisibility::VeryHidden, kVisibility.In(flags));
 
   auto& view = custom.view;
@@ -79,6 +82,7 @@ void KCustomViewsReader::ReadViewSettings(FieldCursor fields) {
   view.mode = ViewModeOf(flags);
   ZoomOf(view.zooms, view.mode) = zoom;
   view.gridColor = DecodeGridColor(icv);
+  view.afterGridColorAsRead = ws_view::kAfterGridColor.In(colorWord);
   const auto shown = fields.Rfx();
   view.topLeft = CutToGrid(shown.TopLeft());
   if (shown.IsValid() && shown.TopLeft() == view.topLeft) custom.shownCells = shown;

@@ -35,6 +35,7 @@ void KIgnoredErrorsReader::ApplyIgnoredErrors(u32 flags, RangeList ranges) {
   if (ranges.empty()) return;
   auto& set = sets_.emplace_back();
   set.ranges = std::move(ranges);
+  set.flagsAsRead = flags;
   for (const auto& [check, flag] : kErrorCheckFlags) {
     if (flag.In(flags)) set.checks.push_back(check);
   }

@@ -125,12 +125,12 @@ void KPrintSettingsReader::OnBrtBrk(FieldCursor fields) {
   const auto nextPageStart = fields.U32();
   const auto first = fields.I32();
   const auto last = fields.I32();
-  const bool manual = fields.U32() != 0;
-  const bool ofPivotTable = fields.U32() != 0;
+  const auto manual = fields.U32();
+  const auto ofPivotTable = fields.U32();
   // A break off the grid, which another program may have written, is kept as it is.
   const auto position = static_cast<i32>(nextPageStart - 1);
   auto& breaks = breakList_ == BreakList::Rows ? settings_.rowBreaks : settings_.columnBreaks;
-  breaks.push_back({position, first, last, manual, ofPivotTable});
+  breaks.push_back({position, first, last, manual != 0, ofPivotTable != 0, manual, ofPivotTable});
 }
 
 }  // namespace xlsb

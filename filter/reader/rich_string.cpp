@@ -8,6 +8,7 @@ namespace xlsb {
 XlsbRichStr ReadRichStr(FieldCursor& fields, const KImportedStyles& styles) {
   const auto flags = fields.U8();
   XlsbRichStr string{fields.ReadXLWideString()};
+  string.flags = flags;
   if (string.text.size() > kMaxCellTextLength) {
     string.text.resize(kMaxCellTextLength);
     return string;

@@ -22,6 +22,7 @@ struct XlsbRichStr {
   WStr text;
   /// Before the first, the text is in the font of whatever shows it.
   std::vector<XlsbRichRun> runs;
+  u8 flags = 0;
 };
 
 /// A text too long for a cell is cut and has no runs. Phonetic text is not read.

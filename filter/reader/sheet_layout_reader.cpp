@@ -54,6 +54,7 @@ void KSheetLayoutReader::OnBrtWsFmtInfo(FieldCursor fields) {
       .thickTop = kThickTop.In(flags),
       .thickBottom = kThickBottom.In(flags),
       .descent = layout_.GetDefaultRow().descent,
+      .flagsAsRead = flags,
   };
   if (row.height == 0 && !row.customHeight && !row.hidden && !row.thickTop && !row.thickBottom) {
     row.height = kFallbackRowHeight;
@@ -92,6 +93,7 @@ void KSheetLayoutReader::OnBrtColInfo(FieldCursor fields) {
       .customSize = kUserSet.In(flags),
       .bestFit = kBestFit.In(flags),
       .fileRecord = ++columnRecords_,
+      .flagsAsRead = flags,
   };
   layout_.SetColumns({static_cast<i32>(first), static_cast<i32>(last), column});
   if (column.format != kNoFormat) {
@@ -108,6 +110,7 @@ std::optional<i32> KSheetLayoutReader::StartRow(FieldCursor header) {
   const auto xf = header.U32();
   const auto height = header.U16();
   const auto flags = header.U16();
+  const auto allFlags = flags | kFlagByte.With(header.U8());
   if (index < 0 || index > kLastRow) return std::nullopt;
 
   LineInfo row{
@@ -118,6 +121,7 @@ std::optional<i32> KSheetLayoutReader::StartRow(FieldCursor header) {
       .customSize = kCustomHeight.In(flags),
       .thickTop = kThickTop.In(flags),
       .thickBottom = kThickBottom.In(flags),
+      .flagsAsRead = allFlags,
   };
   if (row.size == 0 && !row.hidden) row.size = layout_.GetDefaultRow().height;
   if (kHasFormat.In(flags)) {

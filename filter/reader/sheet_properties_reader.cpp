@@ -4,6 +4,7 @@
 #include "filter/core/biff12/future_records.h"
 #include "filter/core/biff12/record_handler_map.h"
 #include "filter/core/biff12/record_sizes.h"
+#include "filter/core/biff12/sheet_data_layout.h"
 #include "filter/core/biff12/sheet_view_layout.h"
 #include "sdk/package_parts.h"
 
@@ -84,6 +85,7 @@ void KSheetPropertiesReader::HandOver() {
   properties.consolidation = consolidation_;
   // The sheet's own, which a file always gives; a sheet made here follows the book.
   properties.fullCalculationOnLoad = fullCalculationOnLoad_;
+  properties.calculationFlagsAsRead = calculationFlags_;
   properties.foreignBlocks = foreign_.Finish();
   sheetProperties.SetProperties(properties);
 }
@@ -113,9 +115,11 @@ void KSheetPropertiesReader::OnCsProp(FieldCursor fields) {
 }
 
 void KSheetPropertiesReader::OnSheetCalcFlag(FieldCursor fields) {
-  constexpr Flag kFullCalcOnLoad{0};
+  using namespace sheet_calc;
+  if (fields.Left() < sizeof(u8)) return;
   // The sheet's own, which leaves the book's flag and the other sheets as they were.
-  fullCalculationOnLoad_ = kFullCalcOnLoad.In(fields.U8());
+  calculationFlags_ = fields.U8();
+  fullCalculationOnLoad_ = kFullCalcOnLoad.In(*calculationFlags_);
 }
 
 void KSheetPropertiesReader::OnCustomProperty(FieldCursor fields) {

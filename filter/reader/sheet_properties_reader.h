@@ -62,6 +62,7 @@ class KSheetPropertiesReader {
   std::vector<CustomPropertyEntry> customProperties_;
   std::optional<GUID> uid_;
   bool fullCalculationOnLoad_ = false;
+  std::optional<u8> calculationFlags_;
   KForeignBlockReader foreign_;
   std::vector<KeptRecord> consolidation_;
   /// The block being read.

@@ -60,19 +60,24 @@ void KSheetProtectionReader::OnCsProtectionIso(FieldCursor fields) {
 void KSheetProtectionReader::ReadLegacyProtection(FieldCursor fields, Switches switches) {
   if (fields.Left() < sizeof(u16) + switches.size() * sizeof(u32)) return;
   protection_.legacyHash = fields.U16();
-  MapProtectionFlags(fields, switches);
+  MapProtectionFlags(fields, switches, protection_.wordsAsRead);
 }
 
 void KSheetProtectionReader::ReadHashedProtection(FieldCursor fields, Switches switches) {
   if (fields.Left() < sizeof(i32) + switches.size() * sizeof(u32)) return;
   const auto spinCount = fields.I32();
-  MapProtectionFlags(fields, switches);
+  MapProtectionFlags(fields, switches, protection_.hashedWordsAsRead);
   protection_.hash = DecodeProtectionHash(fields, spinCount);
 }
 
-void KSheetProtectionReader::MapProtectionFlags(FieldCursor& fields, Switches switches) {
-  constexpr Flag kOn{0};
-  for (const auto member : switches) protection_.*member = kOn.In(fields.U32());
+void KSheetProtectionReader::MapProtectionFlags(FieldCursor& fields, Switches switches,
+                                                std::vector<u32>& words) {
+  words.clear();
+  for (const auto member : switches) {
+    const auto word = fields.U32();
+    protection_.*member = kSwitchOn.In(word);
+    words.push_back(word);
+  }
 }
 
 void KSheetProtectionReader::OnBrtRangeProtection(FieldCursor fields) {

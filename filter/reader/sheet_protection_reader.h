@@ -28,7 +28,7 @@ class KSheetProtectionReader {
 
   void ReadLegacyProtection(FieldCursor fields, Switches switches);
   void ReadHashedProtection(FieldCursor fields, Switches switches);
-  void MapProtectionFlags(FieldCursor& fields, Switches switches);
+  void MapProtectionFlags(FieldCursor& fields, Switches switches, std::vector<u32>& words);
 
   const SheetSource& source_;
   SheetProtection protection_;

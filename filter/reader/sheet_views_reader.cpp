@@ -112,7 +112,9 @@ void KSheetViewsReader::OnBrtBeginWsView(FieldCursor fields) {
   view.flagsAsRead = flags;
   view.mode = EnumeratorUpTo(ViewMode::PageLayout, fields.U32());
   view.topLeft = {fields.I32(), fields.I32()};
-  const auto icv = static_cast<u8>(fields.U32());
+  const auto colorWord = fields.U32();
+  const auto icv = kGridColorIndex.In<u8>(colorWord);
+  view.afterGridColorAsRead = kAfterGridColor.In(colorWord);
   if (!kDefaultGridColor.In(flags)) view.gridColor = DecodeGridColor(icv);
 
   const auto currentZoom = ReadZoom(fields);

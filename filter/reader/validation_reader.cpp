@@ -45,18 +45,44 @@ bool KValidationReader::Offer() {
   static constexpr auto kHandlers = MakeHandlerMap<Self>({
       {BrtBeginDVals, &Self::OnBrtBeginDVals},
       {BrtDVal, &Self::OnBrtDVal},
+      {BrtBeginDVals14, &Self::OnBeginDVals14},
       {BrtDVal14, &Self::OnDVal14},
   });
   return kHandlers.Dispatch(*this, source_.records);
 }
 
-void KValidationReader::OnBrtBeginDVals(FieldCursor fields) {
-  if (fields.Left() < kBeginDValsSize) return;
-  ValidationPromptBox box;
-  box.closed = kPromptBoxClosed.In(fields.U16());
+namespace {
+
+ValidationPromptBox::Stored ReadPromptBox(FieldCursor& fields) {
+  ValidationPromptBox::Stored box;
+  box.flags = fields.U16();
   box.left = fields.U32();
   box.top = fields.U32();
-  source_.sheet.Get<IValidations>().SetPromptBox(box);
+  box.reserved = fields.U32();
+  return box;
+}
+
+}  // namespace
+
+void KValidationReader::OnBrtBeginDVals(FieldCursor fields) {
+  if (fields.Left() < kBeginDValsSize) return;
+  auto& validations = source_.sheet.Get<IValidations>();
+  auto box = validations.PromptBox();
+  const auto stored = ReadPromptBox(fields);
+  box.closed = kPromptBoxClosed.In(stored.flags);
+  box.left = stored.left;
+  box.top = stored.top;
+  box.standardAsRead = stored;
+  validations.SetPromptBox(box);
+}
+
+void KValidationReader::OnBeginDVals14(FieldCursor fields) {
+  if (fields.Left() < frt_header::kBlankSize + kBeginDValsSize) return;
+  fields.Skip(frt_header::kBlankSize);
+  auto& validations = source_.sheet.Get<IValidations>();
+  auto box = validations.PromptBox();
+  box.extendedAsRead = ReadPromptBox(fields);
+  validations.SetPromptBox(box);
 }
 
 void KValidationReader::OnBrtDVal(FieldCursor fields) {
@@ -75,6 +101,8 @@ void KValidationReader::OnDVal14(FieldCursor fields) {
   if (!header || header->ranges.empty()) return;
   const auto flags = fields.U32();
   auto validation = ReadDValFlags(flags);
+  // Those of the formulas follow the header, and a standard record leaves them to its file.
+  validation.flagsAsRead = flags & ~(kHasFormula1.Mask() | kHasFormula2.Mask());
   validation.ranges = std::move(header->ranges);
   ReadTexts(fields, validation);
 

@@ -20,6 +20,7 @@ class KValidationReader {
  private:
   void OnBrtBeginDVals(FieldCursor fields);
   void OnBrtDVal(FieldCursor fields);
+  void OnBeginDVals14(FieldCursor fields);
   void OnDVal14(FieldCursor fields);
 
   void ReadDValFormulas(FieldCursor& fields, DataValidationDesc& validation);

@@ -65,7 +65,7 @@ inline constexpr auto kTextTests = MakeMapping<u32, TextTest>({
 
 /// The fields that both rule records have, up to the sizes of three formulas.
 inline constexpr size_t kRuleSize = 42;
-inline constexpr size_t kRuleReservedSize = 8;
+inline constexpr size_t kRuleReservedWords = 2;
 inline constexpr Flag kStopIfTrue{1};
 inline constexpr Flag kAbove{2};
 inline constexpr Flag kBottom{3};

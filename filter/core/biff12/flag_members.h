@@ -46,4 +46,10 @@ constexpr u32 KeepUnowned(std::optional<u32> kept, u32 owned, u32 written) {
   return kept ? (*kept & ~owned) | (written & owned) : written;
 }
 
+/// A Boolean word to write where the file had `kept`: the file's own spelling while it still means
+/// `value`, else 0 or 1.
+constexpr u32 KeepSpelling(std::optional<u32> kept, bool value) {
+  return kept && (*kept != 0) == value ? *kept : u32{value};
+}
+
 }  // namespace xlsb

@@ -159,6 +159,12 @@ inline constexpr Flag kColumnStripes{3};
 inline constexpr Flag kRowHeaders{4};
 inline constexpr Flag kColumnHeaders{5};
 
+/// A table has no headers of its own to show; those bits are a pivot table's only.
+inline constexpr u32 kOwnedOfTable =
+    kFirstColumn.Mask() | kLastColumn.Mask() | kRowStripes.Mask() | kColumnStripes.Mask();
+inline constexpr u32 kOwnedOfPivotTable =
+    kOwnedOfTable | kRowHeaders.Mask() | kColumnHeaders.Mask();
+
 }  // namespace table_style_client_layout
 
 /// The properties that a differential format is made of.

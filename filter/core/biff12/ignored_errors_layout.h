@@ -12,5 +12,10 @@ inline constexpr std::pair<ErrorCheck, Flag> kErrorCheckFlags[] = {
     {ErrorCheck::EmptyCellReference, Flag{1}}, {ErrorCheck::InvalidData, Flag{7}},
     {ErrorCheck::CalculatedColumn, Flag{8}},
 };
+inline constexpr u32 kOwnedCheckFlags = [] {
+  u32 mask = 0;
+  for (const auto& [check, flag] : kErrorCheckFlags) mask |= flag.Mask();
+  return mask;
+}();
 
 }  // namespace xlsb

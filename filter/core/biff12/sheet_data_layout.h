@@ -14,6 +14,12 @@ inline constexpr Flag kCollapsed{11};
 inline constexpr Flag kHidden{12};
 inline constexpr Flag kCustomHeight{13};
 inline constexpr Flag kHasFormat{14};
+inline constexpr u32 kOwned = kThickTop.Mask() | kThickBottom.Mask() | kOutlineLevel.Mask() |
+                              kCollapsed.Mask() | kHidden.Mask() | kCustomHeight.Mask() |
+                              kHasFormat.Mask();
+/// The byte after the flags word, which holds whether phonetic text is shown, sits above it.
+inline constexpr BitField kFlagWord{0, 16};
+inline constexpr BitField kFlagByte{16, 8};
 
 /// No column span crosses a multiple of this.
 inline constexpr i32 kSpanBlock = 1024;
@@ -26,6 +32,8 @@ inline constexpr Flag kUserSet{1};
 inline constexpr Flag kBestFit{2};
 inline constexpr BitField kOutlineLevel{8, 3};
 inline constexpr Flag kCollapsed{12};
+inline constexpr u32 kOwned =
+    kHidden.Mask() | kUserSet.Mask() | kBestFit.Mask() | kOutlineLevel.Mask() | kCollapsed.Mask();
 }  // namespace column_info
 
 namespace format_info {
@@ -35,7 +43,13 @@ inline constexpr Flag kCustomHeight{0};
 inline constexpr Flag kHidden{1};
 inline constexpr Flag kThickTop{2};
 inline constexpr Flag kThickBottom{3};
+inline constexpr u32 kOwned =
+    kCustomHeight.Mask() | kHidden.Mask() | kThickTop.Mask() | kThickBottom.Mask();
 }  // namespace format_info
+
+namespace sheet_calc {
+inline constexpr Flag kFullCalcOnLoad{0};
+}  // namespace sheet_calc
 
 namespace cell_record {
 inline constexpr BitField kXfIndex{0, 24};
@@ -47,6 +61,8 @@ inline constexpr Flag kArrayAlwaysCalculate{0};
 
 namespace rich_string {
 inline constexpr Flag kHasRuns{0};
+inline constexpr Flag kHasPhonetic{1};
+inline constexpr u32 kOwned = kHasRuns.Mask() | kHasPhonetic.Mask();
 inline constexpr size_t kRunSize = 4;
 inline constexpr u32 kMaxRuns = 32767;
 }  // namespace rich_string

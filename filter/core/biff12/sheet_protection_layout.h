@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/bits.h"
 #include "sdk/sheet_protection.h"
 
 namespace xlsb {
 
 /// The switches of a worksheet's protection records, each of 32 bits.
+/// Each setting is a word of its own, of which it owns the lowest bit.
+inline constexpr Flag kSwitchOn{0};
+
 inline constexpr bool SheetProtection::*kProtectionFields[] = {
     &SheetProtection::locked,
     &SheetProtection::editObjects,

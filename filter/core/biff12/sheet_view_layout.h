@@ -48,6 +48,10 @@ inline constexpr FlagMember<SheetView> kFlags[] = {
 inline constexpr Flag kDefaultGridColor{9};
 inline constexpr u32 kOwnedFlags = MaskOf(kFlags) | kDefaultGridColor.Mask();
 
+/// The word of the grid's colour.
+inline constexpr BitField kGridColorIndex{0, 8};
+inline constexpr BitField kAfterGridColor{8, 24};
+
 /// Stands for the full size.
 inline constexpr u16 kDefaultZoom = 0;
 
@@ -66,6 +70,10 @@ inline constexpr u32 kOwnedFlags = kFrozen.Mask() | kFrozenWithoutSplit.Mask();
 namespace user_view {
 
 inline constexpr size_t kSize = 48;
+
+/// The word of the zoom.
+inline constexpr BitField kZoom{0, 16};
+inline constexpr BitField kAfterZoom{16, 16};
 
 // All of these lie in one word.
 inline constexpr FlagMember<CustomSheetView> kFlags[] = {

@@ -25,8 +25,10 @@ inline constexpr BitField kOperator{20, 4};
 inline constexpr Flag kHasFormula1{24};
 inline constexpr Flag kHasFormula2{25};
 
-/// What a save writes anew; the bits above stay as the file had them.
-inline constexpr u32 kOwnedFlags = BitField{0, 26}.Mask();
+/// What a save writes anew; the bits above stay as the file had them. The standard record leaves
+/// the two bits of the formulas to the file.
+inline constexpr u32 kOwnedFlags = BitField{0, 24}.Mask();
+inline constexpr u32 kOwnedFlags14 = kOwnedFlags | kHasFormula1.Mask() | kHasFormula2.Mask();
 
 inline constexpr u8 kLastImeMode = 10;
 

@@ -100,7 +100,9 @@ void KAutoFilterWriter::WriteFilterByKind(const CustomFilter& filter) {
 
 void KAutoFilterWriter::WriteCustomFilters(const CustomFilter& filter, RecordType begin,
                                            RecordType item) {
-  out_.BeginRecord(begin).U32(filter.second && filter.matchBoth).EndRecord();
+  // A file may join a single condition too; one made here joins only two.
+  const bool joined = filter.matchBoth && (filter.second || filter.matchBothAsRead);
+  out_.BeginRecord(begin).U32(KeepSpelling(filter.matchBothAsRead, joined)).EndRecord();
   WriteCondition(filter.first, item);
   if (filter.second) WriteCondition(*filter.second, item);
   out_.WriteEmptyRecord(BrtEndCustomFilters);
@@ -129,7 +131,10 @@ void KAutoFilterWriter::WriteFallbackCustomFilters() {
 
 void KAutoFilterWriter::WriteValueList(const ValueFilter& filter, auto writeValues) {
   const bool showBlanks = std::ranges::any_of(filter.values, &WStr::empty);
-  out_.BeginRecord(BrtBeginFilters).U32(showBlanks).U32(filter.calendar).EndRecord();
+  out_.BeginRecord(BrtBeginFilters)
+      .U32(KeepSpelling(filter.blanksAsRead, showBlanks))
+      .U32(filter.calendar)
+      .EndRecord();
   writeValues();
   for (const auto& group : filter.dates) WriteDateGroup(group);
   out_.WriteEmptyRecord(BrtEndFilters);

@@ -1,5 +1,6 @@
 #include "filter/writer/sheet/cond_format_writer.h"
 
+#include "filter/core/biff12/flag_members.h"
 #include "filter/core/biff12/frt_header.h"
 #include "filter/core/biff12/ranges.h"
 #include "filter/writer/sheet/cond_rule_fields.h"
@@ -16,7 +17,9 @@ void KCondFmtWriter::Write() {
 }
 
 void KCondFmtWriter::WriteGroup(const ConditionalFormat& group) {
-  Block standard{.ranges = NormalizeRanges(group.ranges), .ofPivotTable = group.ofPivotTable};
+  Block standard{.ranges = NormalizeRanges(group.ranges),
+                 .ofPivotTable = group.ofPivotTable,
+                 .ofPivotTableAsRead = group.ofPivotTableAsRead};
   if (standard.ranges.empty()) return;
   Block extended{standard.ranges};
   for (const auto& rule : group.rules) {
@@ -55,7 +58,9 @@ void KCondFmtWriter::WriteExtensions() const {
 
 void KCondFmtWriter::WriteStandardBlock(const Block& block) const {
   auto& out = target_.out;
-  out.BeginRecord(BrtBeginConditionalFormatting).U32(block.rules.size()).U32(block.ofPivotTable);
+  out.BeginRecord(BrtBeginConditionalFormatting)
+      .U32(block.rules.size())
+      .U32(KeepSpelling(block.ofPivotTableAsRead, block.ofPivotTable));
   out.Ranges(block.ranges).EndRecord();
   WriteRules(block);
   out.WriteEmptyRecord(BrtEndConditionalFormatting);

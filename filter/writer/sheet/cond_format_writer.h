@@ -27,6 +27,7 @@ class KCondFmtWriter {
     RangeList ranges;
     std::vector<SavedRule> rules{};
     bool ofPivotTable = false;
+    std::optional<u32> ofPivotTableAsRead{};
   };
 
   void WriteGroup(const ConditionalFormat& group);

@@ -90,7 +90,7 @@ void KCondRuleWriter::WriteRule(const KCondFmtRule& rule, const std::optional<GU
 
 void KCondRuleWriter::WriteRuleRecord(const KCondFmtRule& rule) const {
   const auto fields = EncodeCfRuleFields(rule);
-  const auto formulas = Encode({fields.formula1, fields.formula2});
+  const auto formulas = Encode({fields.formula1, fields.formula2}, rule.thirdFormula);
   auto& out = target_.out.BeginRecord(BrtBeginCFRule);
   WriteCommonFields(rule, fields, formulas);
   out.WriteXLNullableWideString(fields.text);
@@ -102,11 +102,11 @@ void KCondRuleWriter::WriteRuleRecord14(const KCondFmtRule& rule, const GUID& id
   constexpr bool kIdCounts = true;
   auto fields = EncodeCfRuleFields(rule);
   if (form_ == RuleForm::Extension) fields.ruleTemplate = RuleTemplate::None;
-  const auto formulas = Encode({fields.formula1, fields.formula2});
+  const auto formulas = Encode({fields.formula1, fields.formula2}, rule.thirdFormula);
   auto& out = target_.out.BeginRecord(BrtBeginCFRule14);
   WriteFrtHeader(out, {}, formulas);
   WriteCommonFields(rule, fields, formulas);
-  out.Zeros(sizeof(u32)).Guid(id).U32(kIdCounts);
+  out.U32(rule.extendedReservedAsRead).Guid(id).U32(kIdCounts);
   if (fields.ruleTemplate == RuleTemplate::Text) out.WriteXLNullableWideString(fields.text);
   out.EndRecord();
 }
@@ -119,7 +119,9 @@ void KCondRuleWriter::WriteCommonFields(const KCondFmtRule& rule, const CfRuleFi
                                  : rule.preset.value_or(static_cast<u32>(fields.ruleTemplate));
   out.U32(fields.type).U32(preset).U32(fields.takesFormat ? AddFormat(rule) : kNoDxf);
   out.I32(isExtension ? kExtensionPriority : StoredPriority(rule.priority));
-  out.U32(fields.parameter).Zeros(kRuleReservedSize).U16(fields.flags);
+  out.U32(fields.parameter);
+  for (const u32 word : rule.reservedAsRead) out.U32(word);
+  out.U16(fields.flags);
   for (const size_t index : {0, 1, 2}) {
     // A size as read stands only for a formula that is there.
     const auto size = TokensSize(formulas, index);
@@ -134,13 +136,18 @@ u32 KCondRuleWriter::AddFormat(const KCondFmtRule& rule) const {
   return (IsStandard() ? target_.env.Dxfs() : target_.env.ExtendedDxfs()).AddDxf(*rule.format);
 }
 
-/// Up to the first that is empty.
-KCondRuleWriter::Formulas KCondRuleWriter::Encode(std::initializer_list<TokenSpan> formulas) const {
+/// Up to the first that is empty; the third only after the other two, as a file has them in turn.
+KCondRuleWriter::Formulas KCondRuleWriter::Encode(std::initializer_list<TokenSpan> formulas,
+                                                  TokenSpan third) const {
   Formulas encoded;
   for (const auto tokens : formulas) {
     if (tokens.empty()) break;
     encoded.push_back(
         target_.env.FormulaEncoder().Encode(tokens, XlsbFormulaKind::ConditionalFormat));
+  }
+  if (encoded.size() == formulas.size() && !third.empty()) {
+    encoded.push_back(
+        target_.env.FormulaEncoder().Encode(third, XlsbFormulaKind::ConditionalFormat));
   }
   return encoded;
 }

@@ -38,7 +38,7 @@ class KCondRuleWriter {
   void WriteCommonFields(const KCondFmtRule& rule, const CfRuleFields& fields,
                          const Formulas& formulas) const;
   u32 AddFormat(const KCondFmtRule& rule) const;
-  Formulas Encode(std::initializer_list<TokenSpan> formulas) const;
+  Formulas Encode(std::initializer_list<TokenSpan> formulas, TokenSpan third = {}) const;
 
   void WriteColorScale(const KCondFmtColorScale& scale) const;
   void WriteIconSet(const KCondFmtIconSet& icons) const;

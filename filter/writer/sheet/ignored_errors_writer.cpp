@@ -1,5 +1,6 @@
 #include "filter/writer/sheet/ignored_errors_writer.h"
 
+#include "filter/core/biff12/flag_members.h"
 #include "filter/core/biff12/frt_header.h"
 #include "filter/core/biff12/ignored_errors_layout.h"
 #include "filter/core/biff12/ranges.h"
@@ -12,7 +13,7 @@ u32 FlagsOf(const IgnoredErrorSet& set) {
   for (const auto& [check, flag] : kErrorCheckFlags) {
     flags |= flag.If(std::ranges::find(set.checks, check) != set.checks.end());
   }
-  return flags;
+  return KeepUnowned(set.flagsAsRead, kOwnedCheckFlags, flags);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ void KListWriter::WriteTableParts() {
 }
 
 void KListWriter::WriteListParts() const {
-  if (tablePartIds_.empty() || target_.IsMacroSheet()) return;
+  if (tablePartIds_.empty()) return;
   auto& out = target_.out;
   out.BeginRecord(BrtBeginListParts).U32(tablePartIds_.size()).EndRecord();
   for (const auto& id : tablePartIds_) {

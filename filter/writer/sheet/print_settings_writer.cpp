@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "filter/core/biff12/flag_members.h"
 #include "filter/core/biff12/page_setup_layout.h"
 #include "filter/core/biff12/record_writer.h"
 #include "filter/vml/header_footer_text.h"
@@ -98,8 +99,8 @@ void WriteBreakList(KXlsbRecordWriter& out, RecordType begin, RecordType end,
         .U32(static_cast<u32>(pageBreak.position) + 1)
         .U32(pageBreak.first)
         .U32(pageBreak.last)
-        .U32(pageBreak.manual)
-        .U32(pageBreak.ofPivotTable)
+        .U32(KeepSpelling(pageBreak.manualAsRead, pageBreak.manual))
+        .U32(KeepSpelling(pageBreak.ofPivotTableAsRead, pageBreak.ofPivotTable))
         .EndRecord();
   }
   out.WriteEmptyRecord(end);

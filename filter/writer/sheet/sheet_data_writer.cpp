@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "filter/core/biff12/flag_members.h"
 #include "filter/core/biff12/future_records.h"
 #include "filter/core/biff12/record_writer.h"
 #include "filter/core/biff12/sheet_data_layout.h"
@@ -78,8 +79,10 @@ void KSheetDataWriter::WriteFormatInfo() {
       .U32(column.leftToDigits ? kNoColumnWidth : layout_.DefaultColumnWidth())
       .U16(column.digits)
       .U16(row.height)
-      .U16(kCustomHeight.If(row.customHeight) | kHidden.If(row.hidden) |
-           kThickTop.If(row.thickTop) | kThickBottom.If(row.thickBottom))
+      .U16(static_cast<u16>(KeepUnowned(row.flagsAsRead, kOwned,
+                                        kCustomHeight.If(row.customHeight) |
+                                            kHidden.If(row.hidden) | kThickTop.If(row.thickTop) |
+                                            kThickBottom.If(row.thickBottom))))
       .U8(layout_.HighestRowOutlineLevel())
       .U8(layout_.HighestColumnOutlineLevel())
       .EndRecord();
@@ -107,8 +110,10 @@ void KSheetDataWriter::WriteColInfo(const LineRun& columns) {
       .I32(columns.last)
       .U32(column.size)
       .U32(XfIndexOf(column.format))
-      .U16(kHidden.If(column.hidden) | kUserSet.If(userSet) | kBestFit.If(bestFit) |
-           kOutlineLevel.With(column.outlineLevel) | kCollapsed.If(column.collapsed))
+      .U16(static_cast<u16>(KeepUnowned(
+          column.flagsAsRead, kOwned,
+          kHidden.If(column.hidden) | kUserSet.If(userSet) | kBestFit.If(bestFit) |
+              kOutlineLevel.With(column.outlineLevel) | kCollapsed.If(column.collapsed))))
       .EndRecord();
 }
 
@@ -146,15 +151,18 @@ void KSheetDataWriter::WriteRowHeader(i32 index, const LineInfo& row,
   using namespace row_header;
   target_.env.ThrowIfCancelled();
   const auto [spans, spanCount] = SpansOf(cells);
+  // Without a file's word, phonetic text is not shown.
+  const auto flags = KeepUnowned(
+      row.flagsAsRead, kOwned,
+      kOutlineLevel.With(row.outlineLevel) | kCollapsed.If(row.collapsed) | kHidden.If(row.hidden) |
+          kCustomHeight.If(row.customSize) | kHasFormat.If(row.format != kNoFormat) |
+          kThickTop.If(row.thickTop) | kThickBottom.If(row.thickBottom));
   out_.BeginRecord(BrtRowHdr)
       .I32(index)
       .U32(XfIndexOf(row.format))
       .U16(row.size)
-      .U16(kOutlineLevel.With(row.outlineLevel) | kCollapsed.If(row.collapsed) |
-           kHidden.If(row.hidden) | kCustomHeight.If(row.customSize) |
-           kHasFormat.If(row.format != kNoFormat) | kThickTop.If(row.thickTop) |
-           kThickBottom.If(row.thickBottom))
-      .U8(false)  // Phonetic text is not shown.
+      .U16(kFlagWord.In<u16>(flags))
+      .U8(kFlagByte.In<u8>(flags))
       .U32(spanCount);
   for (const auto& [first, last] : std::span(spans).first(spanCount)) out_.I32(first).I32(last);
   out_.EndRecord();

@@ -11,8 +11,20 @@
 namespace xlsb {
 namespace {
 
+void WriteSwitchWords(KXlsbRecordWriter& out, const SheetProtection& protection,
+                      const std::vector<u32>& kept) {
+  for (size_t i = 0; i < std::size(kProtectionFields); ++i) {
+    const auto word = i < kept.size() ? std::optional(kept[i]) : std::nullopt;
+    out.U32(KeepUnowned(word, kSwitchOn.Mask(), kSwitchOn.If(protection.*kProtectionFields[i])));
+  }
+}
+
 void WriteSwitches(KXlsbRecordWriter& out, const SheetProtection& protection) {
-  for (const auto member : kProtectionFields) out.U32(protection.*member);
+  WriteSwitchWords(out, protection, protection.wordsAsRead);
+}
+
+void WriteHashedSwitches(KXlsbRecordWriter& out, const SheetProtection& protection) {
+  WriteSwitchWords(out, protection, protection.hashedWordsAsRead);
 }
 
 void WriteRangeFields(KXlsbRecordWriter& out, const ProtectedRange& range) {
@@ -24,9 +36,10 @@ void WriteRangeFields(KXlsbRecordWriter& out, const ProtectedRange& range) {
 /// A hashed password has a record of its own, which is followed by the one that older readers know.
 template <class Lock>
 void WriteLock(KXlsbRecordWriter& out, const Lock& lock, RecordType hashedType,
-               RecordType legacyType, void (*writeFields)(KXlsbRecordWriter&, const Lock&)) {
+               RecordType legacyType, void (*writeFields)(KXlsbRecordWriter&, const Lock&),
+               void (*writeHashedFields)(KXlsbRecordWriter&, const Lock&)) {
   if (lock.hash.IsUsable()) {
-    writeFields(out.BeginRecord(hashedType).U32(lock.hash.spinCount), lock);
+    writeHashedFields(out.BeginRecord(hashedType).U32(lock.hash.spinCount), lock);
     EncodeProtectionHash(out, lock.hash);
     out.EndRecord();
   }
@@ -53,18 +66,19 @@ void KSheetPropsWriter::WriteSheetProps() const {
       .Write(EncodeColor(tabColor, sheet.Book().Get<IStyles>()))
       .I32(properties.syncRow)
       .I32(properties.syncColumn)
-      .WriteXLWideString(target_.IsMacroSheet() ? WStr() : sheet.CodeName())
+      .WriteXLWideString(sheet.CodeName())
       .EndRecord();
 }
 
 void KSheetPropsWriter::WriteSheetProtection() const {
   WriteLock(target_.out, target_.sheet.Get<ISheetProtection>().Protection(), BrtSheetProtectionIso,
-            BrtSheetProtection, WriteSwitches);
+            BrtSheetProtection, WriteSwitches, WriteHashedSwitches);
 }
 
 void KSheetPropsWriter::WriteRangeProtection() const {
   for (const auto& range : target_.sheet.Get<ISheetProtection>().ProtectedRanges()) {
-    WriteLock(target_.out, range, BrtRangeProtectionIso, BrtRangeProtection, WriteRangeFields);
+    WriteLock(target_.out, range, BrtRangeProtectionIso, BrtRangeProtection, WriteRangeFields,
+              WriteRangeFields);
   }
 }
 

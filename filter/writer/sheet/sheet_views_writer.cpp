@@ -167,7 +167,8 @@ void KSheetViewsWriter::WriteView(const SheetView& view, size_t window) const {
       .U32(view.mode)
       .I32(topLeft.row)
       .I32(topLeft.column)
-      .U32(ColorIndexToIcv(view.gridColor))
+      .U32(kGridColorIndex.With(ColorIndexToIcv(view.gridColor)) |
+           kAfterGridColor.With(view.afterGridColorAsRead))
       .U16(ZoomOf(view.zooms, view.mode))
       .U16(zooms.normal)
       .U16(zooms.pageBreakPreview)
@@ -212,8 +213,10 @@ void KSheetViewsWriter::WriteUserShView(const CustomSheetView& custom) const {
   out_.BeginRecord(BrtBeginUserShView)
       .Guid(custom.guid)
       .U32(custom.sheetIdAsRead.value_or(target_.env.GetSheetId(target_.sheet.Index())))
-      .U32(ZoomOf(view.zooms, view.mode))
-      .U32(ColorIndexToIcv(view.gridColor))
+      .U32(user_view::kZoom.With(ZoomOf(view.zooms, view.mode)) |
+           user_view::kAfterZoom.With(custom.afterZoomAsRead))
+      .U32(ws_view::kGridColorIndex.With(ColorIndexToIcv(view.gridColor)) |
+           ws_view::kAfterGridColor.With(view.afterGridColorAsRead))
       .U32(UserViewFlags(custom))
       .Rfx(ShownCells(custom))
       .EndRecord();

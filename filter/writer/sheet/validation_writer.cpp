@@ -14,7 +14,6 @@ namespace {
 using namespace dval;
 
 /// Flags, the place of the prompt's window, and an unused word.
-constexpr size_t kDValsHeaderSize = 14;
 
 /// A validation with the formulas that its type and operator use.
 struct Rule {
@@ -73,7 +72,7 @@ XlsbFormulaBuffer EncodeFormula2(const SheetTarget& target, const Rule& rule) {
 }
 
 /// `formulaBits` are those of the future record, which the standard one leaves clear.
-u32 FlagsOf(const Rule& rule, u32 formulaBits = 0) {
+u32 FlagsOf(const Rule& rule, u32 formulaBits = 0, u32 owned = kOwnedFlags) {
   const auto& validation = rule.validation;
   const bool inlineList = rule.IsList() && rule.formula1.size() == 1 &&
                           std::holds_alternative<StringToken>(rule.formula1.front());
@@ -82,7 +81,7 @@ u32 FlagsOf(const Rule& rule, u32 formulaBits = 0) {
                        kInlineList.If(inlineList) | kImeMode.With(validation.imeMode) |
                        kOperator.With(kOperators.Backward(validation.comparison).value_or(0)) |
                        formulaBits;
-  return KeepUnowned(validation.flagsAsRead, kOwnedFlags, written);
+  return KeepUnowned(validation.flagsAsRead, owned, written);
 }
 
 void WriteUidOf(const SheetTarget& target, const Rule& rule) {
@@ -116,7 +115,8 @@ void WriteDVal14(const SheetTarget& target, const Rule& rule) {
   auto& out = target.out;
   WriteUidOf(target, rule);
   WriteFrtHeader(out.BeginRecord(BrtDVal14), rule.validation.ranges, formulas);
-  out.U32(FlagsOf(rule, kHasFormula1.If(hasFormula1) | kHasFormula2.If(hasFormula2)));
+  out.U32(
+      FlagsOf(rule, kHasFormula1.If(hasFormula1) | kHasFormula2.If(hasFormula2), kOwnedFlags14));
   WriteTexts(out, rule.validation);
   out.EndRecord();
 }
@@ -127,8 +127,11 @@ void WriteDataValidations(const SheetTarget& target) {
   const auto rules = CollectRules(target, /*extended=*/false);
   if (rules.empty()) return;
   const auto& box = target.sheet.Get<IValidations>().PromptBox();
-  target.out.BeginRecord(BrtBeginDVals).U16(kPromptBoxClosed.If(box.closed)).U32(box.left);
-  target.out.U32(box.top).Zeros(sizeof(u32)).U32(rules.size()).EndRecord();
+  const auto& stored = box.standardAsRead;
+  const auto flags = KeepUnowned(stored ? std::optional<u32>(stored->flags) : std::nullopt,
+                                 kPromptBoxClosed.Mask(), kPromptBoxClosed.If(box.closed));
+  target.out.BeginRecord(BrtBeginDVals).U16(static_cast<u16>(flags)).U32(box.left).U32(box.top);
+  target.out.U32(stored ? stored->reserved : 0).U32(rules.size()).EndRecord();
   for (const auto& rule : rules) WriteDVal(target, rule);
   target.out.WriteEmptyRecord(BrtEndDVals);
 }
@@ -136,10 +139,15 @@ void WriteDataValidations(const SheetTarget& target) {
 void WriteExtendedDataValidations(const SheetTarget& target) {
   const auto rules = CollectRules(target, /*extended=*/true);
   if (rules.empty()) return;
+  const auto box = target.sheet.Get<IValidations>().PromptBox().extendedAsRead.value_or(
+      ValidationPromptBox::Stored());
   WriteFutureBlock(target.out, frt_product::kExcel2010, [&] {
     target.out.BeginRecord(BrtBeginDVals14)
         .U32(frt_header::kBlank)
-        .Zeros(kDValsHeaderSize)
+        .U16(box.flags)
+        .U32(box.left)
+        .U32(box.top)
+        .U32(box.reserved)
         .U32(rules.size())
         .EndRecord();
     for (const auto& rule : rules) WriteDVal14(target, rule);

@@ -1,7 +1,9 @@
 #include "filter/writer/sheet/worksheet_writer.h"
 
+#include "filter/core/biff12/flag_members.h"
 #include "filter/core/biff12/future_records.h"
 #include "filter/core/biff12/record_writer.h"
+#include "filter/core/biff12/sheet_data_layout.h"
 #include "filter/core/break_io.h"
 #include "filter/drawing/sheet_drawing_writer.h"
 #include "filter/pivot/slicer_writer.h"
@@ -88,8 +90,12 @@ void KWorksheetPartWriter::WriteGrid() {
   data_.WriteSheetData();
   const auto& properties = target_.sheet.Get<ISheetProperties>().Properties();
   const bool ofBook = target_.env.Book().Get<IBookSettings>().Calculation().fullCalculationOnLoad;
-  if (properties.fullCalculationOnLoad.value_or(ofBook)) {
-    out_.BeginRecord(BrtSheetCalcProp).U8(true).EndRecord();
+  const bool fullCalculation = properties.fullCalculationOnLoad.value_or(ofBook);
+  if (fullCalculation || properties.calculationFlagsAsRead) {
+    using namespace sheet_calc;
+    const auto flags = KeepUnowned(properties.calculationFlagsAsRead, kFullCalcOnLoad.Mask(),
+                                   kFullCalcOnLoad.If(fullCalculation));
+    out_.BeginRecord(BrtSheetCalcProp).U8(static_cast<u8>(flags)).EndRecord();
   }
 }
 

@@ -31,14 +31,14 @@ Records Private(const Records& records, u32 product = 0x01FF500F) {
   return Records{Record{BrtFRTBegin}.U32(product)} + records + Records{{BrtFRTEnd}};
 }
 
-Records Values(const Records& items, bool blanks = false, u32 calendar = 0) {
+Records Values(const Records& items, u32 blanks = false, u32 calendar = 0) {
   return Records{Record{BrtBeginFilters}.U32(blanks).U32(calendar)} + items +
          Records{{BrtEndFilters}};
 }
 
 Record Value(WStrView text, u16 type = BrtFilter) { return Record{type}.Text(text); }
 
-Records Custom(bool both, const Records& conditions, u16 begin = BrtBeginCustomFilters) {
+Records Custom(u32 both, const Records& conditions, u16 begin = BrtBeginCustomFilters) {
   return Records{Record{begin}.U32(both)} + conditions + Records{{BrtEndCustomFilters}};
 }
 
@@ -96,6 +96,8 @@ TEST(AutoFilter, CriteriaComeBackAsTheyWere) {
       {Record{BrtDynamicFilter}.U32(39).Zeros(17)},
       // The byte between the type and the values, as a file had it.
       {Record{BrtDynamicFilter}.U32(2).U8(0xBE).Zeros(16)},
+      // Values that the kind of filter does not go by.
+      {Record{BrtDynamicFilter}.U32(2).U8(0).F64(1).F64(-2)},
       Custom(true, {Number(6, 2), Number(1, 4)}),
       Custom(false, {EqualTo(u"a*"), Record{BrtCustomFilter}.U8(8).U8(5).U8(1).Zeros(7)}),
       Custom(false, {kNonBlanks}),
@@ -103,6 +105,10 @@ TEST(AutoFilter, CriteriaComeBackAsTheyWere) {
       Values({}, true),
       Values({Value(u"a"), Value(u"b")}),
       Values({Value(u"a")}, true),
+      // True as other programs spell it, and both conditions over one, as files have them.
+      Values({Value(u"a")}, 0x10),
+      Custom(0x100, {Number(6, 2), Number(1, 4)}),
+      Custom(true, {kNonBlanks}),
       Custom(false, {Number(kEqual, 1234567)}),
       Extended(Custom(false, {EqualTo(kLong, BrtCustomFilter14)}, BrtBeginCustomFilters14)),
       Values({Value(u"a"), Value(WStr(255, u'b'))}, true),

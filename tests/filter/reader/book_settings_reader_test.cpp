@@ -185,6 +185,15 @@ TEST(BookSettings, ASheetsFullCalculationStaysItsOwn) {
   EXPECT_TRUE(AllOf(saved.RecordsOf(SheetPartName(2)), BrtSheetCalcProp).empty());
 }
 
+// Off, or with bits that nothing uses, it is saved as the file had it.
+TEST(BookSettings, ASheetsCalculationFlagsComeBackAsRead) {
+  for (const u8 flags : {0x00, 0x11, 0x80}) {
+    const Records sheet = {Record{BrtSheetCalcProp}.U8(flags)};
+    const auto saved = Resave(MakePackage({.sheets = {{.after = sheet}}}));
+    EXPECT_EQ(AllOf(saved.RecordsOf(SheetPartName(1)), BrtSheetCalcProp), sheet) << int{flags};
+  }
+}
+
 // The features belong to the engine that calculated the results, which the file names.
 TEST(BookSettings, CalculationFeaturesAreThoseOfTheFile) {
   const auto feature = [](WStrView name) { return Record{BrtCalcFeature}.U32(0).Text(name); };

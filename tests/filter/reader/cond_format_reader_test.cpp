@@ -28,11 +28,13 @@ struct Rule {
   std::string_view id = kId;
   /// As the file's writer gave them, in place of those of the formulas.
   std::vector<u32> formulaSizes{};
+  std::array<u32, 2> reserved{};
+  u32 extendedReserved = 0;
 };
 
 Record& AddFields(Record& record, const Rule& rule) {
   record.U32(rule.type).U32(rule.ruleTemplate).U32(rule.format).U32(rule.priority);
-  record.U32(rule.parameter).Zeros(8).U16(rule.flags);
+  record.U32(rule.parameter).U32(rule.reserved[0]).U32(rule.reserved[1]).U16(rule.flags);
   for (size_t i = 0; i < 3; ++i) {
     if (i < rule.formulaSizes.size()) {
       record.U32(rule.formulaSizes[i]);
@@ -58,7 +60,7 @@ Records Standard(const Rule& rule, const Records& content = {}) {
   return Records{record} + content + Records{{BrtEndCFRule}};
 }
 
-Records BlockOf(const Records& rules, u32 lastRow = 9, bool ofPivotTable = false) {
+Records BlockOf(const Records& rules, u32 lastRow = 9, u32 ofPivotTable = false) {
   const auto count = AllOf(rules, BrtBeginCFRule).size();
   return Records{Record{BrtBeginConditionalFormatting}
                      .U32(count)
@@ -74,7 +76,7 @@ Records Future(const Records& records) {
 
 Records ExtendedRule(const Rule& rule, const Records& content = {}) {
   auto record = WithHeader(BrtBeginCFRule14, rule.formulas);
-  AddFields(record, rule).U32(0).Raw(rule.id).U32(1);
+  AddFields(record, rule).U32(rule.extendedReserved).Raw(rule.id).U32(1);
   if (rule.ruleTemplate == 8) record.NoText();
   return Records{record} + content + Records{{BrtEndCFRule14}};
 }
@@ -158,6 +160,9 @@ TEST(ConditionalFormats, StandardRulesComeBackAsTheyWere) {
       // The bits that no setting of the kind stands for, as a file had them.
       Standard({2, 1, 0, 0xFFED, {kCellAbove}}),
       Standard({5, 5, 10, 0x8016}),
+      // What a file's writer put in the words that no setting uses, and a third formula.
+      Standard({.formulas = {kFormulaOne}, .reserved = {0x01, 0x10000000}}),
+      Standard({1, 0, 1, 0, {kFormulaOne, kCellAbove, kOtherSheet}}),
       Standard({3, 2}, {{BrtBeginColorScale},
                         Cfvo({2}),
                         Cfvo({7, 0, kFormulaOne}),
@@ -185,8 +190,11 @@ TEST(ConditionalFormats, StandardRulesComeBackAsTheyWere) {
                         {BrtEndIconSet}}),
   };
   for (const auto& rule : cases) EXPECT_EQ(Resaved(BlockOf(rule)), BlockOf(rule));
-  const auto ofPivotTable = BlockOf(Standard({2, 1, 0, 0, {kCellAbove}}), 9, true);
-  EXPECT_EQ(Resaved(ofPivotTable), ofPivotTable);
+  // Of a pivot table, also as other programs spell it.
+  for (const u32 word : {1u, 0x10u}) {
+    const auto ofPivotTable = BlockOf(Standard({2, 1, 0, 0, {kCellAbove}}), 9, word);
+    EXPECT_EQ(Resaved(ofPivotTable), ofPivotTable) << word;
+  }
 }
 
 TEST(ConditionalFormats, ExtendedRulesComeBackAsTheyWere) {
@@ -196,6 +204,8 @@ TEST(ConditionalFormats, ExtendedRulesComeBackAsTheyWere) {
       Extended({1, 0, 1, 0, {kFormulaOne, kOtherSheet}}),
       Extended({2, 8, 1, 0, {kFormulaOne, kCellAbove}}),
       Extended({.formulas = {kDeleted}}),
+      Extended({.formulas = {kDeleted}, .reserved = {0x80, 0x01}, .extendedReserved = 0x8001}),
+      Extended({1, 0, 1, 0, {kFormulaOne, kCellAbove, kOtherSheet}}),
       Extended({6, 4}, {Record{BrtBeginIconSet14}.U32(0).U32(17).U16(4),
                         threshold,
                         threshold,

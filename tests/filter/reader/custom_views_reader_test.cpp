@@ -93,8 +93,9 @@ TEST(CustomSheetViews, FillInWhatTheirRecordsLeaveOut) {
 
 TEST(CustomSheetViews, KeepTheirFlagsAndShownCellsAndLeaveOutTextsTheyHadNot) {
   // Bits 12, 18 and 24 have no member, the cells shown run from C6 to M41, and the sheet's id is
-  // not the one that the book gives it.
-  auto view = Record{BrtBeginUserShView}.U8(kListed).Zeros(15).U32(5).U32(75).U32(64);
+  // not the one that the book gives it; the zoom's and the colour's words are filled above them.
+  auto view =
+      Record{BrtBeginUserShView}.U8(kListed).Zeros(15).U32(5).U32(0x0001'004B).U32(0x8001'0040);
   view.U32(0x0104'1008).Rfx(5, 40, 2, 12);
   const auto block = BlockOf({view, Margins(0.25), Record{BrtPrintOptions}.U16(0x10), Page(600)});
   const auto book = OpenWith(block);

@@ -15,6 +15,19 @@ Record WithCells(Record record, u32 count) {
   return record;
 }
 
+TEST(IgnoredErrors, KeepTheBitsThatNoCheckStandsFor) {
+  // As in a file whose own set ignores numbers stored as text, with bits above the checks.
+  for (const u32 flags : {0x1004u, 0x80000004u, 0x00010000u}) {
+    const Records sets = {{BrtBeginCellIgnoreECs},
+                          WithCells(Record{BrtCellIgnoreEC}.U32(flags), 1),
+                          {BrtEndCellIgnoreECs}};
+    EXPECT_EQ(Block(Resave(PackageWithSheetRecords(sets)).RecordsOf(kSheetPart),
+                    BrtBeginCellIgnoreECs, BrtEndCellIgnoreECs),
+              sets)
+        << flags;
+  }
+}
+
 TEST(IgnoredErrors, WithTooManyRangesAreFutureRecords) {
   const Records plain = {
       {BrtBeginCellIgnoreECs},

@@ -63,7 +63,8 @@ TEST(PrintSettings, ComeBackAsTheyWere) {
                                            .errors = PrintedErrors::Dash,
                                            .flagsAsRead = 0x05AB}));
   EXPECT_EQ(settings.texts.evenPages.footer.centre, u"Q&&R");
-  EXPECT_THAT(settings.rowBreaks, testing::ElementsAre(PageBreak{19, 0, kLastColumn}));
+  EXPECT_THAT(settings.rowBreaks,
+              testing::ElementsAre(PageBreak{19, 0, kLastColumn, true, false, 1, 0}));
   EXPECT_EQ(Block(Save(*book).RecordsOf(kSheetPart), BrtPrintOptions, BrtEndColBrk), records);
 }
 
@@ -115,24 +116,28 @@ TEST(PrintSettings, KeepsThePrintersOwnSettings) {
 TEST(PrintSettings, KeepsBreaksAsTheFileHasThem) {
   // A column break past the last column, over rows 0-72, as another program wrote it; one that
   // runs past the last row; one before the first column; one that the program set, not the user;
-  // and one of a pivot table.
+  // one of a pivot table; and one whose words spell true as other programs may.
   const Record offTheGrid{BrtBrk,
                           Hex("ff ff 00 00 00 00 00 00 48 00 00 00 01 00 00 00 00 00 00 00")};
   const Records columnBreaks = {
-      Record{BrtBeginColBrk}.U32(5).U32(4),
+      Record{BrtBeginColBrk}.U32(6).U32(5),
       offTheGrid,
       Record{BrtBrk}.U32(3).U32(0).U32(kRowCount + 5).U32(1).U32(0),
       Record{BrtBrk}.U32(0).U32(1).U32(2).U32(1).U32(0),
       Record{BrtBrk}.U32(7).U32(0).U32(kLastRow).U32(0).U32(0),
       Record{BrtBrk}.U32(9).U32(2).U32(40).U32(1).U32(1),
+      Record{BrtBrk}.U32(10).U32(0).U32(9).U32(0x11).U32(0x100),
       {BrtEndColBrk},
   };
   const auto book = Open(PackageWithSheetRecords(columnBreaks));
   const auto& settings = book->Sheet(0).Get<IPageSetup>().Settings();
   EXPECT_THAT(settings.columnBreaks,
-              testing::ElementsAre(PageBreak{65534, 0, 72}, PageBreak{2, 0, kRowCount + 5},
-                                   PageBreak{-1, 1, 2}, PageBreak{6, 0, kLastRow, false},
-                                   PageBreak{8, 2, 40, true, true}));
+              testing::ElementsAre(PageBreak{65534, 0, 72, true, false, 1, 0},
+                                   PageBreak{2, 0, kRowCount + 5, true, false, 1, 0},
+                                   PageBreak{-1, 1, 2, true, false, 1, 0},
+                                   PageBreak{6, 0, kLastRow, false, false, 0, 0},
+                                   PageBreak{8, 2, 40, true, true, 1, 1},
+                                   PageBreak{9, 0, 9, true, true, 0x11, 0x100}));
   const auto saved = Save(*book);
   EXPECT_EQ(Block(saved.RecordsOf(kSheetPart), BrtBeginColBrk, BrtEndColBrk), columnBreaks);
 }

@@ -46,8 +46,11 @@ TEST_F(SheetLayoutReader, FillsInWhatTheDefaultsLeaveOpen) {
   const auto& layout =
       Read({.before = {FormatInfo(400, 0)},
             .cells = {Row(0, kBoldXf, 0, 0), Row(1, 99, 0, kRowHidden | kRowHasFormat)}});
-  EXPECT_EQ(layout.Row(0), (LineInfo{.size = 400}));
-  EXPECT_EQ(layout.Row(1), (LineInfo{.size = 0, .format = 0, .hidden = true}));
+  EXPECT_EQ(layout.Row(0), (LineInfo{.size = 400, .flagsAsRead = 0}));
+  EXPECT_EQ(
+      layout.Row(1),
+      (LineInfo{
+          .size = 0, .format = 0, .hidden = true, .flagsAsRead = kRowHidden | kRowHasFormat}));
   // Eight digits of an 11-point font make the usual column of 64 pixels.
   EXPECT_EQ(layout.DefaultColumnWidth(), 2340u);
   EXPECT_EQ(layout.ColumnWidthInTwips(0), 64u * 15);
@@ -80,7 +83,8 @@ TEST_F(SheetLayoutReader, KeepsWhatIsOnTheGrid) {
                                                         .format = kBoldXf,
                                                         .customSize = true,
                                                         .bestFit = true,
-                                                        .fileRecord = 1}}));
+                                                        .fileRecord = 1,
+                                                        .flagsAsRead = 6}}));
   EXPECT_THAT(layout.MergedRanges(), ElementsAre(CellRange{0, kLastRow, 1, kLastColumn}));
 }
 
@@ -91,7 +95,11 @@ TEST_F(SheetLayoutReader, AColumnInACopyOfTheFirstXfHasNoFormatOfItsOwn) {
   package.Set(kStylesPart, Records{{BrtBeginStyleSheet}, FontRecord(u"Arial")} + CellXfs({{}, {}}) +
                                Records{{BrtEndStyleSheet}});
 
-  const LineInfo column{.size = 3000, .customSize = true, .bestFit = false, .fileRecord = 1};
+  const LineInfo column{.size = 3000,
+                        .customSize = true,
+                        .bestFit = false,
+                        .fileRecord = 1,
+                        .flagsAsRead = kColumnUserSet};
   auto second = column;
   second.fileRecord = 2;
   EXPECT_THAT(Open(package)->Sheet(0).Get<ISheetLayout>().ColumnRuns(),
@@ -107,15 +115,19 @@ TEST_F(SheetLayoutReader, ASaveKeepsTheDefaultsAndTheFlagsOfRowsAndColumns) {
       {BrtACBegin, Hex("0100 020e0080")},
       Record{BrtWsFmtInfoEx14}.U16(5),
       {BrtACEnd},
-      Record{BrtWsFmtInfo}.I32(-1).U16(10).U16(300).U16(8).U16(0),
+      Record{BrtWsFmtInfo}.I32(-1).U16(10).U16(300).U16(0x8018).U16(0),
   };
   // Hidden without a width of its own; fitted to its content by the user, and not.
+  // Phonetic text shown, and bits that nothing uses.
   const Records columns = {Columns(0, 0, 0, 0x0001), Columns(1, 1, 0, 0x0006),
-                           Columns(2, 2, 0, 0x0004)};
-  // Room for a thick border above, below, and both; the last row has a cell.
+                           Columns(2, 2, 0, 0x0004), Columns(3, 3, 0, 0x0008),
+                           Columns(4, 4, 0, 0x8890)};
+  // Room for a thick border above, below; bits that nothing uses and phonetic text shown; room
+  // above and below, in the row that has a cell.
   const Records rows = {
-      Row(0, 0, 300, 0x0001), Row(1, 0, 300, 0x0002),
-      Record{BrtRowHdr}.U32(2).U32(0).U16(300).U16(0x2003).U8(0).U32(1).U32(1).U32(1)};
+      Row(0, 0, 300, 0x0001), Row(1, 0, 300, 0x0002), Row(2, 0, 300, 0x8090),
+      Record{BrtRowHdr}.U32(3).U32(0).U16(300).U16(0).U8(0x81).U32(0),
+      Record{BrtRowHdr}.U32(4).U32(0).U16(300).U16(0x2003).U8(0).U32(1).U32(1).U32(1)};
   // Formatted empty rows and columns around the cell.
   const auto dimension = Record{BrtWsDim}.Rfx(0, 9, 0, 4);
   const auto package =
@@ -127,10 +139,15 @@ TEST_F(SheetLayoutReader, ASaveKeepsTheDefaultsAndTheFlagsOfRowsAndColumns) {
   const auto& layout = book->Sheet(0).Get<ISheetLayout>();
   EXPECT_EQ(layout.GetDefaultColumn(), (DefaultColumn{std::nullopt, 10, true}));
   EXPECT_EQ(layout.DefaultColumnWidth(), layout.WidthOfDigits(10));
-  EXPECT_EQ(layout.GetDefaultRow(), (DefaultRow{.height = 300, .thickBottom = true, .descent = 5}));
-  EXPECT_EQ(layout.Row(2),
-            (LineInfo{.size = 300, .customSize = true, .thickTop = true, .thickBottom = true}));
-  EXPECT_EQ(layout.Column(2), (LineInfo{.size = 3000, .bestFit = true, .fileRecord = 3}));
+  EXPECT_EQ(layout.GetDefaultRow(),
+            (DefaultRow{.height = 300, .thickBottom = true, .descent = 5, .flagsAsRead = 0x8018}));
+  EXPECT_EQ(layout.Row(4), (LineInfo{.size = 300,
+                                     .customSize = true,
+                                     .thickTop = true,
+                                     .thickBottom = true,
+                                     .flagsAsRead = 0x2003}));
+  EXPECT_EQ(layout.Column(2),
+            (LineInfo{.size = 3000, .bestFit = true, .fileRecord = 3, .flagsAsRead = 0x0004}));
 
   const auto saved = Resave(package).RecordsOf(SheetPartName(1));
   EXPECT_EQ(FirstOf(saved, BrtWsDim), dimension);

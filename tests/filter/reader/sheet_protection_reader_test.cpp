@@ -43,6 +43,22 @@ TEST(SheetProtection, KeepsPasswordsAndWhatIsAllowed) {
             records);
 }
 
+// A word's bits besides the setting's own, as files have them, in either record.
+TEST(SheetProtection, KeepsTheWordsOfItsSettingsAsRead) {
+  auto hashed = Record{BrtSheetProtectionIso}.U32(1000).U32(0x11).U32(0x10);
+  auto legacy = Record{BrtSheetProtection}.U16(0).U32(0x01).U32(0x0100);
+  for (int i = 2; i < 16; ++i) {
+    hashed.U32(i == 15 ? 0x80000001 : 0);
+    legacy.U32(i == 15 ? 0x01000001 : 0);
+  }
+  const Records records = {WithHash(hashed), legacy};
+  const auto book = Open(PackageWithSheetRecords(records));
+  const auto& read = book->Sheet(0).Get<ISheetProtection>().Protection();
+  EXPECT_TRUE(read.locked && !read.editObjects && read.selectUnlockedCells);
+  EXPECT_EQ(Block(Save(*book).RecordsOf(kSheetPart), BrtSheetProtectionIso, BrtSheetProtection),
+            records);
+}
+
 TEST(SheetProtection, FillsInWhatAChartSheetDoesNotSay) {
   constexpr auto kSwitches = "1010000000010001";
   const auto saved = ResaveSheet({WithHash(WithSwitches(Record{BrtCsProtectionIso}.U32(5), "10")),

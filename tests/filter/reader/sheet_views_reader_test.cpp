@@ -17,7 +17,7 @@ namespace {
 constexpr u16 kUsualFlags = 0x039C;
 constexpr u8 kFrozen = 3;
 
-Record View(u16 flags = kUsualFlags, u32 mode = 0, std::array<u16, 4> zooms = {100}, u8 icv = 64) {
+Record View(u16 flags = kUsualFlags, u32 mode = 0, std::array<u16, 4> zooms = {100}, u32 icv = 64) {
   auto view = Record{BrtBeginWsView}.U16(flags).U32(mode).U32(7).U32(2).U32(icv);
   for (const auto zoom : zooms) view.U16(zoom);
   return view.U32(0);
@@ -70,6 +70,8 @@ TEST(SheetViews, KeepsTheZoomOfEachMode) {
       {View(0x019C, 9, {0, 0, 0, 0}, 72), View()},
       // Bits above those of the settings, as a file had them.
       {View(kUsualFlags | 0xF800), View(kUsualFlags | 0xF800)},
+      // The bytes after the grid's colour, which nothing uses.
+      {View(kUsualFlags, 0, {100}, 0x80010040), View(kUsualFlags, 0, {100}, 0x80010040)},
   };
   for (const auto& [stored, saved] : cases) EXPECT_EQ(Saved({stored}).front(), saved);
 }

@@ -144,6 +144,16 @@ TEST(Tables, KeepTheIdsThatRevisionsKnowThemBy) {
   EXPECT_EQ(FirstTable(Resave(PackageWith(table))), table);
 }
 
+TEST(Tables, KeepTheBitsOfTheirStyleOptionsThatATableHasNoUseFor) {
+  // The headers of a pivot table's style and bits above them, on a table's style.
+  for (const u16 flags : {0x14, 0x0124, 0x8004}) {
+    const auto table =
+        Records{List(7, u"Sales")} + kPlainColumns +
+        Records{Record{BrtTableStyleClient}.U16(flags).Text(u"TableStyleMedium9"), {BrtEndList}};
+    EXPECT_EQ(FirstTable(Resave(PackageWith(table))), table) << flags;
+  }
+}
+
 TEST(Tables, AreListedInTheOrderOfTheSheetsRecords) {
   const auto listed = [](WStrView first, WStrView second) {
     return Records{Record{BrtBeginListParts}.U32(2),
@@ -159,6 +169,30 @@ TEST(Tables, AreListedInTheOrderOfTheSheetsRecords) {
   EXPECT_EQ(Block(saved.RecordsOf(kSheetPart), BrtBeginListParts, BrtEndListParts),
             listed(u"rId1", u"rId2"));
   EXPECT_EQ(saved.RecordsOf(saved.LinkOf(kSheetPart, u"rId1").target), PlainTable(2, u"Two"));
+}
+
+TEST(Tables, OfAMacroSheetAreListedOnItAndItKeepsItsCodeName) {
+  constexpr auto kMacroPart = "xl/macrosheets/sheet1.bin";
+  const auto properties =
+      Record{BrtWsProp}.Raw("c9 04 00 00 40 00 00 00 00 00 00").I32(-1).I32(-1).Text(u"Macro1");
+  const Records listed = {
+      Record{BrtBeginListParts}.U32(1), Record{BrtListPart}.Text(u"rId1"), {BrtEndListParts}};
+  auto package = MakePackage();
+  const auto macro =
+      package.Add(kWorkbookPart, PartKind::MacroSheet, kMacroPart,
+                  Records{{BrtBeginSheet}, properties, {BrtBeginSheetData}, {BrtEndSheetData}} +
+                      listed + Records{{BrtEndSheet}});
+  package.Add(kMacroPart, PartKind::Table, "xl/tables/t1.bin", PlainTable(1, u"One"));
+  const Records entries = {Record{BrtBundleSh}.U32(0).U32(1).Text(u"rId1").Text(u"Sheet1"),
+                           Record{BrtBundleSh}.U32(0).U32(2).Text(macro).Text(u"Macro")};
+  package.Set(kWorkbookPart, Records{{BrtBeginBook}, {BrtBeginBundleShs}} + entries +
+                                 Records{{BrtEndBundleShs}, {BrtEndBook}});
+
+  const auto saved = Resave(package);
+  const auto sheet = saved.RecordsOf(kMacroPart);
+  EXPECT_EQ(AllOf(sheet, BrtWsProp), Records{properties});
+  EXPECT_EQ(Block(sheet, BrtBeginListParts, BrtEndListParts), listed);
+  EXPECT_EQ(saved.RecordsOf(saved.LinkOf(kMacroPart, u"rId1").target), PlainTable(1, u"One"));
 }
 
 TEST(Tables, AreSavedInASoundForm) {

@@ -18,12 +18,14 @@ Record Validation(u32 flags, std::string_view formula1, std::string_view formula
 
 TEST(Validations, ComeBackAsTheyWere) {
   const Records records = {
-      // The input message's box was closed where it stood.
-      Record{BrtBeginDVals}.U16(1).U32(0x13C).U32(0x8E).U32(0).U32(4),
+      // The input message's box was closed where it stood; a flag and a word that nothing uses.
+      Record{BrtBeginDVals}.U16(0x0101).U32(0x13C).U32(0x8E).U32(1).U32(5),
       Validation(0x00140B11, kFormulaOne, kNine),
       Validation(0x00080083, kYesOrNo),
       // Bit 26, which no setting holds, as Excel wrote it.
       Validation(0x040C0183, kYesOrNo),
+      // Bit 24, which the extended record gives to its formulas.
+      Validation(0x010C0183, kYesOrNo),
       // Marked volatile, as a list that names a volatile name is in files.
       Validation(0x000C0103, "19 01 0000  1e 0100"),
       {BrtEndDVals},
@@ -93,7 +95,8 @@ TEST(Validations, ThatNameASheetAreFutureRecords) {
   };
   const Records block = {
       Record{BrtFRTBegin}.U32(0x0E02),
-      Record{BrtBeginDVals14}.Zeros(18).U32(1),
+      // The prompt box's fields as this block gives them, which need not be the standard ones.
+      Record{BrtBeginDVals14}.U32(0).U16(1).U32(1).U32(0x10).U32(1).U32(1),
       extended(0x010C0103),
       {BrtEndDVals14},
       {BrtFRTEnd},
