@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "sdk/embedded_object.h"
+#include "sdk/form_control.h"
 #include "sdk/vml_client_data.h"
 
 struct Media;
@@ -57,6 +58,9 @@ struct ActiveXRecord {
 struct FormControlRecord {
   WStr objectType;
   vml::KVmlControlData settings;
+
+  /// The part as read, for a control that is still the one it was read with.
+  std::shared_ptr<const ControlPropertiesAsRead> propertiesAsRead;
 };
 
 /// The records of one kind, in the order of adding. Of two with one id, the first is found.

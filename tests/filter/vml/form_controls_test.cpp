@@ -84,6 +84,39 @@ TEST(FormControls, EachKindKeepsItsOwnSettingsAndRestatesThemInAPart) {
   }
 }
 
+TEST(FormControls, APartOfAControlsOwnPropertiesIsKeptWhileTheControlIsUnchanged) {
+  // As a newer file states them: words that the VML has no place for, and no value.
+  const std::string drop =
+      R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+      "\r\n"
+      R"(<formControlPr xmlns="http://schemas.microsoft.com/office/spreadsheetml/2009/9/main" )"
+      R"(objectType="Drop" dx="22" noThreeD="1" page="1" lockText="1" dropStyle="combo"/>)";
+  const std::string check =
+      R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+      R"(<formControlPr xmlns="http://schemas.microsoft.com/office/spreadsheetml/2009/9/main" )"
+      R"(objectType="CheckBox" checked="Checked" lockText="1"/>)";
+  auto package =
+      PackageWithVml(VmlShape(1025, "Checkbox", kAnchor + Elements("Checked=1")) +
+                     VmlShape(1026, "Drop", kAnchor + Elements("Dx=22 Page=1 NoThreeD")));
+  // The sheet relates them in another order than the VML has the controls.
+  package.Add(kSheetPart, PartKind::FormControlProperties, "xl/ctrlProps/ctrlProp1.xml", drop);
+  package.Add(kSheetPart, PartKind::FormControlProperties, "xl/ctrlProps/ctrlProp2.xml", check);
+
+  const auto texts = [](const Package& saved) {
+    std::vector<std::string> parts;
+    for (const auto& part : saved.Related(kSheetPart, PartKind::FormControlProperties)) {
+      parts.push_back(saved.TextOf(part));
+    }
+    return parts;
+  };
+  EXPECT_THAT(texts(Resave(package)), testing::UnorderedElementsAre(drop, check));
+
+  const auto book = Open(package);
+  ShapesOf(*book)[1]->formControl->scroll.value = 3;
+  EXPECT_THAT(texts(Save(*book)),
+              testing::UnorderedElementsAre(check, EndsWith(R"(page="1" val="3"/>)")));
+}
+
 TEST(FormControls, ChangesInTheHostAreSaved) {
   const auto book = Open(PackageWithControl("Spin", "SizeWithCells Val=1 FmlaLink=$A$1"));
   auto& shape = *ShapesOf(*book)[0];
