@@ -50,6 +50,15 @@ TEST(Shapes, MarkupIsKeptAndTheModelIsWrittenOverIt) {
                              "One</a:t></a:r></a:p>" + run + "Two</a:t></a:r></a:p></xdr:txBody>"));
 }
 
+TEST(Shapes, EmptyFormulasAreKeptAsSpelledUntilTheModelGivesOne) {
+  const auto book = Open(WithDrawing(Anchored(Sp("Box", R"( macro="" textlink="")"))));
+  EXPECT_THAT(Save(*book).TextOf(kDrawingPart), HasSubstr(R"(<xdr:sp macro="" textlink="">)"));
+
+  ShapesOf(*book)[0]->macro = {u"[0]!Run"};
+  EXPECT_THAT(Save(*book).TextOf(kDrawingPart),
+              HasSubstr(R"(<xdr:sp macro="[0]!Run" textlink="">)"));
+}
+
 TEST(Shapes, TheModelHasTheTransformAndTheFontOfTheMarkup) {
   const auto book = Open(WithDrawing(Anchored(
       R"(<xdr:sp><xdr:spPr><a:xfrm rot="-5" flipH="1"><a:off x="1" y="2"/><a:ext cx="3" cy="4"/>)"

@@ -349,6 +349,7 @@ TEST(FormControls, ATwinKeepsItsElementAndTheNumberOfItsForm) {
     EXPECT_THAT(drawing, HasSubstr("<xdr:" + frame));
     EXPECT_THAT(drawing, HasSubstr(R"(<a14:compatExt spid="_x0000_s1027"/>)"));
     EXPECT_EQ(frame == "sp", drawing.find("<a:t>Check</a:t>") != std::string::npos);
+    EXPECT_EQ(frame == "sp", drawing.find(R"(<xdr:sp macro="" textlink="")") != std::string::npos);
     EXPECT_EQ(ShapesOf(*Open(saved)).size(), 1u);
   }
 }
