@@ -274,13 +274,24 @@ TEST(Comments, KeepTheAnchorOfTheirTextWhereTheClientDataDoesNotPlaceIt) {
 }
 
 TEST(Comments, KeepWhatTheirBoxStatesThatGoesWithoutSaying) {
-  const SavedVml vml(Resave(PackageWithVml(Note(
-      1025, 0, "",
-      "<v:textbox style='layout-flow:horizontal;mso-fit-shape-to-text:f'><div></div></v:textbox>",
-      "o:insetmode='custom'"))));
+  const auto package =
+      PackageWithVml(Note(1025, 0, "",
+                          "<v:textbox style='layout-flow:horizontal;mso-fit-shape-to-text:f;"
+                          "mso-direction-alt:auto;direction:ltr'><div></div></v:textbox>",
+                          "o:insetmode='custom'"));
+  const SavedVml vml(Resave(package));
   EXPECT_EQ(vml("//v:shape/@o:insetmode"), "custom");
   EXPECT_THAT(vml("//v:textbox/@style"), HasSubstr("layout-flow:horizontal"));
   EXPECT_THAT(vml("//v:textbox/@style"), HasSubstr("mso-fit-shape-to-text:f"));
+  EXPECT_THAT(vml("//v:textbox/@style"),
+              AllOf(HasSubstr("mso-direction-alt:auto"), HasSubstr("direction:ltr")));
+
+  // Text that turns says so alone.
+  const auto book = Open(package);
+  book->Sheet(0).Get<IComments>().Find({0, 0})->textFrame->direction =
+      drawing::TextDirection::RightToLeft;
+  EXPECT_THAT(SavedVml(Save(*book))("//v:textbox/@style"),
+              AllOf(HasSubstr("direction:RTL"), Not(HasSubstr("ltr")), Not(HasSubstr("auto"))));
 }
 
 TEST(Comments, OfABookMadeHereHaveTheStandardDefinitionOfTheirTypeAndComeBackTheSame) {

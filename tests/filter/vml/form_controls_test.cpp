@@ -40,6 +40,8 @@ TEST(FormControls, EachKindKeepsItsOwnSettingsAndRestatesThemInAPart) {
       {"Checkbox", "Disabled Checked=2 FmlaLink=$A$1 NoThreeD",
        R"(objectType="CheckBox" checked="Mixed" fmlaLink="$A$1" noThreeD="1" val="0"/>)"},
       {"CheckBox", "Checked=1", R"(objectType="CheckBox" checked="Checked" val="0"/>)"},
+      // A state that the host has no name for is read as unchecked, and stays while it is.
+      {"Checkbox", "Checked=3", R"(objectType="CheckBox" val="0"/>)"},
       // Words that go without saying, said.
       {"Checkbox", "TextHAlign=Left Checked=0 NoThreeD=True",
        R"(objectType="CheckBox" noThreeD="1" val="0"/>)"},
@@ -115,6 +117,12 @@ TEST(FormControls, APartOfAControlsOwnPropertiesIsKeptWhileTheControlIsUnchanged
   ShapesOf(*book)[1]->formControl->scroll.value = 3;
   EXPECT_THAT(texts(Save(*book)),
               testing::UnorderedElementsAre(check, EndsWith(R"(page="1" val="3"/>)")));
+}
+
+TEST(FormControls, AStateWithoutANameGivesWayToOneThatTheHostSets) {
+  const auto book = Open(PackageWithControl("Checkbox", "Checked=3"));
+  ShapesOf(*book)[0]->formControl->checkState = CheckState::Mixed;
+  EXPECT_EQ(SavedVml(Save(*book)).ClientData(1), kSavedAnchor + " Checked=2");
 }
 
 TEST(FormControls, ChangesInTheHostAreSaved) {
