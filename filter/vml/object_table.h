@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <unordered_map>
 
 #include "sdk/embedded_object.h"
@@ -22,6 +23,7 @@ struct OleObjectRecord {
   bool autoLoad = false;
   std::optional<u16> flagsAsRead;
   std::optional<u32> updateModeAsRead;
+  std::optional<u32> place;
 
   /// An object has either a link or a part.
   std::optional<ObjectLink> link;
@@ -79,6 +81,7 @@ class ObjectList {
   }
 
   std::span<Record> All() { return records_; }
+  size_t Size() const { return records_.size(); }
 
  private:
   std::vector<Record> records_;
@@ -95,6 +98,17 @@ class KIOObjTable {
   const ActiveXRecord* FindActiveX(u32 shapeId) const { return activeXControls_.Find(shapeId); }
 
   std::span<OleObjectRecord> OleObjects() { return oleObjects_.All(); }
+  size_t OleObjectCount() const { return oleObjects_.Size(); }
+
+  /// Those that were read in the order of reading; those made here follow, in the order of adding.
+  std::vector<const OleObjectRecord*> OleObjectsInSheetOrder() {
+    std::vector<const OleObjectRecord*> objects;
+    for (const auto& object : OleObjects()) objects.push_back(&object);
+    std::ranges::stable_sort(objects, std::less{}, [](const OleObjectRecord* object) {
+      return object->place.value_or(std::numeric_limits<u32>::max());
+    });
+    return objects;
+  }
   std::span<ActiveXRecord> ActiveXControls() { return activeXControls_.All(); }
 
   /// A sheet lists its controls from the last made to the first: by their ids, downwards.
