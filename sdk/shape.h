@@ -71,6 +71,9 @@ struct CommentData {
   /// Its runs are those of its file, which keeps two runs apart even where they share a font.
   bool runsAsRead = false;
 
+  /// The flags byte of its text as read; empty for a comment made here.
+  std::optional<u8> textFlagsAsRead;
+
   /// Of runs as read, the host's ids of the fonts that the file named: the text frame's font first,
   /// then one for each of its runs. A file may list one font twice, and a run names either copy.
   std::vector<FontId> runFonts;

@@ -65,6 +65,7 @@ class KCommentsPartHandler {
   void OnBrtCommentText(FieldCursor fields) {
     if (!current_) return;
     auto& imported = context_.Styles();
+    if (fields.Left() >= 1) current_->comment->textFlagsAsRead = FieldCursor(fields).U8();
     auto stored = ReadRichStr(fields, imported);
     current_->comment->hasText = true;
     current_->comment->plainText = stored.runs.empty();

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "filter/core/biff12/flag_members.h"
 #include "filter/core/biff12/future_records.h"
 #include "filter/core/biff12/record_writer.h"
+#include "filter/core/biff12/sheet_data_layout.h"
 #include "filter/writer/style_tables.h"
 #include "filter/writer/writer_env.h"
 #include "platform/bits.h"
@@ -17,8 +19,6 @@ namespace xlsb {
 namespace {
 
 using drawing::TextFrameRun;
-
-constexpr Flag kHasRuns{0};
 
 /// Of the alternate content that holds a comment's id.
 
@@ -103,7 +103,9 @@ class KCommentsPartWriter {
 
   void WriteCommentText(const drawing::CommentData& comment, const drawing::TextFrame& frame) {
     const bool hasRuns = !comment.plainText || !frame.runs.empty();
-    out_.BeginRecord(BrtCommentText).U8(kHasRuns.If(hasRuns)).WriteXLWideString(frame.text);
+    const auto flags = KeepUnowned(comment.textFlagsAsRead, rich_string::kOwned,
+                                   rich_string::kHasRuns.If(hasRuns));
+    out_.BeginRecord(BrtCommentText).U8(static_cast<u8>(flags)).WriteXLWideString(frame.text);
     if (hasRuns) {
       const auto runs = MergedRuns(frame, comment);
       out_.U32(runs.size());

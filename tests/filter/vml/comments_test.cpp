@@ -103,9 +103,13 @@ TEST(Comments, KeepTheirLineBreaksRunsTextRecordsAndIdsAsTheyWere) {
                               // Two runs in a row in one font stay two.
                               Begin(0, 5, 0),
                               Text(u"twice", {{0, 0}, {2, 0}, {4, 0}}),
+                              end,
+                              // Bits of the flags that say nothing of the text.
+                              Begin(0, 6, 0),
+                              Record{BrtCommentText}.U8(0x91).Text(u"spare").U32(1).U16(0).U16(0),
                               end});
   auto package = PackageWithVml(Note(1025, 0) + Note(1026, 1) + Note(1027, 2) + Note(1028, 3) +
-                                Note(1029, 4) + Note(1030, 5));
+                                Note(1029, 4) + Note(1030, 5) + Note(1031, 6));
   package.Add(kSheetPart, PartKind::Comments, kCommentsPart, comments);
   const auto saved = Resave(package);
   EXPECT_EQ(SavedComments(saved), comments);
