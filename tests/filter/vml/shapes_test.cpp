@@ -166,7 +166,7 @@ TEST(VmlShapes, AGroupKeepsItsMembersInItsOwnNumbers) {
               "position:absolute;left:110;top:120;width:20;height:10");
     EXPECT_EQ(vml("//v:rect/x:ClientData/@ObjectType"), "Rect");
     EXPECT_EQ(vml("concat(//v:group/v:line/@from, ' ', //v:line/@to)"), "100,100 200,150");
-    EXPECT_EQ(vml("count(//v:group/x:ClientData)"), "0");
+    EXPECT_EQ(vml("count(//v:group/x:ClientData | //v:line/x:ClientData)"), "0");
   }
 }
 
