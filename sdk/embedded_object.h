@@ -73,6 +73,10 @@ struct EmbeddedObject {
   /// The update mode of the object's record as it was read, which an embedded object does not use.
   std::optional<u32> updateModeAsRead;
 
+  /// Where the object's record stood among those of its sheet as read, counted from 0. A save
+  /// keeps the records in that order, which need not be the order of the VML.
+  std::optional<u32> recordPlace;
+
   /// The document of an embedded object, or a control's stream or compound file.
   Bytes data;
   EmbeddedFileType fileType;

@@ -1,6 +1,7 @@
 // A form control: a button, a check box, a list and the like, which the spreadsheet draws itself.
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "sdk/linked_formula.h"
@@ -33,6 +34,8 @@ struct ButtonRoles {
   bool help = false;
   bool cancel = false;
   bool dismiss = false;
+
+  bool operator==(const ButtonRoles&) const = default;
 };
 
 struct EditBoxSettings {
@@ -40,6 +43,8 @@ struct EditBoxSettings {
   bool multiLine = false;
   bool verticalScroll = false;
   bool secret = false;
+
+  bool operator==(const EditBoxSettings&) const = default;
 };
 
 struct ScrollSettings {
@@ -52,6 +57,8 @@ struct ScrollSettings {
 
   /// Of the bar, in pixels.
   i32 width = 80;
+
+  bool operator==(const ScrollSettings&) const = default;
 };
 
 struct ListSettings {
@@ -74,9 +81,15 @@ struct ListSettings {
   struct SelectionAsRead {
     WStr numbers;
     std::vector<bool> selection;
+
+    bool operator==(const SelectionAsRead&) const = default;
   };
   std::optional<SelectionAsRead> selectionAsRead;
+
+  bool operator==(const ListSettings&) const = default;
 };
+
+struct ControlPropertiesAsRead;
 
 /// A setting that the kind does not have is ignored.
 struct FormControl {
@@ -97,4 +110,15 @@ struct FormControl {
   EditBoxSettings edit;
   ScrollSettings scroll;
   ListSettings list;
+
+  /// The control's own part of its properties as the file gave it, which may say more than the
+  /// VML does. A save writes it again while the control is still the one it was read with.
+  std::shared_ptr<const ControlPropertiesAsRead> propertiesAsRead;
+
+  bool operator==(const FormControl&) const = default;
+};
+
+struct ControlPropertiesAsRead {
+  Bytes part;
+  FormControl control;
 };

@@ -12,6 +12,7 @@ struct LinkedFormula {
   std::optional<Token> token;
 
   bool Empty() const { return text.empty() && !token; }
+  bool operator==(const LinkedFormula&) const = default;
 };
 
 }  // namespace drawing

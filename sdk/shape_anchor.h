@@ -63,6 +63,10 @@ struct ShapeAnchor {
   std::optional<AnchorCorners> cornersAsRead;
 
   Placement placement = Placement::MoveAndSize;
+
+  /// The file said that the shape moves and sizes with its cells, which goes without saying; a save
+  /// says it again.
+  bool statesPlacement = false;
   AnchorType type = AnchorType::TwoCell;
   bool locksWithSheet = true;
   bool printsWithSheet = true;

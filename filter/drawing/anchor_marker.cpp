@@ -42,10 +42,10 @@ drawing::Rect ReadBox(XmlElement anchor) {
           std::max<i64>(CoordinateOf(extent, "cy"), 0)};
 }
 
-Placement ParseEditAs(XmlElement anchor) {
+std::optional<Placement> ParseEditAs(XmlElement anchor) {
   const auto element = Child(anchor, "editAs");
   const auto text = element ? element.Text() : anchor.Attr("editAs").value_or(WStr());
-  return kEditAs.Forward(text).value_or(Placement::MoveAndSize);
+  return kEditAs.Forward(text);
 }
 
 bool FlagOf(XmlElement clientData, const char* name) {
@@ -55,7 +55,9 @@ bool FlagOf(XmlElement clientData, const char* name) {
 }
 
 void ReadTwoCellAnchor(XmlElement element, ShapeAnchor& anchor, const ISheetMetrics& metrics) {
-  anchor.placement = ParseEditAs(element);
+  const auto placement = ParseEditAs(element);
+  anchor.placement = placement.value_or(Placement::MoveAndSize);
+  anchor.statesPlacement = placement == Placement::MoveAndSize;
   const auto fromMarker = Child(element, "from");
   const auto toMarker = Child(element, "to");
   const drawing::AnchorCorners asRead{ReadMarker(fromMarker), ReadMarker(toMarker)};

@@ -84,7 +84,7 @@ class DrawingWriteContext {
   }
 
   void WriteAnchorFromTo(const drawing::ShapeAnchor& anchor) {
-    if (anchor.placement != Placement::MoveAndSize) {
+    if (anchor.placement != Placement::MoveAndSize || anchor.statesPlacement) {
       out_.WriteAttr(u"editAs", *kEditAs.Backward(anchor.placement));
     }
     const auto corners = StoredCorners(anchor, helper_.Metrics());

@@ -58,7 +58,7 @@ void KObjectReader::OnBrtLegacyDrawingHF(FieldCursor fields) {
 void KObjectReader::OnBrtOleObject(FieldCursor fields) {
   using namespace ole_object;
   if (fields.Left() < kFixedSize) return;
-  OleObjectRecord record;
+  OleObjectRecord record{.place = static_cast<u32>(objects_.OleObjectCount())};
   record.aspect = DrawingAspect{fields.U32()};
   const auto updateMode = fields.U32();
   record.updateModeAsRead = updateMode;

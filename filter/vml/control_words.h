@@ -6,6 +6,10 @@
 
 namespace xlsb {
 
+/// Of the part that holds a control's own properties.
+constexpr std::string_view kFormControlNamespace =
+    "http://schemas.microsoft.com/office/spreadsheetml/2009/9/main";
+
 /// VML spells a check box with a small b, and a control's property part with a capital one.
 inline constexpr WStrView kVmlCheckBox = u"Checkbox";
 

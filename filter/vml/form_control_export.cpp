@@ -12,9 +12,6 @@ namespace {
 
 using vml::KVmlControlData;
 
-constexpr std::string_view kFormControlNamespace =
-    "http://schemas.microsoft.com/office/spreadsheetml/2009/9/main";
-
 WStr SelectedNumbers(const std::vector<bool>& selection) {
   WStr text;
   for (size_t i = 0; i < selection.size(); ++i) {
@@ -162,11 +159,23 @@ std::optional<FormControlRecord> FillControlData(const KOoxmlWriteDrawingHelper&
   }
   clientData.objType = control.kind == ControlKind::CheckBox ? kVmlCheckBox : *word;
   clientData.control = SettingsBuilder(helper, control).Build();
-  return FormControlRecord{WStr(*word), clientData.control};
+  FormControlRecord record{WStr(*word), clientData.control};
+  if (const auto& kept = control.propertiesAsRead) {
+    auto now = control;
+    now.propertiesAsRead = nullptr;
+    if (now == kept->control) record.propertiesAsRead = kept;
+  }
+  return record;
 }
 
 void WriteFormControlProps(WorksheetPart& sheetPart, const FormControlRecord& record) {
-  KXmlWriter xml(sheetPart.AddFormCtrolPropPart());
+  auto& part = sheetPart.AddFormCtrolPropPart();
+  if (record.propertiesAsRead) {
+    WriteAll(*part.GetStream(), record.propertiesAsRead->part);
+    part.Finish();
+    return;
+  }
+  KXmlWriter xml(part);
   xml.StartDocument();
   xml.WriteElement(u"formControlPr", [&] {
     xml.DeclareNamespace(u"", kFormControlNamespace);

@@ -1,12 +1,16 @@
 #include "filter/vml/form_control_import.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "filter/drawing/read_helper.h"
 #include "filter/vml/control_words.h"
 #include "platform/text.h"
 #include "sdk/names.h"
+#include "sdk/package_parts.h"
+#include "sdk/results.h"
 #include "sdk/workbook.h"
+#include "sdk/xml.h"
 
 namespace xlsb {
 namespace {
@@ -94,7 +98,45 @@ void ImportOptionButton(const KVmlControlData& data, FormControl& control) {
   control.checkState = GetCheckedState(data);
 }
 
+/// Reads no more of a part than the object type on its root.
+class ObjectTypeReader final : public XmlAttrDefaultHandler {
+ public:
+  bool SetAttributes(XmlElement root) override {
+    if (root.Is({kFormControlNamespace, "formControlPr"})) objectType = root.TextAttr("objectType");
+    return false;
+  }
+
+  WStr objectType;
+};
+
+WStr ObjectTypeOf(OpenXmlPart& part) {
+  ObjectTypeReader reader;
+  // A part that does not parse belongs to no control, and a save makes the control a new one.
+  if (Failed(ResultOf([&] { part.Read(reader); }))) return {};
+  return reader.objectType;
+}
+
 }  // namespace
+
+ControlPropertyParts::ControlPropertyParts(const WorksheetPart& sheetPart)
+    : parts_(sheetPart.FindParts(PartKind::FormControlProperties)) {}
+
+void ControlPropertyParts::Attach(WStrView objectType, FormControl& control) {
+  if (objectTypes_.empty()) {
+    for (auto* part : parts_) objectTypes_.push_back(ObjectTypeOf(*part));
+  }
+  for (size_t i = 0; i < parts_.size(); ++i) {
+    if (!parts_[i] || !EqualsNoCase(objectTypes_[i], objectType)) continue;
+    auto* part = std::exchange(parts_[i], nullptr);
+    Bytes content;
+    if (Failed(ResultOf([&] { content = ReadAll(*part->GetStream()); }))) return;
+    auto kept = std::make_shared<ControlPropertiesAsRead>();
+    kept->part = std::move(content);
+    kept->control = control;
+    control.propertiesAsRead = std::move(kept);
+    return;
+  }
+}
 
 std::optional<ControlKind> GetControlKindByObjType(WStrView word) {
   return kControlKinds.Forward(word);

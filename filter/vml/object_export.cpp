@@ -75,7 +75,8 @@ OleObjectRecord PersistOleObject(const EmbeddedObject& object) {
                          .aspect = object.aspect,
                          .autoLoad = object.autoLoad,
                          .flagsAsRead = object.flagsAsRead,
-                         .updateModeAsRead = object.updateModeAsRead};
+                         .updateModeAsRead = object.updateModeAsRead,
+                         .place = object.recordPlace};
   if (object.type == OleObjectType::Linked) {
     record.link = object.link;
   } else if (object.data.empty()) {

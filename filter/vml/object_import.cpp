@@ -56,7 +56,8 @@ EmbeddedObject ImportOleObject(const WorksheetPart& sheetPart, const OleObjectRe
                         .aspect = record.aspect,
                         .autoLoad = record.autoLoad,
                         .flagsAsRead = record.flagsAsRead,
-                        .updateModeAsRead = record.updateModeAsRead};
+                        .updateModeAsRead = record.updateModeAsRead,
+                        .recordPlace = record.place};
   if (record.link) {
     object.type = OleObjectType::Linked;
     object.link = *record.link;

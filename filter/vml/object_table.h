@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <unordered_map>
 
 #include "sdk/embedded_object.h"
+#include "sdk/form_control.h"
 #include "sdk/vml_client_data.h"
 
 struct Media;
@@ -21,6 +23,7 @@ struct OleObjectRecord {
   bool autoLoad = false;
   std::optional<u16> flagsAsRead;
   std::optional<u32> updateModeAsRead;
+  std::optional<u32> place;
 
   /// An object has either a link or a part.
   std::optional<ObjectLink> link;
@@ -57,6 +60,9 @@ struct ActiveXRecord {
 struct FormControlRecord {
   WStr objectType;
   vml::KVmlControlData settings;
+
+  /// The part as read, for a control that is still the one it was read with.
+  std::shared_ptr<const ControlPropertiesAsRead> propertiesAsRead;
 };
 
 /// The records of one kind, in the order of adding. Of two with one id, the first is found.
@@ -75,6 +81,7 @@ class ObjectList {
   }
 
   std::span<Record> All() { return records_; }
+  size_t Size() const { return records_.size(); }
 
  private:
   std::vector<Record> records_;
@@ -91,6 +98,17 @@ class KIOObjTable {
   const ActiveXRecord* FindActiveX(u32 shapeId) const { return activeXControls_.Find(shapeId); }
 
   std::span<OleObjectRecord> OleObjects() { return oleObjects_.All(); }
+  size_t OleObjectCount() const { return oleObjects_.Size(); }
+
+  /// Those that were read in the order of reading; those made here follow, in the order of adding.
+  std::vector<const OleObjectRecord*> OleObjectsInSheetOrder() {
+    std::vector<const OleObjectRecord*> objects;
+    for (const auto& object : OleObjects()) objects.push_back(&object);
+    std::ranges::stable_sort(objects, std::less{}, [](const OleObjectRecord* object) {
+      return object->place.value_or(std::numeric_limits<u32>::max());
+    });
+    return objects;
+  }
   std::span<ActiveXRecord> ActiveXControls() { return activeXControls_.All(); }
 
   /// A sheet lists its controls from the last made to the first: by their ids, downwards.

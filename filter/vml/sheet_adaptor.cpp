@@ -62,7 +62,8 @@ YqDomDgAdaptor::YqDomDgAdaptor(KXlsxDrawingHelper& helper, const WorksheetPart& 
     : KDgAdaptorBase(helper, helper.Sheet().Get<ISheetDrawing>().Layer()),
       sheetPart_(sheetPart),
       objects_(objects),
-      shapes_(shapes) {}
+      shapes_(shapes),
+      controlParts_(sheetPart) {}
 
 AbstractShape* YqDomDgAdaptor::AcceptShape(KVmlShape& source, AbstractShape* parent) {
   helper_.Context().ThrowIfCancelled();
@@ -127,6 +128,7 @@ void YqDomDgAdaptor::ImportVmlObject(KVmlShape& source, AbstractShape& shape) {
   if (!source.clientData) return;
   if (const auto kind = GetControlKindByObjType(source.clientData->objType)) {
     shape.formControl = ImportFormControlProps(helper_, *kind, source.clientData->control);
+    controlParts_.Attach(source.clientData->objType, *shape.formControl);
   }
 }
 

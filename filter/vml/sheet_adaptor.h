@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filter/vml/adaptor_base.h"
+#include "filter/vml/form_control_import.h"
 
 class WorksheetPart;
 
@@ -32,6 +33,7 @@ class YqDomDgAdaptor final : public KDgAdaptorBase {
   const WorksheetPart& sheetPart_;
   const KIOObjTable& objects_;
   KShapeIndexMap& shapes_;
+  ControlPropertyParts controlParts_;
   u32 nextVmlPlace_ = 0;
 };
 

@@ -78,9 +78,11 @@ drawing::ShapeAnchor AnchorOnSheet(const AbstractShape& shape, const ISheetMetri
   return shape.IsChild() ? AnchorOfMember(shape, metrics) : shape.anchor;
 }
 
-/// A group that was read without client data is placed by its style alone.
+/// A group that was read without client data is placed by its style alone, and so is a plain
+/// member of a group.
 bool KeepsNoClientData(const AbstractShape& shape, const KVmlShape& target) {
-  return shape.IsGroup() && target.retained && !target.clientData;
+  const bool plainMember = shape.IsChild() && !shape.formControl && !shape.object;
+  return (shape.IsGroup() || plainMember) && target.retained && !target.clientData;
 }
 
 /// The word that a plain shape was read with, such as "Rect" or "Group", unless it names what the

@@ -25,6 +25,14 @@ pugi::xml_node AppendBareGroup(pugi::xml_node store, pugi::xml_node source) {
 }
 
 /// The first shape in a choice or a fallback, which may have an anchor around it.
+/// An empty formula tells the model nothing, so it stays in the markup as the file spelled it, and
+/// a formula that the model gains later takes its place.
+WStr TakeFormulaAttribute(pugi::xml_node node, XmlName name) {
+  auto value = TextAttribute(node, name);
+  if (!value.empty()) node.remove_attribute(FindAttribute(node, name));
+  return value;
+}
+
 pugi::xml_node FirstShapeIn(pugi::xml_node branch) {
   return branch.find_node([](pugi::xml_node node) { return ShapeKindOf(node).has_value(); });
 }
@@ -106,8 +114,8 @@ class ShapeReader {
   }
 
   void ReadFormulas() {
-    callback_.setShapeMacro(shape_, TakeTextAttribute(element_, "macro"));
-    callback_.setShapeTextLink(shape_, TakeTextAttribute(element_, "textlink"));
+    callback_.setShapeMacro(shape_, TakeFormulaAttribute(element_, "macro"));
+    callback_.setShapeTextLink(shape_, TakeFormulaAttribute(element_, "textlink"));
     const auto camera = DescendantNamed(PicturePropertiesOf(element_), "cameraTool");
     if (LocalName(camera.parent()) == "ext" && callback_.readCamera(shape_, ElementOf(camera))) {
       RemoveExtension(camera.parent());

@@ -261,9 +261,11 @@ class FieldWriter {
     for (const auto& value : values) Add(name, value);
   }
 
+  /// A word with no meaning reads as the first, and stays while the value is still that one.
   void Word(const char* name, const auto& value, const auto& words) {
     if (const auto spelt = element_.child(name)) {
-      if (Meaning(words, Trimmed(FromUtf8(spelt.text().get()))) == value) return Retained(name);
+      const auto meant = Meaning(words, Trimmed(FromUtf8(spelt.text().get())));
+      if (meant.value_or(words.rows[0].second) == value) return Retained(name);
       if (spelt == rest_) rest_ = rest_.next_sibling();
       element_.remove_child(spelt);
     }

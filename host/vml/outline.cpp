@@ -18,10 +18,12 @@ class Extent {
     greatest_ = std::max(greatest_, InPoints(coordinate));
   }
 
+  /// In the unit of the size, so that a member of a group stays in the group's numbers.
   WStr Scaled(vml::MUnit coordinate, const vml::Length& size) const {
-    const double scaled = (InPoints(coordinate) - least_) / (greatest_ - least_) * InPoints(size);
+    if (!size) return u"0";
+    const double scaled = (InPoints(coordinate) - least_) / (greatest_ - least_) * size->value;
     if (!std::isfinite(scaled) || scaled == 0) return u"0";
-    return LengthText({scaled, vml::Unit::Point});
+    return LengthText({scaled, size->unit});
   }
 
  private:

@@ -163,10 +163,14 @@ vml::KVmlTextBoxStyle TakeBoxStyle(CssStyle& css) {
   }
   style.flowAlt = kFlows.Forward(css.Take(u"mso-layout-flow-alt").value_or(u""));
   const bool byContext = css.TakeIf(u"mso-direction-alt", u"auto");
-  if (EqualsNoCase(css.Take(u"direction").value_or(u""), u"rtl")) {
+  const auto direction = css.Take(u"direction");
+  if (EqualsNoCase(direction.value_or(u""), u"rtl")) {
     style.direction = vml::TextDir::RightToLeft;
-  } else if (!byContext) {
-    style.direction = vml::TextDir::LeftToRight;
+  } else {
+    if (!byContext) style.direction = vml::TextDir::LeftToRight;
+    // Left to right goes without saying, also beside the direction by context, which overrules
+    // it; said, it stays said while the text does not turn.
+    if (direction) css.Add(u"direction", *direction);
   }
   style.fitShapeToText = TakeBool(css, u"mso-fit-shape-to-text");
   style.fitTextToShape = TakeBool(css, u"mso-fit-text-to-shape");

@@ -61,7 +61,9 @@ inline constexpr Flag kArrayAlwaysCalculate{0};
 
 namespace rich_string {
 inline constexpr Flag kHasRuns{0};
+/// Phonetic data follows the runs; a writer that writes none clears it.
 inline constexpr Flag kHasPhonetic{1};
+/// The bits that a writer sets from the string; the rest are kept as read.
 inline constexpr u32 kOwned = kHasRuns.Mask() | kHasPhonetic.Mask();
 inline constexpr size_t kRunSize = 4;
 inline constexpr u32 kMaxRuns = 32767;

@@ -79,7 +79,7 @@ void KObjectWriter::WriteObjectRecords() {
 void KObjectWriter::WriteOleObjects() {
   if (objects_.OleObjects().empty()) return;
   target_.out.WriteEmptyRecord(BrtBeginOleObjects);
-  for (const auto& object : objects_.OleObjects()) WriteOleObject(object);
+  for (const auto* object : objects_.OleObjectsInSheetOrder()) WriteOleObject(*object);
   target_.out.WriteEmptyRecord(BrtEndOleObjects);
 }
 

@@ -50,6 +50,29 @@ TEST(Shapes, MarkupIsKeptAndTheModelIsWrittenOverIt) {
                              "One</a:t></a:r></a:p>" + run + "Two</a:t></a:r></a:p></xdr:txBody>"));
 }
 
+TEST(Shapes, EmptyFormulasAreKeptAsSpelledUntilTheModelGivesOne) {
+  const auto book = Open(WithDrawing(Anchored(Sp("Box", R"( macro="" textlink="")"))));
+  EXPECT_THAT(Save(*book).TextOf(kDrawingPart), HasSubstr(R"(<xdr:sp macro="" textlink="">)"));
+
+  ShapesOf(*book)[0]->macro = {u"[0]!Run"};
+  EXPECT_THAT(Save(*book).TextOf(kDrawingPart),
+              HasSubstr(R"(<xdr:sp macro="[0]!Run" textlink="">)"));
+}
+
+TEST(Shapes, AnAnchorThatSaysItMovesAndSizesWithItsCellsStillSaysSo) {
+  auto anchored = Anchored(Sp("Box"));
+  const std::string plain = "<xdr:twoCellAnchor>";
+  ASSERT_NE(anchored.find(plain), std::string::npos);
+  anchored.replace(anchored.find(plain), plain.size(), R"(<xdr:twoCellAnchor editAs="twoCell">)");
+  const auto book = Open(WithDrawing(anchored));
+  EXPECT_THAT(Save(*book).TextOf(kDrawingPart),
+              HasSubstr(R"(<xdr:twoCellAnchor editAs="twoCell">)"));
+
+  ShapesOf(*book)[0]->anchor.placement = drawing::Placement::Absolute;
+  EXPECT_THAT(Save(*book).TextOf(kDrawingPart),
+              HasSubstr(R"(<xdr:twoCellAnchor editAs="absolute">)"));
+}
+
 TEST(Shapes, TheModelHasTheTransformAndTheFontOfTheMarkup) {
   const auto book = Open(WithDrawing(Anchored(
       R"(<xdr:sp><xdr:spPr><a:xfrm rot="-5" flipH="1"><a:off x="1" y="2"/><a:ext cx="3" cy="4"/>)"

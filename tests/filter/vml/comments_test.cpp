@@ -104,9 +104,9 @@ TEST(Comments, KeepTheirLineBreaksRunsTextRecordsAndIdsAsTheyWere) {
                               Begin(0, 5, 0),
                               Text(u"twice", {{0, 0}, {2, 0}, {4, 0}}),
                               end,
-                              // Flags of the text that nothing here stands for.
+                              // Bits of the flags that say nothing of the text.
                               Begin(0, 6, 0),
-                              Record{BrtCommentText}.U8(0x80).Text(u"odd"),
+                              Record{BrtCommentText}.U8(0x91).Text(u"spare").U32(1).U16(0).U16(0),
                               end});
   auto package = PackageWithVml(Note(1025, 0) + Note(1026, 1) + Note(1027, 2) + Note(1028, 3) +
                                 Note(1029, 4) + Note(1030, 5) + Note(1031, 6));
@@ -278,13 +278,24 @@ TEST(Comments, KeepTheAnchorOfTheirTextWhereTheClientDataDoesNotPlaceIt) {
 }
 
 TEST(Comments, KeepWhatTheirBoxStatesThatGoesWithoutSaying) {
-  const SavedVml vml(Resave(PackageWithVml(Note(
-      1025, 0, "",
-      "<v:textbox style='layout-flow:horizontal;mso-fit-shape-to-text:f'><div></div></v:textbox>",
-      "o:insetmode='custom'"))));
+  const auto package =
+      PackageWithVml(Note(1025, 0, "",
+                          "<v:textbox style='layout-flow:horizontal;mso-fit-shape-to-text:f;"
+                          "mso-direction-alt:auto;direction:ltr'><div></div></v:textbox>",
+                          "o:insetmode='custom'"));
+  const SavedVml vml(Resave(package));
   EXPECT_EQ(vml("//v:shape/@o:insetmode"), "custom");
   EXPECT_THAT(vml("//v:textbox/@style"), HasSubstr("layout-flow:horizontal"));
   EXPECT_THAT(vml("//v:textbox/@style"), HasSubstr("mso-fit-shape-to-text:f"));
+  EXPECT_THAT(vml("//v:textbox/@style"),
+              AllOf(HasSubstr("mso-direction-alt:auto"), HasSubstr("direction:ltr")));
+
+  // Text that turns says so alone.
+  const auto book = Open(package);
+  book->Sheet(0).Get<IComments>().Find({0, 0})->textFrame->direction =
+      drawing::TextDirection::RightToLeft;
+  EXPECT_THAT(SavedVml(Save(*book))("//v:textbox/@style"),
+              AllOf(HasSubstr("direction:RTL"), Not(HasSubstr("ltr")), Not(HasSubstr("auto"))));
 }
 
 TEST(Comments, OfABookMadeHereHaveTheStandardDefinitionOfTheirTypeAndComeBackTheSame) {

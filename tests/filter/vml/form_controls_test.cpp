@@ -40,6 +40,8 @@ TEST(FormControls, EachKindKeepsItsOwnSettingsAndRestatesThemInAPart) {
       {"Checkbox", "Disabled Checked=2 FmlaLink=$A$1 NoThreeD",
        R"(objectType="CheckBox" checked="Mixed" fmlaLink="$A$1" noThreeD="1" val="0"/>)"},
       {"CheckBox", "Checked=1", R"(objectType="CheckBox" checked="Checked" val="0"/>)"},
+      // A state that the host has no name for is read as unchecked, and stays while it is.
+      {"Checkbox", "Checked=3", R"(objectType="CheckBox" val="0"/>)"},
       // Words that go without saying, said.
       {"Checkbox", "TextHAlign=Left Checked=0 NoThreeD=True",
        R"(objectType="CheckBox" noThreeD="1" val="0"/>)"},
@@ -82,6 +84,45 @@ TEST(FormControls, EachKindKeepsItsOwnSettingsAndRestatesThemInAPart) {
     const auto part = saved.Related(kSheetPart, PartKind::FormControlProperties).at(0);
     EXPECT_THAT(saved.TextOf(part), EndsWith(control.properties));
   }
+}
+
+TEST(FormControls, APartOfAControlsOwnPropertiesIsKeptWhileTheControlIsUnchanged) {
+  // As a newer file states them: words that the VML has no place for, and no value.
+  const std::string drop =
+      R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+      "\r\n"
+      R"(<formControlPr xmlns="http://schemas.microsoft.com/office/spreadsheetml/2009/9/main" )"
+      R"(objectType="Drop" dx="22" noThreeD="1" page="1" lockText="1" dropStyle="combo"/>)";
+  const std::string check =
+      R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+      R"(<formControlPr xmlns="http://schemas.microsoft.com/office/spreadsheetml/2009/9/main" )"
+      R"(objectType="CheckBox" checked="Checked" lockText="1"/>)";
+  auto package =
+      PackageWithVml(VmlShape(1025, "Checkbox", kAnchor + Elements("Checked=1")) +
+                     VmlShape(1026, "Drop", kAnchor + Elements("Dx=22 Page=1 NoThreeD")));
+  // The sheet relates them in another order than the VML has the controls.
+  package.Add(kSheetPart, PartKind::FormControlProperties, "xl/ctrlProps/ctrlProp1.xml", drop);
+  package.Add(kSheetPart, PartKind::FormControlProperties, "xl/ctrlProps/ctrlProp2.xml", check);
+
+  const auto texts = [](const Package& saved) {
+    std::vector<std::string> parts;
+    for (const auto& part : saved.Related(kSheetPart, PartKind::FormControlProperties)) {
+      parts.push_back(saved.TextOf(part));
+    }
+    return parts;
+  };
+  EXPECT_THAT(texts(Resave(package)), testing::UnorderedElementsAre(drop, check));
+
+  const auto book = Open(package);
+  ShapesOf(*book)[1]->formControl->scroll.value = 3;
+  EXPECT_THAT(texts(Save(*book)),
+              testing::UnorderedElementsAre(check, EndsWith(R"(page="1" val="3"/>)")));
+}
+
+TEST(FormControls, AStateWithoutANameGivesWayToOneThatTheHostSets) {
+  const auto book = Open(PackageWithControl("Checkbox", "Checked=3"));
+  ShapesOf(*book)[0]->formControl->checkState = CheckState::Mixed;
+  EXPECT_EQ(SavedVml(Save(*book)).ClientData(1), kSavedAnchor + " Checked=2");
 }
 
 TEST(FormControls, ChangesInTheHostAreSaved) {
@@ -316,6 +357,7 @@ TEST(FormControls, ATwinKeepsItsElementAndTheNumberOfItsForm) {
     EXPECT_THAT(drawing, HasSubstr("<xdr:" + frame));
     EXPECT_THAT(drawing, HasSubstr(R"(<a14:compatExt spid="_x0000_s1027"/>)"));
     EXPECT_EQ(frame == "sp", drawing.find("<a:t>Check</a:t>") != std::string::npos);
+    EXPECT_EQ(frame == "sp", drawing.find(R"(<xdr:sp macro="" textlink="")") != std::string::npos);
     EXPECT_EQ(ShapesOf(*Open(saved)).size(), 1u);
   }
 }

@@ -201,6 +201,35 @@ TEST(OleObjects, ADocumentKeepsItsBytesTypesAndFlags) {
   }
 }
 
+TEST(OleObjects, TheSheetKeepsTheOrderOfItsRecordsWhereItDiffersFromTheVml) {
+  const auto object = [](u32 shapeId, WStrView relId) {
+    return Record{BrtOleObject}
+        .U32(1)
+        .U32(0)
+        .U32(shapeId)
+        .U16(0)
+        .Text(u"Word.Document.8")
+        .Text(relId);
+  };
+  auto package = PackageWithVml(VmlShape(1025, "Pict", "") + VmlShape(1026, "Pict", ""),
+                                {Record{BrtBeginOleObjects}, object(1026, u"rId2"),
+                                 object(1025, u"rId3"), Record{BrtEndOleObjects}});
+  const auto type = PartTypeOf(PartKind::OleObject).relationshipType;
+  for (const auto* name : {"xl/embeddings/b.doc", "xl/embeddings/a.doc"}) {
+    package.Add(kSheetPart, {type, u"application/msword", FromUtf8(name)}, BytesOf(name));
+  }
+
+  const auto saved = Resave(package);
+  std::vector<u32> ids;
+  for (const auto& record : AllOf(saved.RecordsOf(kSheetPart), BrtOleObject)) {
+    xlsb::FieldCursor fields(record.body);
+    fields.U32();
+    fields.U32();
+    ids.push_back(fields.U32());
+  }
+  EXPECT_THAT(ids, ElementsAre(1026, 1025));
+}
+
 TEST(OleObjects, ATargetOutsideThePackageIsNeverReadAndThePreviewStays) {
   auto package = PackageWithObject(OleObject(1, 0, 0, u"Package").Text(u"rId2"));
   package.Relate(kSheetPart, {"rId2", ToUtf8(PartTypeOf(PartKind::OleObject).relationshipType),

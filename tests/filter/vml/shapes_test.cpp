@@ -166,8 +166,23 @@ TEST(VmlShapes, AGroupKeepsItsMembersInItsOwnNumbers) {
               "position:absolute;left:110;top:120;width:20;height:10");
     EXPECT_EQ(vml("//v:rect/x:ClientData/@ObjectType"), "Rect");
     EXPECT_EQ(vml("concat(//v:group/v:line/@from, ' ', //v:line/@to)"), "100,100 200,150");
-    EXPECT_EQ(vml("count(//v:group/x:ClientData)"), "0");
+    EXPECT_EQ(vml("count(//v:group/x:ClientData | //v:line/x:ClientData)"), "0");
   }
+}
+
+TEST(VmlShapes, TheEndsOfALineThatMovesInAGroupAreInTheGroupsNumbers) {
+  const auto book = Open(PackageWithVml(
+      "<v:group id='_x0000_s1025' style='margin-left:60pt;margin-top:30pt;width:300pt;"
+      "height:150pt' coordorigin='100,100' coordsize='100,50'>"
+      "<v:line id='_x0000_s1026' from='100,150' to='200,100' style='position:absolute'/>"
+      "<x:ClientData ObjectType='Group'/></v:group>"));
+  // Three points to a number of the group.
+  ShapesOf(*book)[0]->Children()[0]->transform->rect = InPoints(90, 60, 150, 60);
+
+  const SavedVml vml(Save(*book));
+  EXPECT_EQ(vml("//v:line/@style"),
+            "position:absolute;margin-left:110;margin-top:110;width:50;height:20");
+  EXPECT_EQ(vml("concat(//v:line/@from, ' ', //v:line/@to)"), "0,20 50,0");
 }
 
 TEST(VmlShapes, TheMembersOfAGroupThatIsStretchedKeepTheirNumbers) {
