@@ -104,6 +104,7 @@ void KStylesPartWriter::Write() {
   WriteColors();
   WriteDxf14s(env_, out_);
   tableStyles.WriteSlicerStyles();
+  tableStyles.WriteTimelineStyles();
   out_.WriteEmptyRecord(BrtEndStyleSheet);
   out_.Finish();
 }
