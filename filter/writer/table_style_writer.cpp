@@ -20,9 +20,9 @@ KTableStyleWriter::KTableStyleWriter(KXlsbWriterEnv& env, KXlsbRecordWriter& out
     for (const auto& style : timelines->styles) {
       TimelineStyleDxfs entry{&style, {}};
       for (const auto& element : style.elements) {
-        const u32 dxf = element.format ? env.ExtendedDxfs().Append(DxfKind::TableStyleElement,
-                                                                   *element.format)
-                                       : kNoDxf;
+        const u32 dxf = element.format
+                            ? env.ExtendedDxfs().Append(DxfKind::TableStyleElement, *element.format)
+                            : kNoDxf;
         entry.elements.emplace_back(element.type, dxf);
       }
       timelines_.push_back(std::move(entry));
@@ -140,7 +140,11 @@ void KTableStyleWriter::WriteTimelineStyle(const TimelineStyleDxfs& entry) {
   if (!entry.elements.empty()) {
     out_.WriteEmptyRecord(BrtBeginTimelineStyleElements);
     for (const auto& [type, dxf] : entry.elements) {
-      out_.BeginRecord(BrtTimelineStyleElement).U32(frt_header::kBlank).U32(type).U32(dxf).EndRecord();
+      out_.BeginRecord(BrtTimelineStyleElement)
+          .U32(frt_header::kBlank)
+          .U32(type)
+          .U32(dxf)
+          .EndRecord();
     }
     out_.WriteEmptyRecord(BrtEndTimelineStyleElements);
   }

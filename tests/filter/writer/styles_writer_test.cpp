@@ -26,8 +26,8 @@ Record PatternFill(u32 pattern, std::string_view colors) {
 }
 
 // A group of records that Excel 2010 added to the styles part.
-Records Extension(const Records& inside) {
-  return Records{Record{BrtFRTBegin}.U32(0x0E02)} + inside + Records{{BrtFRTEnd}};
+Records Extension(const Records& inside, u32 version = 0x0E02) {
+  return Records{Record{BrtFRTBegin}.U32(version)} + inside + Records{{BrtFRTEnd}};
 }
 
 Records ExtendedDxfs(const Records& formats) {
@@ -76,12 +76,6 @@ TEST(StylesWriter, PlainBookHasTheGroupsThatExcelNeedsAndNoOther) {
                                      BrtEndDXFs,
                                      BrtBeginTableStyles,
                                      BrtEndTableStyles,
-                                     BrtFRTBegin,
-                                     BrtBeginStyleSheetExt14,
-                                     BrtBeginSlicerStyles,
-                                     BrtEndSlicerStyles,
-                                     BrtEndStyleSheetExt14,
-                                     BrtFRTEnd,
                                      BrtEndStyleSheet};
   EXPECT_EQ(TypesOf(SavedStyles({})), expected);
 }
@@ -544,6 +538,49 @@ TEST(StylesWriter, TableAndSlicerStylesComeBackWithTheirFormats) {
   EXPECT_EQ(Open(PackageWithStyles(records))->Get<ITableStyles>().Find(u"Slice"), 286u);
   EXPECT_EQ(Block(SavedStyles(records), BrtBeginDXFs, BrtEndStyleSheet),
             records + Records{{BrtEndStyleSheet}});
+}
+
+// As Excel 2013 writes them, after the slicer styles; the formats that the custom style's parts
+// name are of the extended list, and keep their places there.
+TEST(StylesWriter, TimelineStylesComeBackWithTheFormatsThatTheyName) {
+  constexpr u32 kExcel2013 = 0x0F03;
+  const auto element = [](u32 type, u32 dxf) {
+    return Record{BrtTimelineStyleElement}.U32(0).U32(type).U32(dxf);
+  };
+  const auto extendedDxfs =
+      ExtendedDxfs({DxfRecord({{29, "01"}}, BrtDxf14), DxfRecord({{28, "01"}}, BrtDxf14)});
+  const Records timelines = {
+      {BrtBeginTimelineStylesheetExt15},
+      Record{BrtBeginTimelineStyles}.U32(0).Text(u"Dates"),
+      Record{BrtBeginTimelineStyle}.U32(0).Text(u"Dates"),
+      {BrtBeginTimelineStyleElements},
+      element(3, 1),
+      element(0, 0),
+      {BrtEndTimelineStyleElements},
+      {BrtEndTimelineStyle},
+      {BrtEndTimelineStyles},
+      {BrtEndTimelineStylesheetExt15},
+  };
+  const auto records =
+      Extension(extendedDxfs) +
+      Extension(SlicerStyles(u"SlicerStyleLight1", u"Slice", SlicerStyleElement(0))) +
+      Extension(timelines, kExcel2013);
+  EXPECT_EQ(Block(SavedStyles(records), BrtFRTBegin, BrtEndStyleSheet),
+            records + Records{{BrtEndStyleSheet}});
+}
+
+// Nearly every file that Excel 2013 wrote holds the group only to name the default style.
+TEST(StylesWriter, TheDefaultTimelineStyleComesBackWithoutAnyOther) {
+  const Records timelines = {
+      {BrtBeginTimelineStylesheetExt15},
+      Record{BrtBeginTimelineStyles}.U32(0).Text(u"TimeSlicerStyleLight1"),
+      {BrtEndTimelineStyles},
+      {BrtEndTimelineStylesheetExt15},
+  };
+  const auto saved = SavedStyles(Extension(timelines, 0x0F03));
+  EXPECT_EQ(Block(saved, BrtBeginTimelineStylesheetExt15, BrtEndTimelineStylesheetExt15),
+            timelines);
+  EXPECT_TRUE(AllOf(saved, BrtBeginSlicerStyles).empty()) << "the file had no slicer styles";
 }
 
 }  // namespace
