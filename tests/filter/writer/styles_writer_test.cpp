@@ -178,10 +178,15 @@ TEST(StylesWriter, FontsFillsBordersAndPaletteKeepWhatTheFileNames) {
   const std::string line = "0100 03400000000000ff";
   // Flags and bytes that mean nothing, filled.
   const std::string oddLine = "015a 03400000000000ff";
+  const std::string realNoLine = "0000 0100000000000000";
   const Records borders = {
       {BrtBorder, Hex("00" + noLine + noLine + noLine + noLine + noLine)},
       {BrtBorder, Hex("00" + line + line + line + line + noLine)},
       {BrtBorder, Hex("f4" + oddLine + oddLine + oddLine + oddLine + "005a 03400000000000ff")},
+      // A diagonal down, then up, without a line, with the sides of a real file.
+      {BrtBorder, Hex("01" + realNoLine + realNoLine + realNoLine + realNoLine + realNoLine)},
+      {BrtBorder,
+       Hex("02" + realNoLine + realNoLine + realNoLine + realNoLine + "0000 05000000112233ff")},
   };
   Records palette = {{BrtBeginColorPalette}, {BrtBeginIndexedColors}};
   for (u32 i = 0; i < 64; ++i) {
@@ -191,10 +196,14 @@ TEST(StylesWriter, FontsFillsBordersAndPaletteKeepWhatTheFileNames) {
   palette[4] = {BrtIndexedColor, Hex("dd080600")};
   palette.insert(palette.end(), {{BrtEndIndexedColors}, {BrtEndColorPalette}});
 
-  const auto saved =
-      SavedStyles(fonts + fills + borders + StyleXfs({kStyleXf}) +
-                  CellXfs({{}, {.font = 1}, {.font = 2, .border = 1}, {.border = 2}}) +
-                  Records{StyleRecord(0, kBuiltIn, 0, u"Normal")} + palette);
+  const auto saved = SavedStyles(fonts + fills + borders + StyleXfs({kStyleXf}) +
+                                 CellXfs({{},
+                                          {.font = 1},
+                                          {.font = 2, .border = 1},
+                                          {.border = 2},
+                                          {.border = 3},
+                                          {.border = 4}}) +
+                                 Records{StyleRecord(0, kBuiltIn, 0, u"Normal")} + palette);
   EXPECT_EQ(AllOf(saved, BrtFont), fonts);
   EXPECT_EQ(AllOf(saved, BrtFill), fills);
   EXPECT_EQ(AllOf(saved, BrtBorder), borders);
