@@ -313,8 +313,11 @@ TEST(StylesWriter, NoStyleIsLostToAnotherOfItsName) {
       StyleRecord(5, 3, 8, u"Hyperlink"),
       StyleRecord(6, 3, 8, u"Hyperlink"),
       StyleRecord(7, 5, 20, u"Input"),
+      // Flags that mean nothing, filled, of a built-in style and of the user's own.
+      StyleRecord(8, 0x8011, 4, u"Currency"),
+      StyleRecord(9, 0x7f40, 0, u"Mine"),
   };
-  EXPECT_EQ(AllOf(SavedStyles(StyleXfs(std::vector(8, kStyleXf)) + styles), BrtStyle), styles);
+  EXPECT_EQ(AllOf(SavedStyles(StyleXfs(std::vector(10, kStyleXf)) + styles), BrtStyle), styles);
 }
 
 TEST(StylesWriter, StylesKeepTheirIds) {
