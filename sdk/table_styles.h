@@ -27,6 +27,10 @@ struct TableStyleInfo {
   bool rowHeaders = false;
   bool columnHeaders = false;
 
+  /// The flags as a file gives them, of which a save changes only those that the members above
+  /// hold for the table's kind; empty for a style chosen here.
+  std::optional<u16> flagsAsRead;
+
   bool operator==(const TableStyleInfo&) const = default;
 };
 
@@ -51,6 +55,10 @@ struct TableStyle {
 
   /// The id that newer versions of Excel give a style, as a file gives it.
   std::optional<GUID> id;
+
+  /// The flags of its record as a file gives them, of which a save changes only those of
+  /// `forTables` and `forPivotTables`; empty for a style made here.
+  std::optional<u16> flagsAsRead;
 };
 
 /// What a new object gets.

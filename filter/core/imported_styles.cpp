@@ -58,6 +58,7 @@ TableStyleInfo KImportedStyles::ApplyTableStyleInfo(FieldCursor fields, bool piv
       .columnStripes = kColumnStripes.In(flags),
       .rowHeaders = pivot && kRowHeaders.In(flags),
       .columnHeaders = pivot && kColumnHeaders.In(flags),
+      .flagsAsRead = flags,
   };
 }
 

@@ -134,7 +134,7 @@ void KPivotTablePartWriter::Write() {
   WriteFormats();
   WriteChartFormats();
   WriteConditionalFormats();
-  WriteTableStyleClient(out_, table_.style, env_.Book().Get<ITableStyles>());
+  WriteTableStyleClient(out_, table_.style, env_.Book().Get<ITableStyles>(), /*pivot=*/true);
   WriteCountedList(out_, BrtBeginSXFilters, BrtEndSXFilters, table_.filters,
                    [this](const auto& filter) { WritePivotFilter(out_, filter); });
   WriteViewExtension();

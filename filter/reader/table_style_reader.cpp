@@ -62,6 +62,7 @@ void KTableStyleReader::OnBrtBeginTableStyle(FieldCursor fields) {
   style_.name = fields.ReadXLWideString();
   style_.forTables = table_style_layout::kForTables.In(flags);
   style_.forPivotTables = table_style_layout::kForPivotTables.In(flags);
+  style_.flagsAsRead = flags;
   style_.id = std::exchange(styleId_, std::nullopt);
 }
 

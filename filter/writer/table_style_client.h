@@ -8,6 +8,6 @@ class KXlsbRecordWriter;
 
 /// Writes the BrtTableStyleClient record of a table or a pivot table.
 void WriteTableStyleClient(KXlsbRecordWriter& out, const TableStyleInfo& info,
-                           const ITableStyles& styles);
+                           const ITableStyles& styles, bool pivot);
 
 }  // namespace xlsb

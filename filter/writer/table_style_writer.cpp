@@ -1,5 +1,6 @@
 #include "filter/writer/table_style_writer.h"
 
+#include "filter/core/biff12/flag_members.h"
 #include "filter/core/biff12/format_layout.h"
 #include "filter/core/biff12/future_records.h"
 #include "filter/writer/dxf_list.h"
@@ -64,7 +65,9 @@ void KTableStyleWriter::WriteTableStyle(const TableStyleDxfs& entry) {
     WriteAlternative(out_, kWithIds, [&] { out_.BeginRecord(BrtUid).Guid(*id).EndRecord(); });
   }
   out_.BeginRecord(BrtBeginTableStyle)
-      .U16(kForPivotTables.If(entry.style->forPivotTables) | kForTables.If(entry.style->forTables))
+      .U16(KeepUnowned(
+          entry.style->flagsAsRead, kOwned,
+          kForPivotTables.If(entry.style->forPivotTables) | kForTables.If(entry.style->forTables)))
       // Excel counts the elements that the slicer styles list too.
       .U32(entry.tableElements.size() + entry.slicerElements.size())
       .WriteXLWideString(entry.style->name)

@@ -148,6 +148,7 @@ namespace table_style_layout {
 
 inline constexpr Flag kForPivotTables{1};
 inline constexpr Flag kForTables{2};
+inline constexpr u32 kOwned = kForPivotTables.Mask() | kForTables.Mask();
 
 }  // namespace table_style_layout
 
@@ -159,6 +160,13 @@ inline constexpr Flag kRowStripes{2};
 inline constexpr Flag kColumnStripes{3};
 inline constexpr Flag kRowHeaders{4};
 inline constexpr Flag kColumnHeaders{5};
+
+/// A table has no headers of rows and columns: its file's bits in their places are kept.
+constexpr u32 OwnedFlags(bool pivot) {
+  const u32 ofEveryTable =
+      kFirstColumn.Mask() | kLastColumn.Mask() | kRowStripes.Mask() | kColumnStripes.Mask();
+  return pivot ? ofEveryTable | kRowHeaders.Mask() | kColumnHeaders.Mask() : ofEveryTable;
+}
 
 }  // namespace table_style_client_layout
 

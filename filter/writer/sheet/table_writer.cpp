@@ -111,7 +111,7 @@ class KTablePartWriter {
     KAutoFilterWriter(env_, out_).Write(table_.filter, FilterOwner::Table);
     KSortStateWriter(env_, out_).Write(table_.sort);
     WriteColumns();
-    WriteTableStyleClient(out_, table_.style, env_.Book().Get<ITableStyles>());
+    WriteTableStyleClient(out_, table_.style, env_.Book().Get<ITableStyles>(), false);
     out_.WriteEmptyRecord(BrtEndList);
     out_.Finish();
   }

@@ -172,7 +172,8 @@ TEST_F(StylesReader, OnlyAPivotTableHasHeaderOptions) {
   const auto read = [&](bool pivot) {
     return context_.Styles().ApplyTableStyleInfo(xlsb::FieldCursor(client.body), pivot);
   };
-  TableStyleInfo expected{.style = 221, .firstColumn = true, .rowStripes = true};
+  TableStyleInfo expected{
+      .style = 221, .firstColumn = true, .rowStripes = true, .flagsAsRead = 0x35};
   EXPECT_EQ(read(false), expected);
   expected.rowHeaders = expected.columnHeaders = true;
   EXPECT_EQ(read(true), expected);

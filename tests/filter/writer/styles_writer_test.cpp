@@ -533,7 +533,8 @@ TEST(StylesWriter, TableAndSlicerStylesComeBackWithTheirFormats) {
   };
   const Records tableStyles = {
       Record{BrtBeginTableStyles}.U32(2).Text(u"Mine").Text(u"PivotStyleMedium9"),
-      Record{BrtBeginTableStyle}.U16(4).U32(2).Text(u"Mine"),
+      // The flags that mean nothing, filled.
+      Record{BrtBeginTableStyle}.U16(0x8095).U32(2).Text(u"Mine"),
       element(0, 1, 1),
       element(5, 3, 0),
       {BrtEndTableStyle},
