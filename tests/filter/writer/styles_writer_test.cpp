@@ -129,6 +129,17 @@ TEST(StylesWriter, SolidAndGradientFillsComeBack) {
       PatternFill(1, "03410000ffffffff 03400000000000ff"),
       gradient(0, {45, 0, 0, 0, 0}),
       gradient(1, {0, 0.1, 0.2, 0.3, 0.4}),
+      // Fields that the kind of fill does not use, filled: the edges of a linear gradient, the
+      // angle of one from the centre, and a gradient's fields after a pattern's colours.
+      gradient(0, {90, 0.5, 0.5, 0.25, 0.25}),
+      gradient(1, {30, 0.1, 0.2, 0.3, 0.4}),
+      Record{BrtFill}
+          .U32(1)
+          .Raw("03410000ffffffff 03400000000000ff")
+          .U32(1)
+          .F64(45)
+          .Zeros(32)
+          .U32(1),
       // A solid fill shows neither system colour, but they tell the fills apart.
       PatternFill(1, "03400000000000ff 03410000ffffffff"),
       PatternFill(1, "03160000c0c0c0ff 03410000ffffffff"),
