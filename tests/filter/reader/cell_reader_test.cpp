@@ -177,5 +177,25 @@ TEST(CellReader, OnlyTheNextCellIsMarkedAndOnlyByADynamicArrayBlock) {
   }
 }
 
+// As Excel describes dynamic arrays, with a flag and a version that a later one may change.
+TEST(CellReader, TheTypeOfADynamicArraysMetadataKeepsItsFlagsAndVersion) {
+  const Record type = Record{BrtMdtinfo, Hex("b1c06ad8 e0fd0100")}.Text(u"XLDAPR");
+  auto package = PackageWithCells(
+      {.cells = Records{RowHeader(0), Record{BrtCellMeta}.U32(1), MemberCell(0, 2, 0, 0),
+                        Record{BrtArrFmla}.Rfx(0, 0, 0, 0).U8(0).Formula(kConstantTwo)}});
+  package.Add(kWorkbookPart, PartKind::Metadata, kMetadataPart,
+              Records{Record{BrtBeginEsmdtinfo}.U32(1),
+                      type,
+                      {BrtEndEsmdtinfo},
+                      Record{BrtBeginEsfmd}.U32(1).Text(u"XLDAPR"),
+                      {BrtBeginDynamicArrayPr},
+                      {BrtEndEsfmd},
+                      Record{BrtBeginEsmdb}.U32(1).U32(1),
+                      Record{BrtMdb}.U32(1).U32(1).U32(0),
+                      {BrtEndEsmdb}});
+
+  EXPECT_THAT(Resave(package).RecordsOf(kMetadataPart), testing::Contains(type));
+}
+
 }  // namespace
 }  // namespace test
