@@ -16,6 +16,9 @@ struct Cell {
   /// Of a number without a formula: it is saved in eight bytes even where a shorter form holds it
   /// exactly, as the file it came from had it.
   bool wideNumber = false;
+  /// The byte of flags of the cell's record, which says whether the cell shows phonetic text and
+  /// holds bits that mean nothing, as a file gave it; 0 for a cell made here.
+  u8 flagsByteAsRead = 0;
 
   bool operator==(const Cell&) const = default;
 };

@@ -177,6 +177,10 @@ struct XlsbFill {
 
   Gradient gradient;
 
+  /// Of a pattern read from a file's list of fills: the fields of a gradient that follow its
+  /// colours, which mean nothing to a pattern, as the file gave them; empty otherwise.
+  std::vector<u8> gradientFieldsAsRead;
+
   bool IsGradient() const { return kind > FillKind::LastPattern; }
 
   auto operator<=>(const XlsbFill&) const = default;

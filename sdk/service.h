@@ -53,6 +53,7 @@ enum class BookService : u32 {
   Calendars,
   PackageKeptParts,
   KeptParts,
+  MetadataTypes,
 };
 
 enum class SheetService : u32 {

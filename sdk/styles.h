@@ -64,6 +64,10 @@ struct CellStyle {
   /// Of a style that is for no level of an outline: the byte in the place of the level, as a file
   /// gives it. Excel writes 0xFF there.
   u8 levelByteAsRead = 0;
+
+  /// The style's flags as a file gives them, of which a save changes only those that the members
+  /// above hold; empty for a style made here.
+  std::optional<u16> flagsAsRead;
 };
 
 /// A format as a cell wears it.

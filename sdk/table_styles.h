@@ -54,6 +54,10 @@ struct TableStyle {
 
   /// The id that newer versions of Excel give a style, as a file gives it.
   std::optional<GUID> id;
+
+  /// The flags of its record as a file gives them, of which a save changes only those of
+  /// `forTables` and `forPivotTables`; empty for a style made here.
+  std::optional<u16> flagsAsRead;
 };
 
 /// What a new object gets.
@@ -61,6 +65,28 @@ struct DefaultTableStyles {
   TableStyleId table = kNoTableStyle;
   TableStyleId pivotTable = kNoTableStyle;
   TableStyleId slicer = kNoTableStyle;
+};
+
+/// Of a timeline: the part that an element formats, as a file numbers it.
+struct TimelineStyleElement {
+  u32 type = 0;
+
+  /// None where the file names no format of the book.
+  std::optional<Dxf> format;
+};
+
+struct TimelineStyle {
+  WStr name;
+  std::vector<TimelineStyleElement> elements;
+};
+
+/// The book's list of timeline styles, as a file gives it.
+struct TimelineStyles {
+  /// What a new timeline gets; empty for none.
+  WStr defaultStyle;
+
+  /// The custom ones, in the file's order.
+  std::vector<TimelineStyle> styles;
 };
 
 class ITableStyles : public Service<BookService::TableStyles> {
@@ -80,6 +106,15 @@ class ITableStyles : public Service<BookService::TableStyles> {
 
   virtual const DefaultTableStyles& Defaults() const = 0;
   virtual void SetDefaults(const DefaultTableStyles& defaults) = 0;
+
+  /// Whether a file listed the slicer styles, which a save also lists for a book that holds
+  /// slicers or slicer styles. False for a new book.
+  virtual bool SlicerStylesListed() const = 0;
+  virtual void SetSlicerStylesListed(bool listed) = 0;
+
+  /// None for a book whose file listed no timeline styles.
+  virtual const std::optional<TimelineStyles>& Timelines() const = 0;
+  virtual void SetTimelines(std::optional<TimelineStyles> timelines) = 0;
 
   /// Empty for an id that has no style.
   WStrView NameOf(TableStyleId id) const {

@@ -138,6 +138,7 @@ void KCellFormatReader::OnBrtStyle(FieldCursor fields) {
   style.name = fields.ReadXLWideString();
   style.hidden = style_layout::kHidden.In(flags);
   style.customized = style_layout::kCustomized.In(flags);
+  style.flagsAsRead = flags;
   style.id = std::exchange(styleId_, std::nullopt);
   const bool outline = style_layout::kBuiltIn.In(flags) && style_layout::IsOutlineStyle(id);
   if (style_layout::kBuiltIn.In(flags)) style.builtIn = BuiltInStyle{id, outline ? level : u8{0}};

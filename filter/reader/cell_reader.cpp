@@ -105,13 +105,16 @@ void KCellReader::OnCell(FieldCursor fields) {
     source_.context.ThrowIfCancelled();
   }
   const i32 column = kForm == Form::Full ? fields.I32() : lastColumn_.value_or(kLastColumn) + 1;
-  const auto& xf = styles_.CellXf(cell_record::kXfIndex.In(fields.U32()));
+  const u32 styleWord = fields.U32();
+  const auto& xf = styles_.CellXf(cell_record::kXfIndex.In(styleWord));
   const bool placed = row_ && column >= 0 && column <= kLastColumn && !fields.Overran();
   if (!placed || kSetter != &KCellReader::SetBlankCell) layout_.EndRowFormatTracking();
   lastColumn_.reset();
   if (placed) {
     lastColumn_ = column;
-    Cell cell{.address = {*row_, column}, .format = xf.format};
+    Cell cell{.address = {*row_, column},
+              .format = xf.format,
+              .flagsByteAsRead = static_cast<u8>(cell_record::kFlagsByte.In(styleWord))};
     (this->*kSetter)(fields, cell, xf);
   }
   cellMetadata_ = valueMetadata_ = 0;

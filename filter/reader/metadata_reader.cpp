@@ -4,6 +4,8 @@
 #include "filter/core/biff12/record_handler_map.h"
 #include "filter/core/import_context.h"
 #include "filter/reader/cell_metadata.h"
+#include "sdk/metadata_types.h"
+#include "sdk/workbook.h"
 
 namespace xlsb {
 
@@ -31,8 +33,12 @@ KMetadataPartHandler::Type KMetadataPartHandler::TypeNamed(WStrView name) {
 }
 
 void KMetadataPartHandler::OnBrtMdtinfo(FieldCursor fields) {
-  fields.Skip(2 * sizeof(u32));  // Flags and version.
-  if (!fields.AtEnd()) types_.push_back(TypeNamed(fields.ReadXLWideString()));
+  const u32 flags = fields.U32();
+  const u32 oldestReadingVersion = fields.U32();
+  if (fields.AtEnd()) return;
+  WStr name = fields.ReadXLWideString();
+  types_.push_back(TypeNamed(name));
+  context_.Book().Get<IMetadataTypes>().Add({std::move(name), flags, oldestReadingVersion});
 }
 
 void KMetadataPartHandler::OnBrtBeginEsfmd(FieldCursor fields) {

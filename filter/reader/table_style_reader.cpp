@@ -39,6 +39,11 @@ bool KTableStyleReader::Offer(const KXlsbRecordReader& records) {
       {BrtSlicerStyleElement, &Self::OnBrtSlicerStyleElement},
       {BrtEndSlicerStyle, &Self::FinishTableStyle},
       {BrtEndSlicerStyles, &Self::OnBrtEndSlicerStyles},
+      {BrtBeginTimelineStyles, &Self::OnBrtBeginTimelineStyles},
+      {BrtBeginTimelineStyle, &Self::OnBrtBeginTimelineStyle},
+      {BrtTimelineStyleElement, &Self::OnBrtTimelineStyleElement},
+      {BrtEndTimelineStyle, &Self::OnBrtEndTimelineStyle},
+      {BrtEndTimelineStyles, &Self::OnBrtEndTimelineStyles},
       {BrtUid, &Self::OnBrtUid},
   });
   return kHandlers.Dispatch(*this, records);
@@ -57,6 +62,7 @@ void KTableStyleReader::OnBrtBeginTableStyle(FieldCursor fields) {
   style_.name = fields.ReadXLWideString();
   style_.forTables = table_style_layout::kForTables.In(flags);
   style_.forPivotTables = table_style_layout::kForPivotTables.In(flags);
+  style_.flagsAsRead = flags;
   style_.id = std::exchange(styleId_, std::nullopt);
 }
 
@@ -97,6 +103,36 @@ void KTableStyleReader::OnBrtEndSlicerStyles(FieldCursor) {
   auto defaults = host_.Defaults();
   defaults.slicer = host_.Find(defaultSlicerStyle_);
   host_.SetDefaults(defaults);
+  host_.SetSlicerStylesListed(true);
+}
+
+void KTableStyleReader::OnBrtBeginTimelineStyles(FieldCursor fields) {
+  fields.Skip(frt_header::kBlankSize);
+  timelines_ = TimelineStyles{.defaultStyle = fields.ReadXLWideString()};
+}
+
+void KTableStyleReader::OnBrtBeginTimelineStyle(FieldCursor fields) {
+  fields.Skip(frt_header::kBlankSize);
+  timeline_ = TimelineStyle{.name = fields.ReadXLWideString()};
+}
+
+void KTableStyleReader::OnBrtTimelineStyleElement(FieldCursor fields) {
+  fields.Skip(frt_header::kBlankSize);
+  const u32 type = fields.U32();
+  const Dxf* format = imported_.FindExtendedDxf(fields.U32());
+  if (!timeline_ || fields.Overran()) return;
+  timeline_->elements.push_back({type, format ? std::optional(*format) : std::nullopt});
+}
+
+void KTableStyleReader::OnBrtEndTimelineStyle(FieldCursor) {
+  if (timelines_ && timeline_ && !timeline_->name.empty()) {
+    timelines_->styles.push_back(std::move(*timeline_));
+  }
+  timeline_.reset();
+}
+
+void KTableStyleReader::OnBrtEndTimelineStyles(FieldCursor) {
+  host_.SetTimelines(std::exchange(timelines_, std::nullopt));
 }
 
 void KTableStyleReader::AddElement(TableElementType type, const Dxf* format, u32 stripeSize) {

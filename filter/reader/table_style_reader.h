@@ -25,6 +25,11 @@ class KTableStyleReader {
   void OnBrtBeginSlicerStyle(FieldCursor fields);
   void OnBrtSlicerStyleElement(FieldCursor fields);
   void OnBrtEndSlicerStyles(FieldCursor);
+  void OnBrtBeginTimelineStyles(FieldCursor fields);
+  void OnBrtBeginTimelineStyle(FieldCursor fields);
+  void OnBrtTimelineStyleElement(FieldCursor fields);
+  void OnBrtEndTimelineStyle(FieldCursor);
+  void OnBrtEndTimelineStyles(FieldCursor);
   void OnBrtUid(FieldCursor fields) { styleId_ = fields.Guid(); }
   void FinishTableStyle(FieldCursor);
 
@@ -40,6 +45,8 @@ class KTableStyleReader {
   WStr defaultTableStyle_;
   WStr defaultPivotStyle_;
   WStr defaultSlicerStyle_;
+  std::optional<TimelineStyles> timelines_;
+  std::optional<TimelineStyle> timeline_;
 };
 
 }  // namespace xlsb

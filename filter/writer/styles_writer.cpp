@@ -104,6 +104,7 @@ void KStylesPartWriter::Write() {
   WriteColors();
   WriteDxf14s(env_, out_);
   tableStyles.WriteSlicerStyles();
+  tableStyles.WriteTimelineStyles();
   out_.WriteEmptyRecord(BrtEndStyleSheet);
   out_.Finish();
 }
@@ -268,9 +269,10 @@ void KStylesPartWriter::WriteCellStyles() {
     }
     out_.BeginRecord(BrtStyle)
         .U32(id)
-        .U16(style_layout::kBuiltIn.If(builtIn.has_value()) |
-             style_layout::kHidden.If(style.hidden) |
-             style_layout::kCustomized.If(style.customized))
+        .U16(KeepUnowned(style.flagsAsRead, style_layout::kOwned,
+                         style_layout::kBuiltIn.If(builtIn.has_value()) |
+                             style_layout::kHidden.If(style.hidden) |
+                             style_layout::kCustomized.If(style.customized)))
         .U8(builtIn ? builtIn->id : 0)
         .U8(builtIn && style_layout::IsOutlineStyle(builtIn->id) ? builtIn->outlineLevel
                                                                  : style.levelByteAsRead)

@@ -1,9 +1,11 @@
 #include "filter/writer/table_style_writer.h"
 
+#include "filter/core/biff12/flag_members.h"
 #include "filter/core/biff12/format_layout.h"
 #include "filter/core/biff12/future_records.h"
 #include "filter/writer/dxf_list.h"
 #include "filter/writer/writer_env.h"
+#include "sdk/slicers.h"
 #include "sdk/workbook.h"
 
 namespace xlsb {
@@ -13,6 +15,19 @@ KTableStyleWriter::KTableStyleWriter(KXlsbWriterEnv& env, KXlsbRecordWriter& out
   for (TableStyleId id = 0; id < host_.Count(); ++id) {
     const auto* style = host_.Style(id);
     if (style && !style->standard) styles_.push_back(CollectTableStyleDxfs(env, *style));
+  }
+  holdsSlicers_ = !env.Book().Get<ISlicerCaches>().All().empty();
+  if (const auto& timelines = host_.Timelines()) {
+    for (const auto& style : timelines->styles) {
+      TimelineStyleDxfs entry{&style, {}};
+      for (const auto& element : style.elements) {
+        const u32 dxf = element.format
+                            ? env.ExtendedDxfs().Append(DxfKind::TableStyleElement, *element.format)
+                            : kNoDxf;
+        entry.elements.emplace_back(element.type, dxf);
+      }
+      timelines_.push_back(std::move(entry));
+    }
   }
 }
 
@@ -50,7 +65,9 @@ void KTableStyleWriter::WriteTableStyle(const TableStyleDxfs& entry) {
     WriteAlternative(out_, kWithIds, [&] { out_.BeginRecord(BrtUid).Guid(*id).EndRecord(); });
   }
   out_.BeginRecord(BrtBeginTableStyle)
-      .U16(kForPivotTables.If(entry.style->forPivotTables) | kForTables.If(entry.style->forTables))
+      .U16(KeepUnowned(
+          entry.style->flagsAsRead, kOwned,
+          kForPivotTables.If(entry.style->forPivotTables) | kForTables.If(entry.style->forTables)))
       // Excel counts the elements that the slicer styles list too.
       .U32(entry.tableElements.size() + entry.slicerElements.size())
       .WriteXLWideString(entry.style->name)
@@ -66,6 +83,10 @@ void KTableStyleWriter::WriteTableStyle(const TableStyleDxfs& entry) {
 }
 
 void KTableStyleWriter::WriteSlicerStyles() {
+  const bool customStyles = std::ranges::any_of(styles_, [](const TableStyleDxfs& entry) {
+    return entry.style->forSlicers || !entry.slicerElements.empty();
+  });
+  if (!host_.SlicerStylesListed() && !holdsSlicers_ && !customStyles) return;
   WriteFutureBlock(out_, frt_product::kExcel2010, [&] {
     out_.WriteEmptyRecord(BrtBeginStyleSheetExt14);
     out_.BeginRecord(BrtBeginSlicerStyles)
@@ -97,6 +118,40 @@ void KTableStyleWriter::WriteSlicerStyle(const TableStyleDxfs& entry) {
     out_.WriteEmptyRecord(BrtEndSlicerStyleElements);
   }
   out_.WriteEmptyRecord(BrtEndSlicerStyle);
+}
+
+void KTableStyleWriter::WriteTimelineStyles() {
+  const auto& timelines = host_.Timelines();
+  if (!timelines) return;
+  WriteFutureBlock(out_, frt_product::kExcel2013, [&] {
+    out_.WriteEmptyRecord(BrtBeginTimelineStylesheetExt15);
+    out_.BeginRecord(BrtBeginTimelineStyles)
+        .U32(frt_header::kBlank)
+        .WriteXLWideString(timelines->defaultStyle)
+        .EndRecord();
+    for (const auto& entry : timelines_) WriteTimelineStyle(entry);
+    out_.WriteEmptyRecord(BrtEndTimelineStyles);
+    out_.WriteEmptyRecord(BrtEndTimelineStylesheetExt15);
+  });
+}
+
+void KTableStyleWriter::WriteTimelineStyle(const TimelineStyleDxfs& entry) {
+  out_.BeginRecord(BrtBeginTimelineStyle)
+      .U32(frt_header::kBlank)
+      .WriteXLWideString(entry.style->name)
+      .EndRecord();
+  if (!entry.elements.empty()) {
+    out_.WriteEmptyRecord(BrtBeginTimelineStyleElements);
+    for (const auto& [type, dxf] : entry.elements) {
+      out_.BeginRecord(BrtTimelineStyleElement)
+          .U32(frt_header::kBlank)
+          .U32(type)
+          .U32(dxf)
+          .EndRecord();
+    }
+    out_.WriteEmptyRecord(BrtEndTimelineStyleElements);
+  }
+  out_.WriteEmptyRecord(BrtEndTimelineStyle);
 }
 
 }  // namespace xlsb

@@ -15,7 +15,11 @@ class KTableStyleWriter {
   KTableStyleWriter(KXlsbWriterEnv& env, KXlsbRecordWriter& out);
 
   void WriteTableStyles();
+  /// Where the file listed them, or the book holds slicers or slicer styles.
   void WriteSlicerStyles();
+
+  /// Where the file listed them.
+  void WriteTimelineStyles();
 
  private:
   struct Element {
@@ -31,13 +35,22 @@ class KTableStyleWriter {
     std::vector<Element> slicerElements;
   };
 
+  struct TimelineStyleDxfs {
+    const TimelineStyle* style;
+    /// Type and format, in the file's order.
+    std::vector<std::pair<u32, u32>> elements;
+  };
+
   static TableStyleDxfs CollectTableStyleDxfs(KXlsbWriterEnv& env, const TableStyle& style);
   void WriteTableStyle(const TableStyleDxfs& entry);
   void WriteSlicerStyle(const TableStyleDxfs& entry);
+  void WriteTimelineStyle(const TimelineStyleDxfs& entry);
 
   const ITableStyles& host_;
   KXlsbRecordWriter& out_;
   std::vector<TableStyleDxfs> styles_;
+  std::vector<TimelineStyleDxfs> timelines_;
+  bool holdsSlicers_ = false;
 };
 
 }  // namespace xlsb

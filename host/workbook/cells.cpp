@@ -26,6 +26,7 @@ class Cells::RowCursor final : public IRowCursor {
         cell.formula.reset();
         cell.group = nullptr;
         next->Unpack(next->Payload(), cell);
+        cell.flagsByteAsRead = cells_.FlagsAt(next->Place());
       }
     }
     next_ = next;
@@ -61,10 +62,28 @@ void Cells::AppendWithFormula(const Cell& cell, FormulaId formula, u32 group) {
   formulaEntries_.push_back({packed.Payload(), formula, group});
   packed.SetFormulaIndex(formulaEntries_.size() - 1);
   Append(packed);
+  NoteFlags(cell);
 }
 
 // Packed in place: a copy through the stack stalls, since it is stored in halves and loaded whole.
-void Cells::SetCell(const Cell& cell) { NoteAppended(cells_.emplace_back(cell)); }
+void Cells::SetCell(const Cell& cell) {
+  NoteAppended(cells_.emplace_back(cell));
+  NoteFlags(cell);
+}
+
+inline void Cells::NoteFlags(const Cell& cell) {
+  if (cell.flagsByteAsRead != 0) {
+    flagBytes_[PackedCell::PlaceOf(cell.address)] = cell.flagsByteAsRead;
+  } else if (!flagBytes_.empty()) {
+    flagBytes_.erase(PackedCell::PlaceOf(cell.address));
+  }
+}
+
+inline u8 Cells::FlagsAt(u64 place) const {
+  if (flagBytes_.empty()) return 0;
+  const auto found = flagBytes_.find(place);
+  return found != flagBytes_.end() ? found->second : u8{0};
+}
 
 void Cells::SetFormulaCell(const Cell& cell, TokenSpan formula) {
   AppendWithFormula(cell, formulas_.Add(formula), kNoGroup);
@@ -91,6 +110,7 @@ void Cells::SetGroupMember(const Cell& cell, CellAddress anchor) {
 inline void Cells::Unpack(const PackedCell& packed, StoredCell& cell) const {
   cell.formula.reset();
   cell.group = nullptr;
+  cell.flagsByteAsRead = FlagsAt(packed.Place());
   if (!packed.HasFormula()) return packed.Unpack(packed.Payload(), cell);
 
   const auto& entry = formulaEntries_[packed.Payload()];

@@ -53,6 +53,8 @@ class Cells final : public ICells {
   void Unpack(const PackedCell& packed, StoredCell& cell) const;
   const Sequence& Ordered() const;
   void NoteReplaced(const PackedCell& packed) const;
+  void NoteFlags(const Cell& cell);
+  u8 FlagsAt(u64 place) const;
 
   // Deques grow without holding their content twice.
   mutable Sequence cells_;
@@ -67,6 +69,8 @@ class Cells final : public ICells {
   std::optional<CellRange> declaredRange_;
   FormulaPool formulas_;
   std::unordered_map<u64, u32> groupsByAnchor_;
+  /// Few cells have flags, so they are kept apart, by place.
+  std::unordered_map<u64, u8> flagBytes_;
 };
 
 }  // namespace host

@@ -18,6 +18,7 @@
 #include "host/workbook/cells.h"
 #include "host/workbook/data_sources.h"
 #include "host/workbook/macros.h"
+#include "host/workbook/metadata_types.h"
 #include "host/workbook/range_features.h"
 #include "host/workbook/sheet_layout.h"
 #include "host/workbook/sheet_settings.h"
@@ -88,6 +89,7 @@ std::unique_ptr<Interface> CreateService(BookService id, Book& book) {
     case BookService::Calendars: return Create<CustomCalendars>(book);
     case BookService::PackageKeptParts: return Create<PackageKeptParts>(book);
     case BookService::KeptParts: return Create<BookKeptParts>(book);
+    case BookService::MetadataTypes: return Create<MetadataTypes>(book);
     case BookService::ValidationExtensions: return Create<ValidationExtensions>(book);
     case BookService::XmlMaps: return Create<XmlMaps>(book);
     case BookService::Settings: return Create<BookSettings>(book);

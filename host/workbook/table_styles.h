@@ -17,6 +17,12 @@ class TableStyles final : public ITableStyles {
   TableStyleId Add(const TableStyle& style) override;
   const DefaultTableStyles& Defaults() const override { return defaults_; }
   void SetDefaults(const DefaultTableStyles& defaults) override { defaults_ = defaults; }
+  bool SlicerStylesListed() const override { return slicerStylesListed_; }
+  void SetSlicerStylesListed(bool listed) override { slicerStylesListed_ = listed; }
+  const std::optional<TimelineStyles>& Timelines() const override { return timelines_; }
+  void SetTimelines(std::optional<TimelineStyles> timelines) override {
+    timelines_ = std::move(timelines);
+  }
 
  private:
   void Put(TableStyleId id, TableStyle style);
@@ -25,6 +31,8 @@ class TableStyles final : public ITableStyles {
   std::vector<TableStyle> styles_;
   std::unordered_map<WStr, TableStyleId> idsByUpperName_;
   DefaultTableStyles defaults_;
+  bool slicerStylesListed_ = false;
+  std::optional<TimelineStyles> timelines_;
 };
 
 }  // namespace host

@@ -39,9 +39,12 @@ Borders DecodeBrtBorder(FieldCursor fields) {
 void EncodeBrtBorder(FieldWriter& out, const Borders& borders, const IStyles& styles) {
   const bool up = borders.diagonalUp.style != LineStyle::None;
   const bool down = borders.diagonalDown.style != LineStyle::None;
-  const auto& diagonal = down || !up ? borders.diagonalDown : borders.diagonalUp;
-  constexpr u32 kOwned = kDiagonalDown.Mask() | kDiagonalUp.Mask();
-  out.U8(KeepUnowned(borders.flagsAsRead, kOwned, kDiagonalDown.If(down) | kDiagonalUp.If(up)));
+  // A direction without a line draws nothing, and stays as the file gave it, with its colour.
+  const u8 readFlags = borders.flagsAsRead.value_or(0);
+  const bool readUpOnly = kDiagonalUp.In(readFlags) && !kDiagonalDown.In(readFlags);
+  const auto& diagonal = down || (!up && !readUpOnly) ? borders.diagonalDown : borders.diagonalUp;
+  const u32 owned = up || down ? kDiagonalDown.Mask() | kDiagonalUp.Mask() : 0;
+  out.U8(KeepUnowned(borders.flagsAsRead, owned, kDiagonalDown.If(down) | kDiagonalUp.If(up)));
   for (const auto& side : {borders.top, borders.bottom, borders.left, borders.right, diagonal}) {
     out.U8(side.style)
         .U8(side.unusedByteAsRead)

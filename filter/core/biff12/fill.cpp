@@ -47,24 +47,25 @@ XlsbColor DecodeFillColor(FieldCursor& fields) {
 
 double DecodeStopPosition(FieldCursor& fields) { return FiniteNumber(fields); }
 
-Gradient DecodeGradientGeometry(FieldCursor& fields, FillKind kind) {
-  Gradient linear;
-  linear.angle = FiniteNumber(fields);
-  Gradient path;
-  for (double* edge : {&path.left, &path.right, &path.top, &path.bottom}) {
+// A linear gradient has no edges, and one from the centre no angle; a file may fill them all the
+// same, and they are kept as read.
+Gradient DecodeGradientGeometry(FieldCursor& fields) {
+  Gradient gradient;
+  gradient.angle = FiniteNumber(fields);
+  for (double* edge : {&gradient.left, &gradient.right, &gradient.top, &gradient.bottom}) {
     *edge = FiniteNumber(fields);
   }
-  return kind == FillKind::PathGradient ? path : linear;
+  return gradient;
 }
 
 void EncodeGradientGeometry(FieldWriter& out, const XlsbFill& fill) {
   const Gradient& gradient = fill.gradient;
-  if (fill.kind == FillKind::PathGradient) {
-    out.U32(kPathGradient).F64(0);
-    out.F64(gradient.left).F64(gradient.right).F64(gradient.top).F64(gradient.bottom);
-  } else {
-    out.U32(kLinearGradient).F64(gradient.angle).F64(0).F64(0).F64(0).F64(0);
-  }
+  out.U32(fill.kind == FillKind::PathGradient ? kPathGradient : kLinearGradient)
+      .F64(gradient.angle)
+      .F64(gradient.left)
+      .F64(gradient.right)
+      .F64(gradient.top)
+      .F64(gradient.bottom);
 }
 
 XlsbFill DecodeBrtFill(FieldCursor fields) {
@@ -72,9 +73,10 @@ XlsbFill DecodeBrtFill(FieldCursor fields) {
   const auto foreground = DecodeFillColor(fields);
   const auto background = DecodeFillColor(fields);
   XlsbFill fill;
+  const ByteView gradientFields = FieldCursor(fields).Take(fields.Left());
   fill.kind = MapFillPattern(pattern, fields.U32());
   if (fill.IsGradient()) {
-    fill.gradient = DecodeGradientGeometry(fields, fill.kind);
+    fill.gradient = DecodeGradientGeometry(fields);
     const u32 stopCount = fields.Count(kStopSize);
     if (stopCount > kMostGradientStops) Throw(kLimitExceeded);
     fill.gradient.stops.resize(stopCount);
@@ -86,6 +88,9 @@ XlsbFill DecodeBrtFill(FieldCursor fields) {
     // Even a fill without a pattern names its colours, most often the system's.
     fill.foreground = foreground;
     fill.background = background;
+    if (gradientFields.size() >= kGradientSize + sizeof(u32)) {
+      fill.gradientFieldsAsRead.assign(gradientFields.begin(), gradientFields.end());
+    }
   }
   return fill;
 }
@@ -96,7 +101,11 @@ void EncodeBrtFill(FieldWriter& out, const XlsbFill& fill, const IStyles& styles
       .Write(EncodeColor(colors.foreground, styles, WithRgb::Yes))
       .Write(EncodeColor(colors.background, styles, WithRgb::Yes));
   if (!fill.IsGradient()) {
-    out.Zeros(kGradientSize).U32(0);
+    if (fill.gradientFieldsAsRead.empty()) {
+      out.Zeros(kGradientSize).U32(0);
+    } else {
+      out.Write(fill.gradientFieldsAsRead);
+    }
     return;
   }
   EncodeGradientGeometry(out, fill);

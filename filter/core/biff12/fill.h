@@ -12,8 +12,9 @@ namespace xlsb {
 XlsbFill DecodeBrtFill(FieldCursor fields);
 void EncodeBrtFill(FieldWriter& out, const XlsbFill& fill, const IStyles& styles);
 
-/// The angle and the edges that follow a gradient's type, as far as `kind` uses them.
-Gradient DecodeGradientGeometry(FieldCursor& fields, FillKind kind);
+/// The angle and the edges that follow a gradient's type, each as read, whether or not the kind of
+/// gradient uses it.
+Gradient DecodeGradientGeometry(FieldCursor& fields);
 
 /// The type, the angle and the edges.
 void EncodeGradientGeometry(FieldWriter& out, const XlsbFill& fill);

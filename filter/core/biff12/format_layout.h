@@ -133,6 +133,7 @@ namespace style_layout {
 inline constexpr Flag kBuiltIn{0};
 inline constexpr Flag kHidden{1};
 inline constexpr Flag kCustomized{2};
+inline constexpr u32 kOwned = kBuiltIn.Mask() | kHidden.Mask() | kCustomized.Mask();
 
 /// The built-in styles for the levels of an outline, of rows and of columns.
 constexpr bool IsOutlineStyle(u8 builtInId) {
@@ -147,6 +148,7 @@ namespace table_style_layout {
 
 inline constexpr Flag kForPivotTables{1};
 inline constexpr Flag kForTables{2};
+inline constexpr u32 kOwned = kForPivotTables.Mask() | kForTables.Mask();
 
 }  // namespace table_style_layout
 

@@ -53,6 +53,8 @@ inline constexpr Flag kFullCalcOnLoad{0};
 
 namespace cell_record {
 inline constexpr BitField kXfIndex{0, 24};
+/// Whether phonetic text shows, and bits that mean nothing; none are the model's.
+inline constexpr BitField kFlagsByte{24, 8};
 
 /// Of a formula cell's flags, and of an array formula's.
 inline constexpr Flag kAlwaysCalculate{1};

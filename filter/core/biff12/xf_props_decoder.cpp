@@ -98,7 +98,7 @@ class KXfPropsDecoder {
     using namespace fill_layout;
     const u32 gradientType = fields_.U32();
     const auto kind = MapFillPattern(kGradientPattern, gradientType);
-    auto gradient = DecodeGradientGeometry(fields_, kind);
+    auto gradient = DecodeGradientGeometry(fields_);
     dxf_.mask.Add(Attribute::Fill);
     if (gradientType > kPathGradient) return;
     dxf_.fill.kind = kind;

@@ -49,7 +49,9 @@ void KCellWriter::Write(std::span<const StoredCell> cells) {
 }
 
 inline KXlsbRecordWriter& KCellWriter::BeginCell(RecordType type, const Cell& cell, u32 xf) {
-  return out_.BeginRecord(type).I32(cell.address.column).U32(cell_record::kXfIndex.With(xf));
+  return out_.BeginRecord(type)
+      .I32(cell.address.column)
+      .U32(cell_record::kXfIndex.With(xf) | cell_record::kFlagsByte.With(cell.flagsByteAsRead));
 }
 
 inline KXlsbRecordWriter& KCellWriter::BeginCell(RecordType type, const Cell& cell) {

@@ -177,5 +177,41 @@ TEST(CellReader, OnlyTheNextCellIsMarkedAndOnlyByADynamicArrayBlock) {
   }
 }
 
+// As Excel describes dynamic arrays, with a flag and a version that a later one may change.
+TEST(CellReader, TheTypeOfADynamicArraysMetadataKeepsItsFlagsAndVersion) {
+  const Record type = Record{BrtMdtinfo, Hex("b1c06ad8 e0fd0100")}.Text(u"XLDAPR");
+  auto package = PackageWithCells(
+      {.cells = Records{RowHeader(0), Record{BrtCellMeta}.U32(1), MemberCell(0, 2, 0, 0),
+                        Record{BrtArrFmla}.Rfx(0, 0, 0, 0).U8(0).Formula(kConstantTwo)}});
+  package.Add(kWorkbookPart, PartKind::Metadata, kMetadataPart,
+              Records{Record{BrtBeginEsmdtinfo}.U32(1),
+                      type,
+                      {BrtEndEsmdtinfo},
+                      Record{BrtBeginEsfmd}.U32(1).Text(u"XLDAPR"),
+                      {BrtBeginDynamicArrayPr},
+                      {BrtEndEsfmd},
+                      Record{BrtBeginEsmdb}.U32(1).U32(1),
+                      Record{BrtMdb}.U32(1).U32(1).U32(0),
+                      {BrtEndEsmdb}});
+
+  EXPECT_THAT(Resave(package).RecordsOf(kMetadataPart), testing::Contains(type));
+}
+
+// The byte after a cell's format, as real files fill it: phonetic text shown, and bits that mean
+// nothing; in every kind of cell, with a formula too.
+TEST(CellReader, EachCellKeepsTheFlagsOfItsRecord) {
+  const Records cells = {
+      {BrtCellBlank, Hex("00000000 000000 01")},
+      {BrtCellRk, Hex("01000000 010000 80 0000f03f")},
+      {BrtCellError, Hex("02000000 000000 10 07")},
+      {BrtCellBool, Hex("03000000 000000 01 01")},
+      {BrtCellReal, Hex("04000000 000000 81 9a9999999999f13f")},
+      Record{BrtCellSt, Hex("05000000 000000 01")}.Text(u"ab"),
+      Record{BrtFmlaNum, Hex("06000000 000000 01 0000000000000040 0000")}.Formula("1e 0200"),
+  };
+  const auto saved = CellsOf(Resave(PackageWithCells({.cells = Records{RowHeader(0)} + cells})));
+  EXPECT_EQ(saved, cells);
+}
+
 }  // namespace
 }  // namespace test

@@ -26,8 +26,8 @@ Record PatternFill(u32 pattern, std::string_view colors) {
 }
 
 // A group of records that Excel 2010 added to the styles part.
-Records Extension(const Records& inside) {
-  return Records{Record{BrtFRTBegin}.U32(0x0E02)} + inside + Records{{BrtFRTEnd}};
+Records Extension(const Records& inside, u32 version = 0x0E02) {
+  return Records{Record{BrtFRTBegin}.U32(version)} + inside + Records{{BrtFRTEnd}};
 }
 
 Records ExtendedDxfs(const Records& formats) {
@@ -76,12 +76,6 @@ TEST(StylesWriter, PlainBookHasTheGroupsThatExcelNeedsAndNoOther) {
                                      BrtEndDXFs,
                                      BrtBeginTableStyles,
                                      BrtEndTableStyles,
-                                     BrtFRTBegin,
-                                     BrtBeginStyleSheetExt14,
-                                     BrtBeginSlicerStyles,
-                                     BrtEndSlicerStyles,
-                                     BrtEndStyleSheetExt14,
-                                     BrtFRTEnd,
                                      BrtEndStyleSheet};
   EXPECT_EQ(TypesOf(SavedStyles({})), expected);
 }
@@ -135,6 +129,17 @@ TEST(StylesWriter, SolidAndGradientFillsComeBack) {
       PatternFill(1, "03410000ffffffff 03400000000000ff"),
       gradient(0, {45, 0, 0, 0, 0}),
       gradient(1, {0, 0.1, 0.2, 0.3, 0.4}),
+      // Fields that the kind of fill does not use, filled: the edges of a linear gradient, the
+      // angle of one from the centre, and a gradient's fields after a pattern's colours.
+      gradient(0, {90, 0.5, 0.5, 0.25, 0.25}),
+      gradient(1, {30, 0.1, 0.2, 0.3, 0.4}),
+      Record{BrtFill}
+          .U32(1)
+          .Raw("03410000ffffffff 03400000000000ff")
+          .U32(1)
+          .F64(45)
+          .Zeros(32)
+          .U32(1),
       // A solid fill shows neither system colour, but they tell the fills apart.
       PatternFill(1, "03400000000000ff 03410000ffffffff"),
       PatternFill(1, "03160000c0c0c0ff 03410000ffffffff"),
@@ -184,10 +189,15 @@ TEST(StylesWriter, FontsFillsBordersAndPaletteKeepWhatTheFileNames) {
   const std::string line = "0100 03400000000000ff";
   // Flags and bytes that mean nothing, filled.
   const std::string oddLine = "015a 03400000000000ff";
+  const std::string realNoLine = "0000 0100000000000000";
   const Records borders = {
       {BrtBorder, Hex("00" + noLine + noLine + noLine + noLine + noLine)},
       {BrtBorder, Hex("00" + line + line + line + line + noLine)},
       {BrtBorder, Hex("f4" + oddLine + oddLine + oddLine + oddLine + "005a 03400000000000ff")},
+      // A diagonal down, then up, without a line, with the sides of a real file.
+      {BrtBorder, Hex("01" + realNoLine + realNoLine + realNoLine + realNoLine + realNoLine)},
+      {BrtBorder,
+       Hex("02" + realNoLine + realNoLine + realNoLine + realNoLine + "0000 05000000112233ff")},
   };
   Records palette = {{BrtBeginColorPalette}, {BrtBeginIndexedColors}};
   for (u32 i = 0; i < 64; ++i) {
@@ -197,10 +207,14 @@ TEST(StylesWriter, FontsFillsBordersAndPaletteKeepWhatTheFileNames) {
   palette[4] = {BrtIndexedColor, Hex("dd080600")};
   palette.insert(palette.end(), {{BrtEndIndexedColors}, {BrtEndColorPalette}});
 
-  const auto saved =
-      SavedStyles(fonts + fills + borders + StyleXfs({kStyleXf}) +
-                  CellXfs({{}, {.font = 1}, {.font = 2, .border = 1}, {.border = 2}}) +
-                  Records{StyleRecord(0, kBuiltIn, 0, u"Normal")} + palette);
+  const auto saved = SavedStyles(fonts + fills + borders + StyleXfs({kStyleXf}) +
+                                 CellXfs({{},
+                                          {.font = 1},
+                                          {.font = 2, .border = 1},
+                                          {.border = 2},
+                                          {.border = 3},
+                                          {.border = 4}}) +
+                                 Records{StyleRecord(0, kBuiltIn, 0, u"Normal")} + palette);
   EXPECT_EQ(AllOf(saved, BrtFont), fonts);
   EXPECT_EQ(AllOf(saved, BrtFill), fills);
   EXPECT_EQ(AllOf(saved, BrtBorder), borders);
@@ -310,8 +324,11 @@ TEST(StylesWriter, NoStyleIsLostToAnotherOfItsName) {
       StyleRecord(5, 3, 8, u"Hyperlink"),
       StyleRecord(6, 3, 8, u"Hyperlink"),
       StyleRecord(7, 5, 20, u"Input"),
+      // Flags that mean nothing, filled, of a built-in style and of the user's own.
+      StyleRecord(8, 0x8011, 4, u"Currency"),
+      StyleRecord(9, 0x7f40, 0, u"Mine"),
   };
-  EXPECT_EQ(AllOf(SavedStyles(StyleXfs(std::vector(8, kStyleXf)) + styles), BrtStyle), styles);
+  EXPECT_EQ(AllOf(SavedStyles(StyleXfs(std::vector(10, kStyleXf)) + styles), BrtStyle), styles);
 }
 
 TEST(StylesWriter, StylesKeepTheirIds) {
@@ -527,7 +544,8 @@ TEST(StylesWriter, TableAndSlicerStylesComeBackWithTheirFormats) {
   };
   const Records tableStyles = {
       Record{BrtBeginTableStyles}.U32(2).Text(u"Mine").Text(u"PivotStyleMedium9"),
-      Record{BrtBeginTableStyle}.U16(4).U32(2).Text(u"Mine"),
+      // The flags that mean nothing, filled.
+      Record{BrtBeginTableStyle}.U16(0x8095).U32(2).Text(u"Mine"),
       element(0, 1, 1),
       element(5, 3, 0),
       {BrtEndTableStyle},
@@ -544,6 +562,49 @@ TEST(StylesWriter, TableAndSlicerStylesComeBackWithTheirFormats) {
   EXPECT_EQ(Open(PackageWithStyles(records))->Get<ITableStyles>().Find(u"Slice"), 286u);
   EXPECT_EQ(Block(SavedStyles(records), BrtBeginDXFs, BrtEndStyleSheet),
             records + Records{{BrtEndStyleSheet}});
+}
+
+// As Excel 2013 writes them, after the slicer styles; the formats that the custom style's parts
+// name are of the extended list, and keep their places there.
+TEST(StylesWriter, TimelineStylesComeBackWithTheFormatsThatTheyName) {
+  constexpr u32 kExcel2013 = 0x0F03;
+  const auto element = [](u32 type, u32 dxf) {
+    return Record{BrtTimelineStyleElement}.U32(0).U32(type).U32(dxf);
+  };
+  const auto extendedDxfs =
+      ExtendedDxfs({DxfRecord({{29, "01"}}, BrtDxf14), DxfRecord({{28, "01"}}, BrtDxf14)});
+  const Records timelines = {
+      {BrtBeginTimelineStylesheetExt15},
+      Record{BrtBeginTimelineStyles}.U32(0).Text(u"Dates"),
+      Record{BrtBeginTimelineStyle}.U32(0).Text(u"Dates"),
+      {BrtBeginTimelineStyleElements},
+      element(3, 1),
+      element(0, 0),
+      {BrtEndTimelineStyleElements},
+      {BrtEndTimelineStyle},
+      {BrtEndTimelineStyles},
+      {BrtEndTimelineStylesheetExt15},
+  };
+  const auto records =
+      Extension(extendedDxfs) +
+      Extension(SlicerStyles(u"SlicerStyleLight1", u"Slice", SlicerStyleElement(0))) +
+      Extension(timelines, kExcel2013);
+  EXPECT_EQ(Block(SavedStyles(records), BrtFRTBegin, BrtEndStyleSheet),
+            records + Records{{BrtEndStyleSheet}});
+}
+
+// Nearly every file that Excel 2013 wrote holds the group only to name the default style.
+TEST(StylesWriter, TheDefaultTimelineStyleComesBackWithoutAnyOther) {
+  const Records timelines = {
+      {BrtBeginTimelineStylesheetExt15},
+      Record{BrtBeginTimelineStyles}.U32(0).Text(u"TimeSlicerStyleLight1"),
+      {BrtEndTimelineStyles},
+      {BrtEndTimelineStylesheetExt15},
+  };
+  const auto saved = SavedStyles(Extension(timelines, 0x0F03));
+  EXPECT_EQ(Block(saved, BrtBeginTimelineStylesheetExt15, BrtEndTimelineStylesheetExt15),
+            timelines);
+  EXPECT_TRUE(AllOf(saved, BrtBeginSlicerStyles).empty()) << "the file had no slicer styles";
 }
 
 }  // namespace
