@@ -36,11 +36,18 @@ struct NumberToken {
 
 struct BoolToken {
   bool value = false;
+  /// The byte of a file, in which any value but 0 is TRUE; a save keeps it while it says `value`.
+  /// None in one made in the host.
+  std::optional<u8> byteAsRead{};
   bool operator==(const BoolToken&) const = default;
 };
 
 struct StringToken {
   WStr text;
+  /// Of the list of a validation, which reads with the host's list separator: the text as the file
+  /// had it, with NULs between the entries. A save keeps it while it reads as `text`; none in one
+  /// made in the host.
+  std::optional<WStr> textAsRead{};
   bool operator==(const StringToken&) const = default;
 };
 
@@ -311,6 +318,15 @@ using Token = std::variant<IntegerToken, NumberToken, BoolToken, StringToken, Er
                            SpaceToken, CachedResultToken, VolatileMarkToken>;
 using TokenVector = std::vector<Token>;
 using TokenSpan = std::span<const Token>;
+
+/// The formula without its volatile mark, which stands first where there is one: what a test of
+/// the formula's operands looks at.
+inline TokenSpan WithoutVolatileMark(TokenSpan tokens) {
+  if (!tokens.empty() && std::holds_alternative<VolatileMarkToken>(tokens.front())) {
+    return tokens.subspan(1);
+  }
+  return tokens;
+}
 
 /// Moves the relative parts of a reference, wrapping at the edge of the grid. A deleted one, and
 /// one that keeps places, have nothing to move.

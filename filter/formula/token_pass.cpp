@@ -97,7 +97,7 @@ void KTokenPass::ReadUnclassedToken(u8 id) {
     case Ptg::Extended: return ReadList();
     case Ptg::Attr: return ReadAttr();
     case Ptg::Err: return stack_.PushOperand(ErrorToken{MapBiffErrorToHostError(rgce_.U8())});
-    case Ptg::Bool: return stack_.PushOperand(BoolToken{rgce_.U8() != 0});
+    case Ptg::Bool: return stack_.PushOperand(BoolOfByte(rgce_.U8()));
     case Ptg::Int: return stack_.PushOperand(IntegerToken{rgce_.U16()});
     case Ptg::Num: return stack_.PushOperand(NumberToken{rgce_.F64()});
     default: break;

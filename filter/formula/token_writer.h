@@ -26,6 +26,8 @@ class KTokenWriter {
   void Write(const NumberToken& token);
   void Write(const BoolToken& token);
   void Write(const StringToken& token);
+  /// With the NULs of a list as the file had them, while it reads the same.
+  const WStr& TextToWrite(const StringToken& token) const;
   void Write(const ErrorToken& token);
   void Write(const PunctuationToken& token);
   void Write(const JumpToken& token);

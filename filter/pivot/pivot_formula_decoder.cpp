@@ -25,7 +25,7 @@ bool KXlsbPivotFormulaDecoder::ReadToken() {
     case Ptg::MissArg: return Append(PunctuationToken{Punctuation::MissingArgument});
     case Ptg::Str: return Append(StringToken{rgce_.Chars(rgce_.U16())});
     case Ptg::Err: return Append(ErrorToken{MapBiffErrorToHostError(rgce_.U8())});
-    case Ptg::Bool: return Append(BoolToken{rgce_.U8() != 0});
+    case Ptg::Bool: return Append(BoolOfByte(rgce_.U8()));
     case Ptg::Int: return Append(IntegerToken{rgce_.U16()});
     case Ptg::Num: return Append(NumberToken{rgce_.F64()});
     case Ptg::Extended: return ReadExtended();

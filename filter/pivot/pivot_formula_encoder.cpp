@@ -50,7 +50,7 @@ bool KXlsbPivotFormulaEncoder::Write(const VolatileMarkToken& token) {
 }
 
 bool KXlsbPivotFormulaEncoder::Write(const BoolToken& token) {
-  buffer_.rgce.U8(Ptg::Bool).U8(token.value);
+  buffer_.rgce.U8(Ptg::Bool).U8(BoolByte(token));
   return true;
 }
 
