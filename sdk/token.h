@@ -158,6 +158,17 @@ struct VolatileMarkToken {
   bool operator==(const VolatileMarkToken&) const = default;
 };
 
+/// A mark of a kind that the host does not read, such as the one of a formula that sets what a
+/// name of a macro stands for, as a file kept it among the tokens: its kind and its data word. It
+/// is no operand, and stands first wherever it is in the tokens, after the volatile mark.
+struct KeptMarkToken {
+  u8 kind = 0;
+  u16 data = 0;
+  /// It also marks the formula as one that is worked out at every change.
+  bool marksVolatile = false;
+  bool operator==(const KeptMarkToken&) const = default;
+};
+
 /// A call of a function of the host's library. The first argument of LET and LAMBDA is the name
 /// that stands for them.
 struct FunctionToken {
@@ -315,7 +326,7 @@ struct CachedResultToken {
 using Token = std::variant<IntegerToken, NumberToken, BoolToken, StringToken, ErrorToken,
                            MatrixToken, OperatorToken, PunctuationToken, JumpToken, FunctionToken,
                            RefToken, NameToken, UnionToken, TableRefToken, ExternalTableRefToken,
-                           SpaceToken, CachedResultToken, VolatileMarkToken>;
+                           SpaceToken, CachedResultToken, VolatileMarkToken, KeptMarkToken>;
 using TokenVector = std::vector<Token>;
 using TokenSpan = std::span<const Token>;
 

@@ -21,6 +21,7 @@ void KTokenWriter::Run(TokenSpan tokens, XlsbFormulaKind kind, bool markVolatile
   volatile_ = markVolatile && !tokens.empty();
   volatileMark_.reset();
   spaceMarksVolatile_ = false;
+  keptMarks_.clear();
 
   revision_.reset();
   if (kind == XlsbFormulaKind::Revision) revision_.emplace(env_, buffer_.rgcb);
@@ -35,9 +36,12 @@ void KTokenWriter::Run(TokenSpan tokens, XlsbFormulaKind kind, bool markVolatile
   if (kind == XlsbFormulaKind::Name && last && last->code == Operator::Union) {
     rgce_.InsertMemFunc(OperandClass::Reference);
   }
+  rgce_.InsertMarks(keptMarks_);
+  const bool markedVolatile =
+      spaceMarksVolatile_ || std::ranges::any_of(keptMarks_, &KeptMarkToken::marksVolatile);
   if (volatileMark_) {
     rgce_.MarkVolatile(volatileMark_->unusedAsRead);
-  } else if (volatile_ && !spaceMarksVolatile_) {
+  } else if (volatile_ && !markedVolatile) {
     rgce_.MarkVolatile(0);
   }
 }

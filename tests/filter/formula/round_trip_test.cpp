@@ -43,6 +43,10 @@ TEST_F(FormulaRoundTrip, KeepsMeaningAndBytes) {
       {"SUM(1)", "1e0100  19 10 2cc7"},
       {"{1}", "40 00000000 ffff1e34 0006 06c0 2501", "01000000 01000000  00 000000000000f03f"},
       {"RAND()", "19 01 0000  41 3f00"},
+      // Marks of kinds that the host does not read, one of which also marks the formula volatile.
+      {"1+2", "19 20 0700  1e0100  1e0200  03"},
+      {"RAND()", "19 21 0000  41 3f00"},
+      {"RAND()", "19 01 0000  19 20 0000  41 3f00"},
       {"INFO(A1)", "19 01 0000  44 00000000 00c0  41 f400"},
       {"SUMIF(#REF!,#REF!)", "2b 000000000000000000000000  4a 000000000000  42 02 5901"},
       // Excel marks no formula volatile for a range operator.
@@ -190,6 +194,9 @@ TEST_F(FormulaRoundTrip, RewritesWhatHasNoMeaningOfItsOwn) {
       {{"a result whose subexpression ends within a token",
         "46 00000000 0300  24 00000000 0000  24 00000000 0000  0f", "00000000"},
        "24 00000000 0000  24 00000000 0000  0f"},
+      {{"a mark of a kind that the host does not read, within the formula",
+        "1e0100  19 20 0000  1e0200  03"},
+       "19 20 0000  1e0100  1e0200  03"},
       {{"a reversed area", "25 05000000 01000000 03c0 01c0"}, "25 01000000 05000000 01c0 03c0"},
       {{"a sheet that is not there", "5a 0700 01000000 0100"}, "5c 0300 000000000000"},
       {{"a table that is not there", "18 19 0100 0000 08000000 0000 0000"}, "1c 17"},
