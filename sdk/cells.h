@@ -13,6 +13,9 @@ struct Cell {
   FormatId format = kNoFormat;
   /// Of a formula: it is calculated whenever anything is.
   bool alwaysCalculate = false;
+  /// Of a formula: the file's flags, of which a save changes only whether it is always
+  /// calculated. None for a formula without a file behind it.
+  std::optional<u16> formulaFlagsAsRead;
   /// Of a number without a formula: it is saved in eight bytes even where a shorter form holds it
   /// exactly, as the file it came from had it.
   bool wideNumber = false;

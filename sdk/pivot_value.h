@@ -53,9 +53,9 @@ struct PivotReferenceToken {
   bool operator==(const PivotReferenceToken&) const = default;
 };
 
-using PivotToken =
-    std::variant<NumberToken, BoolToken, StringToken, ErrorToken, OperatorToken, PunctuationToken,
-                 FunctionToken, PivotReferenceToken, IntegerToken, SpaceToken, VolatileMarkToken>;
+using PivotToken = std::variant<NumberToken, BoolToken, StringToken, ErrorToken, OperatorToken,
+                                PunctuationToken, FunctionToken, PivotReferenceToken, IntegerToken,
+                                SpaceToken, VolatileMarkToken, KeptMarkToken>;
 
 /// In reverse Polish order.
 using PivotFormula = std::vector<PivotToken>;

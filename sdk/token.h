@@ -36,11 +36,18 @@ struct NumberToken {
 
 struct BoolToken {
   bool value = false;
+  /// The byte of a file, in which any value but 0 is TRUE; a save keeps it while it says `value`.
+  /// None in one made in the host.
+  std::optional<u8> byteAsRead{};
   bool operator==(const BoolToken&) const = default;
 };
 
 struct StringToken {
   WStr text;
+  /// Of the list of a validation, which reads with the host's list separator: the text as the file
+  /// had it, with NULs between the entries. A save keeps it while it reads as `text`; none in one
+  /// made in the host.
+  std::optional<WStr> textAsRead{};
   bool operator==(const StringToken&) const = default;
 };
 
@@ -149,6 +156,17 @@ struct VolatileMarkToken {
   /// the host.
   u16 unusedAsRead = 0;
   bool operator==(const VolatileMarkToken&) const = default;
+};
+
+/// A mark of a kind that the host does not read, such as the one of a formula that sets what a
+/// name of a macro stands for, as a file kept it among the tokens: its kind and its data word. It
+/// is no operand, and stands first wherever it is in the tokens, after the volatile mark.
+struct KeptMarkToken {
+  u8 kind = 0;
+  u16 data = 0;
+  /// It also marks the formula as one that is worked out at every change.
+  bool marksVolatile = false;
+  bool operator==(const KeptMarkToken&) const = default;
 };
 
 /// A call of a function of the host's library. The first argument of LET and LAMBDA is the name
@@ -308,9 +326,18 @@ struct CachedResultToken {
 using Token = std::variant<IntegerToken, NumberToken, BoolToken, StringToken, ErrorToken,
                            MatrixToken, OperatorToken, PunctuationToken, JumpToken, FunctionToken,
                            RefToken, NameToken, UnionToken, TableRefToken, ExternalTableRefToken,
-                           SpaceToken, CachedResultToken, VolatileMarkToken>;
+                           SpaceToken, CachedResultToken, VolatileMarkToken, KeptMarkToken>;
 using TokenVector = std::vector<Token>;
 using TokenSpan = std::span<const Token>;
+
+/// The formula without its volatile mark, which stands first where there is one: what a test of
+/// the formula's operands looks at.
+inline TokenSpan WithoutVolatileMark(TokenSpan tokens) {
+  if (!tokens.empty() && std::holds_alternative<VolatileMarkToken>(tokens.front())) {
+    return tokens.subspan(1);
+  }
+  return tokens;
+}
 
 /// Moves the relative parts of a reference, wrapping at the edge of the grid. A deleted one, and
 /// one that keeps places, have nothing to move.

@@ -17,8 +17,10 @@ void WriteExternNameRef(FieldWriter& out, const RefToken& ref) {
 
   const auto& range = ref.range;
   const auto firstColumn = ColumnWord(range.firstColumn, ref.firstAbsolute);
-  if (ref.deleted) {
-    out.Zeros((ref.isArea ? 4 : 2) * sizeof(u16));
+  if (ref.deleted && ref.isArea) {
+    out.U16(range.firstRow).U16(range.lastRow).U16(range.firstColumn).U16(range.lastColumn);
+  } else if (ref.deleted) {
+    out.U16(range.firstRow).U16(range.firstColumn);
   } else if (ref.isArea) {
     out.U16(range.firstRow).U16(range.lastRow);
     out.U16(firstColumn).U16(ColumnWord(range.lastColumn, ref.lastAbsolute));

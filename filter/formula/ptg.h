@@ -121,6 +121,14 @@ constexpr bool KeepsNameOperand(FunctionId id) {
   return id == FunctionId::Let || id == FunctionId::Lambda;
 }
 
+/// Of PtgBool, as the file had it while it holds the same truth.
+constexpr u8 BoolByte(const BoolToken& token) {
+  if (token.byteAsRead && (*token.byteAsRead != 0) == token.value) return *token.byteAsRead;
+  return token.value ? 1 : 0;
+}
+
+constexpr BoolToken BoolOfByte(u8 byte) { return {.value = byte != 0, .byteAsRead = byte}; }
+
 /// The byte after Ptg::Extended.
 enum class Eptg : u8 { List = 0x19, SxName = 0x1D };
 

@@ -136,6 +136,12 @@ void KRgceBuilder::InsertCachedResult(const CachedResultToken& result) {
 
 void KRgceBuilder::MarkVolatile(u16 unused) { InsertAttr(0, PtgAttr::Semi, unused); }
 
+void KRgceBuilder::InsertMarks(std::span<const KeptMarkToken> marks) {
+  const size_t tail = Size();
+  for (const auto& mark : marks) rgce_.U8(Ptg::Attr).U8(mark.kind).U16(mark.data);
+  MoveTail(tail, 0);
+}
+
 void KRgceBuilder::TakeLastAsValue() {
   if (OperandCount() == 0) Throw(kFormulaNotSaved);
   const auto token = rgce_.Editable().subspan(lastTokenStart_);

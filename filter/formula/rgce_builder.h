@@ -52,6 +52,8 @@ class KRgceBuilder {
 
   /// Puts the volatile mark in front of the formula, with what its data word held.
   void MarkVolatile(u16 unused);
+  /// Puts the marks in front of the formula, in their order.
+  void InsertMarks(std::span<const KeptMarkToken> marks);
 
   /// Gives the value class to the last token, when it has a class.
   void TakeLastAsValue();

@@ -50,6 +50,7 @@ void KTokenPass::Reset() {
   result_.failure = DecodeFailure::None;
   result_.markedVolatile = false;
   volatileMark_.reset();
+  keptMarks_.clear();
   cachedResults_.clear();
 }
 
@@ -64,8 +65,9 @@ void KTokenPass::Finish() {
   }
   stack_.RemoveOpenJumps();
   stack_.DropTrailingSpaces();
-  if (volatileMark_ && !result_.tokens.empty()) {
-    result_.tokens.insert(result_.tokens.begin(), *volatileMark_);
+  if (!result_.tokens.empty()) {
+    result_.tokens.insert(result_.tokens.begin(), keptMarks_.begin(), keptMarks_.end());
+    if (volatileMark_) result_.tokens.insert(result_.tokens.begin(), *volatileMark_);
   }
   if (!resolver_.HasExternalReferences() &&
       std::ranges::any_of(result_.tokens, RefersToOtherBook)) {
@@ -97,7 +99,7 @@ void KTokenPass::ReadUnclassedToken(u8 id) {
     case Ptg::Extended: return ReadList();
     case Ptg::Attr: return ReadAttr();
     case Ptg::Err: return stack_.PushOperand(ErrorToken{MapBiffErrorToHostError(rgce_.U8())});
-    case Ptg::Bool: return stack_.PushOperand(BoolToken{rgce_.U8() != 0});
+    case Ptg::Bool: return stack_.PushOperand(BoolOfByte(rgce_.U8()));
     case Ptg::Int: return stack_.PushOperand(IntegerToken{rgce_.U16()});
     case Ptg::Num: return stack_.PushOperand(NumberToken{rgce_.F64()});
     default: break;
@@ -186,8 +188,17 @@ void KTokenPass::ReadAttr() {
       if (!stack_.HasOpenJumps()) return Fail(DecodeFailure::WrongArgumentCount);
       if (!stack_.SkipsNextGoto()) stack_.PushJump(JumpKind::Goto);
       return;
-    default: return;
+    default: return KeepMark(kind, static_cast<u16>(data));
   }
+}
+
+/// A kind that skips bytes of its own is dropped with them.
+void KTokenPass::KeepMark(PtgAttr kind, u16 data) {
+  const auto bits = static_cast<u8>(kind);
+  if ((bits & static_cast<u8>(PtgAttr::Choose)) != 0) return;
+  const bool marksVolatile = (bits & static_cast<u8>(PtgAttr::Semi)) != 0;
+  result_.markedVolatile |= marksVolatile;
+  keptMarks_.push_back({bits, data, marksVolatile});
 }
 
 void KTokenPass::ReadCachedResult(Ptg ptg, OperandClass operandClass) {

@@ -44,6 +44,7 @@ class KTokenPass {
   void ReadClassedToken(Ptg ptg, OperandClass operandClass);
   void ReadExp();
   void ReadAttr();
+  void KeepMark(PtgAttr kind, u16 data);
   void ReadCachedResult(Ptg ptg, OperandClass operandClass);
   void PlaceCachedResults();
 
@@ -92,6 +93,8 @@ class KTokenPass {
   std::vector<PendingResult> cachedResults_;
   /// It takes no place among the operands, and goes in front of the tokens at the end.
   std::optional<VolatileMarkToken> volatileMark_;
+  /// As the volatile mark, behind it.
+  std::vector<KeptMarkToken> keptMarks_;
 };
 
 }  // namespace xlsb

@@ -32,10 +32,12 @@ bool HasRelativePart(const RefToken& ref) {
 
 void KTokenPass::ReadString() {
   auto text = rgce_.Chars(rgce_.U16());
-  if (source_ == FormulaSource::Validation) {
-    std::ranges::replace(text, u'\0', resolver_.Formulas().ListSeparator());
+  if (source_ != FormulaSource::Validation || text.find(u'\0') == WStr::npos) {
+    return stack_.PushOperand(StringToken{std::move(text)});
   }
-  stack_.PushOperand(StringToken{std::move(text)});
+  StringToken list{.text = text, .textAsRead = std::move(text)};
+  std::ranges::replace(list.text, u'\0', resolver_.Formulas().ListSeparator());
+  stack_.PushOperand(std::move(list));
 }
 
 void KTokenPass::ReadArray(OperandClass operandClass) {

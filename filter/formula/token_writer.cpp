@@ -1,5 +1,7 @@
 #include "filter/formula/token_writer.h"
 
+#include <algorithm>
+
 #include "filter/core/biff12/error_codes.h"
 #include "filter/formula/extra_data.h"
 #include "filter/writer/writer_env.h"
@@ -19,6 +21,7 @@ void KTokenWriter::Run(TokenSpan tokens, XlsbFormulaKind kind, bool markVolatile
   volatile_ = markVolatile && !tokens.empty();
   volatileMark_.reset();
   spaceMarksVolatile_ = false;
+  keptMarks_.clear();
 
   revision_.reset();
   if (kind == XlsbFormulaKind::Revision) revision_.emplace(env_, buffer_.rgcb);
@@ -33,9 +36,12 @@ void KTokenWriter::Run(TokenSpan tokens, XlsbFormulaKind kind, bool markVolatile
   if (kind == XlsbFormulaKind::Name && last && last->code == Operator::Union) {
     rgce_.InsertMemFunc(OperandClass::Reference);
   }
+  rgce_.InsertMarks(keptMarks_);
+  const bool markedVolatile =
+      spaceMarksVolatile_ || std::ranges::any_of(keptMarks_, &KeptMarkToken::marksVolatile);
   if (volatileMark_) {
     rgce_.MarkVolatile(volatileMark_->unusedAsRead);
-  } else if (volatile_ && !spaceMarksVolatile_) {
+  } else if (volatile_ && !markedVolatile) {
     rgce_.MarkVolatile(0);
   }
 }
@@ -54,10 +60,20 @@ void KTokenWriter::Write(const IntegerToken& token) {
 
 void KTokenWriter::Write(const NumberToken& token) { rgce_.Append(Ptg::Num).F64(token.value); }
 
-void KTokenWriter::Write(const BoolToken& token) { rgce_.Append(Ptg::Bool).U8(token.value); }
+void KTokenWriter::Write(const BoolToken& token) { rgce_.Append(Ptg::Bool).U8(BoolByte(token)); }
 
 void KTokenWriter::Write(const StringToken& token) {
-  rgce_.Append(Ptg::Str).WriteU16WString(WStrView(token.text).substr(0, kLongestFormulaString));
+  rgce_.Append(Ptg::Str).WriteU16WString(
+      WStrView(TextToWrite(token)).substr(0, kLongestFormulaString));
+}
+
+const WStr& KTokenWriter::TextToWrite(const StringToken& token) const {
+  if (!token.textAsRead || token.textAsRead->size() != token.text.size()) return token.text;
+  const auto separator = formulas_.ListSeparator();
+  const bool readsSame = std::ranges::equal(
+      *token.textAsRead, token.text,
+      [&](auto read, auto unit) { return read == unit || (read == u'\0' && unit == separator); });
+  return readsSame ? *token.textAsRead : token.text;
 }
 
 void KTokenWriter::Write(const ErrorToken& token) {

@@ -26,11 +26,14 @@ class KTokenWriter {
   void Write(const NumberToken& token);
   void Write(const BoolToken& token);
   void Write(const StringToken& token);
+  /// With the NULs of a list as the file had them, while it reads the same.
+  const WStr& TextToWrite(const StringToken& token) const;
   void Write(const ErrorToken& token);
   void Write(const PunctuationToken& token);
   void Write(const JumpToken& token);
   void Write(const SpaceToken& token);
   void Write(const VolatileMarkToken& token) { volatileMark_ = token; }
+  void Write(const KeptMarkToken& token) { keptMarks_.push_back(token); }
   void Write(const FunctionToken& token);
   void Write(const RefToken& token);
   void Write(const NameToken& token);
@@ -75,6 +78,7 @@ class KTokenWriter {
   /// As the tokens give it: in front of the formula, or in a space.
   std::optional<VolatileMarkToken> volatileMark_;
   bool spaceMarksVolatile_ = false;
+  std::vector<KeptMarkToken> keptMarks_;
 };
 
 }  // namespace xlsb

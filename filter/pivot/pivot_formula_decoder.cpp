@@ -6,6 +6,14 @@
 #include "sdk/formulas.h"
 
 namespace xlsb {
+namespace {
+
+constexpr bool IsJump(PtgAttr kind) {
+  return kind == PtgAttr::If || kind == PtgAttr::Goto || kind == PtgAttr::IfError ||
+         kind == PtgAttr::None;
+}
+
+}  // namespace
 
 std::optional<DecodedPivotFormula> KXlsbPivotFormulaDecoder::DecodeParsedFormula(
     FieldCursor fields) {
@@ -25,7 +33,7 @@ bool KXlsbPivotFormulaDecoder::ReadToken() {
     case Ptg::MissArg: return Append(PunctuationToken{Punctuation::MissingArgument});
     case Ptg::Str: return Append(StringToken{rgce_.Chars(rgce_.U16())});
     case Ptg::Err: return Append(ErrorToken{MapBiffErrorToHostError(rgce_.U8())});
-    case Ptg::Bool: return Append(BoolToken{rgce_.U8() != 0});
+    case Ptg::Bool: return Append(BoolOfByte(rgce_.U8()));
     case Ptg::Int: return Append(IntegerToken{rgce_.U16()});
     case Ptg::Num: return Append(NumberToken{rgce_.F64()});
     case Ptg::Extended: return ReadExtended();
@@ -65,7 +73,11 @@ bool KXlsbPivotFormulaDecoder::ReadAttr() {
   }
   if (kind == PtgAttr::Semi) return Append(VolatileMarkToken{static_cast<u16>(data)});
   if (kind == PtgAttr::Choose) rgce_.Skip((data + 1) * sizeof(u16));
-  return true;
+  // The jumps of a call are made anew with it, and a kind that skips bytes is dropped with them.
+  if (IsJump(kind) || (static_cast<u8>(kind) & static_cast<u8>(PtgAttr::Choose)) != 0) return true;
+  const auto bits = static_cast<u8>(kind);
+  return Append(
+      KeptMarkToken{bits, static_cast<u16>(data), (bits & static_cast<u8>(PtgAttr::Semi)) != 0});
 }
 
 bool KXlsbPivotFormulaDecoder::ReadFunc(OperandClass operandClass) {

@@ -49,8 +49,13 @@ bool KXlsbPivotFormulaEncoder::Write(const VolatileMarkToken& token) {
   return true;
 }
 
+bool KXlsbPivotFormulaEncoder::Write(const KeptMarkToken& token) {
+  buffer_.rgce.U8(Ptg::Attr).U8(token.kind).U16(token.data);
+  return true;
+}
+
 bool KXlsbPivotFormulaEncoder::Write(const BoolToken& token) {
-  buffer_.rgce.U8(Ptg::Bool).U8(token.value);
+  buffer_.rgce.U8(Ptg::Bool).U8(BoolByte(token));
   return true;
 }
 

@@ -24,6 +24,7 @@ class KXlsbPivotFormulaEncoder {
   bool Write(const NumberToken& token);
   bool Write(const SpaceToken& token);
   bool Write(const VolatileMarkToken& token);
+  bool Write(const KeptMarkToken& token);
   bool Write(const BoolToken& token);
   bool Write(const StringToken& token);
   bool Write(const ErrorToken& token);

@@ -218,7 +218,8 @@ void KCellReader::SetErrorFormula(FieldCursor& fields, Cell& cell, const Xf&) {
 }
 
 void KCellReader::SetFormulaCell(FieldCursor& fields, Cell& cell) {
-  cell.alwaysCalculate = cell_record::kAlwaysCalculate.In(fields.U16());
+  cell.formulaFlagsAsRead = fields.U16();
+  cell.alwaysCalculate = cell_record::kAlwaysCalculate.In(*cell.formulaFlagsAsRead);
   if (fields.Overran()) return;
   const auto& formula =
       decoder_.DecodeParsedFormula(fields, source_.context.CurrentSheet(), FormulaSource::Cell);

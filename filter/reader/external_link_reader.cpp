@@ -17,11 +17,24 @@ namespace {
 
 using namespace external_link;
 
+/// Of a reference that has lost its cells: the words that stand in place of its rows and columns,
+/// which mean nothing.
+RefToken ReadDeletedWords(FieldCursor& fields, bool isArea) {
+  RefToken reference{.isArea = isArea, .deleted = true};
+  auto& range = reference.range;
+  range.firstRow = fields.U16();
+  range.lastRow = isArea ? fields.U16() : range.firstRow;
+  range.firstColumn = fields.U16();
+  range.lastColumn = isArea ? fields.U16() : range.firstColumn;
+  return reference;
+}
+
 /// The reference of an external name has its sheets in place of an XTI.
-RefToken ReadReference(FieldCursor& fields, bool isArea) {
+RefToken ReadReference(FieldCursor& fields, bool isArea, bool deleted) {
   const auto firstSheet = fields.I16();
   const auto lastSheet = fields.I16();
-  auto reference = ReadNameReference(fields, isArea, RowWidth::Narrow);
+  auto reference = deleted ? ReadDeletedWords(fields, isArea)
+                           : ReadNameReference(fields, isArea, RowWidth::Narrow);
   reference.sheets = MakeSheetSpan(firstSheet, lastSheet);
   return reference;
 }
@@ -29,10 +42,10 @@ RefToken ReadReference(FieldCursor& fields, bool isArea) {
 std::optional<Token> ReadNameValue(FieldCursor& fields) {
   switch (Ptg{fields.U8()}) {
     case Ptg::Err: return ErrorToken{MapBiffErrorToHostError(fields.U8())};
-    case Ptg::Ref3d: return ReadReference(fields, /*isArea=*/false);
-    case Ptg::Area3d: return ReadReference(fields, /*isArea=*/true);
-    case Ptg::RefErr3d:
-    case Ptg::AreaErr3d: return ErrorToken{ErrorCode::Ref};
+    case Ptg::Ref3d: return ReadReference(fields, /*isArea=*/false, /*deleted=*/false);
+    case Ptg::Area3d: return ReadReference(fields, /*isArea=*/true, /*deleted=*/false);
+    case Ptg::RefErr3d: return ReadReference(fields, /*isArea=*/false, /*deleted=*/true);
+    case Ptg::AreaErr3d: return ReadReference(fields, /*isArea=*/true, /*deleted=*/true);
     default: return std::nullopt;
   }
 }

@@ -24,7 +24,7 @@ std::optional<CellRange> ParseRangeRef(IBook& book, const drawing::LinkedFormula
   if (!formula.token) return std::nullopt;
   const Token* token = &*formula.token;
   if (const auto* name = std::get_if<NameToken>(token); name && name->book == kThisBook) {
-    const auto& definition = book.Get<INames>().At(name->index).formula;
+    const auto definition = WithoutVolatileMark(book.Get<INames>().At(name->index).formula);
     if (definition.size() == 1) token = &definition.front();
   }
   const auto* reference = std::get_if<RefToken>(token);

@@ -146,6 +146,10 @@ void FormulaPool::Pack(const Token& token, Bytes& out) {
     if constexpr (std::is_trivially_copyable_v<T>) {
       Put(out, static_cast<u8>(token.index()), value);
     } else if constexpr (std::is_same_v<T, StringToken>) {
+      if (value.textAsRead) {
+        Put(out, kBulky, static_cast<u32>(bulky_.size()));
+        return bulky_.push_back(token);
+      }
       Put(out, kString, static_cast<u32>(value.text.size()));
       const auto bytes = AsBytes(value.text);
       out.insert(out.end(), bytes.begin(), bytes.end());

@@ -53,6 +53,8 @@ class TextStack {
 
   bool operator()(const VolatileMarkToken&) { return true; }
 
+  bool operator()(const KeptMarkToken&) { return true; }
+
   bool operator()(const CachedResultToken&) { return !texts_.empty(); }
 
   bool operator()(const PunctuationToken& token) {

@@ -25,6 +25,7 @@ class Cells::RowCursor final : public IRowCursor {
       } else {
         cell.formula.reset();
         cell.group = nullptr;
+        cell.formulaFlagsAsRead.reset();
         next->Unpack(next->Payload(), cell);
         cell.flagsByteAsRead = cells_.FlagsAt(next->Place());
       }
@@ -59,7 +60,7 @@ inline void Cells::NoteAppended(const PackedCell& cell) {
 
 void Cells::AppendWithFormula(const Cell& cell, FormulaId formula, u32 group) {
   PackedCell packed(cell);
-  formulaEntries_.push_back({packed.Payload(), formula, group});
+  formulaEntries_.push_back({packed.Payload(), formula, group, cell.formulaFlagsAsRead});
   packed.SetFormulaIndex(formulaEntries_.size() - 1);
   Append(packed);
   NoteFlags(cell);
@@ -111,10 +112,12 @@ inline void Cells::Unpack(const PackedCell& packed, StoredCell& cell) const {
   cell.formula.reset();
   cell.group = nullptr;
   cell.flagsByteAsRead = FlagsAt(packed.Place());
+  cell.formulaFlagsAsRead.reset();
   if (!packed.HasFormula()) return packed.Unpack(packed.Payload(), cell);
 
   const auto& entry = formulaEntries_[packed.Payload()];
   packed.Unpack(entry.valueBits, cell);
+  cell.formulaFlagsAsRead = entry.flagsAsRead;
   if (entry.group != kNoGroup) {
     const auto& group = groups_[entry.group];
     if (group.anchorReplaced) return;

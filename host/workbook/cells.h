@@ -39,6 +39,7 @@ class Cells final : public ICells {
     u64 valueBits;
     FormulaId formula;
     u32 group;
+    std::optional<u16> flagsAsRead;
   };
 
   struct Group {

@@ -22,6 +22,14 @@ void RebaseSharedFormula(TokenVector& tokens, CellAddress anchor) {
   ShiftReferences(tokens, -anchor.row, -anchor.column);
 }
 
+/// The array repeats its anchor's bit, and follows it only where the cell's has changed.
+u32 ArrayOwnedFlags(const StoredCell& anchor) {
+  const auto& cellFlags = anchor.formulaFlagsAsRead;
+  const bool cellAsRead =
+      cellFlags && cell_record::kAlwaysCalculate.In(*cellFlags) == anchor.alwaysCalculate;
+  return cellAsRead ? 0 : cell_record::kArrayAlwaysCalculate.Mask();
+}
+
 }  // namespace
 
 KCellWriter::KCellWriter(const SheetTarget& target)
@@ -121,7 +129,8 @@ void KCellWriter::WriteFormulaCell(const StoredCell& cell) {
     out_.BeginRecord(BrtCellMeta).U32(kDynamicArrayMetadataIndex).EndRecord();
   }
   BeginFormulaResult(cell);
-  out_.U16(cell_record::kAlwaysCalculate.If(cell.alwaysCalculate))
+  out_.U16(KeepUnowned(cell.formulaFlagsAsRead, cell_record::kAlwaysCalculate.Mask(),
+                       cell_record::kAlwaysCalculate.If(cell.alwaysCalculate)))
       .WriteFormula(cell.group ? encoder_.EncodePtgExp(cell.group->anchor)
                                : encoder_.Encode(FormulaOf(cell), XlsbFormulaKind::Cell))
       .EndRecord();
@@ -151,7 +160,7 @@ void KCellWriter::BeginFormulaResult(const StoredCell& cell) {
 void KCellWriter::WriteArrayFormula(const StoredCell& anchor) {
   out_.BeginRecord(BrtArrFmla)
       .Rfx(anchor.group->range)
-      .U8(KeepUnowned(anchor.group->flagsAsRead, cell_record::kArrayAlwaysCalculate.Mask(),
+      .U8(KeepUnowned(anchor.group->flagsAsRead, ArrayOwnedFlags(anchor),
                       cell_record::kArrayAlwaysCalculate.If(anchor.alwaysCalculate)))
       .WriteFormula(encoder_.Encode(FormulaOf(anchor), XlsbFormulaKind::Array))
       .EndRecord();

@@ -37,13 +37,17 @@ ResolvedValue ResolveValue(const KCondFmtValue& value) {
     case CondValueType::Percentile: break;
     default: return {};
   }
-  if (value.formula.size() == 1) {
-    const auto* only = &value.formula.front();
+  const auto operands = WithoutVolatileMark(value.formula);
+  // A number that is marked volatile was a formula in the file, and stays one.
+  const auto formula =
+      operands.size() < value.formula.size() ? TokenSpan(value.formula) : TokenSpan();
+  if (operands.size() == 1) {
+    const auto* only = &operands.front();
     if (const auto* whole = std::get_if<IntegerToken>(only)) {
-      return {static_cast<double>(whole->value)};
+      return {static_cast<double>(whole->value), formula};
     }
     if (const auto* real = std::get_if<NumberToken>(only)) {
-      return {WithoutNegativeZero(real->value)};
+      return {WithoutNegativeZero(real->value), formula};
     }
   }
   return {.formula = value.formula};

@@ -74,8 +74,9 @@ XlsbFormulaBuffer EncodeFormula2(const SheetTarget& target, const Rule& rule) {
 /// `formulaBits` are those of the future record, which the standard one leaves clear.
 u32 FlagsOf(const Rule& rule, u32 formulaBits = 0, u32 owned = kOwnedFlags) {
   const auto& validation = rule.validation;
-  const bool inlineList = rule.IsList() && rule.formula1.size() == 1 &&
-                          std::holds_alternative<StringToken>(rule.formula1.front());
+  const auto list = WithoutVolatileMark(rule.formula1);
+  const bool inlineList =
+      rule.IsList() && list.size() == 1 && std::holds_alternative<StringToken>(list.front());
   const auto written = EncodeFlags(validation, kFlags) | kType.With(validation.type) |
                        kErrorStyle.With(kErrorStyles.Backward(validation.errorStyle).value_or(0)) |
                        kInlineList.If(inlineList) | kImeMode.With(validation.imeMode) |

@@ -79,7 +79,7 @@ TEST_F(Decoder, JumpsCountTheTokensUpToTheNextOfTheSameCall) {
 
 TEST_F(Decoder, HeedsWhereAFormulaComesFrom) {
   EXPECT_THAT(Decode("17 0300 6100 0000 6200", {}, FormulaSource::Validation).tokens,
-              ElementsAre(StringToken{u"a,b"}));
+              ElementsAre(StringToken{u"a,b", WStr(u"a\0b", 3)}));
   // A name's reference without a sheet refers to no cell.
   EXPECT_THAT(Decode("24 00000000 0000  1e0100 03", {}, FormulaSource::Name).tokens,
               ElementsAre(ErrorToken{ErrorCode::NotAvailable}));

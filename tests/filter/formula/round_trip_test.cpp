@@ -30,6 +30,8 @@ TEST_F(FormulaRoundTrip, KeepsMeaningAndBytes) {
       {"A1+1", "44 00000000 00c0  1e 0100  03"},
       {"-$B$3%^0.5", "44 02000000 0100  13 14  1f 000000000000e03f  07"},
       {R"(("a"""&TRUE)<>#DIV/0!)", "17 0200 6100 2200  1d 01  08 15  1c 07  0e"},
+      // Any byte but 0 is TRUE, and stays as the file had it.
+      {"TRUE=FALSE", "1d 02  1d 00  0b"},
       {"1<2<=3>=4>5=6", "1e0100 1e0200 09 1e0300 0a 1e0400 0c 1e0500 0d 1e0600 0b"},
       {"SUM(A$1:$XFD9,,C:D,$2:$3)",
        "25 00000000 08000000 0040 ffbf  16  25 00000000 ffff0f00 0240 0340"
@@ -41,6 +43,10 @@ TEST_F(FormulaRoundTrip, KeepsMeaningAndBytes) {
       {"SUM(1)", "1e0100  19 10 2cc7"},
       {"{1}", "40 00000000 ffff1e34 0006 06c0 2501", "01000000 01000000  00 000000000000f03f"},
       {"RAND()", "19 01 0000  41 3f00"},
+      // Marks of kinds that the host does not read, one of which also marks the formula volatile.
+      {"1+2", "19 20 0700  1e0100  1e0200  03"},
+      {"RAND()", "19 21 0000  41 3f00"},
+      {"RAND()", "19 01 0000  19 20 0000  41 3f00"},
       {"INFO(A1)", "19 01 0000  44 00000000 00c0  41 f400"},
       {"SUMIF(#REF!,#REF!)", "2b 000000000000000000000000  4a 000000000000  42 02 5901"},
       // Excel marks no formula volatile for a range operator.
@@ -188,6 +194,9 @@ TEST_F(FormulaRoundTrip, RewritesWhatHasNoMeaningOfItsOwn) {
       {{"a result whose subexpression ends within a token",
         "46 00000000 0300  24 00000000 0000  24 00000000 0000  0f", "00000000"},
        "24 00000000 0000  24 00000000 0000  0f"},
+      {{"a mark of a kind that the host does not read, within the formula",
+        "1e0100  19 20 0000  1e0200  03"},
+       "19 20 0000  1e0100  1e0200  03"},
       {{"a reversed area", "25 05000000 01000000 03c0 01c0"}, "25 01000000 05000000 01c0 03c0"},
       {{"a sheet that is not there", "5a 0700 01000000 0100"}, "5c 0300 000000000000"},
       {{"a table that is not there", "18 19 0100 0000 08000000 0000 0000"}, "1c 17"},
@@ -199,6 +208,17 @@ TEST_F(FormulaRoundTrip, RewritesWhatHasNoMeaningOfItsOwn) {
   // What a short array constant leaves out is blank.
   EXPECT_EQ(Encode(Decode(kArrayToken, "01000000 02000000  00 000000000000f03f").tokens),
             Formula(kArrayToken, "01000000 02000000  00 000000000000f03f  01 0000"));
+}
+
+TEST_F(FormulaRoundTrip, AListOfAValidationKeepsItsSeparatorsWhileItReadsTheSame) {
+  const std::string list = "17 0500 6100 0000 6200 2c00 6300";
+  auto tokens = Decode(list, {}, FormulaSource::Validation).tokens;
+  ASSERT_EQ(TextOf(tokens), R"("a,b,c")");
+  EXPECT_EQ(Encode(tokens, XlsbFormulaKind::ValidationList), Formula(list));
+
+  std::get<StringToken>(tokens.at(0)).text = u"a,b,d";
+  EXPECT_EQ(Encode(tokens, XlsbFormulaKind::ValidationList),
+            Formula("17 0500 6100 2c00 6200 2c00 6400"));
 }
 
 TEST_F(FormulaRoundTrip, SharedFormulaIsBoundToItsAnchorAndBack) {

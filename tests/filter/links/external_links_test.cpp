@@ -70,7 +70,9 @@ TEST(ExternalLinks, KeepTheirSheetsNamesAndCachedValues) {
       Name(u"Area", "3b 0000 0100 0100 0200 0300 0400") +
       // Bits 7 and 8 of its flags, which no setting holds, as Excel wrote them.
       Name(u"Cell", "3a 0100 0100 0500 0600", 2, 0x180) + Name(u"Gone", "1c 17") +
-      Name(u"Undefined", "") +
+      // Cells that are gone from their sheets, with what stands in place of their rows and columns.
+      Name(u"LostCell", "3c 0100 0100 0000 0000") +
+      Name(u"LostArea", "3d 0000 0100 0700 0900 0100 0300") + Name(u"Undefined", "") +
       Records{Record{BrtExternTableStart}.U32(0).U8(0), Record{BrtExternRowHdr}.U32(3),
               Record{BrtExternCellBlank}.U32(0), Record{BrtExternCellReal}.U32(1).F64(2.5),
               Record{BrtExternCellBool}.U32(9).U8(1), Record{BrtExternRowHdr}.U32(0xFFFFF),
@@ -82,6 +84,9 @@ TEST(ExternalLinks, KeepTheirSheetsNamesAndCachedValues) {
   const auto& linked = book->Get<IExternalBooks>().At(1);
   EXPECT_EQ(std::get<RefToken>(*linked.names[0].value).range, (CellRange{1, 2, 3, 4}));
   EXPECT_EQ(linked.names[1].scope, 1);
+  const auto& lost = std::get<RefToken>(*linked.names[4].value);
+  EXPECT_TRUE(lost.deleted);
+  EXPECT_EQ(lost.sheets, (SheetSpan{0, 1}));
   EXPECT_EQ(linked.sheets[0].rows[0].cells[1].value, Scalar(2.5));
 
   const auto saved = Save(*book);

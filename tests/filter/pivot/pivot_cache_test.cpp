@@ -164,6 +164,8 @@ TEST(PivotCache, KeepsCalculatedFieldsAndItems) {
                                   "181d00000000 181d01000000 03 19400201 19400401 15 1e0200 06",
                                   {0, 0}),
                   CalculatedField(u"Marked", "19010500 1e0100", {}),
+                  // Marks of kinds that the host does not read, and a logical byte other than 1.
+                  CalculatedField(u"Other", "19200700 1d02 19210000", {}),
                   // ABS(1) and SUM(1) in the reference and array classes.
                   CalculatedField(u"Classed", "1e0100 21 1800  1e0100 62 01 0400  03", {})},
        .afterFields = Nest(Record{BrtBeginPCDCalcItems}.U32(1), item, BrtEndPCDCalcItems)});

@@ -182,6 +182,12 @@ TEST(ConditionalFormats, StandardRulesComeBackAsTheyWere) {
                         Cfvo({1, 5, {}, true, false}),
                         Cfvo({1, 0, "44 01000000 0100", true, true}),
                         {BrtEndIconSet}}),
+      // A number that the file gave as a formula marked volatile as well.
+      Standard({6, 4}, {Record{BrtBeginIconSet}.U32(2).U16(6),
+                        Cfvo({4, 0, {}, true, true}),
+                        Cfvo({1, 5, "19 01 0000  1e 0500", true, false}),
+                        Cfvo({1, 7, {}, true, true}),
+                        {BrtEndIconSet}}),
       // Excel fills the bits above those of the settings.
       Standard({6, 4}, {Record{BrtBeginIconSet}.U32(0).U16(0x38),
                         Cfvo({4, 0, {}, true, true}),

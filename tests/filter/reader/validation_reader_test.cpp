@@ -19,7 +19,7 @@ Record Validation(u32 flags, std::string_view formula1, std::string_view formula
 TEST(Validations, ComeBackAsTheyWere) {
   const Records records = {
       // The input message's box was closed where it stood; a flag and a word that nothing uses.
-      Record{BrtBeginDVals}.U16(0x0101).U32(0x13C).U32(0x8E).U32(1).U32(5),
+      Record{BrtBeginDVals}.U16(0x0101).U32(0x13C).U32(0x8E).U32(1).U32(6),
       Validation(0x00140B11, kFormulaOne, kNine),
       Validation(0x00080083, kYesOrNo),
       // Bit 26, which no setting holds, as Excel wrote it.
@@ -28,6 +28,8 @@ TEST(Validations, ComeBackAsTheyWere) {
       Validation(0x010C0183, kYesOrNo),
       // Marked volatile, as a list that names a volatile name is in files.
       Validation(0x000C0103, "19 01 0000  1e 0100"),
+      // A list of its own, marked volatile, with NULs between its entries as Excel writes them.
+      Validation(0x00080083, "19 01 0000  17 0300 7900 0000 6e00"),
       {BrtEndDVals},
   };
   const auto book = Open(PackageWithSheetRecords(records));

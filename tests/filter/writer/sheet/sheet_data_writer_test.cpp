@@ -110,16 +110,18 @@ TEST(CellWriter, EveryKindOfCellComesBack) {
       CellRecord(BrtCellBool, 3).U8(1),
       CellRecord(BrtCellError, 4).U8(0x07),
       CellRecord(BrtFmlaString, 5).Text(u"").U16(kAlwaysCalculate).Formula("17 0000"),
-      CellRecord(BrtFmlaBool, 6).U8(1).U16(0).Formula("1d 01"),
-      CellRecord(BrtFmlaError, 7).U8(0x17).U16(0).Formula("1c 17"),
+      // The bits of a formula's flags that mean nothing, as a file had them.
+      CellRecord(BrtFmlaBool, 6).U8(1).U16(0x0011).Formula("1d 01"),
+      CellRecord(BrtFmlaError, 7).U8(0x17).U16(0x8000).Formula("1c 17"),
       FormulaCell(8, 1.5, "44 03000000 01c0"),
       // The cell to the left plus $B$1, shared by two cells.
       MemberCell(9, 3, 3, 9),
       Record{BrtShrFmla}.Rfx(3, 3, 9, 10).Formula("4c 00000000 ffff 44 00000000 0100 03"),
       MemberCell(10, 4, 3, 9),
-      MemberCell(11, 5, 3, 11),
-      // The bits of the flags that mean nothing, as a file had them.
-      Record{BrtArrFmla}.Rfx(3, 3, 11, 12).U8(0xC6).Formula("65 00000000 00000000 00c0 01c0"),
+      CellRecord(BrtFmlaNum, 11).F64(5).U16(0x0010).Formula("01 03000000", "0b000000"),
+      // The bits of the flags that mean nothing, as a file had them, and the bit to always
+      // calculate that differs from the cell's.
+      Record{BrtArrFmla}.Rfx(3, 3, 11, 12).U8(0xC7).Formula("65 00000000 00000000 00c0 01c0"),
       MemberCell(12, 6, 3, 11),
       // A large whole number in the short form of a double, and IFERROR(A1,B1) with its jumps.
       CellRecord(BrtCellRk, 13).U32(0x41EBAF80),
