@@ -1,51 +1,14 @@
-// What the package holds at its peak for many relationships, counted by the program's allocator.
-#include <atomic>
-#include <new>
-
+// What the package holds at its peak for many relationships.
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include "sdk/package_parts.h"
+#include "tests/memory/counted_memory.h"
 #include "tests/support/workbook_fixture.h"
-
-namespace {
-
-std::atomic<size_t> liveBytes = 0;
-std::atomic<size_t> peakBytes = 0;
-
-void* Counted(void* memory) {
-  if (!memory) throw std::bad_alloc();
-  const auto live = liveBytes += malloc_usable_size(memory);
-  for (auto peak = peakBytes.load(); live > peak && !peakBytes.compare_exchange_weak(peak, live);) {
-  }
-  return memory;
-}
-
-}  // namespace
-
-void* operator new(size_t size) { return Counted(std::malloc(size)); }
-void* operator new[](size_t size) { return Counted(std::malloc(size)); }
-void operator delete(void* memory) noexcept {
-  liveBytes -= malloc_usable_size(memory);
-  std::free(memory);
-}
-void operator delete[](void* memory) noexcept { operator delete(memory); }
-void operator delete(void* memory, size_t) noexcept { operator delete(memory); }
-void operator delete[](void* memory, size_t) noexcept { operator delete(memory); }
 
 namespace test {
 namespace {
 
 constexpr int kRelationships = 50'000;
-
-/// The bytes that `work` holds at its peak beyond what was held before it.
-template <class Work>
-size_t PeakOf(Work&& work) {
-  const auto before = liveBytes.load();
-  peakBytes = before;
-  work();
-  return peakBytes - before;
-}
 
 class PackageMemory : public testing::Test {
  protected:
