@@ -11,12 +11,24 @@ namespace {
 
 constexpr int kSheets = 2'000;
 
-TEST(SheetMemory, ASaveMakesNoServicesThatASheetLacks) {
+Package EmptySheets() {
   WorkbookFixture workbook;
   workbook.sheets.resize(kSheets);
   for (int i = 0; i < kSheets; ++i) workbook.sheets[i].name = u"S" + IntToText(i + 1);
-  const auto package = MakePackage(workbook);
+  return MakePackage(workbook);
+}
+
+TEST(SheetMemory, AnEmptySheetHoldsNoRoomForFormulas) {
+  const auto package = EmptySheets();
+  const auto held = LiveBytes();
   const auto book = Open(package);
+  ASSERT_EQ(book->SheetCount(), kSheets);
+  // Some 3 KB of services that every sheet has, but not the lists of a sheet's formulas.
+  EXPECT_LT((LiveBytes() - held) / kSheets, 3'200u);
+}
+
+TEST(SheetMemory, ASaveMakesNoServicesThatASheetLacks) {
+  const auto book = Open(EmptySheets());
   ASSERT_EQ(book->SheetCount(), kSheets);
 
   const auto held = LiveBytes();
