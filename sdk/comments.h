@@ -14,6 +14,7 @@ class IComments : public Service<SheetService::Comments> {
  public:
   /// Its shapes are the comments, in the order of their creation. They are made here, not there.
   virtual drawing::ShapeTree& Layer() = 0;
+  virtual const drawing::ShapeTree& Layer() const = 0;
 
   /// Null when the cell has none.
   virtual drawing::AbstractShape* Find(CellAddress cell) const = 0;

@@ -81,6 +81,7 @@ struct DrawingStatistics {
 class ISheetDrawing : public Service<SheetService::Drawing> {
  public:
   virtual drawing::ShapeTree& Layer() = 0;
+  virtual const drawing::ShapeTree& Layer() const = 0;
 };
 
 class IBackgroundPicture : public Service<SheetService::BackgroundPicture> {

@@ -33,6 +33,7 @@ class IHeaderFooterPictures : public Service<SheetService::HeaderFooterPictures>
  public:
   /// The size of a picture is that of its transform.
   virtual drawing::ShapeTree& Layer() = 0;
+  virtual const drawing::ShapeTree& Layer() const = 0;
 
   /// Null when there is none.
   virtual const drawing::AbstractShape* Picture(HeaderFooterPlace place) const = 0;

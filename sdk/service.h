@@ -91,7 +91,8 @@ class Service : public Interface {
   static constexpr auto kService = Id;
 };
 
-/// A service exists from the first time it is asked for, empty, and lives as long as its owner.
+/// A service exists from the first time it is asked for, empty, and lives as long as its owner. A
+/// look through a const owner makes none: an empty one stands in until there is one.
 template <class Id>
 class ServiceOwner : public Interface {
  public:
@@ -102,9 +103,10 @@ class ServiceOwner : public Interface {
 
   template <class T>
   const T& Get() const {
-    return static_cast<const T&>(GetService(T::kService));
+    return static_cast<const T&>(ViewService(T::kService));
   }
 
  protected:
   virtual Interface& GetService(Id id) const = 0;
+  virtual const Interface& ViewService(Id id) const = 0;
 };

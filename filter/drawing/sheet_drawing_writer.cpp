@@ -54,8 +54,10 @@ void ExportCharts(ShapeList shapes, KXlsbWriteDrawingHelper& helper) {
 
 void ExportDrawingPart(const SheetTarget& target) {
   auto& helper = target.env.DrawingHelper();
-  helper.SetSheet(target.sheet);
-  const auto shapes = target.sheet.Get<ISheetDrawing>().Layer().Shapes();
+  // A sheet's layers of shapes are reached only through a sheet that may change.
+  auto& sheet = target.env.Book().Sheet(target.sheet.Index());
+  helper.SetSheet(sheet);
+  const auto shapes = sheet.Get<ISheetDrawing>().Layer().Shapes();
   if (CollectLegacyOnlyShapes(shapes, helper)) return;
 
   KYqDrawingWriteCallback callback(helper);

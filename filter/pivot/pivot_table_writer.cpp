@@ -1,5 +1,7 @@
 #include "filter/pivot/pivot_table_writer.h"
 
+#include <utility>
+
 #include "filter/core/biff12/counted_list.h"
 #include "filter/core/biff12/future_records.h"
 #include "filter/pivot/pivot_area.h"
@@ -439,7 +441,7 @@ void WritePivotTableParts(KXlsbWriterEnv& env) {
   for (i32 index = 0; index < env.Book().SheetCount(); ++index) {
     auto* sheetPart = env.GetWorkbookPart().GetWorksheetPart(index);
     if (!sheetPart) continue;
-    for (const auto& table : env.Book().Sheet(index).Get<IPivotTables>().All()) {
+    for (const auto& table : std::as_const(env.Book().Sheet(index)).Get<IPivotTables>().All()) {
       auto& part = sheetPart->AddPivotTablePart();
       part.Relate(*saved.caches.at(table.cacheIndex).part);
       saved.tableRelationshipIds[&table] = sheetPart->IdOf(part);

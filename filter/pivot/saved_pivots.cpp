@@ -1,5 +1,7 @@
 #include "filter/pivot/saved_pivots.h"
 
+#include <utility>
+
 #include "filter/writer/style_tables.h"
 #include "filter/writer/writer_env.h"
 #include "sdk/pivot_caches.h"
@@ -13,7 +15,7 @@ namespace xlsb {
 
 void SavedPivots::CollectPivotTables(const IBook& book) {
   for (i32 index = 0; index < book.SheetCount(); ++index) {
-    for (const auto& table : book.Sheet(index).Get<IPivotTables>().All()) {
+    for (const auto& table : std::as_const(book.Sheet(index)).Get<IPivotTables>().All()) {
       caches[table.cacheIndex].usedByTable = true;
     }
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <deque>
+
 #include "filter/core/biff12/record_reader.h"
 #include "sdk/names.h"
 
@@ -32,7 +34,8 @@ class KDefinedNamesReader {
   void OnBrtName(FieldCursor fields);
 
   KXlsbImportContext& context_;
-  std::vector<Entry> entries_;
+  // A book may have hundreds of thousands, which a deque takes without holding them twice.
+  std::deque<Entry> entries_;
 };
 
 }  // namespace xlsb

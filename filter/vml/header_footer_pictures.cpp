@@ -1,6 +1,7 @@
 #include "filter/vml/header_footer_pictures.h"
 
 #include <cmath>
+#include <utility>
 
 #include "filter/drawing/read_helper.h"
 #include "filter/drawing/write_helper.h"
@@ -118,9 +119,12 @@ void ReadHeaderFooterVml(OpenXmlPart& part, KXlsxDrawingHelper& helper) {
 }
 
 OpenXmlPart* ExportHeaderFooterVml(WorksheetPart& sheetPart, KOoxmlWriteDrawingHelper& helper) {
+  // Looked at first, so that a sheet without such pictures gets no service for them.
+  if (std::as_const(helper.Sheet()).Get<IHeaderFooterPictures>().Layer().Shapes().empty()) {
+    return nullptr;
+  }
   auto& pictures = helper.Sheet().Get<IHeaderFooterPictures>();
   const auto& layer = pictures.Layer();
-  if (layer.Shapes().empty()) return nullptr;
   for (const auto& shape : layer.Shapes()) {
     AssignShapeId(helper.Sheet().Book(), *shape, shape->Id());
   }

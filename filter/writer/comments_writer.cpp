@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "filter/core/biff12/flag_members.h"
 #include "filter/core/biff12/future_records.h"
@@ -134,7 +135,7 @@ class KCommentsPartWriter {
 void WriteCommentsParts(KXlsbWriterEnv& env) {
   for (i32 index = 0; index < env.Book().SheetCount(); ++index) {
     auto* sheetPart = env.GetWorkbookPart().GetWorksheetPart(index);
-    const auto comments = env.Book().Sheet(index).Get<IComments>().Layer().Shapes();
+    const auto comments = std::as_const(env.Book().Sheet(index)).Get<IComments>().Layer().Shapes();
     if (sheetPart && !comments.empty()) {
       KCommentsPartWriter(env, sheetPart->AddCommentsPart()).Write(comments);
     }

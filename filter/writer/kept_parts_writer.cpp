@@ -1,5 +1,7 @@
 #include "filter/writer/kept_parts_writer.h"
 
+#include <utility>
+
 #include "filter/writer/writer_env.h"
 #include "sdk/package_parts.h"
 #include "sdk/workbook.h"
@@ -20,7 +22,7 @@ void WriteKeptParts(KXlsbWriterEnv& env) {
   AddKeptParts(env.GetWorkbookPart(), book.Get<IBookKeptParts>().Parts());
   for (i32 index = 0; index < book.SheetCount(); ++index) {
     if (auto* sheetPart = env.GetWorkbookPart().GetWorksheetPart(index)) {
-      AddKeptParts(*sheetPart, book.Sheet(index).Get<ISheetKeptParts>().Parts());
+      AddKeptParts(*sheetPart, std::as_const(book.Sheet(index)).Get<ISheetKeptParts>().Parts());
     }
   }
 }

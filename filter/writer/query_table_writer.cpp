@@ -1,6 +1,7 @@
 #include "filter/writer/query_table_writer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "filter/core/biff12/connection_layout.h"
 #include "filter/core/biff12/future_records.h"
@@ -18,7 +19,7 @@ using namespace query_table;
 
 void KQueryTablePartWriter::WriteAll(KXlsbWriterEnv& env) {
   for (i32 sheet = 0; sheet < env.Book().SheetCount(); ++sheet) {
-    const auto& queries = env.Book().Sheet(sheet).Get<IQueryTables>();
+    const auto& queries = std::as_const(env.Book().Sheet(sheet)).Get<IQueryTables>();
     auto* sheetPart = env.GetWorkbookPart().GetWorksheetPart(sheet);
     for (const auto& query : queries.All()) {
       env.ThrowIfCancelled();

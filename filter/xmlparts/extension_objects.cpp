@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include <tinyxml.h>
 
@@ -24,7 +25,7 @@ class KShapeFinder {
  public:
   explicit KShapeFinder(IBook& book) {
     for (i32 sheet = 0; sheet < book.SheetCount(); ++sheet) {
-      const auto shapes = book.Sheet(sheet).Get<ISheetDrawing>().Layer().Shapes();
+      const auto shapes = std::as_const(book.Sheet(sheet)).Get<ISheetDrawing>().Layer().Shapes();
       for (size_t index = 0; index < shapes.size(); ++index) {
         drawing::ForEachShape(shapes.subspan(index, 1), [&](AbstractShape& shape) {
           byName_[shape.name].emplace(Place{sheet, index}, &shape);

@@ -116,7 +116,7 @@ std::map<WStrView, const ValidationExtension*> ExtensionsInUse(const IBook& book
   std::set<WStrView> named;
   bool hasList = false;
   for (i32 index = 0; index < book.SheetCount(); ++index) {
-    for (const auto& validation : book.Sheet(index).Get<IValidations>().All()) {
+    for (const auto& validation : std::as_const(book.Sheet(index)).Get<IValidations>().All()) {
       if (!validation.extensionUuid.empty()) named.insert(validation.extensionUuid);
       hasList = hasList || validation.type == ValidationType::List;
     }

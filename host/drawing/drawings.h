@@ -13,6 +13,7 @@ class SheetDrawing final : public ISheetDrawing {
   explicit SheetDrawing(ISheet& sheet) : layer_(&sheet) {}
 
   ShapeTree& Layer() override { return layer_; }
+  const ShapeTree& Layer() const override { return layer_; }
 
  private:
   ShapeTree layer_;

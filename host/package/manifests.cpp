@@ -1,5 +1,7 @@
 #include "host/package/manifests.h"
 
+#include <algorithm>
+
 #include "host/package/part_names.h"
 #include "host/xml/xml_tree.h"
 #include "platform/text.h"
@@ -80,10 +82,17 @@ Bytes ContentTypes::ToXml() const {
   return ToXmlPart(root);
 }
 
-std::vector<Relationship> ParseRelationships(ByteView xml) {
+std::vector<Relationship> ParseRelationships(Bytes xml) {
   const auto document = ParseXml(xml);
+  // The tree has its own copy, and a package may hold hundreds of thousands of relationships.
+  Bytes().swap(xml);
+  const auto root = document.document_element();
+  const auto isEntry = [](pugi::xml_node node) { return node.type() == pugi::node_element; };
   std::vector<Relationship> relationships;
-  for (const auto entry : ElementOf(document.document_element()).Children()) {
+  relationships.reserve(std::ranges::count_if(root, isEntry));
+  for (const auto node : root) {
+    if (!isEntry(node)) continue;
+    const auto entry = ElementOf(node);
     relationships.push_back({.id = AttributeOf(entry, "Id"),
                              .type = AttributeOf(entry, "Type"),
                              .target = AttributeOf(entry, "Target"),

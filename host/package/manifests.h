@@ -32,7 +32,7 @@ class ContentTypes {
 };
 
 /// No part is filled in.
-std::vector<Relationship> ParseRelationships(ByteView xml);
+std::vector<Relationship> ParseRelationships(Bytes xml);
 
 Bytes RelationshipsToXml(std::span<const Relationship> relationships);
 

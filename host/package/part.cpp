@@ -10,10 +10,15 @@
 namespace host {
 
 void Part::RelationshipTable::Add(Relationship relationship) {
-  byId.emplace(relationship.id, all.size());
-  if (relationship.part) byPart.emplace(relationship.part, all.size());
-  kinds.push_back(KindOfRelationship(relationship.type));
   all.push_back(std::move(relationship));
+  Index(all.size() - 1);
+}
+
+void Part::RelationshipTable::Index(size_t i) {
+  const auto& relationship = all[i];
+  byId.emplace(relationship.id, i);
+  if (relationship.part) byPart.emplace(relationship.part, i);
+  kinds.push_back(KindOfRelationship(relationship.type));
 }
 
 Part::Part(Document& document, PartType type) : document_(document), type_(std::move(type)) {}
@@ -38,15 +43,20 @@ void Part::Finish() { document_.FinishPart(*this); }
 
 Part::RelationshipTable& Part::Table() const {
   if (relationships_) return *relationships_;
-  RelationshipTable table;
-  for (auto& relationship : document_.StoredRelationshipsOf(*this)) {
+  // Indexed where they were read, without a second copy of them all.
+  auto& table = relationships_.emplace();
+  table.all = document_.StoredRelationshipsOf(*this);
+  table.kinds.reserve(table.all.size());
+  table.byId.reserve(table.all.size());
+  for (size_t i = 0; i < table.all.size(); ++i) {
+    const auto& relationship = table.all[i];
     auto* part = dynamic_cast<Part*>(relationship.part);
     if (part && part->type_.relationshipType.empty()) {
       part->type_.relationshipType = relationship.type;
     }
-    table.Add(std::move(relationship));
+    table.Index(i);
   }
-  return relationships_.emplace(std::move(table));
+  return table;
 }
 
 const Relationship* Part::FindRelationship(WStrView id) const {

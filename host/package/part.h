@@ -45,6 +45,8 @@ class Part final : public WorkbookPart, public WorksheetPart {
  private:
   struct RelationshipTable {
     void Add(Relationship relationship);
+    /// Of the one at `i` in `all`, which comes after those indexed.
+    void Index(size_t i);
 
     std::vector<Relationship> all;
     std::vector<PartKind> kinds;

@@ -16,6 +16,7 @@ class Comments final : public IComments {
   explicit Comments(ISheet& sheet) : layer_(&sheet) {}
 
   ShapeTree& Layer() override { return layer_; }
+  const ShapeTree& Layer() const override { return layer_; }
   drawing::AbstractShape* Find(CellAddress cell) const override;
   drawing::AbstractShape& FindOrCreate(CellAddress cell) override;
 
@@ -29,6 +30,7 @@ class HeaderFooterPictures final : public IHeaderFooterPictures {
   explicit HeaderFooterPictures(ISheet& sheet) : layer_(&sheet) {}
 
   ShapeTree& Layer() override { return layer_; }
+  const ShapeTree& Layer() const override { return layer_; }
   const drawing::AbstractShape* Picture(HeaderFooterPlace place) const override;
 
   void SetPicture(HeaderFooterPlace place, const drawing::AbstractShape& picture) override {

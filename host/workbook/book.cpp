@@ -34,9 +34,19 @@ std::pmr::memory_resource& Sheet::Memory() const { return book_.Memory(); }
 
 Interface& Sheet::GetService(SheetService id) const { return FindOrCreate(services_, id, *this); }
 
+const Interface& Sheet::ViewService(SheetService id) const {
+  const auto found = services_.find(id);
+  return found != services_.end() ? *found->second : book_.EmptySheetService(id, *this);
+}
+
 Book::Book() : memory_(std::make_unique<Arena>()) {}
 
 Interface& Book::GetService(BookService id) const { return FindOrCreate(services_, id, *this); }
+
+// An empty service answers alike for every sheet of its book.
+const Interface& Book::EmptySheetService(SheetService id, const host::Sheet& asking) const {
+  return FindOrCreate(emptySheetServices_, id, asking);
+}
 
 Sheet& Book::Sheet(i32 index) const {
   if (index < 0 || index >= SheetCount()) Throw(E_INVALIDARG);

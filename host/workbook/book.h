@@ -34,6 +34,7 @@ class Sheet final : public ISheet {
   friend class host::Book;
 
   Interface& GetService(SheetService id) const override;
+  const Interface& ViewService(SheetService id) const override;
 
   host::Book& book_;
   i32 index_;
@@ -67,12 +68,19 @@ class Book final : public IBook {
   void RenameSheet(i32 index, WStrView name);
 
  private:
+  friend class host::Sheet;
+
   Interface& GetService(BookService id) const override;
+  const Interface& ViewService(BookService id) const override { return GetService(id); }
+
+  /// Shared by the sheets that have none of their own yet, so that a sheet costs what it holds.
+  const Interface& EmptySheetService(SheetService id, const host::Sheet& asking) const;
 
   std::unique_ptr<std::pmr::memory_resource> memory_;
   WStr fileName_;
   // Before the sheets, whose services may use the book's until they are gone.
   mutable std::unordered_map<BookService, std::unique_ptr<Interface>> services_;
+  mutable std::unordered_map<SheetService, std::unique_ptr<Interface>> emptySheetServices_;
   std::vector<std::unique_ptr<host::Sheet>> sheets_;
   std::unordered_map<WStr, host::Sheet*> sheetsByUpperName_;
   std::unordered_map<u32, host::Sheet*> sheetsByTabId_;

@@ -41,7 +41,7 @@ class Cells::RowCursor final : public IRowCursor {
   std::vector<StoredCell> row_;
 };
 
-Cells::Cells(Sheet& sheet) : cells_(&sheet.Memory()), formulaEntries_(&sheet.Memory()) {}
+Cells::Cells(Sheet& sheet) : cells_(&sheet.Memory()) {}
 
 inline void Cells::Append(const PackedCell& cell) {
   cells_.push_back(cell);
@@ -60,8 +60,9 @@ inline void Cells::NoteAppended(const PackedCell& cell) {
 
 void Cells::AppendWithFormula(const Cell& cell, FormulaId formula, u32 group) {
   PackedCell packed(cell);
-  formulaEntries_.push_back({packed.Payload(), formula, group, cell.formulaFlagsAsRead});
-  packed.SetFormulaIndex(formulaEntries_.size() - 1);
+  if (!formulaEntries_) formulaEntries_.emplace(cells_.get_allocator());
+  formulaEntries_->push_back({packed.Payload(), formula, group, cell.formulaFlagsAsRead});
+  packed.SetFormulaIndex(formulaEntries_->size() - 1);
   Append(packed);
   NoteFlags(cell);
 }
@@ -92,16 +93,17 @@ void Cells::SetFormulaCell(const Cell& cell, TokenSpan formula) {
 
 void Cells::SetGroupAnchor(const Cell& cell, TokenSpan formula, const FormulaGroup& group) {
   if (cell.address != group.anchor || !group.range.IsValid()) Throw(E_INVALIDARG);
-  const auto index = static_cast<u32>(groups_.size());
-  groups_.push_back({group, formulas_.Add(formula)});
-  AppendWithFormula(cell, groups_.back().formula, index);
+  if (!groups_) groups_.emplace();
+  const auto index = static_cast<u32>(groups_->size());
+  groups_->push_back({group, formulas_.Add(formula)});
+  AppendWithFormula(cell, groups_->back().formula, index);
   groupsByAnchor_[PackedCell::PlaceOf(group.anchor)] = index;
 }
 
 void Cells::SetGroupMember(const Cell& cell, CellAddress anchor) {
   const auto found = groupsByAnchor_.find(PackedCell::PlaceOf(anchor));
   if (!anchor.IsOnGrid() || found == groupsByAnchor_.end()) return SetCell(cell);
-  const auto& group = groups_[found->second];
+  const auto& group = (*groups_)[found->second];
   if (group.shape.kind == FormulaGroup::Kind::Array && !group.shape.range.Contains(cell.address)) {
     return SetCell(cell);
   }
@@ -115,11 +117,11 @@ inline void Cells::Unpack(const PackedCell& packed, StoredCell& cell) const {
   cell.formulaFlagsAsRead.reset();
   if (!packed.HasFormula()) return packed.Unpack(packed.Payload(), cell);
 
-  const auto& entry = formulaEntries_[packed.Payload()];
+  const auto& entry = (*formulaEntries_)[packed.Payload()];
   packed.Unpack(entry.valueBits, cell);
   cell.formulaFlagsAsRead = entry.flagsAsRead;
   if (entry.group != kNoGroup) {
-    const auto& group = groups_[entry.group];
+    const auto& group = (*groups_)[entry.group];
     if (group.anchorReplaced) return;
     cell.group = &group.shape;
   }
@@ -129,7 +131,7 @@ inline void Cells::Unpack(const PackedCell& packed, StoredCell& cell) const {
 void Cells::NoteReplaced(const PackedCell& packed) const {
   StoredCell cell;
   Unpack(packed, cell);
-  if (cell.IsAnchor()) groups_[formulaEntries_[packed.Payload()].group].anchorReplaced = true;
+  if (cell.IsAnchor()) (*groups_)[(*formulaEntries_)[packed.Payload()].group].anchorReplaced = true;
 }
 
 const Cells::Sequence& Cells::Ordered() const {

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory_resource>
+#include <optional>
 #include <unordered_map>
 
 #include "host/formula/formula_pool.h"
@@ -57,10 +58,11 @@ class Cells final : public ICells {
   void NoteFlags(const Cell& cell);
   u8 FlagsAt(u64 place) const;
 
-  // Deques grow without holding their content twice.
+  // Deques grow without holding their content twice. Even an empty one takes memory, which the
+  // formulas' take only on a sheet that has some.
   mutable Sequence cells_;
-  std::pmr::deque<FormulaEntry> formulaEntries_;
-  std::deque<Group> groups_;
+  std::optional<std::pmr::deque<FormulaEntry>> formulaEntries_;
+  std::optional<std::deque<Group>> groups_;
 
   mutable bool ordered_ = true;
   /// The first place after every cell.

@@ -280,12 +280,25 @@ class LimitCheck final : public pugi::xml_tree_walker {
   }
 };
 
-struct StringSink final : pugi::xml_writer {
+/// A carriage return in the tree came from a character reference. Written as it is, the next
+/// reader would take it for a line feed.
+template <class Text>
+struct MarkupSink final : pugi::xml_writer {
+  explicit MarkupSink(Text& text) : text(text) {}
+
   void write(const void* data, size_t size) override {
-    text.append(static_cast<const char*>(data), size);
+    const std::string_view chunk(static_cast<const char*>(data), size);
+    for (size_t start = 0; start < chunk.size();) {
+      const auto end = std::min(chunk.find('\r', start), chunk.size());
+      text.insert(text.end(), chunk.begin() + start, chunk.begin() + end);
+      if (end == chunk.size()) break;
+      constexpr std::string_view kReturn = "&#13;";
+      text.insert(text.end(), kReturn.begin(), kReturn.end());
+      start = end + 1;
+    }
   }
 
-  std::string text;
+  Text& text;
 };
 
 /// The prefix that an attribute of this name declares, when it is a declaration.
@@ -405,27 +418,20 @@ pugi::xml_node AppendCopy(pugi::xml_node parent, pugi::xml_node source) {
 }
 
 std::string ToMarkup(pugi::xml_node node) {
-  StringSink sink;
-  node.print(sink, "", pugi::format_raw, pugi::encoding_utf8);
-  // A carriage return in the tree came from a character reference. Written as it is, the next
-  // reader would take it for a line feed.
   std::string markup;
-  markup.reserve(sink.text.size());
-  for (const char c : sink.text) {
-    if (c == '\r') {
-      markup += "&#13;";
-    } else {
-      markup += c;
-    }
-  }
+  MarkupSink sink(markup);
+  node.print(sink, "", pugi::format_raw, pugi::encoding_utf8);
   return markup;
 }
 
 void WriteMarkup(IXmlWriter& writer, pugi::xml_node node) { writer.WriteRawBytes(ToMarkup(node)); }
 
+// Written straight into the part, which may be many times larger than anything else the save holds.
 Bytes ToXmlPart(pugi::xml_node root) {
-  const auto text = std::string(kDeclaration).append(ToMarkup(root));
-  return {text.begin(), text.end()};
+  Bytes part(kDeclaration.begin(), kDeclaration.end());
+  MarkupSink sink(part);
+  root.print(sink, "", pugi::format_raw, pugi::encoding_utf8);
+  return part;
 }
 
 }  // namespace host

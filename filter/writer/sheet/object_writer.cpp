@@ -30,7 +30,8 @@ u32 UpdateModeOf(const OleObjectRecord& object) {
 
 void KObjectWriter::ExportParts() {
   auto& helper = target_.env.DrawingHelper();
-  helper.SetSheet(target_.sheet);
+  // A sheet's layers of shapes are reached only through a sheet that may change.
+  helper.SetSheet(target_.env.Book().Sheet(target_.sheet.Index()));
   vmlPart_ = ExportSheetVmlDrawing(target_.part, helper, objects_);
   WriteActiveXParts();
   for (const auto& control : objects_.FormControls()) WriteFormControlProps(target_.part, control);

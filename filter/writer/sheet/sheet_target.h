@@ -12,7 +12,8 @@ class KXlsbWriterEnv;
 /// What the writers of one sheet work with. All of it outlives them.
 struct SheetTarget {
   KXlsbWriterEnv& env;
-  ISheet& sheet;
+  /// Looked at only, so that a sheet gets none of the services it lacks.
+  const ISheet& sheet;
   WorksheetPart& part;
 
   /// The records of the sheet's own part.

@@ -1,0 +1,63 @@
+// What an empty sheet and a name cost a book that is opened and saved.
+#include <gtest/gtest.h>
+
+#include "filter/core/biff12/record_types.h"
+#include "platform/text.h"
+#include "sdk/names.h"
+#include "tests/memory/counted_memory.h"
+#include "tests/support/round_trip.h"
+#include "tests/support/workbook_fixture.h"
+
+namespace test {
+namespace {
+
+constexpr int kSheets = 2'000;
+
+Package EmptySheets() {
+  WorkbookFixture workbook;
+  workbook.sheets.resize(kSheets);
+  for (int i = 0; i < kSheets; ++i) workbook.sheets[i].name = u"S" + IntToText(i + 1);
+  return MakePackage(workbook);
+}
+
+TEST(SheetMemory, AnEmptySheetHoldsNoRoomForFormulas) {
+  const auto package = EmptySheets();
+  const auto held = LiveBytes();
+  const auto book = Open(package);
+  ASSERT_EQ(book->SheetCount(), kSheets);
+  // Some 3 KB of services that every sheet has, but not the lists of a sheet's formulas.
+  EXPECT_LT((LiveBytes() - held) / kSheets, 3'200u);
+}
+
+TEST(SheetMemory, ASaveMakesNoServicesThatASheetLacks) {
+  const auto book = Open(EmptySheets());
+  ASSERT_EQ(book->SheetCount(), kSheets);
+
+  const auto held = LiveBytes();
+  {
+    const auto saved = Save(*book);
+    ASSERT_EQ(Unzip(saved.ToZip()).count("xl/worksheets/sheet2000.bin"), 1u);
+  }
+  // What the save held is gone but what it made of the model: services for what the sheets lack.
+  EXPECT_LT((LiveBytes() - held) / kSheets, 1'500u);
+}
+
+// The names wait for their formulas until the whole part is read. Held in a list that grows by
+// doubling, they took twice their memory as it grew.
+TEST(NameMemory, NamesAreReadWithoutCopiesOfThemAll) {
+  // Just past a power of two, where such a list holds the most room that it does not use.
+  constexpr int kNames = 16'500;
+  WorkbookFixture workbook;
+  for (int i = 0; i < kNames; ++i) {
+    workbook.afterSheets.push_back(
+        Record{BrtName}.U32(0).U8(0).I32(-1).Text(u"N" + IntToText(i)).Formula("1e0500").NoText());
+  }
+  const auto package = MakePackage(workbook);
+  std::unique_ptr<host::Book> book;
+  const auto peak = PeakOf([&] { book = Open(package); });
+  ASSERT_EQ(book->Get<INames>().Count(), kNames);
+  EXPECT_LT(peak / kNames, 870u);
+}
+
+}  // namespace
+}  // namespace test

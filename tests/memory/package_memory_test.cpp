@@ -1,0 +1,56 @@
+// What the package holds at its peak for many relationships.
+#include <gtest/gtest.h>
+
+#include "sdk/package_parts.h"
+#include "tests/memory/counted_memory.h"
+#include "tests/support/workbook_fixture.h"
+
+namespace test {
+namespace {
+
+constexpr int kRelationships = 50'000;
+
+class PackageMemory : public testing::Test {
+ protected:
+  PackageMemory() { server_.Startup(); }
+  ~PackageMemory() override { server_.Shutdown(); }
+
+ private:
+  OpenXmlServer server_;
+};
+
+// Short ids, types and targets that need no memory of their own, so that what is counted is what
+// the package makes of them: the relationships read, and the index by id and by part.
+TEST_F(PackageMemory, RelationshipsAreReadIntoOneTable) {
+  std::string rels = "<Relationships>";
+  for (int i = 0; i < kRelationships; ++i) {
+    rels += "<Relationship Id='r" + std::to_string(i) + "' Type='t' Target='x'/>";
+  }
+  rels += "</Relationships>";
+  auto entries = Unzip(MakePackage().ToZip());
+  entries["xl/_rels/workbook.bin.rels"] = BytesOf(rels);
+  const auto document = SpreadsheetDocument::Open(*CreateMemoryStream(Zip(entries)));
+  ASSERT_TRUE(document);
+
+  size_t count = 0;
+  const auto peak = PeakOf([&] { count = document->GetWorkbookPart()->Relationships().size(); });
+  EXPECT_EQ(count, size_t{kRelationships});
+  // A copy of the table as it is indexed, or a list grown one by one, would pass this.
+  EXPECT_LT(peak, kRelationships * (sizeof(Relationship) * 3 / 2 + 64));
+}
+
+TEST_F(PackageMemory, RelationshipsAreWrittenWithoutCopiesOfTheirPart) {
+  const auto target = CreateMemoryStream();
+  const auto document = SpreadsheetDocument::Create(*target);
+  auto& workbook = document->AddWorkbookPart();
+  const std::u16string far(200, u'x');
+  for (int i = 0; i < kRelationships; ++i) workbook.AddExternalRelationship(u"t", far, {});
+  const size_t partSize = kRelationships * (far.size() + 60);
+
+  // The part once, with room to grow; not also the text it was printed to and a copy of that.
+  const auto peak = PeakOf([&] { document->Finish(); });
+  EXPECT_LT(peak, partSize * 5 / 2);
+}
+
+}  // namespace
+}  // namespace test
