@@ -257,6 +257,19 @@ TEST(SheetProperties, KeepTheLastConsolidationOfDataIntoTheSheet) {
   auto cutShort = block(source({}));
   cutShort.front().body.pop_back();
   EXPECT_EQ(consolidation(ResaveSheet(cutShort)), Records());
+  // Nor may the list of sources lose its begin or end, or open twice: the next reader would find
+  // ends that close the wrong block.
+  const auto whole = block(source({}));
+  const Records badlyNested[] = {
+      {whole[0], whole[2], whole[3], whole[4]},
+      {whole[0], whole[1], whole[2], whole[4]},
+      {whole[0], whole[1], whole[1], whole[2], whole[3], whole[4]},
+  };
+  for (const auto& records : badlyNested) {
+    const auto saved = ResaveSheet(records);
+    EXPECT_EQ(consolidation(saved), Records());
+    EXPECT_EQ(AllOf(saved, BrtDRef), Records());
+  }
   // A block that lacks its end leaves what follows to the others.
   const auto merged = Record{BrtMergeCell}.Rfx(0, 1, 0, 1);
   const auto cut = ResaveSheet(Records{
