@@ -116,6 +116,19 @@ TEST(SheetViews, PutsTheActiveCellInsideTheSelection) {
   EXPECT_EQ(Saved({View(), Selection(3, 5, kColumnCount)}).back(), Selection(3, 0, 0));
 }
 
+// A view saved without a selection opens with its first cell selected, and saves that again; so
+// a selection that holds no cells, or whose one range is cut short, is none.
+TEST(SheetViews, ASelectionOfNoCellsIsNone) {
+  const auto none = Record{BrtSel}.U32(3).U32(4).U32(4).U32(0).U32(0);
+  auto cut = Selection(3, 4, 4);
+  cut.body.pop_back();
+  for (const auto& damaged : {none, cut}) {
+    EXPECT_EQ(Saved({View(), damaged}), (Records{View(), Selection(3, 0, 0)}));
+    EXPECT_EQ(Saved({View(), Panes(2, 3, 0, kFrozen), damaged, Selection(0, 9, 9)}),
+              (Records{View(), Panes(2, 3, 0, kFrozen), Selection(0, 9, 9)}));
+  }
+}
+
 TEST(SheetViews, SavesOnlyTheViewsThatHaveAWindow) {
   const auto saved = Resave(PackageWithView({View(), {BrtEndWsView}, View(0)}));
   EXPECT_EQ(AllOf(saved.RecordsOf(kSheetPart), BrtBeginWsView), Records{View()});
