@@ -46,7 +46,8 @@ class IPivotCacheRecords : public IUnknown {
   /// Turns to another cache of the same file.
   [[nodiscard]] virtual HRESULT SelectCache(WStrView relationshipId) = 0;
 
-  /// A copy of the records part as it is.
+  /// A copy of the records part as it is; S_FALSE, and none, when the part cannot be saved as it
+  /// is, such as one whose rows are not as many as it says.
   [[nodiscard]] virtual HRESULT GetRecordsStream(ComPtr<IStream>& stream) = 0;
 
   /// With progress, the sink is called on a worker thread while this one dispatches messages.

@@ -1,5 +1,6 @@
 #include "filter/pivot/pivot_cache_records.h"
 
+#include "filter/core/biff12/record_sizes.h"
 #include "filter/core/progress_callback.h"
 #include "filter/core/threaded_request.h"
 #include "filter/pivot/pivot_records_reader.h"
@@ -39,14 +40,28 @@ void LoadWithProgress(IStream& stream, IPivotCacheRecordSink& sink, IKFilterEven
   ThrowIfFailed(work->GetResult());
 }
 
-/// The host cannot tell a part that is cut short, and would hand it back to be saved.
-void ThrowUnlessWhole(IStream& stream) {
+/// Whether the part can be given back as it is: a begin record that counts its rows, the rows,
+/// and the end record last, each record of a fixed size with that size. A reader that finds the
+/// rows may still find them in a part that is not so, and the host would save it as it is. The
+/// host cannot tell a part that is cut short either, so that fails.
+bool IsLaidOut(IStream& stream) {
   KXlsbRecordReader records;
   records.Attach(stream);
+  if (!records.Next()) Throw(kDamagedPart);
+  bool laidOut = records.Type() == BrtBeginPivotCacheRecords;
+  const auto stated = records.Fields().U32();
+  size_t rows = 0;
   do {
+    const auto fixedSize = FixedSizeOf(records.Type());
+    laidOut &= !fixedSize || records.Data().size() == *fixedSize;
     if (!records.Next()) Throw(kDamagedPart);
+    const auto type = records.Type();
+    rows += type == BrtPCRRecord || type == BrtPCRRecordDt;
+    laidOut &= type != BrtBeginPivotCacheRecords;
   } while (records.Type() != BrtEndPivotCacheRecords);
+  laidOut &= records.Data().empty() && rows == stated && !records.PeekType();
   ThrowIfFailed(stream.Seek(0));
+  return laidOut;
 }
 
 }  // namespace
@@ -71,10 +86,11 @@ HRESULT KXlsbPivotCacheRecords::SelectCache(WStrView relationshipId) {
 }
 
 HRESULT KXlsbPivotCacheRecords::GetRecordsStream(ComPtr<IStream>& stream) {
-  return ResultOf([&] {
+  return ResultOf([&]() -> HRESULT {
     auto copy = CreateMemoryStream(ReadAll(*OpenRecordsPart().GetStream()));
-    ThrowUnlessWhole(*copy);
+    if (!IsLaidOut(*copy)) return S_FALSE;
     stream = std::move(copy);
+    return S_OK;
   });
 }
 

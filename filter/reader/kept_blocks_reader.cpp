@@ -1,5 +1,6 @@
 #include "filter/reader/kept_blocks_reader.h"
 
+#include "filter/core/biff12/kept_block_shape.h"
 #include "filter/core/biff12/record_reader.h"
 #include "sdk/sheet_properties.h"
 #include "sdk/workbook.h"
@@ -15,6 +16,9 @@ struct KeptBlockKind {
   RecordType firstInner;
   RecordType lastInner;
 
+  /// The blocks that it may hold; none has more than two kinds.
+  RecordRange inner[2];
+
   std::vector<KeptRecord> KKeptBlocksReader::*kept;
 };
 
@@ -26,12 +30,29 @@ constexpr size_t kMostKeptRecords = 100'000;
 
 bool KKeptBlocksReader::Offer() {
   static constexpr KeptBlockKind kKinds[] = {
-      {BrtBeginCellWatches, BrtEndCellWatches, BrtCellWatch, BrtCellWatch,
+      {BrtBeginCellWatches,
+       BrtEndCellWatches,
+       BrtCellWatch,
+       BrtCellWatch,
+       {},
        &KKeptBlocksReader::cellWatches_},
-      {BrtBeginSmartTags, BrtEndSmartTags, BrtCellSmartTagProperty, BrtEndCellSmartTags,
+      {BrtBeginSmartTags,
+       BrtEndSmartTags,
+       BrtCellSmartTagProperty,
+       BrtEndCellSmartTags,
+       {{BrtBeginCellSmartTags, BrtEndCellSmartTags}, {BrtBeginCellSmartTag, BrtEndCellSmartTag}},
        &KKeptBlocksReader::cellSmartTags_},
-      {BrtBeginScenMan, BrtEndScenMan, BrtBeginSct, BrtSlc, &KKeptBlocksReader::scenarios_},
-      {BrtBeginWebPubItems, BrtEndWebPubItems, BrtBeginWebPubItem, BrtEndWebPubItem,
+      {BrtBeginScenMan,
+       BrtEndScenMan,
+       BrtBeginSct,
+       BrtSlc,
+       {{BrtBeginSct, BrtEndSct}},
+       &KKeptBlocksReader::scenarios_},
+      {BrtBeginWebPubItems,
+       BrtEndWebPubItems,
+       BrtBeginWebPubItem,
+       BrtEndWebPubItem,
+       {{BrtBeginWebPubItem, BrtEndWebPubItem}},
        &KKeptBlocksReader::webPublishing_},
   };
   const auto type = source_.records.Type();
@@ -43,7 +64,9 @@ bool KKeptBlocksReader::Offer() {
     }
     Keep();
     if (type == kind.end) {
-      if (!open_->cut) {
+      // The block is given back as it was read, so one that the next reader cannot follow is
+      // dropped.
+      if (!open_->cut && IsWellFormedBlock(open_->records, kind.inner)) {
         keptRecords_ += open_->records.size();
         auto& kept = this->*kind.kept;
         kept.insert(kept.end(), open_->records.begin(), open_->records.end());

@@ -2,6 +2,7 @@
 
 #include "filter/core/biff12/color.h"
 #include "filter/core/biff12/future_records.h"
+#include "filter/core/biff12/kept_block_shape.h"
 #include "filter/core/biff12/record_handler_map.h"
 #include "filter/core/biff12/record_sizes.h"
 #include "filter/core/biff12/sheet_data_layout.h"
@@ -40,10 +41,8 @@ bool NamesAnotherBook(const KeptRecord& record) {
 }
 
 /// The block is given back as it was read, so a damaged record would reach the saved file.
-bool LacksItsSize(const KeptRecord& record) {
-  const auto size = FixedSizeOf(record.type);
-  return size && record.body.size() != *size;
-}
+constexpr RecordRange kConsolidationBlocks[] = {{BrtBeginDCon, BrtEndDCon},
+                                                {BrtBeginDRefs, BrtEndDRefs}};
 
 }  // namespace
 
@@ -65,7 +64,7 @@ bool KSheetPropertiesReader::OfferConsolidationRecord() {
     auto block = std::move(*openConsolidation_);
     openConsolidation_.reset();
     if (std::ranges::none_of(block, NamesAnotherBook) &&
-        std::ranges::none_of(block, LacksItsSize)) {
+        IsWellFormedBlock(block, kConsolidationBlocks)) {
       consolidation_ = std::move(block);
     }
   }

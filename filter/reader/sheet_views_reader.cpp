@@ -70,7 +70,8 @@ std::optional<KeptSelection> DecodeSelection(FieldCursor fields) {
   const CellAddress activeCell{fields.I32(), fields.I32()};
   const auto activeRange = fields.U32();
   auto ranges = ReadHostRanges(fields);
-  if (!ranges) return std::nullopt;
+  // A view without a selection selects its first cell, so one of no cells is none.
+  if (!ranges || ranges->empty()) return std::nullopt;
   return KeptSelection{pane, {std::move(*ranges), activeCell, activeRange}};
 }
 

@@ -25,10 +25,13 @@ NameState ReadNameFlags(FieldCursor& fields) {
   return state;
 }
 
-/// Lets the importer know the sheets' new names before a formula uses them.
+/// Lets the importer know the sheets' new names before a formula uses them. It reads the whole
+/// log before anything else does, and a save copies the log as it is.
 class KRevisionLogPartRenameSheetHandler
     : public KXlsbPartBaseHandler<KRevisionLogPartRenameSheetHandler> {
  public:
+  static constexpr bool kRefusesMisSizedRecords = true;
+
   explicit KRevisionLogPartRenameSheetHandler(IRevisionImporter& importer) : importer_(importer) {}
 
   static const auto& GetRecordMap() {

@@ -80,7 +80,7 @@ void PivotCaches::KeepRecordsPart(u32 index, IPivotCacheRecords& records) {
   ThrowIfFailed(records.GetRecordsStream(stream));
   RowCollector count(cache, RowCollector::Count);
   ThrowIfFailed(records.Load(count, /*withProgress=*/false));
-  if (count.LeftOut() == 0) {
+  if (stream && count.LeftOut() == 0) {
     cache.records.keptPart = ReadAll(*stream);
   } else {
     // The part cannot be given back as it is, so the rows that read are, and the cache counts

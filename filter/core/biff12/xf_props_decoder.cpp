@@ -250,9 +250,9 @@ std::optional<Dxf> DecodeXfProps(FieldCursor fields, const NumberFormatLookup& l
   KXfPropsDecoder decoder(fields);
   for (u16 left = fields.U16(); left > 0 && !fields.AtEnd(); --left) decoder.DecodeProperty();
   if (fields.Overran()) return std::nullopt;
-  // What was read of a record whose property runs past its end is written anew, since the next
-  // reader of those bytes would find them damaged.
-  const bool keepsBody = !decoder.RunsPast();
+  // What was read of a record whose property runs past its end, or that holds more than its
+  // properties, is written anew, since the next reader of those bytes would find them damaged.
+  const bool keepsBody = !decoder.RunsPast() && fields.AtEnd();
   Dxf format = decoder.Finish(lookup);
   if (keepsBody) format.asRead.assign(body.begin(), body.end());
   return format;

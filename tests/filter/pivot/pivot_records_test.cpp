@@ -208,6 +208,41 @@ TEST_F(PivotRecordsTest, DamagedRowIsLeftOutAndTheOthersAreSaved) {
             MakePivotPackage(kSales).RecordsOf(kCacheRecordsPart));
 }
 
+// Rows that all read, in a part that is not laid out as the format has it, are saved anew: given
+// back as they were, the part would be refused by the next reader.
+TEST_F(PivotRecordsTest, RowsOfAPartOutOfShapeAreSavedAnew) {
+  const auto sound = MakePivotPackage(kSales).RecordsOf(kCacheRecordsPart);
+  const auto changed = [&](auto change) {
+    auto records = sound;
+    change(records);
+    return records;
+  };
+  const Record begin = sound.front();
+  const Record end = sound.back();
+  const Records kCases[] = {
+      // It counts more rows than it has, or fewer.
+      changed([](Records& r) { r.front() = Record{BrtBeginPivotCacheRecords}.U32(3); }),
+      changed([](Records& r) { r.front() = Record{BrtBeginPivotCacheRecords}.U32(1); }),
+      // Its begin or end record is cut short or holds too much.
+      changed([](Records& r) { r.front().body.pop_back(); }),
+      changed([](Records& r) { r.front().U32(0); }),
+      changed([](Records& r) { r.back().U32(0); }),
+      // Either is missing, or comes twice.
+      changed([](Records& r) { r.erase(r.begin()); }),
+      changed([&](Records& r) { r.insert(r.begin(), begin); }),
+      changed([&](Records& r) { r.push_back(end); }),
+  };
+  for (size_t i = 0; i < std::size(kCases); ++i) {
+    auto package = MakePivotPackage(kSales);
+    package.Set(kCacheRecordsPart, kCases[i]);
+    host::Book book;
+    host::BookFile(application_, book).Open(FilterMedium::OfPath(FileOf(package)));
+    const auto saved = Save(book);
+    EXPECT_EQ(saved.RecordsOf(kCacheRecordsPart), sound) << i;
+    EXPECT_EQ(saved.RecordsOf(kCachePart)[0].body.at(17), 2) << i;
+  }
+}
+
 TEST_F(PivotRecordsTest, UnknownFileOrCacheFails) {
   const auto records =
       application_.Filter().CreateObject<IPivotCacheRecords>(IPivotCacheRecords::kClassId);

@@ -66,5 +66,32 @@ TEST(KeptBlocks, ThatAreCutShortAreDroppedAndWhatFollowsIsRead) {
   }
 }
 
+// The blocks are given back as they were read, so the ends inside one must close what they end.
+TEST(KeptBlocks, WhoseInnerBlocksDoNotNestAreDropped) {
+  const auto without = [](const Records& block, size_t place) {
+    auto records = block;
+    records.erase(records.begin() + static_cast<ptrdiff_t>(place));
+    return records;
+  };
+  const auto repeating = [](const Records& block, size_t place) {
+    auto records = block;
+    records.insert(records.begin() + static_cast<ptrdiff_t>(place), block[place]);
+    return records;
+  };
+  const Records kCases[] = {
+      without(kSmartTags, 1), without(kSmartTags, 2),   without(kSmartTags, 4),
+      without(kSmartTags, 5), repeating(kSmartTags, 2), repeating(kSmartTags, 4),
+      without(kScenarios, 1), without(kScenarios, 3),   without(kWebPublishing, 2),
+  };
+  for (size_t i = 0; i < std::size(kCases); ++i) {
+    const auto saved = ResaveSheet(kCases[i] + kWatches + Records{kMargins});
+    EXPECT_EQ(AllOf(saved, BrtBeginSmartTags), Records()) << i;
+    EXPECT_EQ(AllOf(saved, BrtBeginScenMan), Records()) << i;
+    EXPECT_EQ(AllOf(saved, BrtBeginWebPubItems), Records()) << i;
+    EXPECT_EQ(Block(saved, BrtBeginCellWatches, BrtEndCellWatches), kWatches) << i;
+    EXPECT_EQ(FirstOf(saved, BrtMargins), kMargins) << i;
+  }
+}
+
 }  // namespace
 }  // namespace test

@@ -118,6 +118,19 @@ TEST(SheetViews, PutsTheActiveCellInsideTheSelection) {
   EXPECT_EQ(Saved({View(), Selection(3, 5, kColumnCount)}).back(), Selection(3, 0, 0));
 }
 
+// A view saved without a selection opens with its first cell selected, and saves that again; so
+// a selection that holds no cells, or whose one range is cut short, is none.
+TEST(SheetViews, ASelectionOfNoCellsIsNone) {
+  const auto none = Record{BrtSel}.U32(3).U32(4).U32(4).U32(0).U32(0);
+  auto cut = Selection(3, 4, 4);
+  cut.body.pop_back();
+  for (const auto& damaged : {none, cut}) {
+    EXPECT_EQ(Saved({View(), damaged}), (Records{View(), Selection(3, 0, 0)}));
+    EXPECT_EQ(Saved({View(), Panes(2, 3, 0, kFrozen), damaged, Selection(0, 9, 9)}),
+              (Records{View(), Panes(2, 3, 0, kFrozen), Selection(0, 9, 9)}));
+  }
+}
+
 TEST(SheetViews, SavesOnlyTheViewsThatHaveAWindow) {
   const auto saved = Resave(PackageWithView({View(), {BrtEndWsView}, View(0)}));
   EXPECT_EQ(AllOf(saved.RecordsOf(kSheetPart), BrtBeginWsView), Records{View()});
@@ -259,6 +272,19 @@ TEST(SheetProperties, KeepTheLastConsolidationOfDataIntoTheSheet) {
   auto cutShort = block(source({}));
   cutShort.front().body.pop_back();
   EXPECT_EQ(consolidation(ResaveSheet(cutShort)), Records());
+  // Nor may the list of sources lose its begin or end, or open twice: the next reader would find
+  // ends that close the wrong block.
+  const auto whole = block(source({}));
+  const Records badlyNested[] = {
+      {whole[0], whole[2], whole[3], whole[4]},
+      {whole[0], whole[1], whole[2], whole[4]},
+      {whole[0], whole[1], whole[1], whole[2], whole[3], whole[4]},
+  };
+  for (const auto& records : badlyNested) {
+    const auto saved = ResaveSheet(records);
+    EXPECT_EQ(consolidation(saved), Records());
+    EXPECT_EQ(AllOf(saved, BrtDRef), Records());
+  }
   // A block that lacks its end leaves what follows to the others.
   const auto merged = Record{BrtMergeCell}.Rfx(0, 1, 0, 1);
   const auto cut = ResaveSheet(Records{

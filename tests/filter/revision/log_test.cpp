@@ -199,7 +199,7 @@ TEST(RevisionLog, AValueIsReadByTheTypeOfItsRecord) {
   const std::pair<Record, RevisionValue> cases[] = {
       {CellRecord(BrtCellSt, 7).Text(u"x"), WStr(u"x")},
       {CellRecord(BrtCellIsst, 7).U32(0), {}},
-      {CellRecord(BrtCellReal, 7).U32(0), {}},
+      {CellRecord(BrtCellReal, 7).F64(2.5), 2.5},
       {CellRecord(BrtFmlaString, 7).Text(u"x").U16(0).Formula("1e 0700"), seven},
       {CellRecord(BrtFmlaBool, 7).U8(1).U16(0).Formula("1e 0700"), seven},
       {CellRecord(BrtFmlaError, 7).U8(7).U16(0).Formula("03"), undecodable},
@@ -209,6 +209,25 @@ TEST(RevisionLog, AValueIsReadByTheTypeOfItsRecord) {
                                       CellRecord(BrtCellBool, 7).U8(1), kEndCell});
     EXPECT_EQ(opened.Single<CellChange>().before.value, value) << record;
     EXPECT_EQ(opened.Single<CellChange>().after.value, RevisionValue(true)) << record;
+  }
+}
+
+// A save copies an old log as it is, so a record that is not of its type's one size is damage
+// that the next reader would refuse.
+TEST(RevisionLog, ALogWithARecordOfTheWrongSizeIsRefused) {
+  auto cut = CellRecord(BrtCellReal, 7).F64(2.5);
+  cut.body.pop_back();
+  const Records kCases[] = {
+      {CellChangeRecord(1, 0x0800'0000), cut, CellRecord(BrtCellBool, 7).U8(1), kEndCell},
+      // As a record whose size is one too small leaves its last byte to be read as a record.
+      {CellChangeRecord(1, 0x0800'0000),
+       CellRecord(BrtCellBool, 7).U8(1),
+       CellRecord(BrtCellBool, 7).U8(0),
+       kEndCell,
+       {BrtCellIsst}},
+  };
+  for (size_t i = 0; i < std::size(kCases); ++i) {
+    EXPECT_EQ(ResultOf([&] { StreamedBook{kCases[i]}; }), kDamagedPart) << i;
   }
 }
 

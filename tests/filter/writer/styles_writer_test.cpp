@@ -497,16 +497,17 @@ TEST(StylesWriter, DifferentialFormatsKeepTheFilesListAndItsIndexes) {
   EXPECT_EQ(AllOf(saved, BrtSlicerStyleElement), Records{element});
 }
 
-// The bytes of a format whose last property claims more than the record holds, as in a damaged
-// file, are no record that a reader takes: the format is saved from what could be read of it.
+// The bytes of a format whose last property claims more than the record holds, or that holds more
+// than its properties, as in a damaged file, are no record that a reader takes: the format is
+// saved from what could be read of it.
 TEST(StylesWriter, ADifferentialFormatThatRunsPastItsRecordIsWrittenAnew) {
-  const Records dxfs = {
-      Record{BrtBeginDXFs}.U32(1),
-      {BrtDXF, Hex("0080 0000 0200 1c00 0500 01 ff7f 2000 0101")},
-      {BrtEndDXFs},
-  };
-  EXPECT_EQ(Block(SavedStyles(dxfs), BrtBeginDXFs, BrtEndDXFs),
-            (Records{Record{BrtBeginDXFs}.U32(1), DxfRecord({{28, "01"}}), {BrtEndDXFs}}));
+  for (const auto* damaged :
+       {"0080 0000 0200 1c00 0500 01 ff7f 2000 0101", "0080 0000 0100 1c00 0500 01 00000000"}) {
+    const Records dxfs = {Record{BrtBeginDXFs}.U32(1), {BrtDXF, Hex(damaged)}, {BrtEndDXFs}};
+    EXPECT_EQ(Block(SavedStyles(dxfs), BrtBeginDXFs, BrtEndDXFs),
+              (Records{Record{BrtBeginDXFs}.U32(1), DxfRecord({{28, "01"}}), {BrtEndDXFs}}))
+        << damaged;
+  }
 }
 
 TEST(StylesWriter, DifferentialFormatsKeepTheirIdsOfTheBuiltInRange) {
