@@ -49,7 +49,9 @@ zip_int64_t ZipStreamSource::Serve(void* data, zip_uint64_t size, zip_source_cmd
       if (pending_.size() >= kMostPending) WritePending();
       return static_cast<zip_int64_t>(size);
     }
-    case ZIP_SOURCE_ROLLBACK_WRITE: pending_.clear(); return 0;
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+    case ZIP_SOURCE_REMOVE:
+    case ZIP_SOURCE_FREE: pending_.clear(); return 0;
     default: break;
   }
   // Whatever else libzip asks for, the stream must first hold all that it wrote.
