@@ -3,7 +3,7 @@
 namespace host {
 namespace {
 
-constexpr size_t kMostPending = 1 << 20;
+constexpr size_t kMostPending = 256 * 1024;
 
 }  // namespace
 

@@ -10,7 +10,7 @@ namespace {
 // The first day that ZIP can name, so that equal workbooks give equal files.
 constexpr time_t kEntryTime = 315'576'000;
 
-constexpr u64 kSpilledBlockSize = 1 << 20;
+constexpr u64 kSpilledBlockSize = 256 * 1024;
 
 }  // namespace
 
