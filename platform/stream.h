@@ -22,6 +22,16 @@ class IStream : public IUnknown {
   virtual u64 Size() const = 0;
 };
 
+/// A stream whose bytes are already in memory, in blocks, can lend them instead of copying.
+class ILendingStream : public IUnknown {
+ public:
+  static constexpr GUID kIid = "5E1D0B7A-3C2F-4B8E-9A61-0D4C7F2B9E13"_guid;
+
+  /// The next bytes, at most `most`, and as if read: empty only at the end. They stay valid until
+  /// the next call of Lend, Read or Seek.
+  [[nodiscard]] virtual HRESULT Lend(size_t most, ByteView& lent) = 0;
+};
+
 ComPtr<IStream> CreateMemoryStream(Bytes content = {});
 
 // Each of these throws the code of a failure.

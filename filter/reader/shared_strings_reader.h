@@ -1,12 +1,22 @@
 #pragma once
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
 #include "filter/core/biff12/record_reader.h"
+#include "filter/reader/rich_string.h"
+#include "sdk/progress.h"
 
 namespace xlsb {
 
 class KXlsbImportContext;
+class KImportedStyles;
 
 /// Reads the shared-string part into the context's table. The styles must have been read.
+///
+/// A large part is decoded on a thread of its own, while the calling thread hands the items to the
+/// table in their order; nothing but the decoding leaves the calling thread.
 class KSstPartHandler {
  public:
   explicit KSstPartHandler(KXlsbImportContext& context);
@@ -15,10 +25,36 @@ class KSstPartHandler {
   void Read(IStream& stream);
 
  private:
+  struct Batch {
+    std::vector<XlsbRichStr> items;
+    u64 bytes = 0;  // Read for these items, for the progress.
+  };
+
+  struct ByteCount final : IProgressCallback {
+    void Advance(u64 count) override { bytes += count; }
+    u64 bytes = 0;
+  };
+
+  // The decoding side.
+  void Decode(IStream& stream);
   void OnBrtSSTItem(FieldCursor fields);
+  void HandOver(HRESULT ended);
+
+  // The calling side.
+  bool TakeBatch(Batch& batch, HRESULT& ended);
 
   KXlsbImportContext& context_;
+  const KImportedStyles& styles_;
+  ByteCount read_;
   KXlsbRecordReader records_;
+  Batch filling_;
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Batch> ready_;
+  bool ended_ = false;
+  HRESULT failure_ = S_OK;
+  bool stopping_ = false;
 };
 
 }  // namespace xlsb

@@ -25,6 +25,31 @@ constexpr u64 kMostHeld = 1 << 20;
 // Incompressible content is stored in blocks of at most 64 KB, each with a header of 5 bytes.
 constexpr size_t kLeastRoom = 1 << 16;
 
+// The checksum of content that runs on from another is the other's moved on by the new content's
+// length: a product, modulo the checksum's polynomial, with x to the power of its count of bits.
+// Terms are kept highest bit first, as the checksum is.
+constexpr u32 kCrcPolynomial = 0xEDB88320;
+constexpr u32 kCrcOne = 1U << 31;
+constexpr u32 kCrcXToThe8 = kCrcOne >> 8;
+
+u32 MultiplyModulo(u32 left, u32 right) {
+  u32 product = 0;
+  for (u32 term = kCrcOne; term != 0; term >>= 1) {
+    if (left & term) product ^= right;
+    right = (right & 1) ? (right >> 1) ^ kCrcPolynomial : right >> 1;
+  }
+  return product;
+}
+
+u32 JoinCrcs(u32 first, u32 second, u64 secondSize) {
+  u32 shift = kCrcOne;
+  for (u32 square = kCrcXToThe8; secondSize != 0; secondSize >>= 1) {
+    if (secondSize & 1) shift = MultiplyModulo(shift, square);
+    square = MultiplyModulo(square, square);
+  }
+  return MultiplyModulo(first, shift) ^ second;
+}
+
 size_t MaxRunningPieces() {
   static const size_t count = std::clamp(std::thread::hardware_concurrency(), 1U, 4U);
   return count;
@@ -70,7 +95,7 @@ DeflatingStream::Piece DeflatingStream::DeflatePiece(const Bytes& input, size_t 
   }
   output.resize(z.total_out);
   output.shrink_to_fit();
-  return {std::move(output), content.size()};
+  return {std::move(output), content.size(), crc32_gzip_refl(0, content.data(), content.size())};
 }
 
 HRESULT DeflatingStream::Write(ByteView bytes, size_t& written) {
@@ -82,7 +107,6 @@ HRESULT DeflatingStream::Write(ByteView bytes, size_t& written) {
       const auto room = historySize_ + kPieceSize - input_.size();
       const auto taken = bytes.subspan(written, std::min(room, bytes.size() - written));
       input_.insert(input_.end(), taken.begin(), taken.end());
-      result_.crc = crc32_gzip_refl(result_.crc, taken.data(), taken.size());
       written += taken.size();
       if (taken.size() == room) StartPiece(/*last=*/false);
     }
@@ -113,6 +137,7 @@ void DeflatingStream::StartPiece(bool last) {
 void DeflatingStream::CollectPiece() {
   auto piece = running_.front().get();
   running_.pop_front();
+  result_.crc = JoinCrcs(result_.crc, piece.crc, piece.size);
   result_.size += piece.size;
   held_ += piece.deflated.size();
   result_.pieces.push_back(std::move(piece.deflated));

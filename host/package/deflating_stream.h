@@ -42,6 +42,7 @@ class DeflatingStream : public Implements<IStream> {
   struct Piece {
     Bytes deflated;
     size_t size;
+    u32 crc;  // Of the piece alone.
   };
 
   static Piece DeflatePiece(const Bytes& input, size_t historySize, bool last);

@@ -154,7 +154,7 @@ std::optional<DirectorySize> ReadDirectorySize(IStream& stream) {
 
 }  // namespace
 
-class ZipReader::EntryStream : public Implements<IStream> {
+class ZipReader::EntryStream : public Implements<IStream, ILendingStream> {
  public:
   EntryStream(ZipReader& zip, const Entry& entry) : zip_(zip), entry_(entry) {}
   ~EntryStream() override { Rewind(); }
@@ -171,6 +171,20 @@ class ZipReader::EntryStream : public Implements<IStream> {
       }
     });
     position_ += read;
+    return failure_;
+  }
+
+  // The block that is lent is not touched again until the next block is taken: the one ahead is
+  // inflated into the other buffer.
+  HRESULT Lend(size_t most, ByteView& lent) override {
+    lent = {};
+    if (Failed(failure_)) return failure_;
+    failure_ = ResultOf([&] {
+      if (unread_.empty() && !NextBlock()) return;
+      lent = unread_.first(std::min(most, unread_.size()));
+      unread_ = unread_.subspan(lent.size());
+    });
+    position_ += lent.size();
     return failure_;
   }
 

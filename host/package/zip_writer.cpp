@@ -11,6 +11,8 @@ namespace {
 // The first day that ZIP can name, so that equal workbooks give equal files.
 constexpr time_t kEntryTime = 315'576'000;
 
+constexpr u64 kSpilledBlockSize = 256 * 1024;
+
 }  // namespace
 
 /// Serves libzip content that is already deflated, which it then stores as it is.
@@ -31,13 +33,14 @@ class ZipWriter::EntrySource {
 
  private:
   zip_int64_t Read(std::span<u8> buffer) {
-    if (spilledRead_ < content_.spilledSize) {
+    // libzip asks for a few kilobytes at a time; the file is read in larger blocks.
+    if (unread_.empty() && spilledRead_ < content_.spilledSize) {
       if (spilledRead_ == 0 && Failed(content_.spilled->Seek(0))) return -1;
-      const auto wanted = std::min<u64>(buffer.size(), content_.spilledSize - spilledRead_);
+      spilledBlock_.resize(std::min<u64>(kSpilledBlockSize, content_.spilledSize - spilledRead_));
       size_t read = 0;
-      if (Failed(content_.spilled->Read(buffer.first(wanted), read)) || read == 0) return -1;
+      if (Failed(content_.spilled->Read(spilledBlock_, read)) || read == 0) return -1;
       spilledRead_ += read;
-      return static_cast<zip_int64_t>(read);
+      unread_ = ByteView(spilledBlock_).first(read);
     }
     if (unread_.empty() && nextPiece_ < content_.pieces.size()) {
       unread_ = content_.pieces[nextPiece_++];
@@ -61,6 +64,7 @@ class ZipWriter::EntrySource {
   }
 
   Deflated content_;
+  Bytes spilledBlock_;
   u64 spilledRead_ = 0;
   size_t nextPiece_ = 0;
   ByteView unread_;

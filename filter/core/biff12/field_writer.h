@@ -57,15 +57,11 @@ class BasicFieldWriter {
     return text.empty() ? I32(-1) : WriteXLWideString(text);
   }
 
-  ByteView Written() const { return {bytes_.data(), size_}; }
-  std::span<u8> Editable() { return {bytes_.data(), size_}; }
-  void Clear() { size_ = 0; }
+  ByteView Written() const { return {bytes_.data() + start_, size_ - start_}; }
+  std::span<u8> Editable() { return {bytes_.data() + start_, size_ - start_}; }
+  void Clear() { size_ = start_; }
 
- private:
-  static constexpr size_t kLongestShortString = 0xFFFE;
-
-  Self& Chain() { return static_cast<Self&>(*this); }
-
+ protected:
   u8* Extend(size_t count) {
     size_ += count;
     if (size_ > bytes_.size()) [[unlikely]] {
@@ -74,14 +70,21 @@ class BasicFieldWriter {
     return bytes_.data() + (size_ - count);
   }
 
+  // A record writer keeps the records that it ended ahead of the fields, which begin at `start_`.
+  Bytes bytes_;
+  size_t size_ = 0;
+  size_t start_ = 0;
+
+ private:
+  static constexpr size_t kLongestShortString = 0xFFFE;
+
+  Self& Chain() { return static_cast<Self&>(*this); }
+
   template <class T>
   Self& Field(const T& value) {
     std::memcpy(Extend(sizeof value), &value, sizeof value);
     return Chain();
   }
-
-  Bytes bytes_;
-  size_t size_ = 0;
 };
 
 /// Fields that are not a record of their own, such as the tokens of a formula.

@@ -96,13 +96,23 @@ class KXlsbRecordReader {
   bool HasAnotherRecord();
   void BufferBody(size_t size);
   void Refill(size_t wanted);
+  void KeepBody();
+  bool TakeBlock();
 
   IProgressCallback* progress_;
   ComPtr<IStream> stream_;
+  // Most records are read where the stream holds them; only those that cross the end of a block
+  // are copied, into `joined_`, with the first bytes of the next block. Past those records,
+  // reading goes on in the block itself, which `untaken_` holds from the seam on.
+  ComPtr<ILendingStream> lender_;
   bool streamEnded_ = true;
-  Bytes buffer_;
-  // Holds the current body while a look ahead has moved on to another buffer.
-  Bytes previousBuffer_;
+  Bytes block_;  // For a stream that cannot lend.
+  ByteView untaken_;
+  Bytes joined_;
+  bool inJoined_ = false;
+  size_t seam_ = 0;
+  // Holds the current body while a look ahead has moved on to other bytes.
+  Bytes keptBody_;
   const u8* next_ = nullptr;
   const u8* end_ = nullptr;
   RecordType type_{};

@@ -7,14 +7,21 @@
 
 namespace xlsb {
 
-KXlsbRecordWriter::KXlsbRecordWriter(OpenXmlPart& part) : out_(part.GetStream()), part_(&part) {}
+namespace {
 
-inline void KXlsbRecordWriter::WriteGroups(size_t value) {
+constexpr size_t kEndedToWrite = 64 * 1024;
+
+}  // namespace
+
+KXlsbRecordWriter::KXlsbRecordWriter(OpenXmlPart& part) : sink_(part.GetStream()), part_(&part) {}
+
+inline u8* KXlsbRecordWriter::WriteGroups(u8* out, size_t value) {
   using namespace record_header;
   for (; value > kGroup.Mask(); value >>= kGroup.width) {
-    out_.Put(static_cast<u8>(kGroup.With(value) | kMoreGroups.Mask()));
+    *out++ = static_cast<u8>(kGroup.With(value) | kMoreGroups.Mask());
   }
-  out_.Put(static_cast<u8>(value));
+  *out++ = static_cast<u8>(value);
+  return out;
 }
 
 KXlsbRecordWriter& KXlsbRecordWriter::WriteFormula(const XlsbFormulaBuffer& formula) {
@@ -29,20 +36,37 @@ KXlsbRecordWriter& KXlsbRecordWriter::WriteFormulaWithPrefix(const XlsbFormulaBu
 }
 
 void KXlsbRecordWriter::EndRecord() {
-  const auto body = Written();
-  if (body.size() > record_header::kMaxBodySize) Throw(kLimitExceeded);
+  // Only BeginRecord leaves room for a header.
+  if (start_ == ended_) [[unlikely]]
+    Throw(E_UNEXPECTED);
+  const auto bodySize = size_ - start_;
+  if (bodySize > record_header::kMaxBodySize) Throw(kLimitExceeded);
   // Most records have a type and a size of one group each.
   constexpr auto kOneGroup = record_header::kGroup.Mask();
-  if (type_ <= kOneGroup && body.size() <= kOneGroup) [[likely]] {
-    return out_.Write(static_cast<u8>(type_), static_cast<u8>(body.size()), body);
+  if (type_ <= kOneGroup && bodySize <= kOneGroup) [[likely]] {
+    bytes_[ended_] = static_cast<u8>(type_);
+    bytes_[ended_ + 1] = static_cast<u8>(bodySize);
+  } else {
+    const auto extraSizeGroups = GroupCount(bodySize) - 1;
+    if (extraSizeGroups > 0) {
+      Extend(extraSizeGroups);
+      std::memmove(&bytes_[start_ + extraSizeGroups], &bytes_[start_], bodySize);
+    }
+    WriteGroups(WriteGroups(&bytes_[ended_], type_), bodySize);
   }
-  WriteGroups(type_);
-  WriteGroups(body.size());
-  out_.Write(body);
+  ended_ = start_ = size_;
+  if (ended_ >= kEndedToWrite) WriteEnded();
+}
+
+void KXlsbRecordWriter::WriteEnded() {
+  if (ended_ == 0) return;
+  if (!sink_) ThrowDiskIoError(STG_E_WRITEFAULT);
+  WriteStreamChunked(*sink_, ByteView(bytes_).first(ended_));
+  ended_ = start_ = size_ = 0;
 }
 
 void KXlsbRecordWriter::Finish() {
-  out_.Flush();
+  WriteEnded();
   if (part_) part_->Finish();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filter/core/biff12/field_writer.h"
+#include "filter/core/biff12/record_header.h"
 #include "filter/core/biff12/record_types.h"
 #include "filter/xmlparts/buffered_stream.h"
 
@@ -20,12 +21,15 @@ struct XlsbFormulaBuffer;
 class KXlsbRecordWriter final : public BasicFieldWriter<KXlsbRecordWriter> {
  public:
   explicit KXlsbRecordWriter(OpenXmlPart& part);
-  explicit KXlsbRecordWriter(IStream& stream) : out_(&stream) {}
+  explicit KXlsbRecordWriter(IStream& stream) : sink_(&stream) {}
 
   /// A record that was begun and not ended is dropped.
   KXlsbRecordWriter& BeginRecord(RecordType type) {
     type_ = type;
-    Clear();
+    // Room for the header, which usually takes one byte for the size; a longer body moves up.
+    size_ = ended_;
+    start_ = ended_ + GroupCount(type) + 1;
+    Extend(start_ - ended_);
     return *this;
   }
 
@@ -43,9 +47,18 @@ class KXlsbRecordWriter final : public BasicFieldWriter<KXlsbRecordWriter> {
   void Finish();
 
  private:
-  void WriteGroups(size_t value);
+  static size_t GroupCount(size_t value) {
+    size_t count = 1;
+    for (; value > record_header::kGroup.Mask(); value >>= record_header::kGroup.width) ++count;
+    return count;
+  }
 
-  KBufferedStream out_;
+  static u8* WriteGroups(u8* out, size_t value);
+  void WriteEnded();
+
+  ComPtr<IStream> sink_;
+  // The records before this are whole, and go to the sink in large pieces.
+  size_t ended_ = 0;
   OpenXmlPart* part_ = nullptr;
   RecordType type_{};
 };

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "platform/injected_cancel.h"
+#include "platform/text.h"
 #include "sdk/cells.h"
 #include "sdk/results.h"
 #include "tests/support/cell_fixture.h"
@@ -95,6 +97,47 @@ TEST(CellReader, CutsLongTextsButNotTheResultsOfFormulas) {
   const RichText cut{text.substr(0, 32767)};
   for (const i32 column : {0, 1, 2}) EXPECT_TRUE(sheet.TextAt(0, column) == cut) << column;
   EXPECT_EQ(sheet.TextAt(0, 3).text.size(), text.size());
+}
+
+// A list this long is decoded beside the thread that fills the table, which must still take the
+// items in their order, and fail where the list is cut.
+TEST(CellReader, ReadsALongListOfSharedStringsInItsOrder) {
+  constexpr u32 kItems = 30'000;
+  Records items;
+  for (u32 i = 0; i < kItems; ++i) {
+    const auto text = u"item " + IntToText(i);
+    items.push_back(i == 20'000 ? StringItem(text, {{1, kBoldFont}}) : StringItem(text));
+  }
+  SheetFixture cells{.cells = {RowHeader(0)}};
+  for (const u32 index : {0U, 2047U, 2048U, 20'000U, kItems - 1}) {
+    cells.cells.push_back(CellRecord(BrtCellIsst, cells.cells.size() - 1).U32(index));
+  }
+  const auto package = PackageWithCells(cells, items);
+  ASSERT_GT(package.RecordsOf(kSharedStringsPart).size(), kItems);
+  const Opened sheet(package);
+
+  EXPECT_EQ(sheet.TextAt(0, 0).text, u"item 0");
+  EXPECT_EQ(sheet.TextAt(0, 1).text, u"item 2047");
+  EXPECT_EQ(sheet.TextAt(0, 2).text, u"item 2048");
+  EXPECT_TRUE(sheet.TextAt(0, 3) == (RichText{u"item 20000", {{1, kBoldFont}}}));
+  EXPECT_EQ(sheet.TextAt(0, 4).text, u"item 29999");
+
+  auto withoutEnd = package;
+  auto list = package.RecordsOf(kSharedStringsPart);
+  list.pop_back();
+  withoutEnd.Set(kSharedStringsPart, list);
+  EXPECT_EQ(ResultOf([&] { Open(withoutEnd); }), kDamagedPart);
+  auto cut = package;
+  list[25'000].body.resize(3);
+  list.resize(25'001);
+  cut.Set(kSharedStringsPart, list);
+  EXPECT_EQ(ResultOf([&] { Open(cut); }), kDamagedPart);
+
+  // The decoding stops with the reading.
+  int polls = 0;
+  InjectCancel([&] { return ++polls == 3'000; });
+  EXPECT_EQ(ResultOf([&] { Open(package); }), kCancelled);
+  InjectCancel({});
 }
 
 TEST(CellReader, TextBeforeTheFirstRunStaysInTheFontOfEachCell) {

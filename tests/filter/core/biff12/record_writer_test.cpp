@@ -22,18 +22,24 @@ TEST(RecordWriter, WritesHeadersAndStrings) {
 }
 
 // Small bodies of every size, past the end of the writer's buffer many times over, with headers of
-// one and of several groups between them.
+// one and of several groups between them, a body whose size takes three groups, and records that
+// were begun and never ended.
 TEST(RecordWriter, WritesBodiesOfEverySizeAcrossItsBuffer) {
   Records records;
-  for (u32 i = 0; i < 3000; ++i) {
+  for (u32 i = 0; i < 12'000; ++i) {
     Record record{i % 97 == 0 ? BrtWsFmtInfoEx14 : BrtCellRk};
     for (u32 byte = 0; byte < (i % 7 == 0 ? 200 : i % 21); ++byte) record.U8((i + byte) & 0xFF);
     records.push_back(record);
   }
+  records[5000].Zeros(100'000).U8(1);
   const auto sink = CreateMemoryStream();
   xlsb::KXlsbRecordWriter out(*sink);
-  for (const auto& record : records)
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (i % 1000 == 0) out.BeginRecord(BrtCellRk).Zeros(i % 3000);
+    const auto& record = records[i];
     out.BeginRecord(static_cast<xlsb::RecordType>(record.type)).Write(record.body).EndRecord();
+  }
+  out.BeginRecord(BrtCellRk).U32(1);
   out.Finish();
 
   EXPECT_TRUE(ReadAll(*sink) == Serialize(records));
