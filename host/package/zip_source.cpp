@@ -1,11 +1,6 @@
 #include "host/package/zip_source.h"
 
 namespace host {
-namespace {
-
-constexpr size_t kMostPending = 256 * 1024;
-
-}  // namespace
 
 zip_int64_t ReportZipError(void* data, zip_uint64_t size) {
   const zip_error_t error{.zip_err = ZIP_ER_READ};
@@ -29,38 +24,17 @@ ZipHandle ZipStreamSource::OpenArchive(int flags) {
   return archive;
 }
 
-void ZipStreamSource::WritePending() {
-  if (pending_.empty()) return;
-  // What fails to be written is not tried again.
-  auto written = std::exchange(pending_, {});
-  WriteAll(*stream_, written);
-  written.clear();
-  pending_ = std::move(written);
-}
-
 zip_int64_t ZipStreamSource::Serve(void* data, zip_uint64_t size, zip_source_cmd_t command) {
   switch (command) {
     case ZIP_SOURCE_SUPPORTS: return ZIP_SOURCE_SUPPORTS_WRITABLE;
     case ZIP_SOURCE_ERROR: return ReportZipError(data, size);
-    case ZIP_SOURCE_WRITE: {
-      const ByteView bytes{static_cast<const u8*>(data), size};
-      if (pending_.empty()) pending_.reserve(kMostPending);
-      pending_.insert(pending_.end(), bytes.begin(), bytes.end());
-      if (pending_.size() >= kMostPending) WritePending();
-      return static_cast<zip_int64_t>(size);
-    }
-    case ZIP_SOURCE_ROLLBACK_WRITE:
-    case ZIP_SOURCE_REMOVE:
-    case ZIP_SOURCE_FREE: pending_.clear(); return 0;
-    default: break;
-  }
-  // Whatever else libzip asks for, the stream must first hold all that it wrote.
-  WritePending();
-  switch (command) {
     case ZIP_SOURCE_OPEN:
     case ZIP_SOURCE_BEGIN_WRITE: ThrowIfFailed(stream_->Seek(0)); return 0;
     case ZIP_SOURCE_READ:
       return static_cast<zip_int64_t>(ReadSome(*stream_, {static_cast<u8*>(data), size}));
+    case ZIP_SOURCE_WRITE:
+      WriteAll(*stream_, {static_cast<const u8*>(data), size});
+      return static_cast<zip_int64_t>(size);
     case ZIP_SOURCE_TELL:
     case ZIP_SOURCE_TELL_WRITE: return static_cast<zip_int64_t>(stream_->Position());
     case ZIP_SOURCE_SEEK:

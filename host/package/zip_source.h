@@ -30,12 +30,9 @@ class ZipStreamSource {
 
  private:
   zip_int64_t Serve(void* data, zip_uint64_t size, zip_source_cmd_t command);
-  void WritePending();
 
   ComPtr<IStream> stream_;
   HRESULT failure_ = S_OK;
-  // libzip writes in small pieces, which go to the stream together.
-  Bytes pending_;
 };
 
 /// Answers ZIP_SOURCE_ERROR with a failure of input or output.

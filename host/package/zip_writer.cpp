@@ -11,8 +11,6 @@ namespace {
 // The first day that ZIP can name, so that equal workbooks give equal files.
 constexpr time_t kEntryTime = 315'576'000;
 
-constexpr u64 kSpilledBlockSize = 256 * 1024;
-
 }  // namespace
 
 /// Serves libzip content that is already deflated, which it then stores as it is.
@@ -33,14 +31,13 @@ class ZipWriter::EntrySource {
 
  private:
   zip_int64_t Read(std::span<u8> buffer) {
-    // libzip asks for a few kilobytes at a time; the file is read in larger blocks.
-    if (unread_.empty() && spilledRead_ < content_.spilledSize) {
+    if (spilledRead_ < content_.spilledSize) {
       if (spilledRead_ == 0 && Failed(content_.spilled->Seek(0))) return -1;
-      spilledBlock_.resize(std::min<u64>(kSpilledBlockSize, content_.spilledSize - spilledRead_));
+      const auto wanted = std::min<u64>(buffer.size(), content_.spilledSize - spilledRead_);
       size_t read = 0;
-      if (Failed(content_.spilled->Read(spilledBlock_, read)) || read == 0) return -1;
+      if (Failed(content_.spilled->Read(buffer.first(wanted), read)) || read == 0) return -1;
       spilledRead_ += read;
-      unread_ = ByteView(spilledBlock_).first(read);
+      return static_cast<zip_int64_t>(read);
     }
     if (unread_.empty() && nextPiece_ < content_.pieces.size()) {
       unread_ = content_.pieces[nextPiece_++];
@@ -64,7 +61,6 @@ class ZipWriter::EntrySource {
   }
 
   Deflated content_;
-  Bytes spilledBlock_;
   u64 spilledRead_ = 0;
   size_t nextPiece_ = 0;
   ByteView unread_;
