@@ -35,7 +35,7 @@ void KTokenPass::ReadString() {
   if (source_ != FormulaSource::Validation || text.find(u'\0') == WStr::npos) {
     return stack_.PushOperand(StringToken{std::move(text)});
   }
-  StringToken list{.text = text, .textAsRead = std::move(text)};
+  StringToken list{.text = text, .textAsRead = text};
   std::ranges::replace(list.text, u'\0', resolver_.Formulas().ListSeparator());
   stack_.PushOperand(std::move(list));
 }
