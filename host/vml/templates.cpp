@@ -12,7 +12,8 @@ namespace host {
 namespace {
 
 // The type and the style stand first, where a reader of the part finds them.
-constexpr std::string_view kMarkup = R"(<templates>
+constexpr std::string_view kMarkup = R"(<templates xmlns:v="urn:schemas-microsoft-com:vml"
+ xmlns:o="urn:schemas-microsoft-com:office:office" xmlns:x="urn:schemas-microsoft-com:office:excel">
 <v:shapetype id="_x0000_t202" coordsize="21600,21600" o:spt="202" path="m,l,21600r21600,l21600,xe">
   <v:stroke joinstyle="miter"/>
   <v:path gradientshapeok="t" o:connecttype="rect"/>

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "platform/text.h"
 #include "sdk/results.h"
@@ -280,6 +282,77 @@ class LimitCheck final : public pugi::xml_tree_walker {
   }
 };
 
+/// The prefix that an attribute of this name declares, when it is a declaration.
+std::optional<std::string_view> DeclaredPrefix(std::string_view name) {
+  constexpr std::string_view kPrefixed = "xmlns:";
+  if (name == "xmlns") return std::string_view();
+  if (name.starts_with(kPrefixed)) return name.substr(kPrefixed.size());
+  return std::nullopt;
+}
+
+/// The parser takes names as they are spelt, so a prefix that nothing declares, or an attribute
+/// that an element has twice, perhaps under two prefixes of one namespace, would reach a saved
+/// part, which no reader takes.
+class NamespaceCheck final : public pugi::xml_tree_walker {
+ public:
+  bool for_each(pugi::xml_node& node) override {
+    if (node.type() != pugi::node_element) return true;
+    while (!declared_.empty() && declared_.back().depth >= depth()) {
+      auto& uris = scopes_[declared_.back().prefix];
+      uris.pop_back();
+      declared_.pop_back();
+    }
+    for (const auto attribute : node.attributes()) {
+      const auto prefix = DeclaredPrefix(attribute.name());
+      if (!prefix) continue;
+      // Only the default namespace may be undeclared.
+      if (!prefix->empty() && !*attribute.value()) return false;
+      scopes_[*prefix].push_back(attribute.value());
+      declared_.push_back({*prefix, depth()});
+    }
+    return Bound(node.name()) && HasEachAttributeOnce(node);
+  }
+
+ private:
+  struct Declaration {
+    std::string_view prefix;
+    int depth;
+  };
+
+  std::optional<std::string_view> UriOf(std::string_view prefix) const {
+    if (prefix == "xml") return "http://www.w3.org/XML/1998/namespace";
+    const auto found = scopes_.find(prefix);
+    if (found == scopes_.end() || found->second.empty()) return std::nullopt;
+    return found->second.back();
+  }
+
+  bool Bound(std::string_view name) const {
+    const auto colon = name.find(':');
+    return colon == std::string_view::npos || UriOf(name.substr(0, colon));
+  }
+
+  bool HasEachAttributeOnce(pugi::xml_node node) {
+    names_.clear();
+    for (const auto attribute : node.attributes()) {
+      const std::string_view name = attribute.name();
+      const auto colon = name.find(':');
+      if (colon == std::string_view::npos || DeclaredPrefix(name)) {
+        names_.emplace_back(std::string_view(), name);
+        continue;
+      }
+      const auto uri = UriOf(name.substr(0, colon));
+      if (!uri) return false;
+      names_.emplace_back(*uri, name.substr(colon + 1));
+    }
+    std::sort(names_.begin(), names_.end());
+    return std::adjacent_find(names_.begin(), names_.end()) == names_.end();
+  }
+
+  std::unordered_map<std::string_view, std::vector<std::string_view>> scopes_;
+  std::vector<Declaration> declared_;
+  std::vector<std::pair<std::string_view, std::string_view>> names_;
+};
+
 /// A carriage return in the tree came from a character reference. Written as it is, the next
 /// reader would take it for a line feed.
 template <class Text>
@@ -300,14 +373,6 @@ struct MarkupSink final : pugi::xml_writer {
 
   Text& text;
 };
-
-/// The prefix that an attribute of this name declares, when it is a declaration.
-std::optional<std::string_view> DeclaredPrefix(std::string_view name) {
-  constexpr std::string_view kPrefixed = "xmlns:";
-  if (name == "xmlns") return std::string_view();
-  if (name.starts_with(kPrefixed)) return name.substr(kPrefixed.size());
-  return std::nullopt;
-}
 
 /// The parser also takes markup with several elements, or text, beside the root. A document type
 /// is refused as well: its entities would reach whatever reads a saved part next.
@@ -349,6 +414,7 @@ pugi::xml_document ParseXml(ByteView bytes, XmlDetail detail) {
   if (result.status == pugi::status_out_of_memory) Throw(E_OUTOFMEMORY);
   if (!result || !IsOneDocument(document)) Throw(kDamagedPart);
   if (LimitCheck check; !document.traverse(check)) Throw(kLimitExceeded);
+  if (NamespaceCheck check; !document.traverse(check)) Throw(kDamagedPart);
   return document;
 }
 

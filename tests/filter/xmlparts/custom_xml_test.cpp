@@ -131,7 +131,8 @@ TEST(CustomXml, CopiesWhatOnlyLooksLikeExtensionData) {
   std::string deep = kDataRoot;
   for (int i = 0; i < 200'000; ++i) deep += "<a>";
   const std::string objects = R"(<extobjs><extobj name="A"/></extobjs></s:customData>)";
-  const auto item = R"(<s:customData xmlns=")" + kDataUri + R"(">)" + objects;
+  const auto item =
+      R"(<s:customData xmlns:s="urn:elsewhere" xmlns=")" + kDataUri + R"(">)" + objects;
   const auto saved = Resave(WithItem(item));
   EXPECT_EQ(ItemCount(saved), 1u);
   EXPECT_TRUE(saved.TextOf(kFirstItem) == Utf16(u'\uFEFF' + FromUtf8(item)));

@@ -65,6 +65,27 @@ TEST(XmlTree, TakesOneElementWithoutDocumentType) {
   }
 }
 
+// The parser reads names as they are spelt; a namespace-aware reader of the saved part would not.
+TEST(XmlTree, TakesOnlyNamesThatResolveOnce) {
+  const struct {
+    const char* text;
+    HRESULT result;
+  } cases[] = {
+      {"<r xmlns:a='1' a:x='1' x='2' xml:space='preserve'><a:c a:x='1'/></r>", S_OK},
+      {"<r xmlns:a='1'><c xmlns:a='2' xmlns:b='1' a:x='1' b:x='2'/></r>", S_OK},
+      {"<r xmlns:a='1'><c/></r><!-- a sibling's scope ends with it -->", S_OK},
+      {"<r><s xmlns:a='1'/><a:c/></r>", kDamagedPart},
+      {"<r><s xmlns:a='1'/><c a:x='1'/></r>", kDamagedPart},
+      {"<r x='1' y='2' x='3'/>", kDamagedPart},
+      {"<r xmlns:a='1' xmlns:b='1' a:x='1' b:x='2'/>", kDamagedPart},
+      {"<r xmlns:a='1' xmlns:a='2'/>", kDamagedPart},
+      {"<r xmlns:a=''/>", kDamagedPart},
+  };
+  for (const auto& one : cases) {
+    EXPECT_EQ(ResultOf([&] { host::ParseXml(BytesOf(one.text)); }), one.result) << one.text;
+  }
+}
+
 // A tree is written in UTF-8 whatever its source was, so a source that is not well-formed in its
 // own encoding would make a saved part that no reader takes.
 TEST(XmlTree, TakesOnlyCharactersOfTheDeclaredEncoding) {
