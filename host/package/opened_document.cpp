@@ -63,9 +63,11 @@ class OpenedDocument final : public Document {
   Part& NewPart(PartType /*type*/) override { Throw(STG_E_ACCESSDENIED); }
 
  private:
-  // Writers disagree on whether an entry's name keeps the escapes of its target.
+  // Writers disagree on whether an entry's name keeps the escapes of its target. The manifests
+  // of the package are no parts, which a save writes anew from what it read of them.
   Part* TargetOf(const Part& source, const Relationship& relationship) {
     const auto name = ResolveTarget(source.GetPartUrl(), relationship.target);
+    if (IsManifestName(name) || IsManifestName(Unescaped(name))) return nullptr;
     auto* part = FindPartByUrl(name);
     return part ? part : FindPartByUrl(Unescaped(name));
   }

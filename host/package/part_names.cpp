@@ -56,6 +56,10 @@ WStr RelationshipsNameOf(WStrView source) {
       .append(kRelationshipsExtension);
 }
 
+bool IsManifestName(WStrView name) {
+  return EqualsNoCase(name, kContentTypesName) || EndsWithNoCase(name, kRelationshipsExtension);
+}
+
 WStrView ExtensionOf(WStrView name) {
   const auto file = FileOf(name);
   const auto dot = file.rfind(u'.');

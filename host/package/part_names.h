@@ -15,6 +15,9 @@ WStr RelativeTarget(WStrView source, WStrView name);
 
 WStr RelationshipsNameOf(WStrView source);
 
+/// The content types or a part of relationships, which are the package's and no part's.
+bool IsManifestName(WStrView name);
+
 /// Without the dot.
 WStrView ExtensionOf(WStrView name);
 

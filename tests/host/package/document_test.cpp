@@ -54,6 +54,25 @@ TEST_F(Document, FindsPartsByRelationshipWhateverTheirNames) {
   EXPECT_EQ(workbook->GetWorksheetPart(u"a"), nullptr);
 }
 
+// A save writes the manifests anew; kept as a part as well, one would reach the saved package
+// twice.
+TEST_F(Document, ARelationshipLeadsToNoManifest) {
+  const std::string office = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+  for (const std::string target : {"_rels/book.bin.rels", "/_RELS/.RELS",
+                                   "../%5BContent_Types%5D.xml", "/[content_types].xml"}) {
+    const auto document = Open(Zip({
+        {"[Content_Types].xml",
+         BytesOf("<Types><Default Extension='bin' ContentType='one'/></Types>")},
+        {"_rels/.rels", BytesOf("<Relationships><Relationship Id='a' Type='" + office +
+                                "officeDocument' Target='xl/book.bin'/></Relationships>")},
+        {"xl/book.bin", {}},
+        {"xl/_rels/book.bin.rels", BytesOf("<Relationships><Relationship Id='a' Type='" + office +
+                                           "styles' Target='" + target + "'/></Relationships>")},
+    }));
+    EXPECT_EQ(document->GetWorkbookPart()->GetStylesPart(), nullptr) << target;
+  }
+}
+
 TEST_F(Document, RefusesWhatIsNoPackageAndWhatIsABomb) {
   EXPECT_FALSE(Open({}));
   EXPECT_FALSE(Open(BytesOf("just some text that is long enough to be searched for an archive")));
