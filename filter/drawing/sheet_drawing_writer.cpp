@@ -6,6 +6,7 @@
 #include "filter/drawing/charts.h"
 #include "filter/drawing/drawing_write_callback.h"
 #include "filter/drawing/drawing_writer.h"
+#include "filter/drawing/legacy_shapes.h"
 #include "filter/drawing/write_helper.h"
 #include "filter/writer/writer_env.h"
 #include "sdk/package_parts.h"
@@ -25,6 +26,14 @@ bool CollectLegacyOnlyShapes(ShapeList shapes, KXlsbWriteDrawingHelper& helper) 
   if (!std::ranges::all_of(shapes, isLegacyOnly)) return false;
   for (const auto& shape : shapes) helper.RegisterLegacyShape(*shape);
   return true;
+}
+
+/// A drawing without anchors reads back as none, so the next save would drop its part: a shape
+/// whose control or object is left out leaves nothing for it to hold.
+bool HasAnchors(ShapeList shapes, const KYqDrawingWriteCallback& callback) {
+  return std::ranges::any_of(shapes, [&](const auto& shape) {
+    return callback.isShapeNeedExport(*shape) && !HasNoTwin(*shape);
+  });
 }
 
 void ExportWebExtensions(ShapeList shapes, KXlsbWriteDrawingHelper& helper) {
@@ -62,6 +71,12 @@ void ExportDrawingPart(const SheetTarget& target) {
 
   KYqDrawingWriteCallback callback(helper);
   const auto installed = helper.UseDrawingCallback(callback);
+  if (!HasAnchors(shapes, callback)) {
+    for (const auto& shape : shapes) {
+      if (callback.isShapeNeedExport(*shape)) helper.RegisterLegacyShape(*shape);
+    }
+    return;
+  }
   const drawing::PartScope scope(helper, target.part.AddDrawingPart());
   ExportCharts(shapes, helper);
   ExportWebExtensions(shapes, helper);

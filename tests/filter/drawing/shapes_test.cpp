@@ -226,6 +226,15 @@ TEST(Shapes, AFrameWhoseContentIsNotSavedIsLeftOut) {
   }
 }
 
+// An empty drawing reads back as none, so a second save would not give back the first.
+TEST(Shapes, ADrawingLeftWithNoAnchorIsNotWritten) {
+  for (const auto& frame : {Twin(), Group(Twin())}) {
+    const auto saved = Resave(WithDrawing(Anchored(frame)));
+    EXPECT_EQ(saved.parts.count(kDrawingPart), 0u) << frame;
+    EXPECT_THAT(saved.Related("xl/worksheets/sheet1.bin", PartKind::Drawing), testing::IsEmpty());
+  }
+}
+
 TEST(Shapes, OneWhoseVmlFormIsMissingStaysAsAPlainShape) {
   const auto twin = Sp(
       "Star", {},
