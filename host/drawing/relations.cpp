@@ -1,5 +1,7 @@
 #include "host/drawing/relations.h"
 
+#include <algorithm>
+
 #include "host/drawing/markup.h"
 #include "host/drawing/retained_part.h"
 #include "platform/text.h"
@@ -26,6 +28,24 @@ std::vector<pugi::xml_attribute> RelationshipAttributes(pugi::xml_node node) {
   return found;
 }
 
+/// The content type of a kept part that only its relationship tells; the part's own may be a
+/// package's default, which a reader does not take for a part related this way.
+std::optional<WStrView> ContentTypeFor(WStrView relationshipType) {
+  struct KnownType {
+    WStrView relationshipType;
+    WStrView contentType;
+  };
+  static constexpr KnownType kTypes[] = {
+      {u"http://schemas.microsoft.com/office/2011/relationships/chartStyle",
+       u"application/vnd.ms-office.chartstyle+xml"},
+      {u"http://schemas.microsoft.com/office/2011/relationships/chartColorStyle",
+       u"application/vnd.ms-office.chartcolorstyle+xml"},
+  };
+  const auto* found = std::ranges::find(kTypes, relationshipType, &KnownType::relationshipType);
+  if (found == std::end(kTypes)) return std::nullopt;
+  return found->contentType;
+}
+
 WStr RelatePart(const RetainedPart& content, WStrView type, WStrView id,
                 IKWriteDrawingHelper& helper) {
   auto& source = *helper.GetCurrentPart();
@@ -36,7 +56,9 @@ WStr RelatePart(const RetainedPart& content, WStrView type, WStrView id,
 
   auto* part = helper.GetSavedPart(content);
   if (!part) {
-    part = &source.AddUnrelatedPart(content.Type());
+    auto partType = content.Type();
+    if (const auto contentType = ContentTypeFor(type)) partType.contentType = *contentType;
+    part = &source.AddUnrelatedPart(partType);
     helper.SetSavedPart(content, *part);
     const drawing::PartScope scope(helper, *part);
     content.Persist(helper);

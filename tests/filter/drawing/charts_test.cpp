@@ -119,6 +119,9 @@ TEST(Charts, RelatedPartsAndUserShapesComeAlong) {
   EXPECT_EQ(saved.Related(kDrawingPart, PartKind::Chart).size(), 1u);
   EXPECT_EQ(saved.links.at(kChartPart).size(), 3u);
   EXPECT_EQ(saved.TextOf("xl/charts/style1.xml"), "<style/>");
+  // The part came in with the package's default type, which a reader refuses for a chart style.
+  EXPECT_EQ(saved.contentTypes.at("xl/charts/style1.xml"),
+            "application/vnd.ms-office.chartstyle+xml");
   EXPECT_EQ(saved.TextOf(LinkBy(saved, kChartPart, "r:id").target), "PK");
   const auto shapes = saved.TextOf(LinkBy(saved, kChartPart, "r:id", "<c:userShapes").target);
   EXPECT_THAT(shapes, HasSubstr("<u:from>0.5</u:from><xdr:sp"));
