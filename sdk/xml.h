@@ -99,3 +99,7 @@ HOST_API void WalkXml(XmlElement element, XmlAttrHandler& handler);
 
 /// Parses the stream from its start and walks `handler` through the root element.
 HOST_API void ReadXml(IStream& stream, XmlAttrHandler& handler);
+
+/// Whether markup that parses may be kept as it is stored: its declaration, if any, names the
+/// encoding of its bytes, as a reader of the stored bytes requires.
+HOST_API bool IsStoredInDeclaredEncoding(ByteView bytes);

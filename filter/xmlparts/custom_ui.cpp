@@ -55,7 +55,7 @@ void ReadCustomUi(SpreadsheetDocument& document, KXlsbImportContext& context) {
     if (!part) continue;
     auto content = ReadAll(*part->GetStream());
     // A ribbon that is damaged is left out, and the book opens without it.
-    if (!IsSoundMarkup(content)) continue;
+    if (!IsSoundAsStored(content)) continue;
     context.Book().Get<ICustomUi>().SetDocument(
         schema, {std::move(content), ReadCustomUiImages(*part, context.DrawingHelper())});
   }

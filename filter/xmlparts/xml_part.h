@@ -42,6 +42,12 @@ inline bool IsSoundMarkup(ByteView bytes) {
   return result == S_OK;
 }
 
+/// Whether such markup may also be saved as it is stored, which a reader then takes at the word
+/// of its declaration.
+inline bool IsSoundAsStored(ByteView bytes) {
+  return IsSoundMarkup(bytes) && IsStoredInDeclaredEncoding(bytes);
+}
+
 /// Room for as many items as a root's count announces, which a file may exaggerate.
 template <class Items>
 void ReserveAnnounced(Items& items, XmlElement root) {

@@ -28,11 +28,12 @@ RetainedPart::RetainedPart(drawing::IKDrawingHelper& helper) {
   type_ = {.contentType = part.ContentType(), .name = NamePattern(part.GetPartUrl())};
   bytes_ = ReadAll(*part.GetStream());
   // A save passes on no markup that does not parse, nor a document type. Markup that leads
-  // elsewhere is written again from its tree, with the new ids; other markup as it is.
+  // elsewhere is written again from its tree, with the new ids, and so is markup whose stored
+  // bytes are not in the encoding that it declares; other markup as it is.
   if (type_.contentType.ends_with(u"xml")) {
     auto tree = ParseUnlessMalformed(bytes_);
     damaged_ = !tree;
-    if (damaged_ || !part.Relationships().empty()) {
+    if (damaged_ || !part.Relationships().empty() || !DeclaresItsEncoding(bytes_)) {
       tree_ = std::move(tree);
       parsed_ = true;
       bytes_ = Bytes();

@@ -78,6 +78,8 @@ void WalkXml(XmlElement element, XmlAttrHandler& handler) {
   handler.LeaveElement(element);
 }
 
+bool IsStoredInDeclaredEncoding(ByteView bytes) { return host::DeclaresItsEncoding(bytes); }
+
 void ReadXml(IStream& stream, XmlAttrHandler& handler) {
   const auto document = host::ParseXml(ReadAll(stream));
   WalkXml(ElementOf(document.document_element()), handler);

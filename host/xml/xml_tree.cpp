@@ -89,6 +89,20 @@ std::optional<std::string> FromDeclaredEncoding(ByteView bytes) {
   return text.toStdString();
 }
 
+/// The declaration of markup in two or four bytes a character, read as single bytes.
+std::string WideDeclaredEncoding(ByteView bytes) {
+  constexpr size_t kMaxDeclarationBytes = 1024;
+  Bytes narrow;
+  for (const u8 byte : bytes.first(std::min(bytes.size(), kMaxDeclarationBytes))) {
+    if (byte != 0 && byte < 0x80) narrow.push_back(byte);
+  }
+  return DeclaredEncoding(narrow);
+}
+
+bool IsCalled(const std::string& name, std::initializer_list<std::u16string_view> names) {
+  return std::ranges::any_of(names, [&](auto one) { return EqualsNoCase(FromUtf8(name), one); });
+}
+
 bool IsXmlCharacter(char32_t c) {
   return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c <= 0xD7FF) ||
          (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
@@ -230,11 +244,13 @@ class MarkupScan {
     }
   }
 
-  /// After a '&'. The parser takes a reference to any number, which a saved part could not hold.
+  /// After a '&'. The parser takes a reference to any number, which a saved part could not hold,
+  /// and leaves one to an entity that no document type declares as text, which a reader of the
+  /// part as it is stored refuses.
   void Reference() {
     constexpr char32_t kPastAnyCharacter = 0x110000;
     char c = characters_.Next();
-    if (c != '#') return characters_.Unread(c);
+    if (c != '#') return EntityReference(c);
     c = characters_.Next();
     const bool hex = c == 'x';
     if (hex) c = characters_.Next();
@@ -246,6 +262,26 @@ class MarkupScan {
       value = std::min<char32_t>(value * (hex ? 16 : 10) + digit, kPastAnyCharacter);
     }
     malformed_ |= c == ';' && digits > 0 && !IsXmlCharacter(value);
+    if (c != ';') characters_.Unread(c);
+  }
+
+  /// After a '&' and the first character of a name. A '&' that begins no name is the parser's
+  /// to refuse.
+  void EntityReference(char c) {
+    static constexpr std::string_view kPredefined[] = {"lt", "gt", "amp", "apos", "quot"};
+    constexpr size_t kLongestPredefined = 4;
+    const auto inName = [](char n) {
+      return std::isalnum(static_cast<unsigned char>(n)) || n == '_' || n == ':' || n == '-' ||
+             n == '.';
+    };
+    std::string name;
+    for (; c != 0 && inName(c); c = characters_.Next()) {
+      if (name.size() <= kLongestPredefined) name += c;
+    }
+    if (c == ';' && !name.empty() &&
+        std::ranges::find(kPredefined, name) == std::end(kPredefined)) {
+      malformed_ = true;
+    }
     if (c != ';') characters_.Unread(c);
   }
 
@@ -416,6 +452,26 @@ pugi::xml_document ParseXml(ByteView bytes, XmlDetail detail) {
   if (LimitCheck check; !document.traverse(check)) Throw(kLimitExceeded);
   if (NamespaceCheck check; !document.traverse(check)) Throw(kDamagedPart);
   return document;
+}
+
+bool DeclaresItsEncoding(ByteView bytes) {
+  switch (EncodingOf(bytes)) {
+    case pugi::encoding_utf16_be:
+    case pugi::encoding_utf16_le: {
+      const auto name = WideDeclaredEncoding(bytes);
+      return name.empty() || IsCalled(name, {u"UTF-16", u"UTF-16LE", u"UTF-16BE"});
+    }
+    case pugi::encoding_utf32_be:
+    case pugi::encoding_utf32_le: {
+      const auto name = WideDeclaredEncoding(bytes);
+      return name.empty() || IsCalled(name, {u"UTF-32", u"UTF-32LE", u"UTF-32BE"});
+    }
+    default: {
+      const auto name = DeclaredEncoding(bytes);
+      if (name.empty() || IsCalled(name, {u"UTF-8", u"UTF8"})) return true;
+      return !StartsWithNoCase(FromUtf8(name), u"utf") && QTextCodec::codecForName(name.c_str());
+    }
+  }
 }
 
 std::string_view NamespaceOf(pugi::xml_node node, std::string_view prefix) {

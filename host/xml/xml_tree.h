@@ -21,6 +21,10 @@ enum class XmlDetail { Content, Verbatim };
 /// its text.
 pugi::xml_document ParseXml(ByteView bytes, XmlDetail detail = XmlDetail::Content);
 
+/// Whether markup that parses may also be kept as it is stored: its declaration names the
+/// encoding that its bytes are in, or it declares none.
+bool DeclaresItsEncoding(ByteView bytes);
+
 inline XmlElement ElementOf(pugi::xml_node node) { return XmlElement(node.internal_object()); }
 
 inline pugi::xml_node NodeOf(XmlElement element) {

@@ -134,13 +134,16 @@ TEST(RetainedParts, SmartArtKeepsAllFiveParts) {
   };
   add("d", "diagramData", R"(<data><extLst><ext><dataModelExt relId="x"/></ext></extLst></data>)");
   add("l", "diagramLayout", "<layout/>");
-  add("q", "diagramQuickStyle", "<style/>");
+  // Bytes that say they are of another encoding are written anew, from their tree.
+  add("q", "diagramQuickStyle", "<?xml version='1.0' encoding='UTF-16'?><style/>");
   add("c", "diagramColors", "<colors/>");
   add("x", kMicrosoft + "2007/relationships/diagramDrawing", "<drawing/>");
 
   const auto saved = Resave(package);
   EXPECT_EQ(saved.TextOf(LinkBy(saved, kDrawingPart, "r:lo").target), "<layout/>");
   EXPECT_EQ(saved.TextOf(LinkBy(saved, kDrawingPart, "r:cs").target), "<colors/>");
+  EXPECT_EQ(saved.TextOf(LinkBy(saved, kDrawingPart, "r:qs").target),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<style/>");
   EXPECT_EQ(saved.contentTypes.at(LinkBy(saved, kDrawingPart, "r:qs").target),
             "application/vnd.openxmlformats-officedocument.drawingml.diagramStyle+xml");
   EXPECT_THAT(saved.TextOf(LinkBy(saved, kDrawingPart, "r:dm").target),

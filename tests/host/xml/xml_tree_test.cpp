@@ -12,7 +12,7 @@ namespace {
 TEST(XmlTree, ResolvesNamesByNamespaceAndExpandsNoEntity) {
   const auto document =
       host::ParseXml(BytesOf("<r xmlns='one' xmlns:p='two'>"
-                             "<p:c id='1' p:id='2'>&e;&lt;</p:c><c xmlns='two'> </c><c/></r>"));
+                             "<p:c id='1' p:id='2'>&amp;e;&lt;</p:c><c xmlns='two'> </c><c/></r>"));
   const auto found = host::ElementOf(document.document_element()).Children({"two", "c"});
 
   ASSERT_EQ(found.size(), 2U);
@@ -20,6 +20,37 @@ TEST(XmlTree, ResolvesNamesByNamespaceAndExpandsNoEntity) {
   EXPECT_EQ(found[0].IntAttr({"two", "id"}), 2);
   EXPECT_EQ(found[0].Text(), u"&e;<");
   EXPECT_EQ(found[1].Text(), u" ");
+  // The parser would keep a reference to an entity that nothing declares as text.
+  for (const char* text : {"<r>&e;</r>", "<r a='&entity;'/>", "<r>&ltx;</r>"}) {
+    EXPECT_EQ(ResultOf([&] { host::ParseXml(BytesOf(text)); }), kDamagedPart) << text;
+  }
+}
+
+// A part that parses may still be kept as its bytes only when a reader of them takes them.
+TEST(XmlTree, TellsMarkupInTheEncodingThatItDeclares) {
+  const auto utf16 = [](std::u16string_view text) {
+    Bytes bytes{0xFF, 0xFE};
+    for (const char16_t c : text) bytes.insert(bytes.end(), {u8(c & 0xFF), u8(c >> 8)});
+    return bytes;
+  };
+  const struct {
+    const char* name;
+    Bytes bytes;
+    bool declared;
+  } cases[] = {
+      {"no declaration", BytesOf("<r/>"), true},
+      {"no encoding", BytesOf("<?xml version='1.0'?><r/>"), true},
+      {"UTF-8", BytesOf("<?xml version='1.0' encoding='utf-8'?><r/>"), true},
+      {"a single-byte encoding", BytesOf("<?xml version='1.0' encoding='ISO-8859-1'?><r/>"), true},
+      {"UTF-16 in UTF-16", utf16(u"<?xml version='1.0' encoding='UTF-16'?><r/>"), true},
+      {"UTF-16 in UTF-8", BytesOf("<?xml version='1.0' encoding='UTF-16'?><r/>"), false},
+      {"UTF-8 in UTF-16", utf16(u"<?xml version='1.0' encoding='UTF-8'?><r/>"), false},
+      {"an unknown encoding", BytesOf("<?xml version='1.0' encoding='bogus-8'?><r/>"), false},
+  };
+  for (const auto& one : cases) {
+    EXPECT_NO_THROW(host::ParseXml(one.bytes)) << one.name;
+    EXPECT_EQ(host::DeclaresItsEncoding(one.bytes), one.declared) << one.name;
+  }
 }
 
 TEST(XmlTree, ACopyTakesItsNamespacesAndLineEndsAlong) {
