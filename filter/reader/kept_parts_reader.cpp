@@ -17,6 +17,12 @@ bool IsMarkup(WStrView contentType) {
   return contentType.ends_with(u"+xml") || contentType.ends_with(u"/xml");
 }
 
+/// The part's own type where it is the kind's with parameters; a package's default for the
+/// extension, which a reader does not take for this kind, gives way to the kind's.
+WStr ContentTypeOf(const OpenXmlPart& part, const WStr& kindType) {
+  return part.ContentType().starts_with(kindType) ? part.ContentType() : kindType;
+}
+
 template <class Parts>
 void KeepAll(const OpenXmlPart& owner, std::span<const PartKind> kinds, Parts& parts) {
   ForEachKeptPart(owner, kinds, [&parts](KeptPart part) { parts.Add(std::move(part)); });
@@ -30,8 +36,9 @@ void ForEachKeptPart(const OpenXmlPart& owner, std::span<const PartKind> kinds,
     for (auto* part : owner.FindParts(kind)) {
       // A copy as stored would not bring along the parts that this one leads to.
       if (!part->Relationships().empty()) continue;
-      if (IsMarkup(part->ContentType()) && !IsSoundMarkup(ReadAll(*part->GetStream()))) continue;
-      keep({kind, part->ContentType(), part->Packed()});
+      const auto& kindType = PartTypeOf(kind).contentType;
+      if (IsMarkup(kindType) && !IsSoundAsStored(ReadAll(*part->GetStream()))) continue;
+      keep({kind, ContentTypeOf(*part, kindType), part->Packed()});
     }
   }
 }

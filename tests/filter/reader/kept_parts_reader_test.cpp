@@ -73,12 +73,29 @@ TEST(KeptParts, APartThatIsDamagedOrLeadsToOthersIsLeftOut) {
   withType.parts[kPersons] = BytesOf("<!DOCTYPE personList><personList/>");
   auto leading = LabelledPackage();
   leading.Relate(kPersons, {.type = "http://example.com/picture", .target = kLabels});
+  // Parts that parse, but whose stored bytes a reader refuses.
+  auto entity = LabelledPackage();
+  entity.parts[kPersons] = BytesOf("<personList>&nbsp;</personList>");
+  auto encoding = LabelledPackage();
+  encoding.parts[kPersons] =
+      BytesOf("<?xml version='1.0' encoding='UTF-16'?>" + std::string(kPersonList));
+  // Nor does a type that does not say markup spare a part the checks.
+  auto untyped = damaged;
+  untyped.contentTypes[kPersons] = "application/octet-stream";
 
-  for (const auto* package : {&damaged, &withType, &leading}) {
+  for (const auto* package : {&damaged, &withType, &leading, &entity, &encoding, &untyped}) {
     const auto saved = Resave(*package);
     EXPECT_FALSE(KeptText(saved, kWorkbookPart, PartKind::Persons));
     EXPECT_EQ(KeptText(saved, kPackageRoot, PartKind::ClassificationLabels), kLabelList);
   }
+}
+
+TEST(KeptParts, APartTypedOnlyByTheDefaultOfItsExtensionGetsItsKindsType) {
+  auto package = LabelledPackage();
+  package.contentTypes[kThreads] = "application/xml";
+  const auto saved = Resave(package);
+  const auto threads = saved.Related(SheetPartName(2), PartKind::ThreadedComments).at(0);
+  EXPECT_EQ(saved.contentTypes.at(threads), "application/vnd.ms-excel.threadedcomments+xml");
 }
 
 }  // namespace
