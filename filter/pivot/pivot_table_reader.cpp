@@ -60,7 +60,7 @@ PivotShowAs DecodeShowAs(u32 code) {
 KPivotTablePartHandler::KPivotTablePartHandler(KXlsbImportContext& context, ISheet& sheet)
     : context_(context), sheet_(sheet), records_(context.GetProgressCallback()) {}
 
-std::optional<u32> KPivotTablePartHandler::Read(IStream& stream) {
+const auto& KPivotTablePartHandler::Handlers() {
   using Self = KPivotTablePartHandler;
   static constexpr auto kHandlers = MakeHandlerMap<Self>({
       {BrtBeginSXLocation, &Self::OnBrtBeginSXLocation},
@@ -92,14 +92,17 @@ std::optional<u32> KPivotTablePartHandler::Read(IStream& stream) {
       {BrtSuiteDataField, &Self::OnBrtSuiteDataField},
       {BrtEndSXDI, &Self::OnBrtEndSXDI},
   });
+  return kHandlers;
+}
 
+std::optional<u32> KPivotTablePartHandler::Read(IStream& stream) {
   records_.Attach(stream);
   do {
     if (!records_.Next()) Throw(kDamagedPart);
     if (records_.Type() == BrtUid) table_.uid = ReadUid(records_.Fields());
   } while (records_.Type() != BrtBeginSXView);
   if (!ReadView()) return std::nullopt;
-  if (!kHandlers.ReadThrough(BrtEndSXView, *this, records_)) Throw(kDamagedPart);
+  if (!Handlers().ReadThrough(BrtEndSXView, *this, records_)) Throw(kDamagedPart);
   return sheet_.Get<IPivotTables>().AddPivotTable(std::move(table_));
 }
 
@@ -182,6 +185,11 @@ void KPivotTablePartHandler::OnLaterViewRecord(FieldCursor) {
     const auto body = records_.Data();
     block.records.push_back({.type = records_.Type(), .body = Bytes(body.begin(), body.end())});
     if (!records_.Next()) Throw(kDamagedPart);
+    // A block that runs into the view's own records has lost its end, and a copy of it would
+    // open a block that nothing closes.
+    const auto type = records_.Type();
+    const bool framing = type == kLaterViewRecord || type == BrtFRTEnd;
+    if (type == BrtEndSXView || (!framing && Handlers().Handles(type))) Throw(kDamagedPart);
   } while (records_.Type() != BrtFRTEnd);
   OnBrtFRTEnd(records_.Fields());
   table_.laterBlocks.push_back(std::move(block));

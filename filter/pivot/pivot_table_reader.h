@@ -21,6 +21,7 @@ class KPivotTablePartHandler {
   std::optional<u32> Read(IStream& stream);
 
  private:
+  static const auto& Handlers();
   bool ReadView();
   void OnBrtBeginSXLocation(FieldCursor fields);
   void OnBrtBeginSXFormat(FieldCursor fields);

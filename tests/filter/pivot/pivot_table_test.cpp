@@ -4,6 +4,7 @@
 
 #include "filter/pivot/saved_pivots.h"
 #include "sdk/pivot_tables.h"
+#include "sdk/results.h"
 #include "tests/support/pivot_fixture.h"
 #include "tests/support/round_trip.h"
 #include "tests/support/styles_fixture.h"
@@ -397,6 +398,20 @@ TEST(PivotTable, KeepsChartFormatsConditionalFormatsAndLaterRecords) {
   EXPECT_EQ(conditional.type, PivotConditionAreas::Row);
   EXPECT_EQ(conditional.priority, 3);
   EXPECT_EQ(conditional.areas.size(), 2);
+}
+
+// A later block is copied whole, so one that has lost its end and runs into the records of the view
+// would be saved as a block that holds them, which no reader takes.
+TEST(PivotTable, ALaterBlockThatRunsIntoTheViewFailsTheOpen) {
+  constexpr u16 kLaterRecord = 5000;
+  const Records cases[] = {
+      Future({{kLaterRecord, Hex("010100")}, {BrtBeginSXVI}}, "03110000"),
+      Records{{BrtFRTBegin, Hex("03110000")}, {kLaterRecord, Hex("010100")}} +
+          Future({{kLaterRecord}}, "03110000"),
+  };
+  for (const auto& block : cases) {
+    EXPECT_EQ(ResultOf([&] { Open(MakePivotPackage({.table = block})); }), kDamagedPart);
+  }
 }
 
 TEST(PivotTable, ValuesRowIsHiddenOnlyByTheExtension) {
