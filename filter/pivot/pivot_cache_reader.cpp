@@ -76,6 +76,9 @@ void KPivotCacheDefPartHandler::Read(u32 cacheId, WStrView relationshipId) {
 
   records_.Attach(*part_.GetStream());
   if (!kHandlers.ReadThrough(BrtEndPivotCacheDef, *this, records_)) Throw(kDamagedPart);
+  // Without its first record a cache is not what its file says: its versions, its count of rows
+  // and whether it keeps them would all be made up.
+  if (!begun_) Throw(kDamagedPart);
   if (ofCube_) return;
 
   CheckFormulaFields();
@@ -90,6 +93,7 @@ void KPivotCacheDefPartHandler::Read(u32 cacheId, WStrView relationshipId) {
 
 void KPivotCacheDefPartHandler::OnBrtBeginPivotCacheDef(FieldCursor fields) {
   using namespace cache_def;
+  begun_ = true;
   cache_.versions.lastUpdated = fields.U8();
   cache_.versions.leastToUpdate = fields.U8();
   cache_.versions.created = fields.U8();

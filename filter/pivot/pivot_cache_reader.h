@@ -63,6 +63,7 @@ class KPivotCacheDefPartHandler {
   PivotCache cache_;
   u32 extensionId_ = 0;
   bool ofCube_ = false;
+  bool begun_ = false;
   PivotCacheFieldState state_;
   PivotCalculatedItem calculatedItem_;
 

@@ -300,6 +300,17 @@ TEST(PivotCache, CacheOfACubeIsLeftOutWithItsTables) {
   EXPECT_THAT(AllOf(saved.RecordsOf(kWorkbookPart), BrtBeginPivotCacheIDs), IsEmpty());
 }
 
+// Its first record says what the cache is, and how many rows its other part holds.
+TEST(PivotCache, DefinitionWithoutItsFirstRecordFailsTheOpen) {
+  auto package = MakePivotPackage();
+  auto records = package.RecordsOf(kCachePart);
+  const auto begin = std::ranges::find(records, BrtBeginPivotCacheDef, &Record::type);
+  ASSERT_NE(begin, records.end());
+  begin->type = BrtBeginPCDField;
+  package.Set(kCachePart, records);
+  EXPECT_EQ(ResultOf([&] { Open(package); }), kDamagedPart);
+}
+
 TEST(PivotCache, PartWithoutItsEndFailsTheOpen) {
   for (const auto& part : {kCachePart, kCacheRecordsPart, kPivotTablePart}) {
     auto package = MakePivotPackage();
