@@ -220,7 +220,8 @@ class HOST_API SpreadsheetDocument : public Interface {
   virtual u64 TotalSize() const = 0;
 
   /// Throws kDamagedPart when a part of an opened document fails its checksum although its reader
-  /// has not noticed, because that stopped early. Parts that were never read do not count.
+  /// has not noticed, because that stopped early. Parts that were never read, nor taken as they
+  /// are stored, do not count.
   virtual void CheckPartsRead() = 0;
 
   /// Writes a created document to its target.

@@ -40,6 +40,7 @@ class OpenedDocument final : public Document {
   }
 
   std::shared_ptr<const PackedContent> PackedOf(const Part& part) override {
+    zip_->CheckBeforeCopy(*entries_.at(&part));
     return std::make_shared<StoredEntry>(zip_, *entries_.at(&part));
   }
 

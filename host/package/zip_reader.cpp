@@ -387,6 +387,11 @@ void ZipReader::CheckEntriesRead() {
   }
 }
 
+void ZipReader::CheckBeforeCopy(const Entry& entry) {
+  const std::lock_guard lock(archiveMutex_);
+  checked_.emplace(&entry, false);
+}
+
 // A part that is related thousands of times multiplies a small file just as a bomb does.
 void ZipReader::SpendAllowance(u64 size) {
   if (size > allowance_) Throw(kLimitExceeded);

@@ -49,6 +49,10 @@ class ZipReader {
   /// be used while an entry is being read.
   void CheckEntriesRead();
 
+  /// Counts the entry as begun, for one that is to be copied as it is stored: a copy would carry a
+  /// damaged entry into a saved file without anyone reading it.
+  void CheckBeforeCopy(const Entry& entry);
+
   /// Not to be used while an entry is being read.
   zip_t* Archive() const { return archive_.get(); }
 

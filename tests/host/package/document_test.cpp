@@ -132,6 +132,15 @@ TEST_F(Document, ADamagedEntryFailsItsReader) {
   }
 }
 
+// A part that is kept as it is stored is read by nobody, and would carry its damage into a save.
+TEST_F(Document, APartTakenAsItIsStoredIsCheckedAtTheEnd) {
+  auto package = MakePackage();
+  package.parts[kSheetPart] = Noise(5'000);
+  const auto document = Open(WithWrongChecksum(package.ToZip(), kSheetPart));
+  const auto packed = document->GetWorkbookPart()->GetWorksheetPart(u"rId1")->Packed();
+  EXPECT_EQ(ResultOf([&] { document->CheckPartsRead(); }), kDamagedPart);
+}
+
 // Where an entry's local header and its record in the directory hold a field; the record has it 2
 // bytes further on.
 enum class EntryField : size_t { Method = 8, Checksum = 14, Size = 22 };
