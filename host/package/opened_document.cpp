@@ -65,12 +65,15 @@ class OpenedDocument final : public Document {
 
  private:
   // Writers disagree on whether an entry's name keeps the escapes of its target. The manifests
-  // of the package are no parts, which a save writes anew from what it read of them.
+  // of the package are no parts, which a save writes anew from what it read of them, and a part
+  // is not a part of its own: taken for what its relationship says, it would be saved a second
+  // time as something else.
   Part* TargetOf(const Part& source, const Relationship& relationship) {
     const auto name = ResolveTarget(source.GetPartUrl(), relationship.target);
     if (IsManifestName(name) || IsManifestName(Unescaped(name))) return nullptr;
     auto* part = FindPartByUrl(name);
-    return part ? part : FindPartByUrl(Unescaped(name));
+    if (!part) part = FindPartByUrl(Unescaped(name));
+    return part == &source ? nullptr : part;
   }
 
   static WStr UpperNameOf(const ZipReader::Entry& entry) {

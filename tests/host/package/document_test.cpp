@@ -54,12 +54,13 @@ TEST_F(Document, FindsPartsByRelationshipWhateverTheirNames) {
   EXPECT_EQ(workbook->GetWorksheetPart(u"a"), nullptr);
 }
 
-// A save writes the manifests anew; kept as a part as well, one would reach the saved package
-// twice.
-TEST_F(Document, ARelationshipLeadsToNoManifest) {
+// A save writes the manifests anew, and a part of its own: kept as the part that a relationship
+// says as well, one would reach the saved package twice.
+TEST_F(Document, ARelationshipLeadsToNoManifestNorBackToItsSource) {
   const std::string office = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-  for (const std::string target : {"_rels/book.bin.rels", "/_RELS/.RELS",
-                                   "../%5BContent_Types%5D.xml", "/[content_types].xml"}) {
+  for (const std::string target :
+       {"_rels/book.bin.rels", "/_RELS/.RELS", "../%5BContent_Types%5D.xml", "/[content_types].xml",
+        "book.bin", "../xl/%62ook.bin"}) {
     const auto document = Open(Zip({
         {"[Content_Types].xml",
          BytesOf("<Types><Default Extension='bin' ContentType='one'/></Types>")},
