@@ -72,6 +72,10 @@ TEST(SheetViews, KeepsTheZoomOfEachMode) {
       {View(kUsualFlags | 0xF800), View(kUsualFlags | 0xF800)},
       // The bytes after the grid's colour, which nothing uses.
       {View(kUsualFlags, 0, {100}, 0x80010040), View(kUsualFlags, 0, {100}, 0x80010040)},
+      // A grid in a colour of the system's windows, beyond the palette, and a colour index that
+      // the flag of the default colour overrules.
+      {View(0x019C, 0, {100}, 0x4A), View(0x019C, 0, {100}, 0x4A)},
+      {View(kUsualFlags, 0, {100}, 0), View(kUsualFlags, 0, {100}, 0)},
   };
   for (const auto& [stored, saved] : cases) EXPECT_EQ(Saved({stored}).front(), saved);
 }
