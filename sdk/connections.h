@@ -61,6 +61,8 @@ struct TextImportSettings {
   TextQualifier qualifier = TextQualifier::DoubleQuote;
   /// Each is 0 when there is none.
   char16_t customDelimiter = 0;
+  /// The character that a file keeps for a custom delimiter it does not use; saved as read.
+  char16_t unusedDelimiterAsRead = 0;
   char16_t decimalSeparator = 0;
   char16_t thousandsSeparator = 0;
   std::vector<TextImportField> fields{};

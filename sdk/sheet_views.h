@@ -101,6 +101,15 @@ struct SheetView {
   /// The three bytes after the grid's colour, which a file's writer may fill. Saved as read.
   u32 afterGridColorAsRead = 0;
 
+  /// The index of the grid's colour as a file gave it, with the colour that the view took from it:
+  /// the system's colours that the palette does not hold, and the index that the flag of the
+  /// default colour overrules, are saved as read while the view keeps that colour.
+  struct GridColorAsRead {
+    u8 index = 0;
+    u8 color = kAutomaticColor;
+  };
+  std::optional<GridColorAsRead> gridColorAsRead{};
+
   /// Of a sheet's own view from a file; its other bits are saved as they were.
   std::optional<u32> flagsAsRead{};
 

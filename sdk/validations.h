@@ -1,6 +1,8 @@
 // The rules for what may be typed into cells.
 #pragma once
 
+#include <array>
+
 #include "platform/guid.h"
 #include "sdk/comparison.h"
 #include "sdk/service.h"
@@ -54,6 +56,9 @@ struct DataValidationDesc {
   std::optional<GUID> uid{};
   /// The flag word of the file, whose bits that no member holds a save gives back.
   std::optional<u32> flagsAsRead{};
+  /// Which texts the file gave as empty rather than absent, in the order of its record: the
+  /// error's title and text, then the prompt's. Saved as read while they stay empty.
+  std::array<bool, 4> emptyTextsAsRead{};
 };
 
 /// The box that shows the input message of the selected cell's validation.

@@ -65,6 +65,9 @@ struct MappedCell {
 
   /// The id of the table of one cell that binds it in the file; 0 for none.
   u32 listId = 0;
+
+  /// The flags word of that table as the file had it; empty for a binding the host made.
+  std::optional<u32> listFlagsAsRead;
 };
 
 class IXmlMaps : public Service<BookService::XmlMaps> {

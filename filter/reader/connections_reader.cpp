@@ -170,7 +170,8 @@ void KConnectionsPartHandler::OnBrtBeginECTxtWiz(FieldCursor fields) {
   if (fields.Left() < kFixedSize) return;
   auto& text = record_.connection.text;
   const auto flags = fields.U32();
-  text.customDelimiter = fields.U16();
+  const char16_t delimiter = fields.U16();
+  (kHasCustomDelimiter.In(flags) ? text.customDelimiter : text.unusedDelimiterAsRead) = delimiter;
   text.firstRow = std::max(fields.U32(), 1u);
   text.decimalSeparator = fields.U8();
   text.thousandsSeparator = fields.U8();

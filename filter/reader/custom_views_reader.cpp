@@ -82,6 +82,7 @@ void KCustomViewsReader::ReadViewSettings(FieldCursor fields) {
   view.mode = ViewModeOf(flags);
   ZoomOf(view.zooms, view.mode) = zoom;
   view.gridColor = DecodeGridColor(icv);
+  view.gridColorAsRead = {icv, view.gridColor};
   view.afterGridColorAsRead = ws_view::kAfterGridColor.In(colorWord);
   const auto shown = fields.Rfx();
   view.topLeft = CutToGrid(shown.TopLeft());

@@ -147,10 +147,10 @@ void KExternalLinkPartHandler::OnBrtSupNameBits(FieldCursor fields) {
   const auto sheetNumber = fields.U32();
   name.flagsAsRead = flags;
   name.lastByteAsRead = fields.U8();
-  if (book_.kind == ExternalBookKind::OleLink || book_.kind == ExternalBookKind::DdeLink) {
-    name.advise = kAdvise.In(flags);
-    name.picture = kPicture.In(flags);
-  } else if (sheetNumber >= 1 && sheetNumber <= book_.sheets.size()) {
+  name.advise = kAdvise.In(flags);
+  name.picture = kPicture.In(flags);
+  if (book_.kind == ExternalBookKind::OleLink || book_.kind == ExternalBookKind::DdeLink) return;
+  if (sheetNumber >= 1 && sheetNumber <= book_.sheets.size()) {
     name.scope = static_cast<i32>(sheetNumber - 1);
   }
 }

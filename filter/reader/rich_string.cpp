@@ -7,7 +7,7 @@ namespace xlsb {
 
 XlsbRichStr ReadRichStr(FieldCursor& fields, const KImportedStyles& styles) {
   const auto flags = fields.U8();
-  XlsbRichStr string{fields.ReadXLWideString()};
+  XlsbRichStr string{fields.ReadWholeXLWideString()};
   string.flags = flags;
   if (string.text.size() > kMaxCellTextLength) {
     string.text.resize(kMaxCellTextLength);

@@ -117,6 +117,7 @@ void KSheetViewsReader::OnBrtBeginWsView(FieldCursor fields) {
   const auto icv = kGridColorIndex.In<u8>(colorWord);
   view.afterGridColorAsRead = kAfterGridColor.In(colorWord);
   if (!kDefaultGridColor.In(flags)) view.gridColor = DecodeGridColor(icv);
+  view.gridColorAsRead = {icv, view.gridColor};
 
   const auto currentZoom = ReadZoom(fields);
   const ViewZooms remembered{fields.U16(), fields.U16(), fields.U16()};

@@ -234,7 +234,8 @@ class KTableSingleCellsPartHandler {
     const auto node = std::exchange(node_, {});
     if (!list || !node || node->xpath.empty()) return;
     auto& maps = context_.Book().Get<IXmlMaps>();
-    maps.BindCell(sheet_, {list->table.range.TopLeft(), *node, list->table.id});
+    maps.BindCell(sheet_,
+                  {list->table.range.TopLeft(), *node, list->table.id, list->table.flagsAsRead});
     if (const auto connection = context_.Links().FindConnection(list->connectionId)) {
       maps.SetConnection(node->mapId, *connection);
     }

@@ -24,7 +24,11 @@ DataValidationDesc ReadDValFlags(u32 flags) {
 }
 
 void ReadTexts(FieldCursor& fields, DataValidationDesc& validation) {
-  for (const auto text : kTexts) validation.*text = fields.ReadXLWideString();
+  for (size_t i = 0; i < std::size(kTexts); ++i) {
+    auto text = fields.ReadXLNullableWideString();
+    validation.emptyTextsAsRead[i] = text && text->empty();
+    validation.*kTexts[i] = std::move(text).value_or(WStr());
+  }
 }
 
 /// The host takes only a floating-point constant for a date or a time.

@@ -115,10 +115,19 @@ vml::KVmlTextBoxStyle BoxStyleOf(const TextFrame& frame, TextPlace place) {
   return style;
 }
 
-/// A box that was read without a mode keeps stating none while its margins are the usual ones.
-void FillTextInsets(const TextFrame& frame, bool wasRead, vml::KVmlShape& target) {
-  if (wasRead && !target.insetMode && !frame.insets) return;
+/// A box that was read without a mode keeps stating none while its margins are the usual ones. A
+/// box that was read keeps its inset, in the units it was given in, while the margins are those it
+/// states, or while it is automatic and the inset has no say.
+void FillTextInsets(const TextFrame& frame, const std::optional<vml::KVmlTextbox>& read,
+                    vml::KVmlShape& target) {
+  const bool keepsInset = read && read->inset &&
+                          (target.insetMode == vml::InsetMode::Auto
+                               ? !frame.insets
+                               : frame.insets.value_or(kVmlInsets) == StatedInsets(*read));
+  if (keepsInset) target.MakeTextbox().inset = read->inset;
+  if (read && !target.insetMode && !frame.insets) return;
   target.insetMode = frame.insets ? vml::InsetMode::Custom : vml::InsetMode::Auto;
+  if (keepsInset) return;
   if (!frame.insets || *frame.insets == kVmlInsets) return;
   const auto length = [](i64 emu) { return vml::MUnit{static_cast<double>(emu), vml::Unit::Emu}; };
   const auto& [left, top, right, bottom] = *frame.insets;
@@ -157,7 +166,7 @@ void FillTextBox(const IStyles& styles, const drawing::AbstractShape& shape,
   clientData.hAlign = place.horizontal;
   clientData.vAlign = place.vertical;
   target.MakeShapeStyle().wrapsText = frame.wrap;
-  FillTextInsets(frame, read.has_value(), target);
+  FillTextInsets(frame, read, target);
 
   auto& box = target.MakeTextbox();
   box.style = BoxStyleOf(frame, place);

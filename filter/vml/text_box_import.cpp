@@ -80,6 +80,16 @@ TextOrientation OrientationOf(const vml::KVmlTextBoxStyle& style) {
                                                   : TextOrientation::Stacked;
 }
 
+drawing::TextInsets StatedInsets(const vml::KVmlTextbox& box) {
+  if (!box.inset) return kVmlInsets;
+  const auto emu = [](vml::MUnit length, Axis axis) {
+    return ToCoordinate(std::round(MUnitToEmu(length, axis).value_or(0)));
+  };
+  const auto& [left, top, right, bottom] = *box.inset;
+  return {emu(left, Axis::Horizontal), emu(top, Axis::Vertical), emu(right, Axis::Horizontal),
+          emu(bottom, Axis::Vertical)};
+}
+
 drawing::TextFit FitOf(const vml::KVmlTextBoxStyle& style) {
   using enum drawing::TextFit;
   if (style.fitShapeToText) return *style.fitShapeToText ? ShapeToText : None;
@@ -115,16 +125,6 @@ TextInsets FixedInsets(const TextFrame& frame) {
           frame.anchoring == TextAnchoringType::Bottom ? 0 : end,
           frame.alignment == TextAlignment::Left ? 0 : kSide,
           frame.anchoring == TextAnchoringType::Top ? 0 : end};
-}
-
-TextInsets StatedInsets(const vml::KVmlTextbox& box) {
-  if (!box.inset) return kVmlInsets;
-  const auto emu = [](vml::MUnit length, Axis axis) {
-    return ToCoordinate(std::round(MUnitToEmu(length, axis).value_or(0)));
-  };
-  const auto& [left, top, right, bottom] = *box.inset;
-  return {emu(left, Axis::Horizontal), emu(top, Axis::Vertical), emu(right, Axis::Horizontal),
-          emu(bottom, Axis::Vertical)};
 }
 
 std::optional<TextInsets> InsetsOf(const vml::KVmlShape& source, bool isComment) {

@@ -15,4 +15,7 @@ drawing::TextFrame BuildRichText(const vml::KVmlTextbox& box);
 drawing::TextOrientation OrientationOf(const vml::KVmlTextBoxStyle& style);
 drawing::TextFit FitOf(const vml::KVmlTextBoxStyle& style);
 
+/// The margins that the box's inset states, in EMU; the usual ones where it states none.
+drawing::TextInsets StatedInsets(const vml::KVmlTextbox& box);
+
 }  // namespace xlsb

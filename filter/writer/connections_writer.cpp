@@ -224,7 +224,9 @@ void KConnectionsPartWriter::WriteTextProps(const Connection& connection) {
                        kHasCustomDelimiter.If(text.customDelimiter != 0);
   const auto flags = KeepUnowned(text.flagsAsRead, kOwnedFlags, written);
 
-  out_.BeginRecord(BrtBeginECTxtWiz).U32(flags).U16(text.customDelimiter).U32(text.firstRow);
+  out_.BeginRecord(BrtBeginECTxtWiz).U32(flags);
+  out_.U16(text.customDelimiter != 0 ? text.customDelimiter : text.unusedDelimiterAsRead);
+  out_.U32(text.firstRow);
   out_.U8(text.decimalSeparator != 0 ? text.decimalSeparator : _XNFGetDecimalPoint());
   out_.U8(text.thousandsSeparator != 0 ? text.thousandsSeparator : _XNFGetGroupSeparator());
   out_.WriteXLNullableWideString(connection.sourceFile).EndRecord();

@@ -135,6 +135,9 @@ KExternName KExternBookExporter::MakeExternName(const ExternalName& name, Kind k
   KExternName saved{.text = name.text,
                     .sheetNumber = name.scope < 0 ? 0 : static_cast<u32>(name.scope) + 1,
                     .builtin = FindBuiltinName(name.text).has_value(),
+                    // A name of a book says nothing of updates or pictures unless its file did.
+                    .advise = name.flagsAsRead && name.advise,
+                    .picture = name.flagsAsRead && name.picture,
                     .flagsAsRead = name.flagsAsRead,
                     .lastByte = name.lastByteAsRead};
   if (kind == Kind::Workbook && name.value) {

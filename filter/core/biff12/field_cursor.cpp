@@ -21,6 +21,11 @@ std::optional<WStr> FieldCursor::ReadXLNullableWideString() {
   return TextOf(count);
 }
 
+WStr FieldCursor::ReadWholeXLWideString() {
+  const auto count = U32();
+  return count == kAbsentString ? WStr() : Chars(count);
+}
+
 WStr FieldCursor::ReadLPWideString() {
   const auto count = U16();
   return count == static_cast<u16>(kAbsentString) ? WStr() : TextOf(count);

@@ -27,6 +27,10 @@ class FieldCursor : public ByteCursor {
   WStr ReadXLWideString() { return ReadXLNullableWideString().value_or(WStr()); }
   std::optional<WStr> ReadXLNullableWideString();
 
+  /// An XLWideString with every unit as stored, zeros too: for a text that a user owns, such as a
+  /// cell's, where a zero is one more character.
+  WStr ReadWholeXLWideString();
+
   /// The same with a 16-bit count.
   WStr ReadLPWideString();
 

@@ -63,5 +63,6 @@ inline constexpr std::pair<TokenVector DataValidationDesc::*, bool DataValidatio
 inline constexpr WStr DataValidationDesc::*kTexts[] = {
     &DataValidationDesc::errorTitle, &DataValidationDesc::errorText,
     &DataValidationDesc::promptTitle, &DataValidationDesc::promptText};
+static_assert(std::size(kTexts) == DataValidationDesc{}.emptyTextsAsRead.size());
 
 }  // namespace xlsb::dval

@@ -55,8 +55,10 @@ void KSheetPropsWriter::WriteSheetProps() const {
   const auto& sheet = target_.sheet;
   const auto& properties = sheet.Get<ISheetProperties>().Properties();
   const bool fitToPages = sheet.Get<IPageSetup>().Settings().fitToPages;
-  const auto tabColor =
-      properties.tabColor.kind == ColorKind::Automatic ? XlsbColor{} : properties.tabColor;
+  // An automatic colour that the host made means no colour; one that the file named, the palette's
+  // background, is written as it was.
+  const auto& read = properties.tabColor;
+  const auto tabColor = read.kind == ColorKind::Automatic && !read.IsAsRead() ? XlsbColor{} : read;
   const auto flags = KeepUnowned(properties.flagsAsRead.value_or(kFlagsOfNewSheet),
                                  MaskOf(kFlags) | kFitToPages.Mask(),
                                  EncodeFlags(properties, kFlags) | kFitToPages.If(fitToPages));

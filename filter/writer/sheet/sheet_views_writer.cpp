@@ -141,6 +141,13 @@ CellRange ShownCells(const CustomSheetView& custom) {
   return shown && shown->TopLeft() == topLeft ? *shown : CellRange::Of(topLeft);
 }
 
+/// `sameMeaning` is false where the index as read would now be read otherwise.
+u32 GridColorIndex(const SheetView& view, bool sameMeaning = true) {
+  const auto& read = view.gridColorAsRead;
+  return read && sameMeaning && read->color == view.gridColor ? read->index
+                                                              : ColorIndexToIcv(view.gridColor);
+}
+
 }  // namespace
 
 void KSheetViewsWriter::Write() const {
@@ -160,14 +167,15 @@ void KSheetViewsWriter::WriteView(const SheetView& view, size_t window) const {
   if (view.uid) {
     WriteUid(out_, ac_version::kViewUid, *view.uid);
   }
+  const bool defaultGridColor = view.gridColor == SheetView::kAutomaticColor;
+  const bool readWithDefault = view.flagsAsRead && kDefaultGridColor.In(*view.flagsAsRead);
   out_.BeginRecord(BrtBeginWsView)
       .U16(KeepUnowned(view.flagsAsRead, kOwnedFlags,
-                       EncodeFlags(view, kFlags) |
-                           kDefaultGridColor.If(view.gridColor == SheetView::kAutomaticColor)))
+                       EncodeFlags(view, kFlags) | kDefaultGridColor.If(defaultGridColor)))
       .U32(view.mode)
       .I32(topLeft.row)
       .I32(topLeft.column)
-      .U32(kGridColorIndex.With(ColorIndexToIcv(view.gridColor)) |
+      .U32(kGridColorIndex.With(GridColorIndex(view, defaultGridColor == readWithDefault)) |
            kAfterGridColor.With(view.afterGridColorAsRead))
       .U16(ZoomOf(view.zooms, view.mode))
       .U16(zooms.normal)
@@ -215,7 +223,7 @@ void KSheetViewsWriter::WriteUserShView(const CustomSheetView& custom) const {
       .U32(custom.sheetIdAsRead.value_or(target_.env.GetSheetId(target_.sheet.Index())))
       .U32(user_view::kZoom.With(ZoomOf(view.zooms, view.mode)) |
            user_view::kAfterZoom.With(custom.afterZoomAsRead))
-      .U32(ws_view::kGridColorIndex.With(ColorIndexToIcv(view.gridColor)) |
+      .U32(ws_view::kGridColorIndex.With(GridColorIndex(view)) |
            ws_view::kAfterGridColor.With(view.afterGridColorAsRead))
       .U32(UserViewFlags(custom))
       .Rfx(ShownCells(custom))

@@ -228,11 +228,12 @@ class KSingleCellsPartWriter {
   void WriteCellList(const MappedCell& mapped) {
     constexpr size_t kNamesAndComment = 3;
     if (!mapped.address.IsOnGrid()) return;
-    BeginListRecord(out_, {.range = CellRange::Of(mapped.address),
-                           .type = TableType::Xml,
-                           .id = ListIdOf(mapped),
-                           .flags = kSingleCell.Mask(),
-                           .connectionId = ConnectionIdOf(mapped.node.mapId)});
+    BeginListRecord(
+        out_, {.range = CellRange::Of(mapped.address),
+               .type = TableType::Xml,
+               .id = ListIdOf(mapped),
+               .flags = KeepUnowned(mapped.listFlagsAsRead, kSingleCell.Mask(), kSingleCell.Mask()),
+               .connectionId = ConnectionIdOf(mapped.node.mapId)});
     WriteAbsentStrings(out_, kNamesAndComment + kStyleNameCount).EndRecord();
     out_.BeginRecord(BrtBeginListCols).U32(1).EndRecord();
     WriteBeginColumn(out_, {.id = 1, .sourceName = mapped.node.name});

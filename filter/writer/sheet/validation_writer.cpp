@@ -92,7 +92,14 @@ void WriteUidOf(const SheetTarget& target, const Rule& rule) {
 }
 
 void WriteTexts(KXlsbRecordWriter& out, const DataValidationDesc& validation) {
-  for (const auto text : kTexts) out.WriteXLNullableWideString(validation.*text);
+  for (size_t i = 0; i < std::size(kTexts); ++i) {
+    const auto& text = validation.*kTexts[i];
+    if (text.empty() && validation.emptyTextsAsRead[i]) {
+      out.WriteXLWideString(text);
+    } else {
+      out.WriteXLNullableWideString(text);
+    }
+  }
 }
 
 void WriteDVal(const SheetTarget& target, const Rule& rule) {

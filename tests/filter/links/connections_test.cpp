@@ -206,6 +206,24 @@ TEST(Connections, KeepWhatNoOtherSettingHolds) {
   EXPECT_EQ(Save(*book).RecordsOf(kConnectionsPart), Part(connections));
 }
 
+TEST(Connections, OfTextUseTheCustomDelimiterOnlyWhereTheirFlagSaysSo) {
+  // The same settings with the flag of the custom delimiter set and clear.
+  for (const u32 flags : {0x56B11Du, 0x16B11Du}) {
+    const Records connections{
+        Begin(kText, 1, 0x80040, "06 00").Text(u"text"),
+        Record{BrtBeginECTxtWiz}.U32(flags).U16('|').U32(4).U8(',').U8('.').Text(u"D:\\a.csv"),
+        Record{BrtBeginECTWFldInfoLst}.U32(1),
+        Record{BrtBeginECTwFldInfo}.U32(0).U32(0),
+        Record{BrtEndECTWFldInfoLst},
+        Record{BrtEndECTxtWiz},
+        kEnd};
+    const auto book = Open(PackageWith(connections));
+    EXPECT_EQ(book->Get<IConnections>().All()[0].text.customDelimiter,
+              flags == 0x56B11D ? u'|' : u'\0');
+    EXPECT_EQ(Save(*book).RecordsOf(kConnectionsPart), Part(connections)) << flags;
+  }
+}
+
 // The connection of a real book, with a password byte and a command type that name none.
 TEST(Connections, KeepCodesThatNameNoneAsRead) {
   const Records connections{

@@ -69,7 +69,9 @@ TEST(ExternalLinks, KeepTheirSheetsNamesAndCachedValues) {
       Records{kBegin, Record{BrtSupTabs}.U32(2).Text(u"Prices").Text(u"Old")} +
       Name(u"Area", "3b 0000 0100 0100 0200 0300 0400") +
       // Bits 7 and 8 of its flags, which no setting holds, as Excel wrote them.
-      Name(u"Cell", "3a 0100 0100 0500 0600", 2, 0x180) + Name(u"Gone", "1c 17") +
+      Name(u"Cell", "3a 0100 0100 0500 0600", 2, 0x180) +
+      // The bits that say an item of another application is kept up to date and is a picture.
+      Name(u"Gone", "1c 17", 0, 0x06) +
       // Cells that are gone from their sheets, with what stands in place of their rows and columns.
       Name(u"LostCell", "3c 0100 0100 0000 0000") +
       Name(u"LostArea", "3d 0000 0100 0700 0900 0100 0300") + Name(u"Undefined", "") +

@@ -153,6 +153,22 @@ TEST(CellReader, TextBeforeTheFirstRunStaysInTheFontOfEachCell) {
               ElementsAre(Record{BrtBeginSst}.U32(2).U32(1), items[1], Record{BrtEndSst}));
 }
 
+TEST(CellReader, ASharedTextKeepsTheCharactersAfterAZero) {
+  using namespace std::string_view_literals;
+  constexpr auto kText = u"http:\0//tika\U0001F600"sv;
+  const Records items = {StringItem(kText), StringItem(kText.substr(5), {{1, kBoldFont}})};
+  const auto package = PackageWithCells({.cells = {RowHeader(0), CellRecord(BrtCellIsst, 0).U32(0),
+                                                   CellRecord(BrtCellIsst, 1).U32(1)}},
+                                        items);
+  const Opened sheet(package);
+
+  EXPECT_EQ(sheet.TextAt(0, 0).text, kText);
+  EXPECT_EQ(sheet.TextAt(0, 1).text, kText.substr(5));
+  EXPECT_THAT(
+      Resave(package).RecordsOf(kSharedStringsPart),
+      ElementsAre(Record{BrtBeginSst}.U32(2).U32(2), items[0], items[1], Record{BrtEndSst}));
+}
+
 TEST(CellReader, ASharedFormulaIsBoundToItsAnchor) {
   // One row up and one column to the left.
   const Opened sheet(Records{RowHeader(4), MemberCell(2, 1, 4, 2),

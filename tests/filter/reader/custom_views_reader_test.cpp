@@ -104,6 +104,12 @@ TEST(CustomSheetViews, KeepTheirFlagsAndShownCellsAndLeaveOutTextsTheyHadNot) {
   EXPECT_EQ(SavedBlock(*book), block);
 }
 
+TEST(CustomSheetViews, KeepTheColourOfTheSystemsWindowsForTheirGrid) {
+  auto view = Record{BrtBeginUserShView}.U8(kListed).Zeros(15).U32(1).U32(75).U32(0x4A);
+  view.U32(0).Rfx(0, 0, 0, 0);
+  EXPECT_EQ(FirstOf(SavedBlock(*OpenWith(BlockOf({view}))), BrtBeginUserShView), view);
+}
+
 TEST(CustomSheetViews, KeepTheirOwnFilterApartFromTheSheets) {
   const Records ofSheet = {Record{BrtBeginAFilter}.Rfx(0, 9, 0, 1), {BrtEndAFilter}};
   const Records ofView = {Record{BrtBeginAFilter}.Rfx(2, 5, 1, 1),

@@ -72,6 +72,10 @@ TEST(SheetViews, KeepsTheZoomOfEachMode) {
       {View(kUsualFlags | 0xF800), View(kUsualFlags | 0xF800)},
       // The bytes after the grid's colour, which nothing uses.
       {View(kUsualFlags, 0, {100}, 0x80010040), View(kUsualFlags, 0, {100}, 0x80010040)},
+      // A grid in a colour of the system's windows, beyond the palette, and a colour index that
+      // the flag of the default colour overrules.
+      {View(0x019C, 0, {100}, 0x4A), View(0x019C, 0, {100}, 0x4A)},
+      {View(kUsualFlags, 0, {100}, 0), View(kUsualFlags, 0, {100}, 0)},
   };
   for (const auto& [stored, saved] : cases) EXPECT_EQ(Saved({stored}).front(), saved);
 }
@@ -167,9 +171,10 @@ TEST(SheetProperties, KeepsFlagsTabColourAndCodeName) {
 }
 
 TEST(SheetProperties, TabColourKeepsTheBytesOfItsFile) {
-  // A theme colour with the red, green and blue that Excel rounded, and an RGB colour with the
-  // index byte that Excel gives it.
-  for (const char* color : {"07 04 cc4c b8cce4ff", "05 ff 0000 ffc000ff"}) {
+  // A theme colour with the red, green and blue that Excel rounded, an RGB colour with the index
+  // byte that Excel gives it, and the palette's colours of the system's text and background.
+  for (const char* color : {"07 04 cc4c b8cce4ff", "05 ff 0000 ffc000ff", "03 40 0000 00000000",
+                            "03 41 0000 00000000"}) {
     const auto properties = Record{BrtWsProp}.Raw("c9 04 02").Raw(color).I32(-1).I32(-1).Text(u"");
     const auto saved = Resave(MakePackage({.sheets = {{.before = {properties}}}}));
     EXPECT_EQ(FirstOf(saved.RecordsOf(kSheetPart), BrtWsProp), properties) << color;

@@ -229,8 +229,8 @@ Records Node(u32 map, u32 flags) {
           {BrtEndListXmlCPr}};
 }
 
-Records SingleCell(u32 id, u32 map, u32 flags = 2) {
-  auto list = Record{BrtBeginList}.Rfx(8, 8, 1, 1).U32(2).U32(id).U32(0).U32(0).U32(2);
+Records SingleCell(u32 id, u32 map, u32 flags = 2, u32 listFlags = 2) {
+  auto list = Record{BrtBeginList}.Rfx(8, 8, 1, 1).U32(2).U32(id).U32(0).U32(0).U32(listFlags);
   return Records{NoTexts(NoFormats(list).U32(0), 6)} +
          Columns(Column({.id = 1, .caption = {}, .sourceName = u"id"}, Node(map, flags))) +
          Records{{BrtEndList}};
@@ -261,6 +261,25 @@ TEST(Tables, AndSingleCellsStayBoundToTheXmlMapsThatExist) {
   EXPECT_EQ(saved.RecordsOf(saved.Related(kSheetPart, PartKind::TableSingleCells).at(0)),
             singleCells(SingleCell(1, 3) + SingleCell(3, 3, 3)));
   EXPECT_EQ(FirstTable(Resave(PackageWith(xmlTable(3)))), PlainTable(4, u"T"));
+}
+
+TEST(Tables, OfSingleCellsKeepTheFlagsOfTheirListAsRead) {
+  const auto singleCells = [](const Records& lists) {
+    return Records{{BrtBeginSingleCells}} + lists + Records{{BrtEndSingleCells}};
+  };
+  auto package = PackageWith(PlainTable(4, u"T"));
+  package.Add(
+      kWorkbookPart, PartKind::XmlMaps, "xl/xmlMaps.xml",
+      std::string_view(
+          R"(<MapInfo xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+          R"(<Schema ID="S"/><Map ID="3" Name="Orders" RootElement="order" SchemaID="S"/></MapInfo>)"));
+  // A shown totals row, the published bit and a bit of the unused high word, beside the one
+  // bit that makes it a table of one cell.
+  const auto cells = singleCells(SingleCell(1, 3, 2, 0x13) + SingleCell(2, 3, 2, 0x01000082));
+  package.Add(kSheetPart, PartKind::TableSingleCells, "xl/tables/cells.bin", cells);
+
+  const auto saved = Resave(package);
+  EXPECT_EQ(saved.RecordsOf(saved.Related(kSheetPart, PartKind::TableSingleCells).at(0)), cells);
 }
 
 }  // namespace

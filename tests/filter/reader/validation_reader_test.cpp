@@ -19,7 +19,7 @@ Record Validation(u32 flags, std::string_view formula1, std::string_view formula
 TEST(Validations, ComeBackAsTheyWere) {
   const Records records = {
       // The input message's box was closed where it stood; a flag and a word that nothing uses.
-      Record{BrtBeginDVals}.U16(0x0101).U32(0x13C).U32(0x8E).U32(1).U32(6),
+      Record{BrtBeginDVals}.U16(0x0101).U32(0x13C).U32(0x8E).U32(1).U32(7),
       Validation(0x00140B11, kFormulaOne, kNine),
       Validation(0x00080083, kYesOrNo),
       // Bit 26, which no setting holds, as Excel wrote it.
@@ -30,6 +30,17 @@ TEST(Validations, ComeBackAsTheyWere) {
       Validation(0x000C0103, "19 01 0000  1e 0100"),
       // A list of its own, marked volatile, with NULs between its entries as Excel writes them.
       Validation(0x00080083, "19 01 0000  17 0300 7900 0000 6e00"),
+      // Texts that are there but empty, beside absent ones.
+      Record{BrtDVal}
+          .U32(0x00080083)
+          .U32(1)
+          .Rfx(0, 9, 1, 1)
+          .Text(u"")
+          .NoText()
+          .Text(u"")
+          .Text(u"Type")
+          .Formula(kYesOrNo)
+          .Formula({}),
       {BrtEndDVals},
   };
   const auto book = Open(PackageWithSheetRecords(records));
