@@ -47,6 +47,7 @@ void KCondFormatReader::JoinExtendedBlocks() {
 
 void KCondFormatReader::HandOver() {
   JoinExtendedBlocks();
+  if (blocks_.empty()) return;
   auto& formats = source_.sheet.Get<IConditionalFormats>();
   for (auto& block : blocks_) formats.Add(std::move(block));
 }

@@ -42,6 +42,22 @@ TEST(SheetMemory, ASaveMakesNoServicesThatASheetLacks) {
   EXPECT_LT((LiveBytes() - held) / kSheets, 1'500u);
 }
 
+// A sheet of no cells, settings or shapes is left to the services that the book shares among
+// such sheets. Made for each sheet, on opening and by a save that looks for shapes, they held
+// 1.5 KB more for each sheet opened and 800 bytes more once it was saved.
+TEST(SheetMemory, AnEmptySheetIsGivenNoServicesOfItsOwn) {
+  const auto package = EmptySheets();
+  const auto held = LiveBytes();
+  std::unique_ptr<host::Book> book;
+  const auto openPeak = PeakOf([&] { book = Open(package); });
+  ASSERT_EQ(book->SheetCount(), kSheets);
+  const auto opened = LiveBytes() - held;
+  PeakOf([&] { Save(*book); });
+  EXPECT_LT(openPeak / kSheets, 4'500u);
+  EXPECT_LT(opened / kSheets, 2'000u);
+  EXPECT_LT((LiveBytes() - held - opened) / kSheets, 64u);
+}
+
 // The names wait for their formulas until the whole part is read. Held in a list that grows by
 // doubling, they took twice their memory as it grew.
 TEST(NameMemory, NamesAreReadWithoutCopiesOfThemAll) {
