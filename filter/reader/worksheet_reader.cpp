@@ -120,6 +120,7 @@ void KWorksheetPartHandler::ReadSheet() {
 
 void KWorksheetPartHandler::OnBrtEndSheet() {
   // What the records only collected.
+  families_->cells.HandOver();
   families_->protection.HandOver();
   families_->print.ReadPrinterSettings(source_.part);
   // Settings as the host starts them need no service of the sheet's own.

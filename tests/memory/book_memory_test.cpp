@@ -44,7 +44,7 @@ TEST(SheetMemory, ASaveMakesNoServicesThatASheetLacks) {
 
 // A sheet of no cells, settings or shapes is left to the services that the book shares among
 // such sheets. Made for each sheet, on opening and by a save that looks for shapes, they held
-// 1.5 KB more for each sheet opened and 800 bytes more once it was saved.
+// 2.3 KB more for each sheet opened and 800 bytes more once it was saved.
 TEST(SheetMemory, AnEmptySheetIsGivenNoServicesOfItsOwn) {
   const auto package = EmptySheets();
   const auto held = LiveBytes();
@@ -52,9 +52,9 @@ TEST(SheetMemory, AnEmptySheetIsGivenNoServicesOfItsOwn) {
   const auto openPeak = PeakOf([&] { book = Open(package); });
   ASSERT_EQ(book->SheetCount(), kSheets);
   const auto opened = LiveBytes() - held;
-  PeakOf([&] { Save(*book); });
-  EXPECT_LT(openPeak / kSheets, 4'500u);
-  EXPECT_LT(opened / kSheets, 2'000u);
+  { const auto saved = Save(*book); }
+  EXPECT_LT(openPeak / kSheets, 3'600u);
+  EXPECT_LT(opened / kSheets, 1'000u);
   EXPECT_LT((LiveBytes() - held - opened) / kSheets, 64u);
 }
 
