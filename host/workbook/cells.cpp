@@ -41,16 +41,10 @@ class Cells::RowCursor final : public IRowCursor {
   std::vector<StoredCell> row_;
 };
 
-Cells::Cells(Sheet& sheet) : memory_(sheet.Memory()) {}
-
-inline Cells::Sequence& Cells::Sequenced() {
-  if (!cells_) [[unlikely]]
-    cells_.emplace(&memory_);
-  return *cells_;
-}
+Cells::Cells(Sheet& sheet) : cells_(&sheet.Memory()) {}
 
 inline void Cells::Append(const PackedCell& cell) {
-  Sequenced().push_back(cell);
+  cells_.push_back(cell);
   NoteAppended(cell);
 }
 
@@ -66,7 +60,7 @@ inline void Cells::NoteAppended(const PackedCell& cell) {
 
 void Cells::AppendWithFormula(const Cell& cell, FormulaId formula, u32 group) {
   PackedCell packed(cell);
-  if (!formulaEntries_) formulaEntries_.emplace(&memory_);
+  if (!formulaEntries_) formulaEntries_.emplace(cells_.get_allocator());
   formulaEntries_->push_back({packed.Payload(), formula, group, cell.formulaFlagsAsRead});
   packed.SetFormulaIndex(formulaEntries_->size() - 1);
   Append(packed);
@@ -75,7 +69,7 @@ void Cells::AppendWithFormula(const Cell& cell, FormulaId formula, u32 group) {
 
 // Packed in place: a copy through the stack stalls, since it is stored in halves and loaded whole.
 void Cells::SetCell(const Cell& cell) {
-  NoteAppended(Sequenced().emplace_back(cell));
+  NoteAppended(cells_.emplace_back(cell));
   NoteFlags(cell);
 }
 
@@ -141,13 +135,10 @@ void Cells::NoteReplaced(const PackedCell& packed) const {
 }
 
 const Cells::Sequence& Cells::Ordered() const {
-  static const Sequence kNoCells;
-  if (!cells_) return kNoCells;
-  auto& cells = *cells_;
-  if (ordered_) return cells;
-  std::ranges::stable_sort(cells, {}, &PackedCell::Place);
-  auto kept = cells.begin();
-  for (auto next = kept + 1; next != cells.end(); ++next) {
+  if (ordered_) return cells_;
+  std::ranges::stable_sort(cells_, {}, &PackedCell::Place);
+  auto kept = cells_.begin();
+  for (auto next = kept + 1; next != cells_.end(); ++next) {
     if (next->Place() == kept->Place()) {
       NoteReplaced(*kept);
     } else {
@@ -155,17 +146,16 @@ const Cells::Sequence& Cells::Ordered() const {
     }
     *kept = *next;
   }
-  cells.erase(kept + 1, cells.end());
+  cells_.erase(kept + 1, cells_.end());
   ordered_ = true;
-  return cells;
+  return cells_;
 }
 
 std::optional<StoredCell> Cells::FindCell(CellAddress address) const {
   if (!address.IsOnGrid()) return std::nullopt;
   const auto place = PackedCell::PlaceOf(address);
-  const auto& cells = Ordered();
-  const auto found = std::ranges::lower_bound(cells, place, {}, &PackedCell::Place);
-  if (found == cells.end() || found->Place() != place) return std::nullopt;
+  const auto found = std::ranges::lower_bound(Ordered(), place, {}, &PackedCell::Place);
+  if (found == cells_.end() || found->Place() != place) return std::nullopt;
   StoredCell cell;
   Unpack(*found, cell);
   return cell;
@@ -176,9 +166,8 @@ std::unique_ptr<IRowCursor> Cells::Rows() const { return std::make_unique<RowCur
 void Cells::ReadFormula(FormulaId id, TokenVector& tokens) const { formulas_.Read(id, tokens); }
 
 std::optional<CellRange> Cells::UsedRange() const {
-  const auto& ordered = Ordered();
-  if (ordered.empty()) return declaredRange_;
-  const CellRange cells{ordered.front().Row(), ordered.back().Row(), firstColumn_, lastColumn_};
+  if (Ordered().empty()) return declaredRange_;
+  const CellRange cells{cells_.front().Row(), cells_.back().Row(), firstColumn_, lastColumn_};
   if (!declaredRange_) return cells;
   // The declared range also takes in rows and columns that are formatted but empty.
   return CellRange{std::min(cells.firstRow, declaredRange_->firstRow),

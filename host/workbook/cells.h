@@ -49,7 +49,6 @@ class Cells final : public ICells {
     mutable bool anchorReplaced = false;
   };
 
-  Sequence& Sequenced();
   void Append(const PackedCell& cell);
   void NoteAppended(const PackedCell& cell);
   void AppendWithFormula(const Cell& cell, FormulaId formula, u32 group);
@@ -59,10 +58,9 @@ class Cells final : public ICells {
   void NoteFlags(const Cell& cell);
   u8 FlagsAt(u64 place) const;
 
-  // Deques grow without holding their content twice. Even an empty one takes memory, so the cells'
-  // are made at the first cell and the formulas' at the first formula.
-  std::pmr::memory_resource& memory_;
-  mutable std::optional<Sequence> cells_;
+  // Deques grow without holding their content twice. Even an empty one takes memory, which the
+  // formulas' take only on a sheet that has some.
+  mutable Sequence cells_;
   std::optional<std::pmr::deque<FormulaEntry>> formulaEntries_;
   std::optional<std::deque<Group>> groups_;
 
