@@ -38,7 +38,8 @@ bool KSheetProtectionReader::Offer() {
 }
 
 void KSheetProtectionReader::HandOver() const {
-  // An unlocked sheet is left as the host makes it, without a service of its own.
+  // A sheet without a record of its protection is left as the host makes it, with no service of
+  // its own.
   if (read_) source_.sheet.Get<ISheetProtection>().SetProtection(protection_);
 }
 
