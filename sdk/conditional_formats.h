@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 
 #include "platform/guid.h"
@@ -186,7 +187,9 @@ struct KCondFmtRule {
   /// Among all rules of the sheet; the lowest goes first.
   u32 priority = 1;
   bool stopIfTrue = false;
-  std::optional<Dxf> format{};
+  /// None for a rule that formats nothing. Rules of the same format may share it, so it is never
+  /// changed in place.
+  std::shared_ptr<const Dxf> format{};
 
   /// Of a rule that its file kept, wholly or in part, from older readers. It is saved that way
   /// again.

@@ -140,6 +140,8 @@ struct PrintSettings {
   HeadersAndFooters texts;
   std::vector<PageBreak> rowBreaks;
   std::vector<PageBreak> columnBreaks;
+
+  bool operator==(const PrintSettings&) const = default;
 };
 
 class IPageSetup : public Service<SheetService::PageSetup> {

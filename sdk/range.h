@@ -35,6 +35,8 @@ struct CellRange {
   constexpr CellAddress BottomRight() const { return {lastRow, lastColumn}; }
 
   /// On the grid and not reversed. Only such a range has a height and a width.
+  bool operator==(const CellRange&) const = default;
+
   constexpr bool IsValid() const {
     return TopLeft().IsOnGrid() && BottomRight().IsOnGrid() && firstRow <= lastRow &&
            firstColumn <= lastColumn;

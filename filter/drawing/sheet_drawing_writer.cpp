@@ -1,6 +1,7 @@
 #include "filter/drawing/sheet_drawing_writer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "filter/core/biff12/record_writer.h"
 #include "filter/drawing/charts.h"
@@ -66,6 +67,8 @@ void ExportDrawingPart(const SheetTarget& target) {
   // A sheet's layers of shapes are reached only through a sheet that may change.
   auto& sheet = target.env.Book().Sheet(target.sheet.Index());
   helper.SetSheet(sheet);
+  // A sheet without shapes is given no drawing of its own by the save.
+  if (std::as_const(sheet).Get<ISheetDrawing>().Layer().Shapes().empty()) return;
   const auto shapes = sheet.Get<ISheetDrawing>().Layer().Shapes();
   if (CollectLegacyOnlyShapes(shapes, helper)) return;
 

@@ -17,7 +17,6 @@ namespace xlsb {
 KCellReader::KCellReader(const SheetSource& source, KSheetLayoutReader& layout)
     : source_(source),
       layout_(layout),
-      cells_(source.sheet.Get<ICells>()),
       strings_(source.context.Book().Get<IStrings>()),
       styles_(source.context.Styles()),
       sharedStrings_(source.context.SharedStrings()),
@@ -65,6 +64,15 @@ bool KCellReader::Offer() {
   return kHandlers.Dispatch(*this, source_.records);
 }
 
+void KCellReader::HandOver() {
+  const auto& declared = layout_.DeclaredRange();
+  if (!declared) return;
+  // Without rows, the first cell alone or no range at all saves as the host's empty cells do.
+  if (!cells_ && (*declared == CellRange{} || !declared->IsValid())) return;
+  if (!cells_) cells_ = &source_.sheet.Get<ICells>();
+  cells_->SetUsedRange(*declared);
+}
+
 void KCellReader::OnBrtEndSheetData(FieldCursor) {
   layout_.FinishRow();
   inSheetData_ = false;
@@ -72,6 +80,8 @@ void KCellReader::OnBrtEndSheetData(FieldCursor) {
 }
 
 void KCellReader::OnBrtRowHdr(FieldCursor fields) {
+  // A cell is placed only in a row, so the cells need not be made before.
+  if (!cells_) cells_ = &source_.sheet.Get<ICells>();
   row_ = layout_.StartRow(fields);
   lastColumn_.reset();
   PrefetchSharedStrings();
@@ -121,7 +131,7 @@ void KCellReader::OnCell(FieldCursor fields) {
 }
 
 void KCellReader::SetBlankCell(FieldCursor&, Cell& cell, const Xf&) {
-  cells_.SetCell(cell);
+  cells_->SetCell(cell);
   layout_.UpdateRowFormatTracking(cell.address.column, cell.format);
 }
 
@@ -168,13 +178,13 @@ void KCellReader::SetSharedStringCell(FieldCursor& fields, Cell& cell, const Xf&
 }
 
 void KCellReader::SetWholeCell(const FieldCursor& fields, const Cell& cell) {
-  if (!fields.Overran()) cells_.SetCell(cell);
+  if (!fields.Overran()) cells_->SetCell(cell);
 }
 
 void KCellReader::SetTextCell(RichText text, Cell& cell, const Xf& xf, bool richForm) {
   if (text.text.size() > kMaxCellTextLength) text.text.resize(kMaxCellTextLength);
   cell.value = TextValue{strings_.Identify(std::move(text)), xf.quotePrefix, true, richForm};
-  cells_.SetCell(cell);
+  cells_->SetCell(cell);
 }
 
 ErrorValue KCellReader::ReadError(FieldCursor& fields) const {
@@ -226,9 +236,9 @@ void KCellReader::SetFormulaCell(FieldCursor& fields, Cell& cell) {
   if (formula.anchor) {
     ReadCellFormula(cell, *formula.anchor);
   } else if (formula.tokens.empty()) {
-    cells_.SetCell(cell);
+    cells_->SetCell(cell);
   } else {
-    cells_.SetFormulaCell(cell, formula.tokens);
+    cells_->SetFormulaCell(cell, formula.tokens);
   }
 }
 
@@ -240,7 +250,7 @@ void KCellReader::ReadCellFormula(const Cell& cell, CellAddress anchor) {
   } else if (records.NextIf(BrtShrFmla)) {
     ReadSharedFormula(records.Fields(), cell);
   } else {
-    cells_.SetGroupMember(cell, anchor);
+    cells_->SetGroupMember(cell, anchor);
   }
 }
 
@@ -257,8 +267,8 @@ void KCellReader::ReadArrayFormula(FieldCursor fields, const Cell& cell) {
   group.blockedSpill = BlockedSpill(cell, group.range);
   const auto& formula =
       decoder_.DecodeParsedFormula(fields, source_.context.CurrentSheet(), FormulaSource::Array);
-  if (formula.tokens.empty() || group.anchor != group.range.TopLeft()) return cells_.SetCell(cell);
-  cells_.SetGroupAnchor(cell, formula.tokens, group);
+  if (formula.tokens.empty() || group.anchor != group.range.TopLeft()) return cells_->SetCell(cell);
+  cells_->SetGroupAnchor(cell, formula.tokens, group);
 }
 
 void KCellReader::ReadSharedFormula(FieldCursor fields, const Cell& cell) {
@@ -266,9 +276,9 @@ void KCellReader::ReadSharedFormula(FieldCursor fields, const Cell& cell) {
   if (fields.Overran() || !group.range.IsValid()) return;
   auto& formula =
       decoder_.DecodeParsedFormula(fields, source_.context.CurrentSheet(), FormulaSource::Shared);
-  if (formula.tokens.empty()) return cells_.SetCell(cell);
+  if (formula.tokens.empty()) return cells_->SetCell(cell);
   source_.context.Book().Get<IFormulas>().BindSharedFormula(formula.tokens, cell.address);
-  cells_.SetGroupAnchor(cell, formula.tokens, group);
+  cells_->SetGroupAnchor(cell, formula.tokens, group);
 }
 
 }  // namespace xlsb

@@ -20,6 +20,9 @@ class KCellReader {
 
   bool Offer();
 
+  /// At the end of the sheet: the used range that it declares.
+  void HandOver();
+
  private:
   using Xf = KImportedStyles::Xf;
 
@@ -66,7 +69,8 @@ class KCellReader {
 
   const SheetSource& source_;
   KSheetLayoutReader& layout_;
-  ICells& cells_;
+  /// Made at the first row, since an empty sheet is left to the cells that the book shares.
+  ICells* cells_ = nullptr;
   IStrings& strings_;
   const KImportedStyles& styles_;
   KSstChunkTable& sharedStrings_;

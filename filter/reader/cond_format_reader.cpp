@@ -9,6 +9,14 @@
 
 namespace xlsb {
 
+namespace {
+
+/// A sheet may hold very many rules, so each keeps its formulas in no more room than they take,
+/// rather than in the room that the decoder grew.
+TokenVector FittedCopy(const TokenVector& tokens) { return {tokens.begin(), tokens.end()}; }
+
+}  // namespace
+
 u32 KRulePriorities::Assign(u32 wanted) {
   const bool firstOfBlock = std::exchange(atBlockStart_, false);
   if (firstOfBlock) {
@@ -47,6 +55,7 @@ void KCondFormatReader::JoinExtendedBlocks() {
 
 void KCondFormatReader::HandOver() {
   JoinExtendedBlocks();
+  if (blocks_.empty()) return;
   auto& formats = source_.sheet.Get<IConditionalFormats>();
   for (auto& block : blocks_) formats.Add(std::move(block));
 }
@@ -83,7 +92,7 @@ void KCondFormatReader::OnBrtBeginCFRule(FieldCursor fields) {
     if (record.formulaSizes[i] == 0 || fields.AtEnd()) continue;
     auto& formula = decoder_.DecodeParsedFormula(fields, source_.sheet.Index(),
                                                  FormulaSource::ConditionalFormat);
-    record.formulas[i] = std::move(formula.tokens);
+    record.formulas[i] = FittedCopy(formula.tokens);
   }
   BeginCfRule(record, source_.context.Styles().FindDxf(record.format));
 }
@@ -114,7 +123,7 @@ void KCondFormatReader::ReadRuleFormulas(std::span<FieldCursor> formulas, CfRule
   for (size_t i = 0; i < std::min(formulas.size(), record.formulas.size()); ++i) {
     auto& formula = decoder_.DecodeFrtParsedFormula(formulas[i], source_.sheet.Index(),
                                                     FormulaSource::Validation);
-    record.formulas[i] = std::move(formula.tokens);
+    record.formulas[i] = FittedCopy(formula.tokens);
   }
 }
 
@@ -132,8 +141,14 @@ void KCondFormatReader::BeginCfRule(CfRuleRecord& record, const Dxf* format) {
                    .reservedAsRead = record.reserved,
                    .extendedReservedAsRead = record.extendedReserved,
                    .flagsAsRead = record.flags});
-  if (format) rules.back().format = *format;
+  if (format) rules.back().format = SharedFormat(*format);
   EnterRule({blocks_.size() - 1, rules.size() - 1}, true);
+}
+
+std::shared_ptr<const Dxf> KCondFormatReader::SharedFormat(const Dxf& format) {
+  auto& shared = sharedFormats_[&format];
+  if (!shared) shared = std::make_shared<const Dxf>(format);
+  return shared;
 }
 
 void KCondFormatReader::EnterRule(RulePlace place, bool standsAlone) {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "filter/formula/decoder.h"
 #include "filter/reader/cond_graphics_reader.h"
@@ -48,6 +49,7 @@ class KCondFormatReader {
   void OnEndCFRule(FieldCursor = {});
   void ReadRuleFormulas(std::span<FieldCursor> formulas, CfRuleRecord& record);
   void BeginCfRule(CfRuleRecord& record, const Dxf* format);
+  std::shared_ptr<const Dxf> SharedFormat(const Dxf& format);
   void EnterRule(RulePlace place, bool standsAlone);
   KCondFmtRule& RuleAt(RulePlace place) { return blocks_[place.block].rules[place.rule]; }
 
@@ -59,6 +61,8 @@ class KCondFormatReader {
   KRulePriorities priorities_;
 
   std::vector<ConditionalFormat> blocks_;
+  /// Each format of the styles that a rule uses, once for all the rules that use it.
+  std::unordered_map<const Dxf*, std::shared_ptr<const Dxf>> sharedFormats_;
   bool inBlock_ = false;
   std::map<GUID, RulePlace> rulesById_;
 

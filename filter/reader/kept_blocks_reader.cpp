@@ -93,6 +93,10 @@ void KKeptBlocksReader::Keep() {
 }
 
 void KKeptBlocksReader::HandOver() {
+  if (cellWatches_.empty() && cellSmartTags_.empty() && scenarios_.empty() &&
+      webPublishing_.empty()) {
+    return;
+  }
   auto& service = source_.sheet.Get<ISheetProperties>();
   auto properties = service.Properties();
   properties.cellWatches = std::move(cellWatches_);

@@ -49,7 +49,9 @@ void ReadKeptBookParts(SpreadsheetDocument& document, const WorkbookPart& workbo
 }
 
 void ReadKeptSheetParts(const SheetSource& source) {
-  KeepAll(source.part, kOfSheet, source.sheet.Get<ISheetKeptParts>());
+  // Most sheets keep no part, and get no list for them.
+  ForEachKeptPart(source.part, kOfSheet,
+                  [&](KeptPart part) { source.sheet.Get<ISheetKeptParts>().Add(std::move(part)); });
 }
 
 }  // namespace xlsb

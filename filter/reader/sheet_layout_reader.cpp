@@ -36,7 +36,7 @@ bool KSheetLayoutReader::Offer() {
 
 void KSheetLayoutReader::OnBrtWsDim(FieldCursor fields) {
   if (fields.Left() < FieldCursor::kRfxSize) return;
-  source_.sheet.Get<ICells>().SetUsedRange(fields.Rfx());
+  declaredRange_ = fields.Rfx();
 }
 
 void KSheetLayoutReader::OnBrtWsFmtInfo(FieldCursor fields) {

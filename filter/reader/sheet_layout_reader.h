@@ -27,6 +27,9 @@ class KSheetLayoutReader {
   void UpdateRowFormatTracking(i32 column, FormatId blankCellFormat);
   void EndRowFormatTracking() { trackedRow_.reset(); }
 
+  /// The used range that the sheet gives, as read. None for a sheet that gives none.
+  const std::optional<CellRange>& DeclaredRange() const { return declaredRange_; }
+
  private:
   void OnBrtWsDim(FieldCursor fields);
   void OnBrtWsFmtInfo(FieldCursor fields);
@@ -38,6 +41,7 @@ class KSheetLayoutReader {
   const SheetSource& source_;
   ISheetLayout& layout_;
   RangeList merged_;
+  std::optional<CellRange> declaredRange_;
 
   using ColumnSet = std::bitset<kColumnCount>;
   ColumnSet formattedColumns_;

@@ -7,6 +7,7 @@
 #include "filter/core/biff12/record_sizes.h"
 #include "filter/core/biff12/sheet_data_layout.h"
 #include "filter/core/biff12/sheet_view_layout.h"
+#include "sdk/book_settings.h"
 #include "sdk/package_parts.h"
 
 namespace xlsb {
@@ -78,6 +79,14 @@ void KSheetPropertiesReader::OnBrtUid(FieldCursor fields) {
 std::optional<GUID> KSheetPropertiesReader::TakeUid() { return std::exchange(uid_, std::nullopt); }
 
 void KSheetPropertiesReader::HandOver() {
+  auto foreignBlocks = foreign_.Finish();
+  // A sheet that gave none of its settings saves alike from the host's empty ones, since it then
+  // follows a book that is not calculated in full; so it is given no service of its own.
+  const bool givenNone = !propertiesRead_ && !uid_ && !calculationFlags_ &&
+                         consolidation_.empty() && foreignBlocks.empty();
+  if (givenNone && !source_.sheet.Book().Get<IBookSettings>().Calculation().fullCalculationOnLoad) {
+    return;
+  }
   auto& sheetProperties = source_.sheet.Get<ISheetProperties>();
   auto properties = sheetProperties.Properties();
   properties.uid = uid_;
@@ -85,7 +94,7 @@ void KSheetPropertiesReader::HandOver() {
   // The sheet's own, which a file always gives; a sheet made here follows the book.
   properties.fullCalculationOnLoad = fullCalculationOnLoad_;
   properties.calculationFlagsAsRead = calculationFlags_;
-  properties.foreignBlocks = foreign_.Finish();
+  properties.foreignBlocks = std::move(foreignBlocks);
   sheetProperties.SetProperties(properties);
 }
 
@@ -102,6 +111,7 @@ void KSheetPropertiesReader::OnBrtWsProp(FieldCursor fields) {
   properties.syncColumn = fields.I32();
 
   print_.fitToPages = kFitToPages.In(flags);
+  propertiesRead_ = true;
   source_.sheet.Get<ISheetProperties>().SetProperties(properties);
   source_.sheet.SetCodeName(fields.ReadXLWideString());
 }
@@ -109,6 +119,7 @@ void KSheetPropertiesReader::OnBrtWsProp(FieldCursor fields) {
 void KSheetPropertiesReader::OnCsProp(FieldCursor fields) {
   if (fields.Left() < sizeof(u16) + kBrtColorSize) return;
   fields.Skip(sizeof(u16));  // flags
+  propertiesRead_ = true;
   source_.sheet.Get<ISheetProperties>().SetProperties({.tabColor = DecodeBrtColor(fields)});
   source_.sheet.SetCodeName(fields.ReadXLWideString());
 }

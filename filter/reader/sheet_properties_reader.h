@@ -61,6 +61,8 @@ class KSheetPropertiesReader {
   PrintSettings& print_;
   std::vector<CustomPropertyEntry> customProperties_;
   std::optional<GUID> uid_;
+  /// A record of the sheet's settings was read, so that the sheet has them of its own.
+  bool propertiesRead_ = false;
   bool fullCalculationOnLoad_ = false;
   std::optional<u8> calculationFlags_;
   KForeignBlockReader foreign_;

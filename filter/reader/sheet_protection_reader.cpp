@@ -38,7 +38,9 @@ bool KSheetProtectionReader::Offer() {
 }
 
 void KSheetProtectionReader::HandOver() const {
-  source_.sheet.Get<ISheetProtection>().SetProtection(protection_);
+  // A sheet without a record of its protection is left as the host makes it, with no service of
+  // its own.
+  if (read_) source_.sheet.Get<ISheetProtection>().SetProtection(protection_);
 }
 
 void KSheetProtectionReader::OnBrtSheetProtection(FieldCursor fields) {
@@ -72,6 +74,7 @@ void KSheetProtectionReader::ReadHashedProtection(FieldCursor fields, Switches s
 
 void KSheetProtectionReader::MapProtectionFlags(FieldCursor& fields, Switches switches,
                                                 std::vector<u32>& words) {
+  read_ = true;
   words.clear();
   for (const auto member : switches) {
     const auto word = fields.U32();

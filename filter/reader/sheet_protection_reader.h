@@ -32,6 +32,7 @@ class KSheetProtectionReader {
 
   const SheetSource& source_;
   SheetProtection protection_;
+  bool read_ = false;
 };
 
 }  // namespace xlsb

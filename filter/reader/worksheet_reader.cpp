@@ -120,9 +120,13 @@ void KWorksheetPartHandler::ReadSheet() {
 
 void KWorksheetPartHandler::OnBrtEndSheet() {
   // What the records only collected.
+  families_->cells.HandOver();
   families_->protection.HandOver();
   families_->print.ReadPrinterSettings(source_.part);
-  source_.sheet.Get<IPageSetup>().SetSettings(std::move(families_->print.Settings()));
+  // Settings as the host starts them need no service of the sheet's own.
+  if (auto& print = families_->print.Settings(); print != PrintSettings{}) {
+    source_.sheet.Get<IPageSetup>().SetSettings(std::move(print));
+  }
   families_->conditionalFormats.HandOver();
 
   // Before the drawings, which may refer to them.

@@ -4,6 +4,7 @@
 #include <deque>
 #include <limits>
 #include <unordered_set>
+#include <utility>
 
 #include "filter/drawing/write_helper.h"
 #include "filter/vml/sheet_client.h"
@@ -67,7 +68,8 @@ void ExportSheetLegacyDrawing(std::span<AbstractShape* const> shapes,
 
 OpenXmlPart* ExportSheetVmlDrawing(WorksheetPart& sheetPart, KOoxmlWriteDrawingHelper& helper,
                                    KIOObjTable& objects) {
-  for (const auto& comment : helper.Sheet().Get<IComments>().Layer().Shapes()) {
+  // Looked at without being made, since most sheets have no comments.
+  for (const auto& comment : std::as_const(helper.Sheet()).Get<IComments>().Layer().Shapes()) {
     helper.RegisterLegacyShape(*comment);
   }
   auto shapes = std::exchange(helper.LegacyShapes(), {});

@@ -1,5 +1,7 @@
 #include "host/application/save_context.h"
 
+#include <utility>
+
 #include "host/application/host_progress.h"
 #include "sdk/cells.h"
 #include "sdk/filter_medium.h"
@@ -16,7 +18,7 @@ HRESULT SaveContext::Begin(IKFilterEventNotify* /*notify*/, const FilterMedium& 
 u64 SaveContext::WorkUnits() const {
   u64 rows = 0;
   for (i32 index = 0; index < book_.SheetCount(); ++index) {
-    const auto used = book_.Sheet(index).Get<ICells>().UsedRange();
+    const auto used = std::as_const(book_.Sheet(index)).Get<ICells>().UsedRange();
     if (used) rows += used->Height();
   }
   return rows;

@@ -136,7 +136,7 @@ void DeflatingStream::StartPiece(bool last) {
 
 void DeflatingStream::CollectPiece() {
   auto piece = running_.front().get();
-  running_.pop_front();
+  running_.erase(running_.begin());
   result_.crc = JoinCrcs(result_.crc, piece.crc, piece.size);
   result_.size += piece.size;
   held_ += piece.deflated.size();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <deque>
 #include <future>
+#include <vector>
 
 #include "platform/stream.h"
 
@@ -54,7 +54,8 @@ class DeflatingStream : public Implements<IStream> {
   // The end of the previous piece, which the next may refer to, and then the next.
   Bytes input_;
   size_t historySize_ = 0;
-  std::deque<std::future<Piece>> running_;
+  // A few at a time. A deque would take half a kilobyte even for the many parts that run none.
+  std::vector<std::future<Piece>> running_;
   Deflated result_;
   u64 held_ = 0;
   bool cannotSpill_ = false;

@@ -3,9 +3,11 @@
 
 #include "filter/core/biff12/record_types.h"
 #include "platform/text.h"
+#include "sdk/conditional_formats.h"
 #include "sdk/names.h"
 #include "tests/memory/counted_memory.h"
 #include "tests/support/round_trip.h"
+#include "tests/support/styles_fixture.h"
 #include "tests/support/workbook_fixture.h"
 
 namespace test {
@@ -40,6 +42,53 @@ TEST(SheetMemory, ASaveMakesNoServicesThatASheetLacks) {
   }
   // What the save held is gone but what it made of the model: services for what the sheets lack.
   EXPECT_LT((LiveBytes() - held) / kSheets, 1'500u);
+}
+
+// A sheet of no cells, settings or shapes is left to the services that the book shares among
+// such sheets. Made for each sheet, on opening and by a save that looks for shapes, they held
+// 2.3 KB more for each sheet opened and 800 bytes more once it was saved.
+TEST(SheetMemory, AnEmptySheetIsGivenNoServicesOfItsOwn) {
+  const auto package = EmptySheets();
+  const auto held = LiveBytes();
+  std::unique_ptr<host::Book> book;
+  const auto openPeak = PeakOf([&] { book = Open(package); });
+  ASSERT_EQ(book->SheetCount(), kSheets);
+  const auto opened = LiveBytes() - held;
+  { const auto saved = Save(*book); }
+  EXPECT_LT(openPeak / kSheets, 3'600u);
+  EXPECT_LT(opened / kSheets, 1'000u);
+  EXPECT_LT((LiveBytes() - held - opened) / kSheets, 64u);
+}
+
+// A block of one rule, some 110 bytes in its part, took 2.3 KB to open: most of it room for a
+// format of the styles that the rule may not have, or that it has as a copy of its own, and room
+// for its formula that the decoder grew.
+TEST(SheetMemory, ConditionalFormatsTakeNoRoomForFormatsTheyShare) {
+  constexpr int kBlocks = 5'000;
+  // A rule whose formula is true, as a real file has it, without a format and then with one.
+  const auto rule = [](u32 format) {
+    return Record{BrtBeginCFRule}.U32(2).U32(1).U32(format).Raw(
+        "0c000000 00000000 00000000 00000000 0200 0d000000 00000000 00000000 ffffffff"
+        "0b000000 4c000000 0000801e 0000 0d000000 00");
+  };
+  for (const u32 format : {0xFFFFFFFFu, 0u}) {
+    Records records;
+    for (int i = 0; i < kBlocks; ++i) {
+      records.push_back(Record{BrtBeginConditionalFormatting}.U32(1).U32(0).U32(1).Rfx(i, i, 0, 0));
+      records.push_back(rule(format));
+      records.push_back(Record{BrtEndCFRule});
+      records.push_back(Record{BrtEndConditionalFormatting});
+    }
+    // A bold font.
+    const Records styles = {Record{BrtBeginDXFs}.U32(1), DxfRecord({{25, "bc02"}}), {BrtEndDXFs}};
+    const auto package = MakePackage({.sheets = {{.after = records}}, .styles = styles});
+    std::unique_ptr<host::Book> book;
+    const auto peak = PeakOf([&] { book = Open(package); });
+    ASSERT_EQ(book->Sheet(0).Get<IConditionalFormats>().All().size(), size_t{kBlocks});
+    ASSERT_EQ(book->Sheet(0).Get<IConditionalFormats>().All()[0].rules[0].format != nullptr,
+              format == 0);
+    EXPECT_LT(peak / kBlocks, 1'700u) << format;
+  }
 }
 
 // The names wait for their formulas until the whole part is read. Held in a list that grows by

@@ -52,5 +52,19 @@ TEST_F(PackageMemory, RelationshipsAreWrittenWithoutCopiesOfTheirPart) {
   EXPECT_LT(peak, partSize * 5 / 2);
 }
 
+// A part waits for the end of the save with its content deflated. The deque of its pieces being
+// deflated took half a kilobyte for each part, even for one too small to have any.
+TEST_F(PackageMemory, ASmallPartWaitsToBeWrittenInLittleMemory) {
+  constexpr int kParts = 5'000;
+  const auto target = CreateMemoryStream();
+  const auto document = SpreadsheetDocument::Create(*target);
+  auto& workbook = document->AddWorkbookPart();
+  const auto held = LiveBytes();
+  for (int i = 0; i < kParts; ++i)
+    WriteAll(*workbook.AddWorksheetPart(SheetKind::Worksheet)->GetStream(), BytesOf("sheet"));
+  // Its names, relationship and content type, and the deflated bytes: some 1.8 KB.
+  EXPECT_LT((LiveBytes() - held) / kParts, 2'100u);
+}
+
 }  // namespace
 }  // namespace test

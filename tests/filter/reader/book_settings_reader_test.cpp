@@ -185,6 +185,14 @@ TEST(BookSettings, ASheetsFullCalculationStaysItsOwn) {
   EXPECT_TRUE(AllOf(saved.RecordsOf(SheetPartName(2)), BrtSheetCalcProp).empty());
 }
 
+// A sheet that gives no flags of its own is not calculated in full by a book that is.
+TEST(BookSettings, ASheetWithoutFlagsStaysOffInABookCalculatedInFull) {
+  const auto stored = CalcProp(1, 100, 0x6B);
+  const auto saved = Resave(MakePackage({.afterSheets = {stored}}));
+  EXPECT_EQ(FirstOf(saved.RecordsOf(kWorkbookPart), BrtCalcProp), stored);
+  EXPECT_TRUE(AllOf(saved.RecordsOf(SheetPartName(1)), BrtSheetCalcProp).empty());
+}
+
 // Off, or with bits that nothing uses, it is saved as the file had it.
 TEST(BookSettings, ASheetsCalculationFlagsComeBackAsRead) {
   for (const u8 flags : {0x00, 0x11, 0x80}) {

@@ -333,8 +333,11 @@ TEST(ConditionalFormats, EachFormOfRuleHasItsOwnListOfFormats) {
   const auto stored = BlockOf(Standard({.formulas = {kFormulaOne}, .format = 0})) +
                       Extended({.formulas = {kOtherSheet}, .priority = 2, .format = 0});
   const auto book = Open(Resave(PackageWith(stored, styles)));
-  const auto& first = FirstRule(*book).format.value().font;
-  const auto& second = FirstRule(*book, 1).format.value().font;
+  const auto& standard = FirstRule(*book).format;
+  const auto& extended = FirstRule(*book, 1).format;
+  ASSERT_TRUE(standard && extended);
+  const auto& first = standard->font;
+  const auto& second = extended->font;
   EXPECT_TRUE(first.bold && !first.italic);
   EXPECT_TRUE(second.italic && !second.bold);
 }

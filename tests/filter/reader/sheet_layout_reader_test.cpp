@@ -156,6 +156,29 @@ TEST_F(SheetLayoutReader, ASaveKeepsTheDefaultsAndTheFlagsOfRowsAndColumns) {
   EXPECT_EQ(AllOf(saved, BrtRowHdr), rows);
 }
 
+// The range that a sheet declares comes back whether or not it has cells, and takes in those it
+// has.
+TEST_F(SheetLayoutReader, KeepsTheDeclaredRangeWithOrWithoutCells) {
+  const auto dimension = [](i32 firstRow, i32 lastRow, i32 firstColumn, i32 lastColumn) {
+    return Record{BrtWsDim}.Rfx(firstRow, lastRow, firstColumn, lastColumn);
+  };
+  const Records cellAtC3 = {RowHeader(2), CellRecord(BrtCellBool, 2).U8(1)};
+  const struct {
+    Record declared;
+    Records cells;
+    Record saved;
+  } cases[] = {
+      {dimension(1, 4, 1, 3), {}, dimension(1, 4, 1, 3)},
+      {dimension(1, 4, 1, 3), {RowHeader(2)}, dimension(1, 4, 1, 3)},
+      {dimension(0, 0, 0, 0), {}, dimension(0, 0, 0, 0)},
+      {dimension(0, 0, 0, 0), cellAtC3, dimension(0, 2, 0, 2)},
+  };
+  for (const auto& [declared, cells, saved] : cases) {
+    const auto package = PackageWithCells({.before = {declared}, .cells = cells});
+    EXPECT_EQ(FirstOf(Resave(package).RecordsOf(SheetPartName(1)), BrtWsDim), saved);
+  }
+}
+
 TEST_F(SheetLayoutReader, TellsOfARowThatOnlyRepeatsTheColumnFormats) {
   const auto blank = [](u32 column, u32 xf) { return CellRecord(BrtCellBlank, column, xf); };
   const std::pair<Records, bool> cases[] = {
