@@ -53,13 +53,12 @@ void PrintCount(size_t count, std::string_view noun) {
 }
 
 void PrintCellCounts(const ISheet& sheet) {
-  size_t values = 0;
-  size_t formulas = 0;
-  ForEachFilledCell(sheet, [&](const StoredCell& cell) { ++(cell.formula ? formulas : values); });
-  if (values + formulas == 0) return;
-  std::cout << ", " << RangeText(sheet.Book(), *sheet.Get<ICells>().UsedRange());
-  PrintCount(values, "value");
-  PrintCount(formulas, "formula");
+  const auto& cells = sheet.Get<ICells>();
+  const auto counts = cells.CountFilledCells();
+  if (counts.values + counts.formulas == 0) return;
+  std::cout << ", " << RangeText(sheet.Book(), *cells.UsedRange());
+  PrintCount(counts.values, "value");
+  PrintCount(counts.formulas, "formula");
 }
 
 void PrintRangeFeatureCounts(const ISheet& sheet) {

@@ -75,6 +75,13 @@ class IRowCursor : public Interface {
 
 /// Cells are stored fastest in reading order. A cell replaces an earlier one at its address; one
 /// that is off the grid throws E_INVALIDARG.
+struct FilledCellCounts {
+  size_t values = 0;
+  size_t formulas = 0;
+
+  bool operator==(const FilledCellCounts&) const = default;
+};
+
 class ICells : public Service<SheetService::Cells> {
  public:
   virtual void SetCell(const Cell& cell) = 0;
@@ -92,6 +99,9 @@ class ICells : public Service<SheetService::Cells> {
 
   /// Replaces the content of `tokens`, whose memory is reused.
   virtual void ReadFormula(FormulaId id, TokenVector& tokens) const = 0;
+
+  /// Of the cells that the rows give: those with a formula, and those with a value alone.
+  virtual FilledCellCounts CountFilledCells() const = 0;
 
   /// The smallest range around the cells and the one last set, if that is valid.
   virtual std::optional<CellRange> UsedRange() const = 0;

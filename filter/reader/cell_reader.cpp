@@ -31,19 +31,37 @@ bool KCellReader::Offer() {
     return inSheetData_;
   }
   // Nearly every record of a sheet is one of these, so they are picked out by a jump rather than
-  // looked up, and their handlers are inlined.
+  // looked up, and their handlers are inlined. The records of numbers, shared strings, formulas and
+  // rows, the most frequent, are tested for first: the target of the jump is guessed worse than
+  // these branches.
   const auto fields = source_.records.Fields();
-  switch (source_.records.Type()) {
-    case BrtRowHdr: OnBrtRowHdr(fields); return true;
+  const auto type = source_.records.Type();
+  if (type == BrtCellRk) {
+    OnCell<Full, &Self::SetRkCell>(fields);
+    return true;
+  }
+  if (type == BrtCellReal) {
+    OnCell<Full, &Self::SetRealCell>(fields);
+    return true;
+  }
+  if (type == BrtCellIsst) {
+    OnCell<Full, &Self::SetSharedStringCell>(fields);
+    return true;
+  }
+  if (type == BrtFmlaNum) {
+    OnCell<Full, &Self::SetNumberFormula>(fields);
+    return true;
+  }
+  if (type == BrtRowHdr) {
+    OnBrtRowHdr(fields);
+    return true;
+  }
+  switch (type) {
     case BrtCellBlank: OnCell<Full, &Self::SetBlankCell>(fields); return true;
-    case BrtCellRk: OnCell<Full, &Self::SetRkCell>(fields); return true;
     case BrtCellError: OnCell<Full, &Self::SetErrorCell>(fields); return true;
     case BrtCellBool: OnCell<Full, &Self::SetBoolCell>(fields); return true;
-    case BrtCellReal: OnCell<Full, &Self::SetRealCell>(fields); return true;
     case BrtCellSt: OnCell<Full, &Self::SetStringCell>(fields); return true;
-    case BrtCellIsst: OnCell<Full, &Self::SetSharedStringCell>(fields); return true;
     case BrtFmlaString: OnCell<Full, &Self::SetStringFormula>(fields); return true;
-    case BrtFmlaNum: OnCell<Full, &Self::SetNumberFormula>(fields); return true;
     case BrtFmlaBool: OnCell<Full, &Self::SetBoolFormula>(fields); return true;
     case BrtFmlaError: OnCell<Full, &Self::SetErrorFormula>(fields); return true;
     case BrtShortBlank: OnCell<Short, &Self::SetBlankCell>(fields); return true;

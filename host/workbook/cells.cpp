@@ -48,7 +48,34 @@ inline void Cells::Append(const PackedCell& cell) {
   NoteAppended(cell);
 }
 
+inline void Cells::CountFilled(const PackedCell& cell) {
+  // A cell with a formula counts as one whatever its value.
+  if (cell.HasFormula()) {
+    ++filled_.formulas;
+  } else if (cell.HasValue()) {
+    ++filled_.values;
+  }
+}
+
+// A member whose anchor was replaced keeps only its value.
+void Cells::RecountFilled() const {
+  filled_ = {};
+  for (const auto& cell : cells_) {
+    bool formula = cell.HasFormula();
+    if (formula) {
+      const auto group = (*formulaEntries_)[cell.Payload()].group;
+      formula = group == kNoGroup || !(*groups_)[group].anchorReplaced;
+    }
+    if (formula) {
+      ++filled_.formulas;
+    } else if (cell.HasValue()) {
+      ++filled_.values;
+    }
+  }
+}
+
 inline void Cells::NoteAppended(const PackedCell& cell) {
+  CountFilled(cell);
   if (cell.Place() < endPlace_) {
     ordered_ = false;
   } else {
@@ -148,6 +175,7 @@ const Cells::Sequence& Cells::Ordered() const {
   }
   cells_.erase(kept + 1, cells_.end());
   ordered_ = true;
+  RecountFilled();
   return cells_;
 }
 
@@ -164,6 +192,11 @@ std::optional<StoredCell> Cells::FindCell(CellAddress address) const {
 std::unique_ptr<IRowCursor> Cells::Rows() const { return std::make_unique<RowCursor>(*this); }
 
 void Cells::ReadFormula(FormulaId id, TokenVector& tokens) const { formulas_.Read(id, tokens); }
+
+FilledCellCounts Cells::CountFilledCells() const {
+  Ordered();
+  return filled_;
+}
 
 std::optional<CellRange> Cells::UsedRange() const {
   if (Ordered().empty()) return declaredRange_;

@@ -27,6 +27,7 @@ class Cells final : public ICells {
   std::unique_ptr<IRowCursor> Rows() const override;
   void ReadFormula(FormulaId id, TokenVector& tokens) const override;
 
+  FilledCellCounts CountFilledCells() const override;
   std::optional<CellRange> UsedRange() const override;
   void SetUsedRange(const CellRange& range) override;
 
@@ -56,6 +57,8 @@ class Cells final : public ICells {
   const Sequence& Ordered() const;
   void NoteReplaced(const PackedCell& packed) const;
   void NoteFlags(const Cell& cell);
+  void CountFilled(const PackedCell& cell);
+  void RecountFilled() const;
   u8 FlagsAt(u64 place) const;
 
   // Deques grow without holding their content twice. Even an empty one takes memory, which the
@@ -65,6 +68,8 @@ class Cells final : public ICells {
   std::optional<std::deque<Group>> groups_;
 
   mutable bool ordered_ = true;
+  /// Of the cells appended; made anew when they are put in order.
+  mutable FilledCellCounts filled_;
   /// The first place after every cell.
   u64 endPlace_ = 0;
   i32 firstColumn_ = kLastColumn;

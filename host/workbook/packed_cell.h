@@ -40,6 +40,8 @@ class PackedCell {
   i32 Column() const { return static_cast<i32>(Place() % kColumnCount); }
 
   bool HasFormula() const { return kHasFormula.In(header_) != 0; }
+  /// Whether its value is more than a blank's; with a formula, the value that was given for it.
+  bool HasValue() const { return kValueKind.In(header_) != kBlankKind; }
 
   /// The bits of the value; with a formula, the index that was given for them.
   u64 Payload() const { return payload_; }
@@ -75,6 +77,7 @@ class PackedCell {
 
   static_assert(u64{kRowCount} * kColumnCount == u64{1} << kPlace.width);
   static constexpr size_t kNumberKind = CellValue(0.0).index();
+  static constexpr size_t kBlankKind = CellValue().index();
   /// A wide number takes a kind of its own past those of the value, which costs no bit.
   static constexpr size_t kWideNumberKind = std::variant_size_v<CellValue>;
 

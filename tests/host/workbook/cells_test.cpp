@@ -64,6 +64,38 @@ TEST_F(HostSheet, MembersKeepOnlyTheirValueOnceTheirAnchorIsReplaced) {
   EXPECT_EQ(member->group, nullptr);
 }
 
+TEST_F(HostSheet, CountsTheFilledCellsThatTheRowsGive) {
+  const TokenVector formula{IntegerToken{1}};
+  cells_.SetCell({{0, 0}, {}, 4});  // A format alone fills nothing.
+  cells_.SetFormulaCell({{0, 1}}, formula);
+  cells_.SetGroupAnchor({{1, 0}, 1.0}, formula, {FormulaGroup::Kind::Shared, {1, 0}, {1, 3, 0, 0}});
+  cells_.SetGroupMember({{2, 0}, 2.0}, {1, 0});
+  cells_.SetGroupMember({{3, 0}}, {1, 0});
+  cells_.SetCell({{4, 0}, true});
+  EXPECT_EQ(cells_.CountFilledCells(), (FilledCellCounts{.values = 1, .formulas = 4}));
+
+  // Cells that come again, out of order, replace the ones they find: the anchor loses its group,
+  // whose members keep only their values, and a blank empties its place.
+  cells_.SetCell({{1, 0}, 3.0});
+  cells_.SetCell({{4, 0}});
+  EXPECT_EQ(cells_.CountFilledCells(), (FilledCellCounts{.values = 2, .formulas = 1}));
+  cells_.SetCell({{5, 0}, 1.0});
+  EXPECT_EQ(cells_.CountFilledCells(), (FilledCellCounts{.values = 3, .formulas = 1}));
+
+  FilledCellCounts fromRows;
+  const auto cursor = cells_.Rows();
+  for (auto row = cursor->NextRow(); !row.empty(); row = cursor->NextRow()) {
+    for (const auto& cell : row) {
+      if (cell.formula) {
+        ++fromRows.formulas;
+      } else if (!std::holds_alternative<std::monostate>(cell.value)) {
+        ++fromRows.values;
+      }
+    }
+  }
+  EXPECT_EQ(cells_.CountFilledCells(), fromRows);
+}
+
 TEST_F(HostSheet, ALaterRunCutsTheOnesUnderIt) {
   const LineInfo wide{.size = 5000};
   const LineInfo folded{.size = 100, .outlineLevel = 3};
