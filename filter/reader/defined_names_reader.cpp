@@ -31,6 +31,8 @@ void ApplyFlags(u32 flags, DefinedName& name) {
   name.functionGroup = group <= kLastGroup ? group : kUserDefinedGroup;
 }
 
+constexpr size_t kChunkSize = size_t{1} << 18;
+
 // What the wizard shows of a macro follows the formula and the comment, which wait for the names.
 void ReadMacroHelp(FieldCursor fields, DefinedName& name) {
   fields.Skip(fields.U32());          // the formula's tokens
@@ -48,14 +50,28 @@ void ReadMacroHelp(FieldCursor fields, DefinedName& name) {
 
 bool KDefinedNamesReader::Offer(const KXlsbRecordReader& records) {
   if (records.Type() != BrtName) return false;
-  OnBrtName(records.Fields());
+  OnBrtName(records.Data());
   return true;
 }
 
-void KDefinedNamesReader::OnBrtName(FieldCursor fields) {
+void KDefinedNamesReader::OnBrtName(ByteView record) {
   context_.ThrowIfCancelled();
-  auto& entry = entries_.emplace_back();
-  auto& name = entry.name;
+  if (chunks_.empty() || chunks_.back().capacity() - chunks_.back().size() < record.size()) {
+    chunks_.emplace_back().reserve(std::max(kChunkSize, record.size()));
+  }
+  auto& chunk = chunks_.back();
+  entries_.push_back({.chunk = static_cast<u32>(chunks_.size() - 1),
+                      .start = static_cast<u32>(chunk.size()),
+                      .size = static_cast<u32>(record.size())});
+  chunk.insert(chunk.end(), record.begin(), record.end());
+}
+
+ByteView KDefinedNamesReader::RecordOf(const Entry& entry) const {
+  return ByteView(chunks_[entry.chunk]).subspan(entry.start, entry.size);
+}
+
+DefinedName KDefinedNamesReader::ReadName(FieldCursor& fields) const {
+  DefinedName name;
   const auto flags = fields.U32();
   ApplyFlags(flags, name);
   name.flagsAsRead = flags;
@@ -63,21 +79,21 @@ void KDefinedNamesReader::OnBrtName(FieldCursor fields) {
   name.scope = ScopeOf(fields.I32(), context_.Book());
   name.text = fields.ReadXLWideString();
   if (HasXlpmPrefix(name.text)) name.text.replace(0, kXlpmPrefix.size(), kXlpmPrefix);
-
-  const auto rest = fields.Rest();
-  entry.tail.assign(rest.begin(), rest.end());
-  if (name.macro) ReadMacroHelp(FieldCursor(rest), name);
+  if (name.macro) ReadMacroHelp(fields, name);
+  return name;
 }
 
 void KDefinedNamesReader::Register() {
   auto& names = context_.Book().Get<INames>();
   auto& references = context_.References();
   for (auto& entry : entries_) {
-    const auto function = ResolvePrefixedFunctionName(references.Formulas(), entry.name.text);
-    if (function) entry.name.hidden = true;
-    const auto* slicerCache = context_.Book().Get<ISlicerCaches>().Find(entry.name.text);
-    entry.name.slicerCache = slicerCache && slicerCache->name == entry.name.text;
-    entry.hostIndex = names.Add(std::move(entry.name));
+    FieldCursor fields(RecordOf(entry));
+    auto name = ReadName(fields);
+    const auto function = ResolvePrefixedFunctionName(references.Formulas(), name.text);
+    if (function) name.hidden = true;
+    const auto* slicerCache = context_.Book().Get<ISlicerCaches>().Find(name.text);
+    name.slicerCache = slicerCache && slicerCache->name == name.text;
+    entry.hostIndex = names.Add(std::move(name));
     references.AddDefinedName(entry.hostIndex, function);
   }
 }
@@ -86,13 +102,15 @@ void KDefinedNamesReader::CompileFormulas() {
   auto& names = context_.Book().Get<INames>();
   KXlsbFormulaDecoder decoder(context_);
   for (const auto& entry : entries_) {
-    FieldCursor fields(entry.tail);
+    FieldCursor fields(RecordOf(entry));
+    ReadName(fields);
     const auto& formula = decoder.DecodeParsedFormula(fields, kNoSheet, FormulaSource::Name);
     names.SetFormula(entry.hostIndex, formula.tokens);
     if (fields.Left() >= sizeof(u32))
       names.SetComment(entry.hostIndex, fields.ReadXLNullableWideString());
   }
   entries_.clear();
+  chunks_.clear();
 }
 
 }  // namespace xlsb

@@ -24,18 +24,24 @@ class KDefinedNamesReader {
   void CompileFormulas();
 
  private:
+  /// A record as it was read, in one of chunks_.
   struct Entry {
-    DefinedName name;
-    /// The rest of the record: the formula and the comment.
-    Bytes tail;
+    u32 chunk = 0;
+    u32 start = 0;
+    u32 size = 0;
     i32 hostIndex = 0;
   };
 
-  void OnBrtName(FieldCursor fields);
+  void OnBrtName(ByteView record);
+  ByteView RecordOf(const Entry& entry) const;
+  /// The fields before the formula; `fields` is left at the formula.
+  DefinedName ReadName(FieldCursor& fields) const;
 
   KXlsbImportContext& context_;
-  // A book may have hundreds of thousands, which a deque takes without holding them twice.
+  // A book may have hundreds of thousands, so what waits is only their records, in chunks that
+  // grow without copying what they hold. The host makes its own names of them.
   std::deque<Entry> entries_;
+  std::vector<Bytes> chunks_;
 };
 
 }  // namespace xlsb
