@@ -83,23 +83,27 @@ Bytes ContentTypes::ToXml() const {
 }
 
 std::vector<Relationship> ParseRelationships(Bytes xml) {
-  const auto document = ParseXml(xml);
-  // The tree has its own copy, and a package may hold hundreds of thousands of relationships.
-  Bytes().swap(xml);
-  const auto root = document.document_element();
-  const auto isEntry = [](pugi::xml_node node) { return node.type() == pugi::node_element; };
+  // A relationship without an id, a type or a target can lead nowhere, so that only those that
+  // have them take room, and the elements are counted first so that the list is made to size.
+  const auto readEach = [&](auto&& use) {
+    ReadFlatXml(xml, [&](const FlatXmlElement& entry) {
+      if (entry.LocalName() != u"Relationship") return;
+      auto id = entry.Attr("Id");
+      auto type = entry.Attr("Type");
+      auto target = entry.Attr("Target");
+      if (!id || id->empty() || !type || !target) return;
+      if (type->size() + target->size() > kMaxRelationshipLength) Throw(kLimitExceeded);
+      use({.id = std::move(*id),
+           .type = std::move(*type),
+           .target = std::move(*target),
+           .external = entry.Attr("TargetMode") == kExternalMode});
+    });
+  };
+  size_t count = 0;
+  readEach([&](Relationship) { ++count; });
   std::vector<Relationship> relationships;
-  relationships.reserve(std::ranges::count_if(root, isEntry));
-  for (const auto node : root) {
-    if (!isEntry(node)) continue;
-    const auto entry = ElementOf(node);
-    relationships.push_back({.id = AttributeOf(entry, "Id"),
-                             .type = AttributeOf(entry, "Type"),
-                             .target = AttributeOf(entry, "Target"),
-                             .external = entry.Attr("TargetMode") == kExternalMode});
-    const auto& added = relationships.back();
-    if (added.type.size() + added.target.size() > kMaxRelationshipLength) Throw(kLimitExceeded);
-  }
+  relationships.reserve(count);
+  readEach([&](Relationship relationship) { relationships.push_back(std::move(relationship)); });
   return relationships;
 }
 
