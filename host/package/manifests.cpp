@@ -25,27 +25,23 @@ pugi::xml_node AddRoot(pugi::xml_document& document, const char* name, const cha
   return root;
 }
 
-WStr AttributeOf(XmlElement element, const char* name) {
-  return element.Attr(name).value_or(WStr());
-}
-
 }  // namespace
 
 ContentTypes::ContentTypes()
     : byExtension_{{u"rels", u"application/vnd.openxmlformats-package.relationships+xml"},
                    {u"xml", u"application/xml"}} {}
 
+// Without a tree, since a package may name hundreds of thousands of parts.
 ContentTypes::ContentTypes(ByteView xml) {
-  const auto document = ParseXml(xml);
-  for (const auto entry : ElementOf(document.document_element()).Children()) {
-    auto contentType = AttributeOf(entry, "ContentType");
-    if (entry.LocalName() == "Default") {
-      byExtension_[ToLower(AttributeOf(entry, "Extension"))] = std::move(contentType);
+  ReadFlatXml(xml, [&](const FlatXmlElement& entry) {
+    auto contentType = entry.Attr("ContentType").value_or(WStr());
+    if (entry.LocalName() == u"Default") {
+      byExtension_[ToLower(entry.Attr("Extension").value_or(WStr()))] = std::move(contentType);
     } else {
-      const auto name = ResolveTarget({}, AttributeOf(entry, "PartName"));
+      const auto name = ResolveTarget({}, entry.Attr("PartName").value_or(WStr()));
       byPartName_[ToLower(name)] = {name, std::move(contentType)};
     }
-  }
+  });
 }
 
 WStr ContentTypes::Of(WStrView partName) const {

@@ -39,9 +39,8 @@ TEST_F(PackageMemory, RelationshipsAreReadIntoOneTable) {
   EXPECT_LT(peak, kRelationships * (sizeof(Relationship) * 3 / 2 + 64));
 }
 
-// The shortest elements that a part of relationships can hold, and as many elements beside them
-// that are none, took many times their markup as a tree of elements and a list of them all. A book
-// may take four times its largest part.
+// The shortest elements that a part of relationships can hold, beside as many elements that are
+// none, which the list took for relationships too. A book may take four times its largest part.
 TEST_F(PackageMemory, ShortRelationshipsTakeLessThanFourTimesTheirPart) {
   constexpr int kShort = 100'000;
   // One without an id, which leads nowhere.
