@@ -31,8 +31,6 @@ void ApplyFlags(u32 flags, DefinedName& name) {
   name.functionGroup = group <= kLastGroup ? group : kUserDefinedGroup;
 }
 
-constexpr size_t kChunkSize = size_t{1} << 18;
-
 // What the wizard shows of a macro follows the formula and the comment, which wait for the names.
 void ReadMacroHelp(FieldCursor fields, DefinedName& name) {
   fields.Skip(fields.U32());          // the formula's tokens
@@ -50,24 +48,9 @@ void ReadMacroHelp(FieldCursor fields, DefinedName& name) {
 
 bool KDefinedNamesReader::Offer(const KXlsbRecordReader& records) {
   if (records.Type() != BrtName) return false;
-  OnBrtName(records.Data());
-  return true;
-}
-
-void KDefinedNamesReader::OnBrtName(ByteView record) {
   context_.ThrowIfCancelled();
-  if (chunks_.empty() || chunks_.back().capacity() - chunks_.back().size() < record.size()) {
-    chunks_.emplace_back().reserve(std::max(kChunkSize, record.size()));
-  }
-  auto& chunk = chunks_.back();
-  entries_.push_back({.chunk = static_cast<u32>(chunks_.size() - 1),
-                      .start = static_cast<u32>(chunk.size()),
-                      .size = static_cast<u32>(record.size())});
-  chunk.insert(chunk.end(), record.begin(), record.end());
-}
-
-ByteView KDefinedNamesReader::RecordOf(const Entry& entry) const {
-  return ByteView(chunks_[entry.chunk]).subspan(entry.start, entry.size);
+  records_.Add(records.Data());
+  return true;
 }
 
 DefinedName KDefinedNamesReader::ReadName(FieldCursor& fields) const {
@@ -86,31 +69,32 @@ DefinedName KDefinedNamesReader::ReadName(FieldCursor& fields) const {
 void KDefinedNamesReader::Register() {
   auto& names = context_.Book().Get<INames>();
   auto& references = context_.References();
-  for (auto& entry : entries_) {
-    FieldCursor fields(RecordOf(entry));
+  hostIndexes_.reserve(records_.Size());
+  for (size_t i = 0; i < records_.Size(); ++i) {
+    FieldCursor fields(records_[i]);
     auto name = ReadName(fields);
     const auto function = ResolvePrefixedFunctionName(references.Formulas(), name.text);
     if (function) name.hidden = true;
     const auto* slicerCache = context_.Book().Get<ISlicerCaches>().Find(name.text);
     name.slicerCache = slicerCache && slicerCache->name == name.text;
-    entry.hostIndex = names.Add(std::move(name));
-    references.AddDefinedName(entry.hostIndex, function);
+    hostIndexes_.push_back(names.Add(std::move(name)));
+    references.AddDefinedName(hostIndexes_.back(), function);
   }
 }
 
 void KDefinedNamesReader::CompileFormulas() {
   auto& names = context_.Book().Get<INames>();
   KXlsbFormulaDecoder decoder(context_);
-  for (const auto& entry : entries_) {
-    FieldCursor fields(RecordOf(entry));
+  for (size_t i = 0; i < hostIndexes_.size(); ++i) {
+    FieldCursor fields(records_[i]);
     ReadName(fields);
     const auto& formula = decoder.DecodeParsedFormula(fields, kNoSheet, FormulaSource::Name);
-    names.SetFormula(entry.hostIndex, formula.tokens);
+    names.SetFormula(hostIndexes_[i], formula.tokens);
     if (fields.Left() >= sizeof(u32))
-      names.SetComment(entry.hostIndex, fields.ReadXLNullableWideString());
+      names.SetComment(hostIndexes_[i], fields.ReadXLNullableWideString());
   }
-  entries_.clear();
-  chunks_.clear();
+  records_.Clear();
+  hostIndexes_ = {};
 }
 
 }  // namespace xlsb

@@ -91,5 +91,20 @@ TEST_F(NameMemory, ASaveWritesTheNamesWithoutCopiesOfThem) {
   EXPECT_LT(peak / kNames, 260u);
 }
 
+// Most formats name one of a few borders, but a part may list many more, each in some 50 bytes.
+TEST(StyleMemory, BordersWaitForTheirFormatsAsTheirRecords) {
+  constexpr int kBorders = 20'000;
+  WorkbookFixture workbook;
+  for (int i = 0; i < kBorders; ++i) {
+    workbook.styles.push_back(Record{BrtBorder, Hex("00 0100")}.Zeros(48));
+  }
+  const auto package = MakePackage(workbook);
+  std::unique_ptr<host::Book> book;
+  const auto peak = PeakOf([&] { book = Open(package); });
+  ASSERT_TRUE(book);
+  // Decoded, they took over 1 KB each, in a list that grew by doubling.
+  EXPECT_LT(peak / kBorders, 200u);
+}
+
 }  // namespace
 }  // namespace test
