@@ -81,7 +81,8 @@ void KNameTable::AddNamesOfFunctionsInNames() {
     if (const auto id = ResolvePrefixedFunctionName(formulas_, text)) named.insert(*id);
   }
   for (i32 index = 0; index < names_.Count(); ++index) {
-    for (const auto& token : names_.At(index).formula) {
+    const auto name = names_.At(index);
+    for (const auto& token : name.formula) {
       const auto* call = std::get_if<FunctionToken>(&token);
       if (!call || call->callsFirstArgument || named.contains(call->id)) continue;
       const auto* function = formulas_.FindFunction(call->id);
