@@ -50,8 +50,14 @@ class INames : public Service<BookService::Names> {
   /// Of every role; the indexes lie below it.
   virtual i32 Count() const = 0;
 
-  /// Throws E_INVALIDARG for an index that is no name's. The reference lasts as long as the book.
-  virtual const DefinedName& At(i32 index) const = 0;
+  /// A copy of the name, formula and all. Throws E_INVALIDARG for an index that is no name's.
+  virtual DefinedName At(i32 index) const = 0;
+
+  /// What At gives of the name, without copying the rest; throws as At does. The reference lasts
+  /// as long as the book.
+  virtual const WStr& TextOf(i32 index) const = 0;
+  virtual NameRole RoleOf(i32 index) const = 0;
+  virtual i32 ScopeOf(i32 index) const = 0;
 
   /// The first defined name of exactly that scope, without regard to case.
   virtual std::optional<i32> Find(i32 scope, WStrView text) const = 0;

@@ -86,7 +86,7 @@ bool KReferenceResolver::IsMacroSheet(i32 sheet) const {
 std::optional<NameToken> KReferenceResolver::MakeNameToken(u32 nameIndex) const {
   if (!IsOrdinalWithin(nameIndex, definedNames_.size())) return std::nullopt;
   const auto index = definedNames_[nameIndex - 1];
-  if (names_.At(index).text.empty()) return std::nullopt;
+  if (names_.TextOf(index).empty()) return std::nullopt;
   return NameToken{index};
 }
 

@@ -201,7 +201,7 @@ void KRevisionExtraWriter::AddExternSheetExtra(const RefToken& ref) {
 
 bool KRevisionExtraWriter::IsExternName(const NameToken& name) const {
   return name.book != kThisBook || name.qualified ||
-         env_.Book().Get<INames>().At(name.index).role == NameRole::AddInFunction;
+         env_.Book().Get<INames>().RoleOf(name.index) == NameRole::AddInFunction;
 }
 
 void KRevisionExtraWriter::EncodeExternNameRef(const NameToken& name) {

@@ -67,9 +67,9 @@ void KTokenWriter::EncodePrefixedFunction(const FunctionToken& call) {
 
 void KTokenWriter::EncodeQualifiedNameRef(const NameToken& call) {
   if (call.book == kThisBook) {
-    const auto& name = env_.Names().HostName(call.index);
-    if (name.role == NameRole::BuiltinFunction) {
-      const auto function = FindBiffFunction(name.text);
+    const auto& names = env_.Names().HostNames();
+    if (names.RoleOf(call.index) == NameRole::BuiltinFunction) {
+      const auto function = FindBiffFunction(names.TextOf(call.index));
       if (!function) Throw(kFormulaNotSaved);
       return EncodeFunction(*function, call.argumentCount, call.operandClass);
     }

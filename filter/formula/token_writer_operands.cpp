@@ -120,10 +120,12 @@ void KTokenWriter::EncodeNameRef(const NameToken& name, OperandClass operandClas
   if (name.book != kThisBook) return writeNameX(links.GetExternName(name.book, name.index));
 
   auto& names = env_.Names();
-  const auto& hostName = names.HostName(name.index);
-  if (hostName.scope == kCallingSheet) return writeNameX(links.AddSameBookName(hostName.text));
-  if (hostName.role == NameRole::AddInFunction) {
-    return writeNameX(links.AddAddInBookName(hostName.text));
+  const auto& hostNames = names.HostNames();
+  if (hostNames.ScopeOf(name.index) == kCallingSheet) {
+    return writeNameX(links.AddSameBookName(hostNames.TextOf(name.index)));
+  }
+  if (hostNames.RoleOf(name.index) == NameRole::AddInFunction) {
+    return writeNameX(links.AddAddInBookName(hostNames.TextOf(name.index)));
   }
 
   const auto index = names.GetNameIndex(name.index);

@@ -108,9 +108,7 @@ void KCellFormatReader::OnBrtFont(FieldCursor fields) {
 
 void KCellFormatReader::OnBrtFill(FieldCursor fields) { fills_.push_back(DecodeBrtFill(fields)); }
 
-void KCellFormatReader::OnBrtBorder(FieldCursor fields) {
-  borders_.push_back(DecodeBrtBorder(fields));
-}
+void KCellFormatReader::OnBrtBorder(FieldCursor fields) { borders_.Add(fields.Rest()); }
 
 void KCellFormatReader::OnBrtXF(FieldCursor fields) {
   if (xfList_ == XfList::None) return;
@@ -167,7 +165,8 @@ XlsbCellFormat KCellFormatReader::ConvertXf(const XfRecord& xf, XfList list) con
       xf.numberFormat < kBuiltinNumberFormatCount && host_.IsOwnNumberFormat(format.numberFormat);
   format.font = host_.Font(imported_.Font(xf.font).value_or(0));
   if (hasFill) format.fill = fills_[xf.fill];
-  if (xf.border < borders_.size()) format.borders = borders_[xf.border];
+  if (xf.border < borders_.Size())
+    format.borders = DecodeBrtBorder(FieldCursor(borders_[xf.border]));
   format.alignment = {
       .horizontal = kHorizontalAlignment.In<HorizontalAlignment>(xf.flags),
       .vertical = EnumeratorUpTo(VerticalAlignment::Distributed, kVerticalAlignment.In(xf.flags)),

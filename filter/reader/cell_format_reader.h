@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "filter/core/biff12/record_arena.h"
 #include "filter/core/biff12/record_reader.h"
 #include "sdk/styles.h"
 
@@ -65,7 +66,8 @@ class KCellFormatReader {
   IStyles& host_;
   XfList xfList_ = XfList::None;
   std::vector<XlsbFill> fills_;
-  std::vector<Borders> borders_;
+  /// Decoded for each format that names one, since a border takes many times its record.
+  RecordArena borders_;
   std::vector<XfRecord> styleXfs_;
   std::vector<XfRecord> cellXfs_;
   std::vector<StyleRecord> styles_;

@@ -48,14 +48,13 @@ void ReadMacroHelp(FieldCursor fields, DefinedName& name) {
 
 bool KDefinedNamesReader::Offer(const KXlsbRecordReader& records) {
   if (records.Type() != BrtName) return false;
-  OnBrtName(records.Fields());
+  context_.ThrowIfCancelled();
+  records_.Add(records.Data());
   return true;
 }
 
-void KDefinedNamesReader::OnBrtName(FieldCursor fields) {
-  context_.ThrowIfCancelled();
-  auto& entry = entries_.emplace_back();
-  auto& name = entry.name;
+DefinedName KDefinedNamesReader::ReadName(FieldCursor& fields) const {
+  DefinedName name;
   const auto flags = fields.U32();
   ApplyFlags(flags, name);
   name.flagsAsRead = flags;
@@ -63,36 +62,39 @@ void KDefinedNamesReader::OnBrtName(FieldCursor fields) {
   name.scope = ScopeOf(fields.I32(), context_.Book());
   name.text = fields.ReadXLWideString();
   if (HasXlpmPrefix(name.text)) name.text.replace(0, kXlpmPrefix.size(), kXlpmPrefix);
-
-  const auto rest = fields.Rest();
-  entry.tail.assign(rest.begin(), rest.end());
-  if (name.macro) ReadMacroHelp(FieldCursor(rest), name);
+  if (name.macro) ReadMacroHelp(fields, name);
+  return name;
 }
 
 void KDefinedNamesReader::Register() {
   auto& names = context_.Book().Get<INames>();
   auto& references = context_.References();
-  for (auto& entry : entries_) {
-    const auto function = ResolvePrefixedFunctionName(references.Formulas(), entry.name.text);
-    if (function) entry.name.hidden = true;
-    const auto* slicerCache = context_.Book().Get<ISlicerCaches>().Find(entry.name.text);
-    entry.name.slicerCache = slicerCache && slicerCache->name == entry.name.text;
-    entry.hostIndex = names.Add(std::move(entry.name));
-    references.AddDefinedName(entry.hostIndex, function);
+  hostIndexes_.reserve(records_.Size());
+  for (size_t i = 0; i < records_.Size(); ++i) {
+    FieldCursor fields(records_[i]);
+    auto name = ReadName(fields);
+    const auto function = ResolvePrefixedFunctionName(references.Formulas(), name.text);
+    if (function) name.hidden = true;
+    const auto* slicerCache = context_.Book().Get<ISlicerCaches>().Find(name.text);
+    name.slicerCache = slicerCache && slicerCache->name == name.text;
+    hostIndexes_.push_back(names.Add(std::move(name)));
+    references.AddDefinedName(hostIndexes_.back(), function);
   }
 }
 
 void KDefinedNamesReader::CompileFormulas() {
   auto& names = context_.Book().Get<INames>();
   KXlsbFormulaDecoder decoder(context_);
-  for (const auto& entry : entries_) {
-    FieldCursor fields(entry.tail);
+  for (size_t i = 0; i < hostIndexes_.size(); ++i) {
+    FieldCursor fields(records_[i]);
+    ReadName(fields);
     const auto& formula = decoder.DecodeParsedFormula(fields, kNoSheet, FormulaSource::Name);
-    names.SetFormula(entry.hostIndex, formula.tokens);
+    names.SetFormula(hostIndexes_[i], formula.tokens);
     if (fields.Left() >= sizeof(u32))
-      names.SetComment(entry.hostIndex, fields.ReadXLNullableWideString());
+      names.SetComment(hostIndexes_[i], fields.ReadXLNullableWideString());
   }
-  entries_.clear();
+  records_.Clear();
+  hostIndexes_ = {};
 }
 
 }  // namespace xlsb

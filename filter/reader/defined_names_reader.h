@@ -1,7 +1,6 @@
 #pragma once
 
-#include <deque>
-
+#include "filter/core/biff12/record_arena.h"
 #include "filter/core/biff12/record_reader.h"
 #include "sdk/names.h"
 
@@ -24,18 +23,14 @@ class KDefinedNamesReader {
   void CompileFormulas();
 
  private:
-  struct Entry {
-    DefinedName name;
-    /// The rest of the record: the formula and the comment.
-    Bytes tail;
-    i32 hostIndex = 0;
-  };
-
-  void OnBrtName(FieldCursor fields);
+  /// The fields before the formula; `fields` is left at the formula.
+  DefinedName ReadName(FieldCursor& fields) const;
 
   KXlsbImportContext& context_;
-  // A book may have hundreds of thousands, which a deque takes without holding them twice.
-  std::deque<Entry> entries_;
+  // A book may have hundreds of thousands, so what waits is only their records. The host makes
+  // its own names of them.
+  RecordArena records_;
+  std::vector<i32> hostIndexes_;
 };
 
 }  // namespace xlsb

@@ -23,8 +23,10 @@ constexpr size_t kMaxListEntries = 32767;
 std::optional<CellRange> ParseRangeRef(IBook& book, const drawing::LinkedFormula& formula) {
   if (!formula.token) return std::nullopt;
   const Token* token = &*formula.token;
+  DefinedName named;
   if (const auto* name = std::get_if<NameToken>(token); name && name->book == kThisBook) {
-    const auto definition = WithoutVolatileMark(book.Get<INames>().At(name->index).formula);
+    named = book.Get<INames>().At(name->index);
+    const auto definition = WithoutVolatileMark(named.formula);
     if (definition.size() == 1) token = &definition.front();
   }
   const auto* reference = std::get_if<RefToken>(token);

@@ -22,8 +22,8 @@ using namespace name_record;
 constexpr u32 kPrefixedNameFlags = kHidden.Mask() | kMacro.Mask() | kFuture.Mask();
 constexpr u32 kUserFunctionFlags = kFunction.Mask() | kVisualBasic.Mask() | kMacro.Mask();
 
-bool IsAlwaysSaved(const DefinedName& name) {
-  return name.role == NameRole::Defined && !name.text.empty();
+bool IsAlwaysSaved(NameRole role, const WStr& text) {
+  return role == NameRole::Defined && !text.empty();
 }
 
 u32 FlagsOf(const DefinedName& name) {
@@ -51,13 +51,24 @@ void WriteText(KXlsbRecordWriter& out, const std::optional<WStr>& text) {
   }
 }
 
+// A macro of the macro project has these in its module.
+void WriteMacroHelp(KXlsbRecordWriter& out, u32 flags, const std::optional<WStr>& description,
+                    const std::optional<WStr>& helpTopic) {
+  if (!kMacro.In(flags) || kVisualBasic.In(flags)) return;
+  out.WriteXLNullableWideString({});
+  WriteText(out, description);
+  WriteText(out, helpTopic);
+  out.WriteXLNullableWideString({});
+}
+
 }  // namespace
 
 KNameTable::KNameTable(KXlsbWriterEnv& env)
     : env_(env), names_(env.Book().Get<INames>()), formulas_(env.Book().Get<IFormulas>()) {
+  indexesOfHostNames_.resize(names_.Count());
   AddNamesOfFunctionsInNames();
   for (i32 index = 0; index < names_.Count(); ++index) {
-    if (IsAlwaysSaved(names_.At(index))) GetNameIndex(index);
+    if (IsAlwaysSaved(names_.RoleOf(index), names_.TextOf(index))) GetNameIndex(index);
   }
 }
 
@@ -65,12 +76,13 @@ KNameTable::KNameTable(KXlsbWriterEnv& env)
 void KNameTable::AddNamesOfFunctionsInNames() {
   std::unordered_set<FunctionId> named;
   for (i32 index = 0; index < names_.Count(); ++index) {
-    const auto& name = names_.At(index);
-    if (!IsAlwaysSaved(name)) continue;
-    if (const auto id = ResolvePrefixedFunctionName(formulas_, name.text)) named.insert(*id);
+    const auto& text = names_.TextOf(index);
+    if (!IsAlwaysSaved(names_.RoleOf(index), text)) continue;
+    if (const auto id = ResolvePrefixedFunctionName(formulas_, text)) named.insert(*id);
   }
   for (i32 index = 0; index < names_.Count(); ++index) {
-    for (const auto& token : names_.At(index).formula) {
+    const auto name = names_.At(index);
+    for (const auto& token : name.formula) {
       const auto* call = std::get_if<FunctionToken>(&token);
       if (!call || call->callsFirstArgument || named.contains(call->id)) continue;
       const auto* function = formulas_.FindFunction(call->id);
@@ -83,35 +95,38 @@ void KNameTable::AddNamesOfFunctionsInNames() {
 
 void KNameTable::BuildNameTable() {
   for (i32 index = 0; index < names_.Count(); ++index) {
-    const auto& name = names_.At(index);
-    if (!IsAlwaysSaved(name)) continue;
+    if (!IsAlwaysSaved(names_.RoleOf(index), names_.TextOf(index))) continue;
     auto& record = records_[GetNameIndex(index) - 1];
-    record.formula = env_.FormulaEncoder().Encode(name.formula, XlsbFormulaKind::Name);
+    SetFormula(record,
+               env_.FormulaEncoder().Encode(names_.At(index).formula, XlsbFormulaKind::Name));
   }
 }
 
-const DefinedName& KNameTable::HostName(i32 hostIndex) const { return names_.At(hostIndex); }
+void KNameTable::SetFormula(Record& record, const XlsbFormulaBuffer& formula) {
+  const auto rgce = formula.rgce.Written();
+  const auto rgcb = formula.rgcb.Written();
+  if (formulaBytes_.size() + rgce.size() + rgcb.size() > UINT32_MAX) Throw(kLimitExceeded);
+  record.formulaStart = static_cast<u32>(formulaBytes_.size());
+  record.rgceSize = static_cast<u32>(rgce.size());
+  record.rgcbSize = static_cast<u32>(rgcb.size());
+  formulaBytes_.insert(formulaBytes_.end(), rgce.begin(), rgce.end());
+  formulaBytes_.insert(formulaBytes_.end(), rgcb.begin(), rgcb.end());
+}
 
 u32 KNameTable::GetNameIndex(i32 hostIndex) {
   indexesOfHostNames_.resize(names_.Count());
-  if (HostName(hostIndex).text.empty()) Throw(kFormulaNotSaved);
+  if (names_.TextOf(hostIndex).empty()) Throw(kFormulaNotSaved);
   auto& index = indexesOfHostNames_[hostIndex];
   if (index == 0) index = AddDefinedName(hostIndex);
   return index;
 }
 
 u32 KNameTable::AddDefinedName(i32 hostIndex) {
-  const auto& name = HostName(hostIndex);
+  const auto name = names_.At(hostIndex);
   if (name.role != NameRole::Defined && (HasXletaPrefix(name.text) || HasXlpmPrefix(name.text))) {
     return FindOrAddDefinedName(name.text, kPrefixedNameFlags, /*withFormula=*/true);
   }
-  return Append({.flags = FlagsOf(name),
-                 .sheetIndex = name.scope < 0 ? kNoSheetIndex : name.scope,
-                 .name = name.text,
-                 .comment = name.comment,
-                 .shortcutKey = name.shortcutKey,
-                 .description = name.description,
-                 .helpTopic = name.helpTopic});
+  return Append({.flags = FlagsOf(name), .hostIndex = static_cast<u32>(hostIndex)});
 }
 
 u32 KNameTable::GetFunctionNameIndex(FunctionId id, bool withFormula) {
@@ -130,33 +145,51 @@ u32 KNameTable::AddHiddenName(FunctionId id, bool withFormula) {
                               kPrefixedNameFlags | kFunction.Mask(), withFormula);
 }
 
+// A name of the book with that text may be the host's or one that the save made.
 u32 KNameTable::FindOrAddDefinedName(const WStr& text, u32 flags, bool withFormula) {
-  const auto found = bookLevelIndexes_.find(text);
-  if (found != bookLevelIndexes_.end()) return found->second;
-  return Append(
-      {flags, kNoSheetIndex, text, withFormula ? NameErrorFormula(env_) : XlsbFormulaBuffer()});
-}
-
-u32 KNameTable::Append(KXlsbNameRecord record) {
-  const auto index = static_cast<u32>(records_.size() + 1);
-  if (record.sheetIndex == kNoSheetIndex) bookLevelIndexes_.emplace(record.name, index);
-  records_.push_back(std::move(record));
+  if (const auto made = indexesOfMadeNames_.find(text); made != indexesOfMadeNames_.end()) {
+    return made->second;
+  }
+  if (const auto own = names_.Find(kBookScope, text)) {
+    indexesOfHostNames_.resize(names_.Count());
+    if (const auto index = indexesOfHostNames_[*own]) return index;
+  }
+  Record record{.flags = flags, .madeName = static_cast<u32>(madeNames_.size())};
+  if (withFormula) SetFormula(record, NameErrorFormula(env_));
+  madeNames_.push_back(text);
+  const auto index = Append(record);
+  indexesOfMadeNames_.emplace(text, index);
   return index;
 }
 
+u32 KNameTable::Append(Record record) {
+  records_.push_back(record);
+  return static_cast<u32>(records_.size());
+}
+
 void KNameTable::Write(KXlsbRecordWriter& out) const {
+  const ByteView formulas(formulaBytes_);
   for (const auto& record : records_) {
-    out.BeginRecord(BrtName).U32(record.flags).U8(record.shortcutKey).I32(record.sheetIndex);
-    out.WriteXLWideString(record.name);
-    out.WriteFormula(record.formula);
-    WriteText(out, record.comment);
-    // A macro of the macro project has these in its module.
-    if (kMacro.In(record.flags) && !kVisualBasic.In(record.flags)) {
-      out.WriteXLNullableWideString({});
-      WriteText(out, record.description);
-      WriteText(out, record.helpTopic);
-      out.WriteXLNullableWideString({});
+    const auto writeFormula = [&] {
+      out.WriteU32Blob(formulas.subspan(record.formulaStart, record.rgceSize));
+      out.WriteU32Blob(formulas.subspan(record.formulaStart + record.rgceSize, record.rgcbSize));
+    };
+    if (record.hostIndex == kNone) {
+      out.BeginRecord(BrtName).U32(record.flags).U8(0).I32(kNoSheetIndex);
+      out.WriteXLWideString(madeNames_[record.madeName]);
+      writeFormula();
+      WriteText(out, std::nullopt);
+      WriteMacroHelp(out, record.flags, std::nullopt, std::nullopt);
+      out.EndRecord();
+      continue;
     }
+    const auto name = names_.At(static_cast<i32>(record.hostIndex));
+    out.BeginRecord(BrtName).U32(record.flags).U8(name.shortcutKey);
+    out.I32(name.scope < 0 ? kNoSheetIndex : name.scope);
+    out.WriteXLWideString(name.text);
+    writeFormula();
+    WriteText(out, name.comment);
+    WriteMacroHelp(out, record.flags, name.description, name.helpTopic);
     out.EndRecord();
   }
 }

@@ -15,18 +15,6 @@ namespace xlsb {
 class KXlsbRecordWriter;
 class KXlsbWriterEnv;
 
-/// The fields of a BrtName.
-struct KXlsbNameRecord {
-  u32 flags = 0;
-  i32 sheetIndex = 0;
-  WStr name;
-  XlsbFormulaBuffer formula{};
-  std::optional<WStr> comment{};
-  u8 shortcutKey = 0;
-  std::optional<WStr> description{};
-  std::optional<WStr> helpTopic{};
-};
-
 /// The names of the file being saved: the book's own, and those that formulas turn out to need.
 /// A file's name indexes count from 1.
 class KNameTable {
@@ -37,7 +25,7 @@ class KNameTable {
   /// Encodes the names' formulas. Called once, before the sheets.
   void BuildNameTable();
 
-  const DefinedName& HostName(i32 hostIndex) const;
+  const INames& HostNames() const { return names_; }
 
   /// A name that is only mentioned gets its record now. Throws kFormulaNotSaved for one without a
   /// text.
@@ -51,20 +39,40 @@ class KNameTable {
   void Write(KXlsbRecordWriter& out) const;
 
  private:
+  static constexpr u32 kNone = UINT32_MAX;
+
+  /// A BrtName in a few words, since a book may have hundreds of thousands: the rest of its fields
+  /// come from the host's name, or from a name that the save makes.
+  struct Record {
+    u32 flags = 0;
+    /// The host's name, or kNone for one in madeNames_.
+    u32 hostIndex = kNone;
+    u32 madeName = kNone;
+    /// Where its tokens and then their extra data lie in formulaBytes_.
+    u32 formulaStart = 0;
+    u32 rgceSize = 0;
+    u32 rgcbSize = 0;
+  };
+
   void AddNamesOfFunctionsInNames();
   u32 AddDefinedName(i32 hostIndex);
   u32 AddHiddenName(FunctionId id, bool withFormula);
   u32 FindOrAddDefinedName(const WStr& text, u32 flags, bool withFormula);
-  u32 Append(KXlsbNameRecord record);
+  u32 Append(Record record);
+  void SetFormula(Record& record, const XlsbFormulaBuffer& formula);
 
   KXlsbWriterEnv& env_;
   const INames& names_;
   const IFormulas& formulas_;
-  std::deque<KXlsbNameRecord> records_;
+  std::deque<Record> records_;
+  /// The texts of the book-level names that the save makes, with their records.
+  std::deque<WStr> madeNames_;
+  std::unordered_map<WStr, u32> indexesOfMadeNames_;
+  /// The encoded formulas of all records, one after the other.
+  Bytes formulaBytes_;
   /// 0 while a name has no record.
   std::vector<u32> indexesOfHostNames_;
   std::unordered_map<FunctionId, u32> indexesOfFunctions_;
-  std::unordered_map<WStr, u32> bookLevelIndexes_;
 };
 
 }  // namespace xlsb

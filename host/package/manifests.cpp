@@ -25,27 +25,23 @@ pugi::xml_node AddRoot(pugi::xml_document& document, const char* name, const cha
   return root;
 }
 
-WStr AttributeOf(XmlElement element, const char* name) {
-  return element.Attr(name).value_or(WStr());
-}
-
 }  // namespace
 
 ContentTypes::ContentTypes()
     : byExtension_{{u"rels", u"application/vnd.openxmlformats-package.relationships+xml"},
                    {u"xml", u"application/xml"}} {}
 
+// Without a tree, since a package may name hundreds of thousands of parts.
 ContentTypes::ContentTypes(ByteView xml) {
-  const auto document = ParseXml(xml);
-  for (const auto entry : ElementOf(document.document_element()).Children()) {
-    auto contentType = AttributeOf(entry, "ContentType");
-    if (entry.LocalName() == "Default") {
-      byExtension_[ToLower(AttributeOf(entry, "Extension"))] = std::move(contentType);
+  ReadFlatXml(xml, [&](const FlatXmlElement& entry) {
+    auto contentType = entry.Attr("ContentType").value_or(WStr());
+    if (entry.LocalName() == u"Default") {
+      byExtension_[ToLower(entry.Attr("Extension").value_or(WStr()))] = std::move(contentType);
     } else {
-      const auto name = ResolveTarget({}, AttributeOf(entry, "PartName"));
+      const auto name = ResolveTarget({}, entry.Attr("PartName").value_or(WStr()));
       byPartName_[ToLower(name)] = {name, std::move(contentType)};
     }
-  }
+  });
 }
 
 WStr ContentTypes::Of(WStrView partName) const {
@@ -83,23 +79,27 @@ Bytes ContentTypes::ToXml() const {
 }
 
 std::vector<Relationship> ParseRelationships(Bytes xml) {
-  const auto document = ParseXml(xml);
-  // The tree has its own copy, and a package may hold hundreds of thousands of relationships.
-  Bytes().swap(xml);
-  const auto root = document.document_element();
-  const auto isEntry = [](pugi::xml_node node) { return node.type() == pugi::node_element; };
+  // A relationship without an id, a type or a target can lead nowhere, so that only those that
+  // have them take room, and the elements are counted first so that the list is made to size.
+  const auto readEach = [&](auto&& use) {
+    ReadFlatXml(xml, [&](const FlatXmlElement& entry) {
+      if (entry.LocalName() != u"Relationship") return;
+      auto id = entry.Attr("Id");
+      auto type = entry.Attr("Type");
+      auto target = entry.Attr("Target");
+      if (!id || id->empty() || !type || !target) return;
+      if (type->size() + target->size() > kMaxRelationshipLength) Throw(kLimitExceeded);
+      use({.id = std::move(*id),
+           .type = std::move(*type),
+           .target = std::move(*target),
+           .external = entry.Attr("TargetMode") == kExternalMode});
+    });
+  };
+  size_t count = 0;
+  readEach([&](Relationship) { ++count; });
   std::vector<Relationship> relationships;
-  relationships.reserve(std::ranges::count_if(root, isEntry));
-  for (const auto node : root) {
-    if (!isEntry(node)) continue;
-    const auto entry = ElementOf(node);
-    relationships.push_back({.id = AttributeOf(entry, "Id"),
-                             .type = AttributeOf(entry, "Type"),
-                             .target = AttributeOf(entry, "Target"),
-                             .external = entry.Attr("TargetMode") == kExternalMode});
-    const auto& added = relationships.back();
-    if (added.type.size() + added.target.size() > kMaxRelationshipLength) Throw(kLimitExceeded);
-  }
+  relationships.reserve(count);
+  readEach([&](Relationship relationship) { relationships.push_back(std::move(relationship)); });
   return relationships;
 }
 

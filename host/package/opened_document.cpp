@@ -52,7 +52,16 @@ class OpenedDocument final : public Document {
   std::vector<Relationship> StoredRelationshipsOf(const Part& part) override {
     const auto* stored = FindPartByUrl(RelationshipsNameOf(part.GetPartUrl()));
     if (!stored) return {};
-    auto relationships = ParseRelationships(ReadAll(*StreamOf(*stored)));
+    // Read to the size that the package gives, which its limits bound, as the list of
+    // relationships is made beside it.
+    const auto stream = StreamOf(*stored);
+    Bytes xml;
+    xml.reserve(stream->Size());
+    Bytes block(size_t{1} << 16);
+    while (const auto count = ReadSome(*stream, block)) {
+      xml.insert(xml.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(count));
+    }
+    auto relationships = ParseRelationships(std::move(xml));
     for (auto& relationship : relationships) {
       if (!relationship.external) relationship.part = TargetOf(part, relationship);
     }

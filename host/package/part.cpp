@@ -1,22 +1,58 @@
 #include "host/package/part.h"
 
+#include <bit>
+
 #include "host/package/document.h"
 #include "host/package/part_names.h"
 #include "host/package/part_types.h"
 #include "platform/text.h"
 #include "sdk/progress.h"
+#include "sdk/results.h"
 #include "sdk/xml.h"
 
 namespace host {
+namespace {
+
+u32 HashOfId(WStrView id) { return static_cast<u32>(std::hash<WStrView>{}(id)); }
+
+}  // namespace
 
 void Part::RelationshipTable::Add(Relationship relationship) {
   all.push_back(std::move(relationship));
   Index(all.size() - 1);
 }
 
+void Part::RelationshipTable::Place(u32 hash, u32 place) {
+  const auto mask = byId.size() - 1;
+  auto at = hash & mask;
+  while (byId[at].place != kNoPlace) at = (at + 1) & mask;
+  byId[at] = {hash, place};
+}
+
+std::optional<size_t> Part::RelationshipTable::FindId(WStrView id) const {
+  if (byId.empty()) return std::nullopt;
+  const auto hash = HashOfId(id);
+  const auto mask = byId.size() - 1;
+  for (auto at = hash & mask; byId[at].place != kNoPlace; at = (at + 1) & mask) {
+    if (byId[at].hash == hash && all[byId[at].place].id == id) return byId[at].place;
+  }
+  return std::nullopt;
+}
+
 void Part::RelationshipTable::Index(size_t i) {
   const auto& relationship = all[i];
-  byId.emplace(relationship.id, i);
+  if (i >= kNoPlace) Throw(kLimitExceeded);
+  if (!FindId(relationship.id)) {
+    if ((ids + 1) * 2 > byId.size()) {
+      std::vector<IdSlot> old(std::max<size_t>(16, std::bit_ceil(all.size() * 2)));
+      old.swap(byId);
+      for (const auto& slot : old) {
+        if (slot.place != kNoPlace) Place(slot.hash, slot.place);
+      }
+    }
+    Place(HashOfId(relationship.id), static_cast<u32>(i));
+    ++ids;
+  }
   if (relationship.part) byPart.emplace(relationship.part, i);
   kinds.push_back(KindOfRelationship(relationship.type));
 }
@@ -47,7 +83,6 @@ Part::RelationshipTable& Part::Table() const {
   auto& table = relationships_.emplace();
   table.all = document_.StoredRelationshipsOf(*this);
   table.kinds.reserve(table.all.size());
-  table.byId.reserve(table.all.size());
   for (size_t i = 0; i < table.all.size(); ++i) {
     const auto& relationship = table.all[i];
     auto* part = dynamic_cast<Part*>(relationship.part);
@@ -61,8 +96,8 @@ Part::RelationshipTable& Part::Table() const {
 
 const Relationship* Part::FindRelationship(WStrView id) const {
   const auto& table = Table();
-  const auto found = table.byId.find(WStr(id));
-  return found == table.byId.end() ? nullptr : &table.all[found->second];
+  const auto found = table.FindId(id);
+  return found ? &table.all[*found] : nullptr;
 }
 
 OpenXmlPart* Part::FindPart(PartKind kind) const {
@@ -123,9 +158,9 @@ WStr Part::AddLocationRelationship(WStrView type, WStrView target) {
 
 WStr Part::AddRelationship(Relationship relationship) {
   auto& table = Table();
-  if (table.byId.contains(relationship.id)) Throw(E_INVALIDARG);
+  if (table.FindId(relationship.id)) Throw(E_INVALIDARG);
   for (auto number = std::ssize(table.all) + 1; relationship.id.empty(); ++number) {
-    if (auto id = u"rId" + IntToText(number); !table.byId.contains(id)) relationship.id = id;
+    if (auto id = u"rId" + IntToText(number); !table.FindId(id)) relationship.id = id;
   }
   table.Add(std::move(relationship));
   return table.all.back().id;

@@ -47,10 +47,22 @@ class Part final : public WorkbookPart, public WorksheetPart {
     void Add(Relationship relationship);
     /// Of the one at `i` in `all`, which comes after those indexed.
     void Index(size_t i);
+    /// The first with that id.
+    std::optional<size_t> FindId(WStrView id) const;
+    void Place(u32 hash, u32 place);
 
     std::vector<Relationship> all;
     std::vector<PartKind> kinds;
-    std::unordered_map<WStr, size_t> byId;
+    /// The hash of an id and the place in `all` of the first relationship with it, by open
+    /// addressing in a table at most half full: a part may have hundreds of thousands of
+    /// relationships, which a map would give a node each.
+    struct IdSlot {
+      u32 hash = 0;
+      u32 place = kNoPlace;
+    };
+    static constexpr u32 kNoPlace = UINT32_MAX;
+    std::vector<IdSlot> byId;
+    size_t ids = 0;
     std::unordered_multimap<const OpenXmlPart*, size_t> byPart;
   };
 

@@ -46,7 +46,8 @@ std::optional<CellRange> QueryTables::RangeOf(const QueryTable& query) const {
   const auto& names = book.Get<INames>();
   const auto index = FindNameOf(query, names, sheet_.Index());
   if (!index) return std::nullopt;
-  const auto formula = WithoutVolatileMark(names.At(*index).formula);
+  const auto name = names.At(*index);
+  const auto formula = WithoutVolatileMark(name.formula);
   const auto* reference = formula.size() == 1 ? std::get_if<RefToken>(&formula.front()) : nullptr;
   if (!reference || reference->deleted || !reference->range.IsValid()) return std::nullopt;
   return reference->range;

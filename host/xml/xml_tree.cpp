@@ -1,8 +1,10 @@
 #include "host/xml/xml_tree.h"
 
+#include <QBuffer>
 #include <QRegularExpression>
 #include <QString>
 #include <QTextCodec>
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -472,6 +474,86 @@ bool DeclaresItsEncoding(ByteView bytes) {
       return !StartsWithNoCase(FromUtf8(name), u"utf") && QTextCodec::codecForName(name.c_str());
     }
   }
+}
+
+namespace {
+
+class TreeChild final : public FlatXmlElement {
+ public:
+  explicit TreeChild(pugi::xml_node node) : element_(ElementOf(node)) {}
+  std::u16string_view LocalName() const override { return name_ = FromUtf8(element_.LocalName()); }
+  std::optional<WStr> Attr(std::string_view local) const override {
+    return element_.Attr(XmlName({}, local));
+  }
+
+ private:
+  XmlElement element_;
+  mutable WStr name_;
+};
+
+class StreamChild final : public FlatXmlElement {
+ public:
+  explicit StreamChild(const QXmlStreamReader& reader) : reader_(reader) {}
+  std::u16string_view LocalName() const override {
+    const auto name = reader_.name();
+    return {reinterpret_cast<const char16_t*>(name.data()), static_cast<size_t>(name.size())};
+  }
+  std::optional<WStr> Attr(std::string_view local) const override {
+    for (const auto& attribute : reader_.attributes()) {
+      if (attribute.namespaceUri().isEmpty() &&
+          attribute.name() == QLatin1String(local.data(), static_cast<int>(local.size()))) {
+        const auto value = attribute.value();
+        return WStr(reinterpret_cast<const char16_t*>(value.data()),
+                    static_cast<size_t>(value.size()));
+      }
+    }
+    return std::nullopt;
+  }
+
+ private:
+  const QXmlStreamReader& reader_;
+};
+
+// The stream reader takes the encoding from the declaration on its own, so it is given only text
+// that is UTF-8 by its first bytes and by what it declares.
+bool IsPlainUtf8(ByteView bytes) {
+  const auto declared = DeclaredEncoding(bytes);
+  return EncodingOf(bytes) == pugi::encoding_utf8 &&
+         (declared.empty() || EqualsNoCase(FromUtf8(declared), u"utf-8"));
+}
+
+}  // namespace
+
+void ReadFlatXml(ByteView bytes, const std::function<void(const FlatXmlElement&)>& child) {
+  if (!IsPlainUtf8(bytes) || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+    const auto document = ParseXml(bytes);
+    for (const auto node : document.document_element().children()) {
+      if (node.type() == pugi::node_element) child(TreeChild(node));
+    }
+    return;
+  }
+  if (HasTooManyNodes(AsChars(bytes))) Throw(kLimitExceeded);
+  ThrowIfFailed(MarkupScan(bytes, pugi::encoding_utf8).Check());
+  // Through a device, which the reader takes in small blocks rather than as one text.
+  const auto data = QByteArray::fromRawData(AsChars(bytes).data(), static_cast<int>(bytes.size()));
+  QBuffer device;
+  device.setData(data);
+  device.open(QIODevice::ReadOnly);
+  QXmlStreamReader reader(&device);
+  const StreamChild element(reader);
+  int depth = 0;
+  while (!reader.atEnd()) {
+    switch (reader.readNext()) {
+      case QXmlStreamReader::DTD: Throw(kDamagedPart);
+      case QXmlStreamReader::StartElement:
+        if (reader.attributes().size() > kMaxAttributes) Throw(kLimitExceeded);
+        if (++depth == 2) child(element);
+        break;
+      case QXmlStreamReader::EndElement: --depth; break;
+      default: break;
+    }
+  }
+  if (reader.hasError()) Throw(kDamagedPart);
 }
 
 std::string_view NamespaceOf(pugi::xml_node node, std::string_view prefix) {

@@ -1,6 +1,8 @@
 // The host's XML trees, in which it also retains what the filter does not interpret.
 #pragma once
 
+#include <functional>
+
 #include <pugixml.hpp>
 
 #include "sdk/xml.h"
@@ -24,6 +26,23 @@ pugi::xml_document ParseXml(ByteView bytes, XmlDetail detail = XmlDetail::Conten
 /// Whether markup that parses may also be kept as it is stored: its declaration names the
 /// encoding that its bytes are in, or it declares none.
 bool DeclaresItsEncoding(ByteView bytes);
+
+/// What ReadFlatXml gives of a child of the root, during the call that hands it over.
+class FlatXmlElement {
+ public:
+  virtual std::u16string_view LocalName() const = 0;
+  /// Of an attribute in no namespace.
+  virtual std::optional<WStr> Attr(std::string_view local) const = 0;
+
+ protected:
+  ~FlatXmlElement() = default;
+};
+
+/// Reads a part that is a list of elements in its root, such as a part of relationships, without
+/// the tree that ParseXml makes, which takes many times the memory of markup made of short
+/// elements. Calls `child` for each child of the root, in order; what lies deeper is left. Checks
+/// and throws as ParseXml does.
+void ReadFlatXml(ByteView bytes, const std::function<void(const FlatXmlElement&)>& child);
 
 inline XmlElement ElementOf(pugi::xml_node node) { return XmlElement(node.internal_object()); }
 

@@ -91,21 +91,68 @@ TEST(SheetMemory, ConditionalFormatsTakeNoRoomForFormatsTheyShare) {
   }
 }
 
-// The names wait for their formulas until the whole part is read. Held in a list that grows by
-// doubling, they took twice their memory as it grew.
-TEST(NameMemory, NamesAreReadWithoutCopiesOfThemAll) {
-  // Just past a power of two, where such a list holds the most room that it does not use.
-  constexpr int kNames = 16'500;
+// Names with a short formula each, and a comment on one in a hundred.
+class NameMemory : public testing::Test {
+ protected:
+  // Just past a power of two, where a list that grows by doubling holds the most room it does not
+  // use.
+  static constexpr int kNames = 16'500;
+
+  static Package ManyNames() {
+    WorkbookFixture workbook;
+    for (int i = 0; i < kNames; ++i) {
+      auto record =
+          Record{BrtName}.U32(0).U8(0).I32(-1).Text(u"N" + IntToText(i)).Formula("1e0500");
+      if (i % 100 == 0) {
+        record.Text(u"a comment");
+      } else {
+        record.NoText();
+      }
+      workbook.afterSheets.push_back(std::move(record));
+    }
+    return MakePackage(workbook);
+  }
+};
+
+// The names wait for their formulas until the whole part is read: as their records, not as names,
+// which the host then holds a second time.
+TEST_F(NameMemory, ANameIsHeldInAFewWordsAndOnce) {
+  const auto package = ManyNames();
+  const auto held = LiveBytes();
+  std::unique_ptr<host::Book> book;
+  const auto peak = PeakOf([&] { book = Open(package); });
+  const auto& names = book->Get<INames>();
+  ASSERT_EQ(names.Count(), kNames);
+  EXPECT_EQ(names.At(100).comment, u"a comment");
+  EXPECT_EQ(names.At(kNames - 1).formula.size(), 1u);
+  // The record is some 40 bytes; a name of the host with a list of tokens, strings of its own for
+  // its rare fields, and a map of texts in capitals beside it took some 700.
+  EXPECT_LT((LiveBytes() - held) / kNames, 150u);
+  EXPECT_LT(peak / kNames, 300u);
+}
+
+TEST_F(NameMemory, ASaveWritesTheNamesWithoutCopiesOfThem) {
+  const auto book = Open(ManyNames());
+  size_t parts = 0;
+  const auto peak = PeakOf([&] { parts = Save(*book).ToZip().size(); });
+  ASSERT_GT(parts, 0u);
+  // A record of each name with copies of its texts and formula, and a map of all texts, took 520.
+  EXPECT_LT(peak / kNames, 260u);
+}
+
+// Most formats name one of a few borders, but a part may list many more, each in some 50 bytes.
+TEST(StyleMemory, BordersWaitForTheirFormatsAsTheirRecords) {
+  constexpr int kBorders = 20'000;
   WorkbookFixture workbook;
-  for (int i = 0; i < kNames; ++i) {
-    workbook.afterSheets.push_back(
-        Record{BrtName}.U32(0).U8(0).I32(-1).Text(u"N" + IntToText(i)).Formula("1e0500").NoText());
+  for (int i = 0; i < kBorders; ++i) {
+    workbook.styles.push_back(Record{BrtBorder, Hex("00 0100")}.Zeros(48));
   }
   const auto package = MakePackage(workbook);
   std::unique_ptr<host::Book> book;
   const auto peak = PeakOf([&] { book = Open(package); });
-  ASSERT_EQ(book->Get<INames>().Count(), kNames);
-  EXPECT_LT(peak / kNames, 870u);
+  ASSERT_TRUE(book);
+  // Decoded, they took over 1 KB each, in a list that grew by doubling.
+  EXPECT_LT(peak / kBorders, 200u);
 }
 
 }  // namespace

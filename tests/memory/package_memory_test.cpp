@@ -39,6 +39,28 @@ TEST_F(PackageMemory, RelationshipsAreReadIntoOneTable) {
   EXPECT_LT(peak, kRelationships * (sizeof(Relationship) * 3 / 2 + 64));
 }
 
+// The shortest elements that a part of relationships can hold, beside as many elements that are
+// none, which the list took for relationships too. A book may take four times its largest part.
+TEST_F(PackageMemory, ShortRelationshipsTakeLessThanFourTimesTheirPart) {
+  constexpr int kShort = 100'000;
+  // One without an id, which leads nowhere.
+  std::string rels = "<Relationships><Relationship Type='t' Target='x'/>";
+  for (int i = 0; i < kShort; ++i) {
+    rels += "<Relationship Id='" + std::to_string(i) + "' Type='' Target=''/><abcde/>";
+  }
+  rels += "</Relationships>";
+  auto entries = Unzip(MakePackage().ToZip());
+  entries["xl/_rels/workbook.bin.rels"] = BytesOf(rels);
+  const auto document = SpreadsheetDocument::Open(*CreateMemoryStream(Zip(entries)));
+  ASSERT_TRUE(document);
+
+  std::span<const Relationship> relationships;
+  const auto peak = PeakOf([&] { relationships = document->GetWorkbookPart()->Relationships(); });
+  ASSERT_EQ(relationships.size(), size_t{kShort});
+  EXPECT_EQ(relationships.back().id, u"99999");
+  EXPECT_LT(peak, rels.size() * 4);
+}
+
 TEST_F(PackageMemory, RelationshipsAreWrittenWithoutCopiesOfTheirPart) {
   const auto target = CreateMemoryStream();
   const auto document = SpreadsheetDocument::Create(*target);

@@ -202,3 +202,58 @@ TEST(XmlTree, CopiesDoNotMultiplyAHugeDeclaration) {
 
 }  // namespace
 }  // namespace test
+
+namespace test {
+namespace {
+
+// A part read without its tree is held to what a tree takes, and stricter where a tree would keep
+// what a well-formed document cannot hold.
+TEST(XmlTree, AFlatReadTakesWhatATreeTakes) {
+  const std::string cases[] = {
+      "<?xml version='1.0' encoding='UTF-8'?>\r\n<!-- c --><?p i?><r><c a='1'/><c/></r> \r\n",
+      "\xEF\xBB\xBF<r><c/></r>",
+      "<r xmlns:p='u'><p:c a='&amp;&#65;&#x1F600;'><d/></p:c></r>",
+      "",
+      "<r/><r/>",
+      "<r/>text",
+      "text<r/>",
+      "<r><c></r>",
+      "<!DOCTYPE r [<!ENTITY x 'y'>]><r>&x;</r>",
+      "<r name=\"\xFF\"/>",
+      "<r><c Type='<x'/></r>",
+      "<r a='&#xFFFF;'/>",
+      "<?xml version='1.0' encoding='ISO-8859-1'?><r><c a='\xE9'/></r>",
+      "<?xml version='1.0' encoding='UTF-16'?><r/>",
+      Repeated("<a>", 257) + Repeated("</a>", 257),
+      "<r>" + Repeated("<a/>", 300'000) + "</r>",
+  };
+  const auto readFlat = [](ByteView bytes, std::vector<WStr>& children) {
+    return ResultOf([&] {
+      host::ReadFlatXml(bytes, [&](const host::FlatXmlElement& child) {
+        children.push_back(WStr(child.LocalName()) + u"=" + child.Attr("a").value_or(u"-"));
+      });
+    });
+  };
+  for (const auto& text : cases) {
+    const auto bytes = BytesOf(text);
+    std::vector<WStr> flat, fromTree;
+    const auto result = readFlat(bytes, flat);
+    const auto treeResult = ResultOf([&] {
+      const auto document = host::ParseXml(bytes);
+      for (const auto child : host::ElementOf(document.document_element()).Children()) {
+        fromTree.push_back(FromUtf8(child.LocalName()) + u"=" + child.Attr("a").value_or(u"-"));
+      }
+    });
+    EXPECT_EQ(result, treeResult) << text.substr(0, 60);
+    if (result == S_OK) {
+      EXPECT_EQ(flat, fromTree) << text.substr(0, 60);
+    }
+  }
+  for (const char* stricter : {"<r><c a='&e;'/></r>", "<r><c a='1' a='2'/></r>", "<r><p:c/></r>"}) {
+    std::vector<WStr> children;
+    EXPECT_EQ(readFlat(BytesOf(stricter), children), kDamagedPart) << stricter;
+  }
+}
+
+}  // namespace
+}  // namespace test
