@@ -17,19 +17,19 @@ u32 HashOfId(WStrView id) { return static_cast<u32>(std::hash<WStrView>{}(id)); 
 
 }  // namespace
 
-void Part::RelationshipTable::Add(Relationship relationship) {
+void RelationshipTable::Add(Relationship relationship) {
   all.push_back(std::move(relationship));
   Index(all.size() - 1);
 }
 
-void Part::RelationshipTable::Place(u32 hash, u32 place) {
+void RelationshipTable::Place(u32 hash, u32 place) {
   const auto mask = byId.size() - 1;
   auto at = hash & mask;
   while (byId[at].place != kNoPlace) at = (at + 1) & mask;
   byId[at] = {hash, place};
 }
 
-std::optional<size_t> Part::RelationshipTable::FindId(WStrView id) const {
+std::optional<size_t> RelationshipTable::FindId(WStrView id) const {
   if (byId.empty()) return std::nullopt;
   const auto hash = HashOfId(id);
   const auto mask = byId.size() - 1;
@@ -39,7 +39,7 @@ std::optional<size_t> Part::RelationshipTable::FindId(WStrView id) const {
   return std::nullopt;
 }
 
-void Part::RelationshipTable::Index(size_t i) {
+void RelationshipTable::Index(size_t i) {
   const auto& relationship = all[i];
   if (i >= kNoPlace) Throw(kLimitExceeded);
   if (!FindId(relationship.id)) {
@@ -77,7 +77,7 @@ void Part::Read(XmlAttrHandler& handler, IProgressCallback* progress) {
 
 void Part::Finish() { document_.FinishPart(*this); }
 
-Part::RelationshipTable& Part::Table() const {
+RelationshipTable& Part::Table() const {
   if (relationships_) return *relationships_;
   // Indexed where they were read, without a second copy of them all.
   auto& table = relationships_.emplace();

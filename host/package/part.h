@@ -9,6 +9,30 @@ namespace host {
 
 class Document;
 
+/// The relationships of a part, and their indexes.
+struct RelationshipTable {
+  void Add(Relationship relationship);
+  /// Of the one at `i` in `all`, which comes after those indexed.
+  void Index(size_t i);
+  /// The first with that id.
+  std::optional<size_t> FindId(WStrView id) const;
+  void Place(u32 hash, u32 place);
+
+  std::vector<Relationship> all;
+  std::vector<PartKind> kinds;
+  /// The hash of an id and the place in `all` of the first relationship with it, by open
+  /// addressing in a table at most half full: a part may have hundreds of thousands of
+  /// relationships, which a map would give a node each.
+  struct IdSlot {
+    u32 hash = 0;
+    u32 place = kNoPlace;
+  };
+  static constexpr u32 kNoPlace = UINT32_MAX;
+  std::vector<IdSlot> byId;
+  size_t ids = 0;
+  std::unordered_multimap<const OpenXmlPart*, size_t> byPart;
+};
+
 /// A part of any kind, opened or added. Its document has its content.
 class Part final : public WorkbookPart, public WorksheetPart {
  public:
@@ -43,29 +67,6 @@ class Part final : public WorkbookPart, public WorksheetPart {
   WorksheetPart* GetWorksheetPart(i32 sheetIndex) const override;
 
  private:
-  struct RelationshipTable {
-    void Add(Relationship relationship);
-    /// Of the one at `i` in `all`, which comes after those indexed.
-    void Index(size_t i);
-    /// The first with that id.
-    std::optional<size_t> FindId(WStrView id) const;
-    void Place(u32 hash, u32 place);
-
-    std::vector<Relationship> all;
-    std::vector<PartKind> kinds;
-    /// The hash of an id and the place in `all` of the first relationship with it, by open
-    /// addressing in a table at most half full: a part may have hundreds of thousands of
-    /// relationships, which a map would give a node each.
-    struct IdSlot {
-      u32 hash = 0;
-      u32 place = kNoPlace;
-    };
-    static constexpr u32 kNoPlace = UINT32_MAX;
-    std::vector<IdSlot> byId;
-    size_t ids = 0;
-    std::unordered_multimap<const OpenXmlPart*, size_t> byPart;
-  };
-
   /// Read from the package when first needed.
   RelationshipTable& Table() const;
 

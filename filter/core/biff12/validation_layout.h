@@ -63,6 +63,7 @@ inline constexpr std::pair<TokenVector DataValidationDesc::*, bool DataValidatio
 inline constexpr WStr DataValidationDesc::*kTexts[] = {
     &DataValidationDesc::errorTitle, &DataValidationDesc::errorText,
     &DataValidationDesc::promptTitle, &DataValidationDesc::promptText};
-static_assert(std::size(kTexts) == DataValidationDesc{}.emptyTextsAsRead.size());
+static_assert(std::size(kTexts) ==
+              std::tuple_size_v<decltype(DataValidationDesc::emptyTextsAsRead)>);
 
 }  // namespace xlsb::dval
