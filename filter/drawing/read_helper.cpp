@@ -18,6 +18,13 @@ constexpr size_t kMaxPartDepth = 8;
 
 WStr WithoutEquals(WStrView text) { return WStr(text.substr(text.starts_with(u'=') ? 1 : 0)); }
 
+/// Markup of another kind, such as a drawing, that a damaged relationship names as a picture. Kept
+/// as a picture, it would be saved with references to relationships that it no longer has.
+bool IsOtherMarkup(const OpenXmlPart& part) {
+  const WStrView type = part.ContentType();
+  return !type.starts_with(u"image/") && (type.ends_with(u"+xml") || type.ends_with(u"/xml"));
+}
+
 }  // namespace
 
 IBook& KXlsxDrawingHelper::GetBook() const { return context_.Book(); }
@@ -28,6 +35,7 @@ Media* KXlsxDrawingHelper::GetRelationshipMedia(WStrView id) {
   if (!relationship) return nullptr;
   auto* part = relationship->part;
   if (!part && (!relationship->external || relationship->target.empty())) return nullptr;
+  if (part && IsOtherMarkup(*part)) return nullptr;
 
   // No part's name begins with a slash, so a link cannot pass for one.
   auto& entry = media_[part ? part->GetPartUrl() : u'/' + relationship->target];

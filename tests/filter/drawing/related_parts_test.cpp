@@ -44,6 +44,30 @@ TEST(Pictures, ALinkStaysALinkAndNoLocalFileIsRead) {
   EXPECT_THAT(saved.TextOf(kDrawingPart), Not(HasSubstr("r:embed")));
 }
 
+// Markup of another kind that a damaged relationship names as a picture would be saved with
+// references to relationships that it no longer has. A picture in markup stays one.
+TEST(Pictures, MarkupOfAnotherKindIsNoPicture) {
+  const std::string markup = R"(<d xmlns:r=")" + kOfficeRelationships + R"("><p r:embed="x"/></d>)";
+  const struct {
+    const char* contentType;
+    bool kept;
+  } cases[] = {
+      {"application/vnd.openxmlformats-officedocument.drawing+xml", false},
+      {"application/xml", false},
+      {"image/svg+xml", true},
+  };
+  for (const auto& one : cases) {
+    auto package = WithDrawing(Anchored(Pic(R"(<a:blip r:embed="a"/>)")));
+    AddPart(package, kDrawingPart, "a", "image", "xl/drawings/other.xml", one.contentType, markup);
+    const auto saved = Resave(package);
+    const auto kept = std::ranges::any_of(saved.parts, [&](const auto& entry) {
+      return std::string(AsChars(entry.second)) == markup;
+    });
+    EXPECT_EQ(kept, one.kept) << one.contentType;
+    EXPECT_EQ(saved.links.contains(kDrawingPart), one.kept) << one.contentType;
+  }
+}
+
 TEST(Pictures, AnUnknownFormatKeepsItsType) {
   auto package = WithDrawing(Anchored(Pic(R"(<a:blip r:embed="a"/>)")));
   AddPart(package, kDrawingPart, "a", "image", "xl/media/image9.PCT", "image/pict", "unknown");
