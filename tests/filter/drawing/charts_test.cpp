@@ -147,6 +147,21 @@ TEST(Charts, APivotSourceFollowsItsSheetAndIsDroppedWithoutItsTable) {
   EXPECT_THAT(Save(*book).TextOf(kChartPart), HasSubstr(PivotSource("Renamed")));
 }
 
+// A part of another kind that a chart's relationship names as its style would be saved as markup
+// that does not parse, or under a type that its relationship does not allow.
+TEST(Charts, AStyleThatIsAnotherKindOfPartIsLeftOut) {
+  const std::string colorsType =
+      "http://schemas.microsoft.com/office/2011/relationships/chartColorStyle";
+  auto package = WithChart("<c:chart/>");
+  AddPart(package, kChartPart, "colors", colorsType, "xl/worksheets/binaryIndex9.bin",
+          "application/vnd.ms-excel.binIndexWs", "\x95\x04\x00");
+  AddPart(package, kChartPart, "style", colorsType, "xl/charts/colors9.xml", "application/xml",
+          "<colors/>");
+  const auto saved = Resave(package);
+  ASSERT_EQ(saved.links.at(kChartPart).size(), 1u);
+  EXPECT_EQ(saved.TextOf(saved.links.at(kChartPart)[0].target), "<colors/>");
+}
+
 // Kept markup that is cut, is more than one element or brings a document type is left out, as a
 // missing part is, and the rest of the chart stays.
 TEST(Charts, KeptMarkupThatDoesNotParseIsLeftOut) {
