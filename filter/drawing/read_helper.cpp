@@ -18,11 +18,18 @@ constexpr size_t kMaxPartDepth = 8;
 
 WStr WithoutEquals(WStrView text) { return WStr(text.substr(text.starts_with(u'=') ? 1 : 0)); }
 
-/// Markup of another kind, such as a drawing, that a damaged relationship names as a picture. Kept
-/// as a picture, it would be saved with references to relationships that it no longer has.
-bool IsOtherMarkup(const OpenXmlPart& part) {
+/// A part of another kind, such as a drawing or a control, that a damaged relationship names as a
+/// picture. Kept as a picture, markup would be saved with references to relationships that it no
+/// longer has, and records would be read again for what their name says they are.
+bool IsOtherKindOfPart(const OpenXmlPart& part) {
+  // Pictures of some kinds are stored with the type of a macro project, so that one is not here.
+  static constexpr WStrView kRecordTypes[] = {u"application/vnd.ms-excel.",
+                                              u"application/vnd.ms-office.activeX"};
   const WStrView type = part.ContentType();
-  return !type.starts_with(u"image/") && (type.ends_with(u"+xml") || type.ends_with(u"/xml"));
+  if (type.starts_with(u"image/")) return false;
+  return type.ends_with(u"+xml") || type.ends_with(u"/xml") ||
+         std::ranges::any_of(kRecordTypes,
+                             [&](WStrView prefix) { return type.starts_with(prefix); });
 }
 
 }  // namespace
@@ -35,7 +42,7 @@ Media* KXlsxDrawingHelper::GetRelationshipMedia(WStrView id) {
   if (!relationship) return nullptr;
   auto* part = relationship->part;
   if (!part && (!relationship->external || relationship->target.empty())) return nullptr;
-  if (part && IsOtherMarkup(*part)) return nullptr;
+  if (part && IsOtherKindOfPart(*part)) return nullptr;
 
   // No part's name begins with a slash, so a link cannot pass for one.
   auto& entry = media_[part ? part->GetPartUrl() : u'/' + relationship->target];

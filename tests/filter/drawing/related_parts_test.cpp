@@ -44,9 +44,10 @@ TEST(Pictures, ALinkStaysALinkAndNoLocalFileIsRead) {
   EXPECT_THAT(saved.TextOf(kDrawingPart), Not(HasSubstr("r:embed")));
 }
 
-// Markup of another kind that a damaged relationship names as a picture would be saved with
-// references to relationships that it no longer has. A picture in markup stays one.
-TEST(Pictures, MarkupOfAnotherKindIsNoPicture) {
+// Markup or records of another kind that a damaged relationship names as a picture would be
+// saved for what they are not. A picture in markup, or of a type that some pictures are given,
+// stays one.
+TEST(Pictures, PartsOfAnotherKindAreNoPicture) {
   const std::string markup = R"(<d xmlns:r=")" + kOfficeRelationships + R"("><p r:embed="x"/></d>)";
   const struct {
     const char* contentType;
@@ -54,7 +55,10 @@ TEST(Pictures, MarkupOfAnotherKindIsNoPicture) {
   } cases[] = {
       {"application/vnd.openxmlformats-officedocument.drawing+xml", false},
       {"application/xml", false},
+      {"application/vnd.ms-office.activeX", false},
+      {"application/vnd.ms-excel.worksheet", false},
       {"image/svg+xml", true},
+      {"application/vnd.ms-office.vbaProject", true},
   };
   for (const auto& one : cases) {
     auto package = WithDrawing(Anchored(Pic(R"(<a:blip r:embed="a"/>)")));
