@@ -4,6 +4,7 @@
 
 #include "host/drawing/markup.h"
 #include "host/drawing/retained_part.h"
+#include "host/package/part_types.h"
 #include "platform/text.h"
 
 namespace host {
@@ -30,12 +31,14 @@ std::optional<WStrView> ContentTypeFor(WStrView relationshipType) {
   return found->contentType;
 }
 
-/// A part that another kind of relationship leads to, such as a sheet's index named as a chart's
-/// style, is not kept under this one: it would not read back as what the relationship says.
+/// A part of records that a relationship to markup leads to, such as a sheet's index named as a
+/// chart or its style, is not kept under it: it would not read back as what the relationship says.
 bool FitsItsRelationship(const OpenXmlPart& part, WStrView relationshipType) {
-  const auto contentType = ContentTypeFor(relationshipType);
-  return !contentType || part.ContentType() == *contentType ||
-         part.ContentType().ends_with(u"/xml");
+  const auto kind = KindOfRelationship(relationshipType);
+  const auto expected = ContentTypeFor(relationshipType);
+  const bool toMarkup = expected || (kind != PartKind::Unknown &&
+                                     WStrView(PartTypeOf(kind).contentType).ends_with(u"xml"));
+  return !toMarkup || part.ContentType().ends_with(u"xml");
 }
 
 std::shared_ptr<drawing::IRetainedPart> Retain(const Relationship& relationship,

@@ -147,9 +147,9 @@ TEST(Charts, APivotSourceFollowsItsSheetAndIsDroppedWithoutItsTable) {
   EXPECT_THAT(Save(*book).TextOf(kChartPart), HasSubstr(PivotSource("Renamed")));
 }
 
-// A part of another kind that a chart's relationship names as its style would be saved as markup
-// that does not parse, or under a type that its relationship does not allow.
-TEST(Charts, AStyleThatIsAnotherKindOfPartIsLeftOut) {
+// A part of records that a relationship names as a chart or its style would be saved under a type
+// that its relationship does not allow, or as markup that does not parse.
+TEST(Charts, APartOfRecordsIsNeitherAChartNorItsStyle) {
   const std::string colorsType =
       "http://schemas.microsoft.com/office/2011/relationships/chartColorStyle";
   auto package = WithChart("<c:chart/>");
@@ -160,6 +160,12 @@ TEST(Charts, AStyleThatIsAnotherKindOfPartIsLeftOut) {
   const auto saved = Resave(package);
   ASSERT_EQ(saved.links.at(kChartPart).size(), 1u);
   EXPECT_EQ(saved.TextOf(saved.links.at(kChartPart)[0].target), "<colors/>");
+
+  // Nor is such a part kept as a chart that does not read.
+  auto frame = WithDrawing(Anchored(ChartFrame("c")));
+  AddPart(frame, kDrawingPart, "c", "chart", "xl/worksheets/binaryIndex9.bin",
+          "application/vnd.ms-excel.binIndexWs", "\x95\x04\x00");
+  EXPECT_FALSE(Resave(frame).links.contains(kDrawingPart));
 }
 
 // Kept markup that is cut, is more than one element or brings a document type is left out, as a
