@@ -18,6 +18,20 @@ constexpr size_t kMaxPartDepth = 8;
 
 WStr WithoutEquals(WStrView text) { return WStr(text.substr(text.starts_with(u'=') ? 1 : 0)); }
 
+/// A part of another kind, such as a drawing or a control, that a damaged relationship names as a
+/// picture. Kept as a picture, markup would be saved with references to relationships that it no
+/// longer has, and records would be read again for what their name says they are.
+bool IsOtherKindOfPart(const OpenXmlPart& part) {
+  // Pictures of some kinds are stored with the type of a macro project, so that one is not here.
+  static constexpr WStrView kRecordTypes[] = {u"application/vnd.ms-excel.",
+                                              u"application/vnd.ms-office.activeX"};
+  const WStrView type = part.ContentType();
+  if (type.starts_with(u"image/")) return false;
+  return type.ends_with(u"+xml") || type.ends_with(u"/xml") ||
+         std::ranges::any_of(kRecordTypes,
+                             [&](WStrView prefix) { return type.starts_with(prefix); });
+}
+
 }  // namespace
 
 IBook& KXlsxDrawingHelper::GetBook() const { return context_.Book(); }
@@ -28,6 +42,7 @@ Media* KXlsxDrawingHelper::GetRelationshipMedia(WStrView id) {
   if (!relationship) return nullptr;
   auto* part = relationship->part;
   if (!part && (!relationship->external || relationship->target.empty())) return nullptr;
+  if (part && IsOtherKindOfPart(*part)) return nullptr;
 
   // No part's name begins with a slash, so a link cannot pass for one.
   auto& entry = media_[part ? part->GetPartUrl() : u'/' + relationship->target];

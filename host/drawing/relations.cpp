@@ -4,6 +4,7 @@
 
 #include "host/drawing/markup.h"
 #include "host/drawing/retained_part.h"
+#include "host/package/part_types.h"
 #include "platform/text.h"
 
 namespace host {
@@ -11,22 +12,6 @@ namespace {
 
 using drawing::IKDrawingHelper;
 using drawing::IKWriteDrawingHelper;
-
-std::shared_ptr<drawing::IRetainedPart> Retain(OpenXmlPart* part, IKDrawingHelper& helper) {
-  return part ? ReadRetainedPart(*part, helper) : nullptr;
-}
-
-bool LeadsToPicture(const Relationship& relationship) {
-  return relationship.type.ends_with(u"/image") || relationship.type.ends_with(u"/hdphoto");
-}
-
-std::vector<pugi::xml_attribute> RelationshipAttributes(pugi::xml_node node) {
-  std::vector<pugi::xml_attribute> found;
-  for (const auto attribute : node.attributes()) {
-    if (NameOf(node, attribute).uri == xmlns::kRelationships) found.push_back(attribute);
-  }
-  return found;
-}
 
 /// The content type of a kept part that only its relationship tells; the part's own may be a
 /// package's default, which a reader does not take for a part related this way.
@@ -44,6 +29,35 @@ std::optional<WStrView> ContentTypeFor(WStrView relationshipType) {
   const auto* found = std::ranges::find(kTypes, relationshipType, &KnownType::relationshipType);
   if (found == std::end(kTypes)) return std::nullopt;
   return found->contentType;
+}
+
+/// A part of records that a relationship to markup leads to, such as a sheet's index named as a
+/// chart or its style, is not kept under it: it would not read back as what the relationship says.
+bool FitsItsRelationship(const OpenXmlPart& part, WStrView relationshipType) {
+  const auto kind = KindOfRelationship(relationshipType);
+  const auto expected = ContentTypeFor(relationshipType);
+  const bool toMarkup = expected || (kind != PartKind::Unknown &&
+                                     WStrView(PartTypeOf(kind).contentType).ends_with(u"xml"));
+  return !toMarkup || part.ContentType().ends_with(u"xml");
+}
+
+std::shared_ptr<drawing::IRetainedPart> Retain(const Relationship& relationship,
+                                               IKDrawingHelper& helper) {
+  auto* part = relationship.part;
+  if (!part || !FitsItsRelationship(*part, relationship.type)) return nullptr;
+  return ReadRetainedPart(*part, helper);
+}
+
+bool LeadsToPicture(const Relationship& relationship) {
+  return relationship.type.ends_with(u"/image") || relationship.type.ends_with(u"/hdphoto");
+}
+
+std::vector<pugi::xml_attribute> RelationshipAttributes(pugi::xml_node node) {
+  std::vector<pugi::xml_attribute> found;
+  for (const auto attribute : node.attributes()) {
+    if (NameOf(node, attribute).uri == xmlns::kRelationships) found.push_back(attribute);
+  }
+  return found;
 }
 
 WStr RelatePart(const RetainedPart& content, WStrView type, WStrView id,
@@ -89,7 +103,7 @@ bool Relations::Resolve(const Relationship& relationship, IKDrawingHelper& helpe
     target.text = relationship.target;
     target.external = relationship.external;
   } else {
-    target.part = Retain(relationship.part, helper);
+    target.part = Retain(relationship, helper);
   }
   if (!target.media && !target.part && target.text.empty()) return false;
   targets_.emplace(relationship.id, std::move(target));
@@ -98,7 +112,7 @@ bool Relations::Resolve(const Relationship& relationship, IKDrawingHelper& helpe
 
 void Relations::ResolveKeepingId(const Relationship& relationship, IKDrawingHelper& helper) {
   Target target{.type = relationship.type,
-                .part = Retain(relationship.part, helper),
+                .part = Retain(relationship, helper),
                 .text = relationship.target,
                 .external = relationship.external,
                 .keptId = relationship.id};

@@ -4,6 +4,7 @@
 #include "host/xml/xml_tree.h"
 #include "platform/text.h"
 #include "sdk/format.h"
+#include "sdk/results.h"
 #include "sdk/xml_namespaces.h"
 
 namespace host {
@@ -62,7 +63,14 @@ u32 Theme::SchemeColor(u32 index) const {
 }
 
 void Theme::ReadTheme(OpenXmlPart& part) {
-  SetXml(ReadAll(*part.GetStream()));
+  const auto xml = ReadAll(*part.GetStream());
+  // Another part that a damaged relationship names as the theme is damage like any other: saved
+  // as the theme, it would be refused.
+  const auto document = ParseXml(xml);
+  if (ElementOf(document.document_element()).Name() != XmlName(xmlns::kDrawing, "theme")) {
+    Throw(kDamagedPart);
+  }
+  SetXml(xml);
   images_.clear();
   links_.clear();
   std::map<const OpenXmlPart*, size_t> places;

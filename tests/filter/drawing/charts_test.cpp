@@ -147,6 +147,27 @@ TEST(Charts, APivotSourceFollowsItsSheetAndIsDroppedWithoutItsTable) {
   EXPECT_THAT(Save(*book).TextOf(kChartPart), HasSubstr(PivotSource("Renamed")));
 }
 
+// A part of records that a relationship names as a chart or its style would be saved under a type
+// that its relationship does not allow, or as markup that does not parse.
+TEST(Charts, APartOfRecordsIsNeitherAChartNorItsStyle) {
+  const std::string colorsType =
+      "http://schemas.microsoft.com/office/2011/relationships/chartColorStyle";
+  auto package = WithChart("<c:chart/>");
+  AddPart(package, kChartPart, "colors", colorsType, "xl/worksheets/binaryIndex9.bin",
+          "application/vnd.ms-excel.binIndexWs", "\x95\x04\x00");
+  AddPart(package, kChartPart, "style", colorsType, "xl/charts/colors9.xml", "application/xml",
+          "<colors/>");
+  const auto saved = Resave(package);
+  ASSERT_EQ(saved.links.at(kChartPart).size(), 1u);
+  EXPECT_EQ(saved.TextOf(saved.links.at(kChartPart)[0].target), "<colors/>");
+
+  // Nor is such a part kept as a chart that does not read.
+  auto frame = WithDrawing(Anchored(ChartFrame("c")));
+  AddPart(frame, kDrawingPart, "c", "chart", "xl/worksheets/binaryIndex9.bin",
+          "application/vnd.ms-excel.binIndexWs", "\x95\x04\x00");
+  EXPECT_FALSE(Resave(frame).links.contains(kDrawingPart));
+}
+
 // Kept markup that is cut, is more than one element or brings a document type is left out, as a
 // missing part is, and the rest of the chart stays.
 TEST(Charts, KeptMarkupThatDoesNotParseIsLeftOut) {

@@ -44,6 +44,34 @@ TEST(Pictures, ALinkStaysALinkAndNoLocalFileIsRead) {
   EXPECT_THAT(saved.TextOf(kDrawingPart), Not(HasSubstr("r:embed")));
 }
 
+// Markup or records of another kind that a damaged relationship names as a picture would be
+// saved for what they are not. A picture in markup, or of a type that some pictures are given,
+// stays one.
+TEST(Pictures, PartsOfAnotherKindAreNoPicture) {
+  const std::string markup = R"(<d xmlns:r=")" + kOfficeRelationships + R"("><p r:embed="x"/></d>)";
+  const struct {
+    const char* contentType;
+    bool kept;
+  } cases[] = {
+      {"application/vnd.openxmlformats-officedocument.drawing+xml", false},
+      {"application/xml", false},
+      {"application/vnd.ms-office.activeX", false},
+      {"application/vnd.ms-excel.worksheet", false},
+      {"image/svg+xml", true},
+      {"application/vnd.ms-office.vbaProject", true},
+  };
+  for (const auto& one : cases) {
+    auto package = WithDrawing(Anchored(Pic(R"(<a:blip r:embed="a"/>)")));
+    AddPart(package, kDrawingPart, "a", "image", "xl/drawings/other.xml", one.contentType, markup);
+    const auto saved = Resave(package);
+    const auto kept = std::ranges::any_of(saved.parts, [&](const auto& entry) {
+      return std::string(AsChars(entry.second)) == markup;
+    });
+    EXPECT_EQ(kept, one.kept) << one.contentType;
+    EXPECT_EQ(saved.links.contains(kDrawingPart), one.kept) << one.contentType;
+  }
+}
+
 TEST(Pictures, AnUnknownFormatKeepsItsType) {
   auto package = WithDrawing(Anchored(Pic(R"(<a:blip r:embed="a"/>)")));
   AddPart(package, kDrawingPart, "a", "image", "xl/media/image9.PCT", "image/pict", "unknown");

@@ -57,6 +57,9 @@ TEST(Theme, ADamagedOneRefusesTheBook) {
           std::string(kRoot),
       std::string(kRoot.substr(0, kRoot.size() / 2)),
       R"(<!DOCTYPE a:theme [<!ENTITY x SYSTEM "file:///etc/passwd">]>)" + std::string(kRoot),
+      // Markup of another part, which a damaged relationship names as the theme.
+      R"(<a:clrMap xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"/>)",
+      R"(<theme xmlns="urn:another"><themeElements/></theme>)",
   };
   for (const auto& xml : damaged) {
     auto package = MakePackage();
