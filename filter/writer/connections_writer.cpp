@@ -230,7 +230,12 @@ void KConnectionsPartWriter::WriteTextProps(const Connection& connection) {
   out_.U32(text.firstRow);
   out_.U8(text.decimalSeparator != 0 ? text.decimalSeparator : _XNFGetDecimalPoint());
   out_.U8(text.thousandsSeparator != 0 ? text.thousandsSeparator : _XNFGetGroupSeparator());
-  out_.WriteXLNullableWideString(connection.sourceFile).EndRecord();
+  if (connection.sourceFile.empty() && text.sourceFileGivenEmpty) {
+    out_.WriteXLWideString({});
+  } else {
+    out_.WriteXLNullableWideString(connection.sourceFile);
+  }
+  out_.EndRecord();
   WriteTextFields(text);
   out_.WriteEmptyRecord(BrtEndECTxtWiz);
 }
