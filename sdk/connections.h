@@ -68,6 +68,8 @@ struct TextImportSettings {
   std::vector<TextImportField> fields{};
   /// The flag word of the file, whose bits that no member holds a save gives back.
   std::optional<u32> flagsAsRead{};
+  /// The file named its source file by an empty text rather than by none.
+  bool sourceFileGivenEmpty = false;
 };
 
 /// When the connection is made anew for a refresh.

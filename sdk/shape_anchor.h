@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "sdk/bool_spelling.h"
 #include "sdk/sheet_metrics.h"
 
 namespace drawing {
@@ -70,6 +71,8 @@ struct ShapeAnchor {
   AnchorType type = AnchorType::TwoCell;
   bool locksWithSheet = true;
   bool printsWithSheet = true;
+  BoolSpelling locksWithSheetAsSpelt = BoolSpelling::Absent;
+  BoolSpelling printsWithSheetAsSpelt = BoolSpelling::Absent;
   bool disabled = false;
 };
 

@@ -131,6 +131,8 @@ struct KVmlTextbox {
 
   /// Left, top, right, bottom.
   std::optional<std::array<MUnit, 4>> inset;
+  /// The inset as the file spelt it (".1in", a side left out), written back while it gives `inset`.
+  WStr insetAsSpelt;
   std::vector<KVmlTextBlock> blocks;
 };
 

@@ -91,7 +91,9 @@ ShapeAnchor ComputeFrameRect(XmlElement element, AnchorType type, const ISheetMe
   const auto clientData = Child(element, "clientData");
   ShapeAnchor anchor{.type = type,
                      .locksWithSheet = FlagOf(clientData, "fLocksWithSheet"),
-                     .printsWithSheet = FlagOf(clientData, "fPrintsWithSheet")};
+                     .printsWithSheet = FlagOf(clientData, "fPrintsWithSheet"),
+                     .locksWithSheetAsSpelt = BoolSpellingOf(clientData.Attr("fLocksWithSheet")),
+                     .printsWithSheetAsSpelt = BoolSpellingOf(clientData.Attr("fPrintsWithSheet"))};
   switch (type) {
     case AnchorType::TwoCell: ReadTwoCellAnchor(element, anchor, metrics); break;
     case AnchorType::OneCell: ReadOneCellAnchor(element, anchor, metrics); break;

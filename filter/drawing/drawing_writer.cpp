@@ -126,8 +126,10 @@ class DrawingWriteContext {
 
   void WriteAnchorClientData(const drawing::ShapeAnchor& anchor) {
     out_.WriteElement(u"xdr:clientData", [&] {
-      out_.WriteAttrBool(u"fPrintsWithSheet", anchor.printsWithSheet, true);
-      out_.WriteAttrBool(u"fLocksWithSheet", anchor.locksWithSheet, true);
+      out_.WriteAttrBool(u"fPrintsWithSheet", anchor.printsWithSheet, anchor.printsWithSheetAsSpelt,
+                         true);
+      out_.WriteAttrBool(u"fLocksWithSheet", anchor.locksWithSheet, anchor.locksWithSheetAsSpelt,
+                         true);
     });
   }
 

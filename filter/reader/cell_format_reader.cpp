@@ -133,7 +133,7 @@ void KCellFormatReader::OnBrtStyle(FieldCursor fields) {
   const u8 id = fields.U8();
   const u8 level = fields.U8();
   CellStyle style;
-  style.name = fields.ReadXLWideString();
+  style.name = fields.ReadWholeXLWideString();
   style.hidden = style_layout::kHidden.In(flags);
   style.customized = style_layout::kCustomized.In(flags);
   style.flagsAsRead = flags;

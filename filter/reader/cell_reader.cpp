@@ -180,7 +180,7 @@ void KCellReader::SetErrorCell(FieldCursor& fields, Cell& cell, const Xf&) {
 }
 
 void KCellReader::SetStringCell(FieldCursor& fields, Cell& cell, const Xf& xf) {
-  SetTextCell({fields.ReadXLWideString()}, cell, xf, false);
+  SetTextCell({fields.ReadWholeXLWideString()}, cell, xf, false);
 }
 
 void KCellReader::SetRichStringCell(FieldCursor& fields, Cell& cell, const Xf& xf) {
@@ -224,7 +224,7 @@ std::optional<CellRange> KCellReader::BlockedSpill(const Cell& cell, const CellR
 }
 
 void KCellReader::SetStringFormula(FieldCursor& fields, Cell& cell, const Xf&) {
-  auto text = fields.ReadXLWideString();
+  auto text = fields.ReadWholeXLWideString();
   if (fields.Left() <= sizeof(u16)) return;  // Nothing follows the flags.
   cell.value = TextValue{strings_.Identify({std::move(text)})};
   SetFormulaCell(fields, cell);

@@ -175,7 +175,9 @@ void KConnectionsPartHandler::OnBrtBeginECTxtWiz(FieldCursor fields) {
   text.firstRow = std::max(fields.U32(), 1u);
   text.decimalSeparator = fields.U8();
   text.thousandsSeparator = fields.U8();
-  record_.connection.sourceFile = fields.ReadXLWideString();
+  auto sourceFile = fields.ReadXLNullableWideString();
+  text.sourceFileGivenEmpty = sourceFile && sourceFile->empty();
+  record_.connection.sourceFile = std::move(sourceFile).value_or(WStr());
 
   DecodeFlags(flags, kFlags, text);
   text.flagsAsRead = flags;

@@ -20,8 +20,9 @@ void KHyperlinkReader::OnBrtHLink(FieldCursor fields) {
   Hyperlink link{
       .address = source_.part.GetRelationTarget(relationshipId),
       .location = fields.ReadXLWideString(),
-      .tooltip = fields.ReadXLWideString(),
-      .display = fields.ReadXLWideString(),
+      // A user's texts, where a zero is one more character.
+      .tooltip = fields.ReadWholeXLWideString(),
+      .display = fields.ReadWholeXLWideString(),
   };
   source_.sheet.Get<IHyperlinks>().AddCellLink(
       {*range, std::move(link), std::exchange(uid_, std::nullopt)});

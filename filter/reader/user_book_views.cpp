@@ -9,11 +9,6 @@ namespace {
 
 using namespace user_book_view;
 
-WindowState WindowStateIn(u32 flags) {
-  if (kMaximized.In(flags)) return WindowState::Maximized;
-  return kMinimized.In(flags) ? WindowState::Minimized : WindowState::Normal;
-}
-
 void ApplyFlags(u32 flags, CustomBookView& view) {
   view.windowState = WindowStateIn(flags);
   view.showFormulaBar = kFormulaBar.In(flags);

@@ -124,7 +124,10 @@ void FillTextInsets(const TextFrame& frame, const std::optional<vml::KVmlTextbox
                           (target.insetMode == vml::InsetMode::Auto
                                ? !frame.insets
                                : frame.insets.value_or(kVmlInsets) == StatedInsets(*read));
-  if (keepsInset) target.MakeTextbox().inset = read->inset;
+  if (keepsInset) {
+    target.MakeTextbox().inset = read->inset;
+    target.MakeTextbox().insetAsSpelt = read->insetAsSpelt;
+  }
   if (read && !target.insetMode && !frame.insets) return;
   target.insetMode = frame.insets ? vml::InsetMode::Custom : vml::InsetMode::Auto;
   if (keepsInset) return;

@@ -220,7 +220,8 @@ void KConnectionsPartWriter::WriteTextProps(const Connection& connection) {
                        kHasNewOrigin.Mask() |
                        kOrigin.With(isPlatform ? text.origin - 1 : text.origin) |
                        kQualifier.With(kQualifiers.Backward(text.qualifier).value_or(0)) |
-                       kPromptForFile.If(connection.sourceFile.empty()) |
+                       // A new connection without a file asks for one; a file's keeps its own bit.
+                       kPromptForFile.If(connection.sourceFile.empty() && !text.flagsAsRead) |
                        kHasCustomDelimiter.If(text.customDelimiter != 0);
   const auto flags = KeepUnowned(text.flagsAsRead, kOwnedFlags, written);
 
@@ -229,7 +230,12 @@ void KConnectionsPartWriter::WriteTextProps(const Connection& connection) {
   out_.U32(text.firstRow);
   out_.U8(text.decimalSeparator != 0 ? text.decimalSeparator : _XNFGetDecimalPoint());
   out_.U8(text.thousandsSeparator != 0 ? text.thousandsSeparator : _XNFGetGroupSeparator());
-  out_.WriteXLNullableWideString(connection.sourceFile).EndRecord();
+  if (connection.sourceFile.empty() && text.sourceFileGivenEmpty) {
+    out_.WriteXLWideString({});
+  } else {
+    out_.WriteXLNullableWideString(connection.sourceFile);
+  }
+  out_.EndRecord();
   WriteTextFields(text);
   out_.WriteEmptyRecord(BrtEndECTxtWiz);
 }

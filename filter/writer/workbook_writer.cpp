@@ -142,7 +142,10 @@ u32 FlagsOf(const CustomBookView& view) {
                       kUpdateAutomatically.If(view.updateAutomatically) |
                       kSavedChangesWin.If(view.savedChangesWin) |
                       kOnlyReceiveChanges.If(view.onlyReceiveChanges) | kPersonal.If(view.personal);
-  return KeepUnowned(view.flagsAsRead, kOwnedFlags, written);
+  // Both bits of the state as read while they still give the view's state.
+  const bool stateHolds = view.flagsAsRead && WindowStateIn(*view.flagsAsRead) == view.windowState;
+  const auto owned = stateHolds ? kOwnedFlags & ~kWindowStateFlags : kOwnedFlags;
+  return KeepUnowned(view.flagsAsRead, owned, written);
 }
 
 void WriteArgumentDescriptions(KXlsbRecordWriter& out, const FunctionDescription& description) {

@@ -99,6 +99,12 @@ void KXmlWriter::WriteAttrBool(WStrView name, bool value, std::optional<bool> sk
   if (value != skipped) WriteAttr(name, value ? u"1" : u"0");
 }
 
+void KXmlWriter::WriteAttrBool(WStrView name, bool value, BoolSpelling asRead,
+                               std::optional<bool> skipped) {
+  if (const auto word = BoolWord(asRead, value)) return WriteAttr(name, *word);
+  WriteAttrBool(name, value, skipped);
+}
+
 void KXmlWriter::WriteAttrInt(WStrView name, i64 value, std::optional<i64> skipped) {
   if (value != skipped) WriteAttr(name, IntToText(value));
 }

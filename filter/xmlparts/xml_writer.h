@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "filter/xmlparts/buffered_stream.h"
+#include "sdk/bool_spelling.h"
 #include "sdk/xml_writer.h"
 
 class OpenXmlPart;
@@ -57,6 +58,9 @@ class KXmlWriter final : public IXmlWriter {
   // An attribute whose value equals `skipped` is left out.
   void WriteAttrText(WStrView name, WStrView value, WStrView skipped);
   void WriteAttrBool(WStrView name, bool value, std::optional<bool> skipped = {});
+  /// In the file's spelling where it gave one, even where it is `skipped`.
+  void WriteAttrBool(WStrView name, bool value, BoolSpelling asRead,
+                     std::optional<bool> skipped = {});
   void WriteAttrInt(WStrView name, i64 value, std::optional<i64> skipped = {});
   void WriteAttrUInt(WStrView name, u32 value, UIntFormat format, std::optional<u32> skipped = {});
   void WriteAttrFloat(WStrView name, float value, std::optional<float> skipped = {});

@@ -59,6 +59,12 @@ void SetOptionalAttribute(pugi::xml_node node, const char* name, i64 value) {
   }
 }
 
+void SetOptionalBoolAttribute(pugi::xml_node node, const char* name, bool value) {
+  const auto attribute = node.attribute(name);
+  if (attribute && attribute.as_bool() == value) return;
+  SetOptionalAttribute(node, name, value);
+}
+
 pugi::xml_node AppendMarkup(pugi::xml_node parent, std::string_view markup) {
   if (!parent.append_buffer(markup.data(), markup.size())) Throw(E_INVALIDARG);
   return parent.last_child();

@@ -48,6 +48,9 @@ WStr TakeTextAttribute(pugi::xml_node node, XmlName name);
 /// False and 0 are written by leaving the attribute out.
 void SetOptionalAttribute(pugi::xml_node node, const char* name, i64 value);
 
+/// The same for a Boolean, but an attribute that already means `value` stays as the file spelt it.
+void SetOptionalBoolAttribute(pugi::xml_node node, const char* name, bool value);
+
 /// Appends the element that a well-formed text spells.
 pugi::xml_node AppendMarkup(pugi::xml_node parent, std::string_view markup);
 

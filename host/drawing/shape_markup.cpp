@@ -65,8 +65,8 @@ void AppendRect(pugi::xml_node parent, const char* offsetName, const char* exten
 
 void FillTransform(pugi::xml_node element, const drawing::Transform2D& transform) {
   SetOptionalAttribute(element, "rot", transform.rotation);
-  SetOptionalAttribute(element, "flipH", transform.flipHorizontal);
-  SetOptionalAttribute(element, "flipV", transform.flipVertical);
+  SetOptionalBoolAttribute(element, "flipH", transform.flipHorizontal);
+  SetOptionalBoolAttribute(element, "flipV", transform.flipVertical);
   element.remove_children();
   AppendRect(element, "a:off", "a:ext", transform.rect);
 }

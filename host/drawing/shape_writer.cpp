@@ -66,7 +66,8 @@ class ShapeWriter {
     SetAttribute(identity, "id", shape_.Id());
     SetAttribute(identity, "name", shape_.name);
     // A twin that is not a frame is hidden from the readers that show its VML form instead.
-    if (!IsShapeTwin() || shape_.hidden) SetOptionalAttribute(identity, "hidden", shape_.hidden);
+    if (!IsShapeTwin() || shape_.hidden)
+      SetOptionalBoolAttribute(identity, "hidden", shape_.hidden);
     WriteHyperlink(identity);
     WriteTwinNumber(identity);
   }

@@ -258,7 +258,10 @@ vml::KVmlTextbox TakeTextBox(pugi::xml_node element) {
   auto css = StyleOf(element);
   box.style = TakeBoxStyle(css);
   SetAttribute(element, "style", css.Text());
-  if (const auto inset = TakeAttribute(element, "inset")) box.inset = ParseInset(*inset);
+  if (auto inset = TakeAttribute(element, "inset")) {
+    box.inset = ParseInset(*inset);
+    box.insetAsSpelt = std::move(*inset);
+  }
   box.blocks = TextReader().Read(element);
   element.remove_children();
   return box;
@@ -268,7 +271,9 @@ void WriteTextBox(const vml::KVmlTextbox& box, pugi::xml_node element) {
   auto css = CssOf(box.style);
   css.AddMissing(CssStyle(TakeAttribute(element, "style").value_or(u"")));
   if (const auto style = css.Text(); !style.empty()) SetAttribute(element, "style", style);
-  if (box.inset) {
+  if (box.inset && !box.insetAsSpelt.empty() && ParseInset(box.insetAsSpelt) == *box.inset) {
+    SetAttribute(element, "inset", box.insetAsSpelt);
+  } else if (box.inset) {
     WStr text;
     for (const auto length : *box.inset) text += (text.empty() ? u"" : u",") + LengthText(length);
     SetAttribute(element, "inset", text);

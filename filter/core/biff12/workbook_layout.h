@@ -169,6 +169,14 @@ inline constexpr u32 kOwnedFlags =
     kUpdateAutomatically.Mask() | kSavedChangesWin.Mask() | kOnlyReceiveChanges.Mask() |
     kPersonal.Mask();
 
+/// The two bits of the window's state, which a file may set both; maximized then wins.
+inline constexpr u32 kWindowStateFlags = kMinimized.Mask() | kMaximized.Mask();
+
+constexpr WindowState WindowStateIn(u32 flags) {
+  if (kMaximized.In(flags)) return WindowState::Maximized;
+  return kMinimized.In(flags) ? WindowState::Minimized : WindowState::Normal;
+}
+
 inline constexpr auto kCommentDisplays = MakeMapping<u32, CommentDisplay>({
     {0, CommentDisplay::None},
     {1, CommentDisplay::IndicatorOnly},

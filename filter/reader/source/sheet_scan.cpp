@@ -10,7 +10,7 @@ namespace xlsb {
 namespace {
 
 WStr ReadCellText(FieldCursor& fields) {
-  auto text = fields.ReadXLWideString();
+  auto text = fields.ReadWholeXLWideString();
   if (text.size() > kMaxCellTextLength) text.resize(kMaxCellTextLength);
   return text;
 }

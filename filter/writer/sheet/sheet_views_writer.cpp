@@ -167,8 +167,13 @@ void KSheetViewsWriter::WriteView(const SheetView& view, size_t window) const {
   if (view.uid) {
     WriteUid(out_, ac_version::kViewUid, *view.uid);
   }
-  const bool defaultGridColor = view.gridColor == SheetView::kAutomaticColor;
+  // A colour as read keeps the flag of the default colour as read: an index of the system's colour
+  // of text, which the view takes as the default, may have it clear.
+  const auto& read = view.gridColorAsRead;
   const bool readWithDefault = view.flagsAsRead && kDefaultGridColor.In(*view.flagsAsRead);
+  const bool defaultGridColor = read && read->color == view.gridColor
+                                    ? readWithDefault
+                                    : view.gridColor == SheetView::kAutomaticColor;
   out_.BeginRecord(BrtBeginWsView)
       .U16(KeepUnowned(view.flagsAsRead, kOwnedFlags,
                        EncodeFlags(view, kFlags) | kDefaultGridColor.If(defaultGridColor)))

@@ -52,7 +52,7 @@ TEST(Anchors, KeepTheirPlaceOverTwoSavesAndAreMendedOnTheFirst) {
        Anchor("twoCellAnchor", "", b2,
               R"(<xdr:clientData fLocksWithSheet="TRUE" fPrintsWithSheet="on"/>)"),
        Anchor("twoCellAnchor", "", b2 + Marker("to", "1", "10", "1", "20"),
-              R"(<xdr:clientData fLocksWithSheet="0"/>)")},
+              R"(<xdr:clientData fPrintsWithSheet="on" fLocksWithSheet="0"/>)")},
   };
   for (const auto& [what, read, written] : cases) {
     SCOPED_TRACE(what);

@@ -73,6 +73,34 @@ TEST(Shapes, AnAnchorThatSaysItMovesAndSizesWithItsCellsStillSaysSo) {
               HasSubstr(R"(<xdr:twoCellAnchor editAs="absolute">)"));
 }
 
+// The words of a real drawing for its flags, and the other words that mean the same: they stay
+// while their values do, even the value that goes without saying.
+TEST(Shapes, FlagsKeepTheWordsThatTheFileSpeltThemIn) {
+  const std::pair<std::string, std::string> spellings[] = {{"false", "true"}, {"0", "1"}};
+  for (const auto& [no, yes] : spellings) {
+    SCOPED_TRACE(no);
+    const auto clientData = [&](const std::string& locks) {
+      return R"(<xdr:clientData fPrintsWithSheet=")" + yes + R"(" fLocksWithSheet=")" + locks +
+             R"("/>)";
+    };
+    auto anchored = Anchored(Sp("Rectangle 1"));
+    anchored.replace(anchored.find("<xdr:clientData/>"), 17, clientData(no));
+    const std::string identity = R"(name="Rectangle 1")";
+    for (const auto& hidden : {no, yes}) {
+      auto markup = anchored;
+      markup.replace(markup.find(identity), identity.size(),
+                     identity + " hidden=\"" + hidden + '"');
+      const auto book = Open(WithDrawing(markup));
+      EXPECT_EQ(ShapesOf(*book)[0]->hidden, hidden == yes);
+      EXPECT_THAT(Save(*book).TextOf(kDrawingPart), HasSubstr(markup));
+    }
+
+    const auto book = Open(WithDrawing(anchored));
+    ShapesOf(*book)[0]->anchor.locksWithSheet = true;
+    EXPECT_THAT(Save(*book).TextOf(kDrawingPart), HasSubstr(clientData(yes)));
+  }
+}
+
 TEST(Shapes, TheModelHasTheTransformAndTheFontOfTheMarkup) {
   const auto book = Open(WithDrawing(Anchored(
       R"(<xdr:sp><xdr:spPr><a:xfrm rot="-5" flipH="1"><a:off x="1" y="2"/><a:ext cx="3" cy="4"/>)"

@@ -224,6 +224,21 @@ TEST(Connections, OfTextUseTheCustomDelimiterOnlyWhereTheirFlagSaysSo) {
   }
 }
 
+// A real book's text connection with its file made empty, or absent: it still does not ask for one,
+// and the file stays empty or absent.
+TEST(Connections, OfTextKeepTheirPromptForAFileAndAFileWithoutAName) {
+  for (const u32 flags : {0x0010B11Du, 0x0030B11Du}) {
+    for (const bool absent : {false, true}) {
+      auto wizard = Record{BrtBeginECTxtWiz}.U32(flags).U16(0).U32(1).U8('.').U8(',');
+      absent ? wizard.NoText() : wizard.Text(u"");
+      const Records connections{Begin(kText, 1, 0x80040, "06 00").Text(u"text"), wizard,
+                                Record{BrtEndECTxtWiz}, kEnd};
+      EXPECT_EQ(AllOf(SavedConnections(connections), BrtBeginECTxtWiz), Records{wizard})
+          << flags << absent;
+    }
+  }
+}
+
 // The connection of a real book, with a password byte and a command type that name none.
 TEST(Connections, KeepCodesThatNameNoneAsRead) {
   const Records connections{

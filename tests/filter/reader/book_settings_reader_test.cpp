@@ -509,6 +509,22 @@ TEST(CustomBookViews, TheFlagsWordComesBackAsRead) {
   }
 }
 
+// A real book's word sets both bits of the window's state: maximized wins, and both stay while the
+// state does.
+TEST(CustomBookViews, BothBitsOfTheWindowStateStayWhileTheStateHolds) {
+  constexpr u32 kMinimizedAndMaximized = 0x197F;
+  const auto book = OpenWith({UserView(1, kMinimizedAndMaximized)});
+  EXPECT_EQ(book->Get<ICustomBookViews>().Views()[0].windowState, WindowState::Maximized);
+  EXPECT_EQ(AllOf(SavedRecords(*book), BrtUserBookView),
+            Records{UserView(1, kMinimizedAndMaximized)});
+
+  auto minimized = book->Get<ICustomBookViews>().Views()[0];
+  minimized.guid = GUID{2};
+  minimized.windowState = WindowState::Minimized;
+  book->Get<ICustomBookViews>().AddView(minimized);
+  EXPECT_EQ(AllOf(SavedRecords(*book), BrtUserBookView)[1], UserView(2, 0x196F));
+}
+
 TEST(CustomBookViews, AViewOfTheHostWritesOnlyItsOwnBits) {
   const auto book = OpenWith({});
   book->Get<ICustomBookViews>().AddView({.guid = GUID{1},

@@ -272,5 +272,26 @@ TEST(CellReader, EachCellKeepsTheFlagsOfItsRecord) {
   EXPECT_EQ(saved, cells);
 }
 
+// A zero is one more character of a text that a user typed: in a cell's own text, and in the
+// last result of a formula that joins texts.
+TEST(CellReader, AnInlineTextKeepsTheCharactersAfterAZero) {
+  using namespace std::string_view_literals;
+  const Records cells = {
+      {BrtFmlaString,
+       Hex("01000000 00000000 08000000 610062006300 0000 0a00 640065006600 0000"
+           "21000000 1703006100620063001e0d00416f00081e0a00416f0008170300640065006600 08"
+           "00000000")},
+      {BrtCellSt, Hex("02000000 00000000 04000000 3100 0000 33006100")},
+  };
+  const auto package = PackageWithCells({.cells = Records{RowHeader(0)} + cells});
+  const Opened sheet(package);
+
+  EXPECT_EQ(sheet.TextAt(0, 1).text, u"abc\0\ndef"sv);
+  EXPECT_EQ(sheet.TextAt(0, 2).text,
+            u"1\0"
+            u"3a"sv);
+  EXPECT_EQ(CellsOf(Resave(package)), cells);
+}
+
 }  // namespace
 }  // namespace test

@@ -55,5 +55,19 @@ TEST(Hyperlinks, IntoTheBookHaveOnlyTheirTexts) {
   EXPECT_EQ(AllOf(saved, BrtHLink), (Records{longTexts, LinkRecord({}, u"Total")}));
 }
 
+// A zero is one more character of a text that the user gave the link.
+TEST(Hyperlinks, KeepTheCharactersAfterAZeroInTheirTexts) {
+  using namespace std::string_view_literals;
+  const Records links = {
+      {BrtHLink,
+       Hex("02000000 02000000 00000000 00000000 00000000"
+           "09000000 530068006500650074003200210041003100 00000000"
+           "17000000 4800790070006500720000006900 6e006b0020006d00610064006500200069006e00"
+           "200065007800630065006c00")},
+      LinkRecord({}, u"Sheet1!A1", u"a\0b"sv, u"\0"sv),
+  };
+  EXPECT_EQ(AllOf(ResaveSheet(links), BrtHLink), links);
+}
+
 }  // namespace
 }  // namespace test

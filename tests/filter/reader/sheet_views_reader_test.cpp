@@ -67,7 +67,8 @@ TEST(SheetViews, KeepsTheZoomOfEachMode) {
       {View(kUsualFlags | 0x21, 0, {85, 100, 0, 50}),
        View(kUsualFlags | 0x21, 0, {85, 100, 0, 50})},
       {View(kUsualFlags, 1, {60, 100, 0, 100}), View(kUsualFlags, 1, {60, 100, 0, 100})},
-      {View(0x019C, 9, {0, 0, 0, 0}, 72), View()},
+      // A view type that names none; the colour of dialogs' text, which stands for the default.
+      {View(0x019C, 9, {0, 0, 0, 0}, 72), View(0x019C, 0, {100}, 72)},
       // Bits above those of the settings, as a file had them.
       {View(kUsualFlags | 0xF800), View(kUsualFlags | 0xF800)},
       // The bytes after the grid's colour, which nothing uses.
@@ -76,6 +77,7 @@ TEST(SheetViews, KeepsTheZoomOfEachMode) {
       // the flag of the default colour overrules.
       {View(0x019C, 0, {100}, 0x4A), View(0x019C, 0, {100}, 0x4A)},
       {View(kUsualFlags, 0, {100}, 0), View(kUsualFlags, 0, {100}, 0)},
+      {View(0x019C, 0, {100}, 64), View(0x019C, 0, {100}, 64)},
   };
   for (const auto& [stored, saved] : cases) EXPECT_EQ(Saved({stored}).front(), saved);
 }

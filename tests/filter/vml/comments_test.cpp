@@ -75,8 +75,8 @@ TEST(Comments, TextAndBoxMeetInOneCommentAndComeBack) {
             "_x0000_s1030#_x0000_t202#abcdef");
   EXPECT_THAT(vml.All("//v:shapetype/@id"), ElementsAre("_x0000_t202"));
   EXPECT_EQ(vml("//v:textbox/@style"), "layout-flow:vertical;mso-fit-shape-to-text:t");
-  // The sides that the inset leaves out have the lengths that VML gives them.
-  EXPECT_EQ(vml("//v:textbox/@inset"), "1pt,0.05in,3pt,0.05in");
+  // The inset as spelt, with the sides that it leaves out.
+  EXPECT_EQ(vml("//v:textbox/@inset"), "1pt,,3pt");
   EXPECT_EQ(vml("//v:textbox"), "");
   EXPECT_EQ(saved.TextOf(saved.LinkOf(vml.name, FromUtf8(vml("//v:fill/@o:relid"))).target), kPng);
 }
@@ -149,11 +149,13 @@ TEST(Comments, KeepTheInsetOfTheirBoxInItsUnits) {
     return "<v:textbox style='mso-direction-alt:auto' inset='" + inset +
            "'><div></div></v:textbox>";
   };
-  // Margins in millimetres and in inches, and an inset that an automatic mode overrules.
+  // Margins in millimetres and in inches, as a real file spells them, and an inset that an
+  // automatic mode overrules.
   auto package =
       PackageWithVml(Note(1025, 0, "", box("1mm,2mm,3mm,4mm"), "o:insetmode='custom'") +
                      Note(1026, 1, "", box("3.6pt,1.8pt,0.1in,0"), "o:insetmode='custom'") +
-                     Note(1027, 2, "", box("1mm,2mm,3mm,4mm"), "o:insetmode='auto'"));
+                     Note(1027, 2, "", box("1mm,2mm,3mm,4mm"), "o:insetmode='auto'") +
+                     Note(1028, 3, "", box(".1in,.05in,.1in,.05in"), "o:insetmode='custom'"));
   package.Add(kSheetPart, PartKind::Comments, kCommentsPart,
               CommentsPart({u"Ann"}, {Begin(0, 0, 0),
                                       Text(u"a"),
@@ -163,11 +165,15 @@ TEST(Comments, KeepTheInsetOfTheirBoxInItsUnits) {
                                       {BrtEndComment},
                                       Begin(0, 2, 0),
                                       Text(u"c"),
+                                      {BrtEndComment},
+                                      Begin(0, 3, 0),
+                                      Text(u"d"),
                                       {BrtEndComment}}));
   const SavedVml vml(Resave(package));
   EXPECT_THAT(vml.All("//v:textbox/@inset"),
-              ElementsAre("1mm,2mm,3mm,4mm", "3.6pt,1.8pt,0.1in,0", "1mm,2mm,3mm,4mm"));
-  EXPECT_THAT(vml.All("//v:shape/@o:insetmode"), ElementsAre("custom", "custom", "auto"));
+              ElementsAre("1mm,2mm,3mm,4mm", "3.6pt,1.8pt,0.1in,0", "1mm,2mm,3mm,4mm",
+                          ".1in,.05in,.1in,.05in"));
+  EXPECT_THAT(vml.All("//v:shape/@o:insetmode"), ElementsAre("custom", "custom", "auto", "custom"));
 }
 
 TEST(Comments, OneWithoutABoxIsPutBesideItsCell) {

@@ -331,6 +331,16 @@ TEST(StylesWriter, NoStyleIsLostToAnotherOfItsName) {
   EXPECT_EQ(AllOf(SavedStyles(StyleXfs(std::vector(10, kStyleXf)) + styles), BrtStyle), styles);
 }
 
+// A zero is one more character of a style's name, of a built-in style's too.
+TEST(StylesWriter, AStyleKeepsTheCharactersAfterAZeroInItsName) {
+  using namespace std::string_view_literals;
+  const Records styles = {
+      {BrtStyle, Hex("00000000 0100 00 ff 06000000 4e006f0000006d0061006c00")},
+      StyleRecord(1, 0, 0, u"A\0B"sv),
+  };
+  EXPECT_EQ(AllOf(SavedStyles(StyleXfs(std::vector(2, kStyleXf)) + styles), BrtStyle), styles);
+}
+
 TEST(StylesWriter, StylesKeepTheirIds) {
   const auto withId = [](std::string_view version, std::string_view id) {
     return Records{{BrtACBegin, Hex(version)}, {BrtUid, Hex(id)}, {BrtACEnd}};
