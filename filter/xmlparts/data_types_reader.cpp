@@ -31,8 +31,8 @@ DataTypeKey ReadKey(XmlElement key) {
       .type = kKeyTypeLetters.Forward(ToLower(key.TextAttr("t"))).value_or(FieldType::None),
       .displayText = key.TextAttr("d"),
       .numberFormat = key.TextAttr("nf"),
-      .showInCardView = key.IntAttr("showInCardView") != 0,
-      .showInAutoComplete = key.IntAttr("showInAutoComplete") != 0,
+      .showInCardView = key.BoolAttr("showInCardView").value_or(true),
+      .showInAutoComplete = key.BoolAttr("showInAutoComplete").value_or(true),
   };
 }
 

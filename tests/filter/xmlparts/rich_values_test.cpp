@@ -195,6 +195,22 @@ TEST(DataTypes, CellsKeepTheirEntitiesAndEqualOnesBecomeOne) {
   EXPECT_EQ(book->Get<IDataTypes>().EntityAt(entity).key, u"b");
 }
 
+// A key's flags may be spelt as words; an absent one is on.
+TEST(DataTypes, KeysTakeTheirFlagsInEitherSpelling) {
+  auto type = DataTypeOf("Atlas");
+  for (const auto& [from, to] :
+       {std::pair{"showInAutoComplete=\"0\"", "showInAutoComplete=\"false\""},
+        std::pair{"showInCardView=\"0\"", "showInCardView=\"true\""}}) {
+    type.replace(type.find(from), std::string(from).size(), to);
+  }
+  const auto book = Open(WithEntities({type}, {Entity(0, "b", {"B", "", "", "0"})}));
+  const auto& groups = book->Get<IDataTypes>().DataTypeAt(0).groups;
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_FALSE(groups[0].keys[1].showInAutoComplete);
+  EXPECT_TRUE(groups[0].keys[1].showInCardView);
+  EXPECT_TRUE(groups[1].keys[0].showInCardView);
+}
+
 TEST(DataTypes, AnEntityThatCannotBeTakenLeavesAnErrorAndKeepsItsPlace) {
   const Elements sound = {"N", "1", "-2.9", "true"};
   auto beyond = DataTypeOf("Atlas");
