@@ -24,7 +24,9 @@ DataValidationDesc ReadDValFlags(u32 flags) {
 }
 
 void ReadTexts(FieldCursor& fields, DataValidationDesc& validation) {
-  for (const auto text : kTexts) validation.*text = fields.ReadXLWideString();
+  ValidationTexts texts;
+  for (const auto text : kTexts) texts.*text = fields.ReadXLWideString();
+  validation.SetTexts(texts);
 }
 
 /// The host takes only a floating-point constant for a date or a time.
@@ -74,6 +76,7 @@ void KValidationReader::OnBrtBeginDVals(FieldCursor fields) {
   box.top = stored.top;
   box.standardAsRead = stored;
   validations.SetPromptBox(box);
+  validations.Reserve(std::min<size_t>(fields.U32(), kMostValidationsReserved));
 }
 
 void KValidationReader::OnBeginDVals14(FieldCursor fields) {

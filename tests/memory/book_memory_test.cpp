@@ -5,6 +5,7 @@
 #include "platform/text.h"
 #include "sdk/conditional_formats.h"
 #include "sdk/names.h"
+#include "sdk/validations.h"
 #include "tests/memory/counted_memory.h"
 #include "tests/support/round_trip.h"
 #include "tests/support/styles_fixture.h"
@@ -89,6 +90,32 @@ TEST(SheetMemory, ConditionalFormatsTakeNoRoomForFormatsTheyShare) {
               format == 0);
     EXPECT_LT(peak / kBlocks, 1'700u) << format;
   }
+}
+
+// A validation of a list and no texts, some 70 bytes in its part, took 1.2 KB to open: room for
+// texts that it lacks, in a list that grew by doubling although its block says how many follow.
+TEST(SheetMemory, ValidationsTakeNoRoomForTextsTheyLack) {
+  // Just past a power of two, where a list that doubles holds the most room that it does not use.
+  constexpr int kValidations = 4'100;
+  Records records = {Record{BrtBeginDVals}.U16(0).U32(0).U32(0).U32(0).U32(kValidations)};
+  for (int i = 0; i < kValidations; ++i) {
+    // The four texts absent, and the list's formula a range of another column.
+    records.push_back(
+        Record{BrtDVal}
+            .U32(0x000C0103)
+            .U32(1)
+            .Rfx(i, i, 0, 0)
+            .Raw("ffffffff ffffffff ffffffff ffffffff 0d000000 25 00000000 1a000000 f300 f300"
+                 "00000000 00000000 00000000"));
+  }
+  records.push_back(Record{BrtEndDVals});
+  const auto package = MakePackage({.sheets = {{.after = records}}});
+  std::unique_ptr<host::Book> book;
+  const auto openPeak = PeakOf([&] { book = Open(package); });
+  ASSERT_EQ(book->Sheet(0).Get<IValidations>().All().size(), size_t{kValidations});
+  const auto savePeak = PeakOf([&] { Save(*book); });
+  EXPECT_LT(openPeak / kValidations, 700u);
+  EXPECT_LT(savePeak / kValidations, 400u);
 }
 
 // The names wait for their formulas until the whole part is read. Held in a list that grows by
