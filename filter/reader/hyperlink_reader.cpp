@@ -17,12 +17,10 @@ void KHyperlinkReader::OnBrtHLink(FieldCursor fields) {
   const auto range = XlsbRfxToHostRange(fields.Rfx());
   if (!range || fields.Overran()) return;
   const auto relationshipId = fields.ReadXLWideString();
-  Hyperlink link{
-      .address = source_.part.GetRelationTarget(relationshipId),
-      .location = fields.ReadXLWideString(),
-      .tooltip = fields.ReadXLWideString(),
-      .display = fields.ReadXLWideString(),
-  };
+  Hyperlink link{.address = source_.part.GetRelationTarget(relationshipId),
+                 .location = fields.ReadXLWideString()};
+  link.SetTooltip(fields.ReadXLWideString());
+  link.display = fields.ReadXLWideString();
   source_.sheet.Get<IHyperlinks>().AddCellLink(
       {*range, std::move(link), std::exchange(uid_, std::nullopt)});
 }

@@ -4,6 +4,7 @@
 #include "filter/core/biff12/record_types.h"
 #include "platform/text.h"
 #include "sdk/conditional_formats.h"
+#include "sdk/hyperlinks.h"
 #include "sdk/names.h"
 #include "sdk/validations.h"
 #include "tests/memory/counted_memory.h"
@@ -116,6 +117,22 @@ TEST(SheetMemory, ValidationsTakeNoRoomForTextsTheyLack) {
   const auto savePeak = PeakOf([&] { Save(*book); });
   EXPECT_LT(openPeak / kValidations, 700u);
   EXPECT_LT(savePeak / kValidations, 400u);
+}
+
+// A link into the book with no tooltip, some 40 bytes in its part, took 850 bytes to open: room
+// for texts that it lacks, in a list that copied them all each time it grew.
+TEST(SheetMemory, HyperlinksTakeNoRoomForTextsTheyLack) {
+  constexpr int kLinks = 4'100;
+  Records records;
+  for (int i = 0; i < kLinks; ++i) {
+    records.push_back(
+        Record{BrtHLink}.Rfx(i, i, 0, 0).Text(u"").Text(u"S1!A1").Text(u"").Text(u"x"));
+  }
+  const auto package = MakePackage({.sheets = {{.after = records}}});
+  std::unique_ptr<host::Book> book;
+  const auto peak = PeakOf([&] { book = Open(package); });
+  ASSERT_EQ(book->Sheet(0).Get<IHyperlinks>().CellLinks().size(), size_t{kLinks});
+  EXPECT_LT(peak / kLinks, 500u);
 }
 
 // The names wait for their formulas until the whole part is read. Held in a list that grows by
