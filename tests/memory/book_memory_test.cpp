@@ -6,6 +6,7 @@
 #include "sdk/conditional_formats.h"
 #include "sdk/hyperlinks.h"
 #include "sdk/names.h"
+#include "sdk/sheet_views.h"
 #include "sdk/validations.h"
 #include "tests/memory/counted_memory.h"
 #include "tests/support/round_trip.h"
@@ -133,6 +134,35 @@ TEST(SheetMemory, HyperlinksTakeNoRoomForTextsTheyLack) {
   const auto peak = PeakOf([&] { book = Open(package); });
   ASSERT_EQ(book->Sheet(0).Get<IHyperlinks>().CellLinks().size(), size_t{kLinks});
   EXPECT_LT(peak / kLinks, 500u);
+}
+
+// A save copied a selection to find its active range, and wrote its ranges into a buffer that
+// doubled, zeroed, as it grew, and kept that room for the rest of the part.
+TEST(SheetMemory, ASelectionOfManyRangesIsSavedWithoutCopies) {
+  // What a save takes beyond a selection of one range, for each range more.
+  const auto savePeak = [](int ranges) {
+    auto selection = Record{BrtSel}.U32(3).U32(0).U32(0).U32(0).U32(ranges);
+    for (int i = 0; i < ranges; ++i) selection.Rfx(2 * i, 2 * i, 0, 0);
+    const auto view = Record{BrtBeginWsView}
+                          .U16(0x039C)
+                          .U32(0)
+                          .U32(0)
+                          .U32(0)
+                          .U32(64)
+                          .U16(100)
+                          .U16(0)
+                          .U16(0)
+                          .U16(0)
+                          .U32(0);
+    const Records views = {{BrtBeginWsViews}, view, selection, {BrtEndWsView}, {BrtEndWsViews}};
+    const auto book = Open(MakePackage({.sheets = {{.before = views}}}));
+    EXPECT_EQ(book->Sheet(0).Get<ISheetViews>().All()[0].selection.ranges.size(), size_t(ranges));
+    return PeakOf([&] { Save(*book); });
+  };
+  constexpr int kRanges = 50'000;
+  const auto base = savePeak(1);
+  // Some 70 bytes: the range in the record, the part and the saved package. It was 79.
+  EXPECT_LT((savePeak(kRanges) - base) / kRanges, 75u);
 }
 
 // The names wait for their formulas until the whole part is read. Held in a list that grows by
