@@ -231,4 +231,6 @@ class IConditionalFormats : public Service<SheetService::ConditionalFormats> {
 
   /// One without ranges or without rules is dropped.
   virtual void Add(ConditionalFormat format) = 0;
+  /// Makes room for as many more, so that a long list is not copied as it grows.
+  virtual void Reserve(size_t count) = 0;
 };

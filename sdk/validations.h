@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "platform/guid.h"
 #include "sdk/comparison.h"
@@ -20,6 +21,19 @@ enum class ValidationType : u8 {
 };
 
 enum class ValidationErrorStyle : u8 { Stop = 1, Warning = 2, Information = 3 };
+
+/// The texts of a validation's messages, which most validations lack.
+struct ValidationTexts {
+  WStr promptTitle;
+  WStr promptText;
+  WStr errorTitle;
+  WStr errorText;
+
+  /// Names the further settings that the host has for a list; empty when it has none.
+  WStr extensionUuid;
+
+  friend bool operator==(const ValidationTexts&, const ValidationTexts&) = default;
+};
 
 struct DataValidationDesc {
   RangeList ranges;
@@ -41,16 +55,12 @@ struct DataValidationDesc {
   u8 imeMode = 0;
 
   bool showPrompt = false;
-  WStr promptTitle;
-  WStr promptText;
-
   bool showError = false;
   ValidationErrorStyle errorStyle = ValidationErrorStyle::Stop;
-  WStr errorTitle;
-  WStr errorText;
 
-  /// Names the further settings that the host has for a list; empty when it has none.
-  WStr extensionUuid;
+  /// None when every text is empty, so that a sheet of very many validations stays small.
+  /// Validations may share them, so they are never changed in place.
+  std::shared_ptr<const ValidationTexts> texts{};
 
   /// What the revisions of a shared book know it by.
   std::optional<GUID> uid{};
@@ -59,6 +69,14 @@ struct DataValidationDesc {
   /// Which texts the file gave as empty rather than absent, in the order of its record: the
   /// error's title and text, then the prompt's. Saved as read while they stay empty.
   std::array<bool, 4> emptyTextsAsRead{};
+
+  const ValidationTexts& Texts() const {
+    static const ValidationTexts kNone;
+    return texts ? *texts : kNone;
+  }
+  void SetTexts(const ValidationTexts& given) {
+    texts = given == ValidationTexts{} ? nullptr : std::make_shared<const ValidationTexts>(given);
+  }
 };
 
 /// The box that shows the input message of the selected cell's validation.
@@ -88,6 +106,9 @@ class IValidations : public Service<SheetService::Validations> {
   /// In the order of adding; valid until one is added.
   virtual std::span<const DataValidationDesc> All() const = 0;
   virtual void Add(DataValidationDesc validation) = 0;
+  /// Makes room for as many more as a file says it holds, so that a long list is not copied as it
+  /// grows.
+  virtual void Reserve(size_t count) = 0;
 
   virtual const ValidationPromptBox& PromptBox() const = 0;
   virtual void SetPromptBox(const ValidationPromptBox& box) = 0;

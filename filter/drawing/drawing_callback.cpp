@@ -119,7 +119,7 @@ bool KYqDrawingCallback::readHyperlink(Shape& shape, XmlElement click) {
   const auto id = click.Attr({xmlns::kRelationships, "id"}).value_or(WStr());
   const auto* relationship = helper_.GetCurrentPart()->FindRelationship(id);
   auto link = relationship ? LinkTo(*relationship) : Hyperlink();
-  link.tooltip = click.Attr("tooltip").value_or(WStr());
+  link.SetTooltip(click.Attr("tooltip").value_or(WStr()));
   if (link != Hyperlink()) helper_.Sheet().Get<IHyperlinks>().SetShapeLink(shape, std::move(link));
   return true;
 }

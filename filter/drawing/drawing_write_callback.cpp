@@ -94,7 +94,7 @@ void KYqDrawingWriteCallback::writeHyperlink(IXmlWriter& writer, const Shape& sh
   if (!link || *link == Hyperlink()) return;
   WriteElement(writer, u"a:hlinkClick", {{u"r:id", RelateHyperlink(helper_.TopPart(), *link)}},
                [&] {
-                 if (!link->tooltip.empty()) writer.WriteAttr(u"tooltip", link->tooltip);
+                 if (!link->Tooltip().empty()) writer.WriteAttr(u"tooltip", link->Tooltip());
                });
 }
 

@@ -57,6 +57,7 @@ void KCondFormatReader::HandOver() {
   JoinExtendedBlocks();
   if (blocks_.empty()) return;
   auto& formats = source_.sheet.Get<IConditionalFormats>();
+  formats.Reserve(blocks_.size());
   for (auto& block : blocks_) formats.Add(std::move(block));
 }
 

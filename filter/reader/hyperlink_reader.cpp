@@ -17,13 +17,11 @@ void KHyperlinkReader::OnBrtHLink(FieldCursor fields) {
   const auto range = XlsbRfxToHostRange(fields.Rfx());
   if (!range || fields.Overran()) return;
   const auto relationshipId = fields.ReadXLWideString();
-  Hyperlink link{
-      .address = source_.part.GetRelationTarget(relationshipId),
-      .location = fields.ReadXLWideString(),
-      // A user's texts, where a zero is one more character.
-      .tooltip = fields.ReadWholeXLWideString(),
-      .display = fields.ReadWholeXLWideString(),
-  };
+  Hyperlink link{.address = source_.part.GetRelationTarget(relationshipId),
+                 .location = fields.ReadXLWideString()};
+  // A user's texts, where a zero is one more character.
+  link.SetTooltip(fields.ReadWholeXLWideString());
+  link.display = fields.ReadWholeXLWideString();
   source_.sheet.Get<IHyperlinks>().AddCellLink(
       {*range, std::move(link), std::exchange(uid_, std::nullopt)});
 }

@@ -24,11 +24,13 @@ DataValidationDesc ReadDValFlags(u32 flags) {
 }
 
 void ReadTexts(FieldCursor& fields, DataValidationDesc& validation) {
+  ValidationTexts texts;
   for (size_t i = 0; i < std::size(kTexts); ++i) {
     auto text = fields.ReadXLNullableWideString();
     validation.emptyTextsAsRead[i] = text && text->empty();
-    validation.*kTexts[i] = std::move(text).value_or(WStr());
+    texts.*kTexts[i] = std::move(text).value_or(WStr());
   }
+  validation.SetTexts(texts);
 }
 
 /// The host takes only a floating-point constant for a date or a time.
@@ -78,6 +80,7 @@ void KValidationReader::OnBrtBeginDVals(FieldCursor fields) {
   box.top = stored.top;
   box.standardAsRead = stored;
   validations.SetPromptBox(box);
+  validations.Reserve(std::min<size_t>(fields.U32(), kMostValidationsReserved));
 }
 
 void KValidationReader::OnBeginDVals14(FieldCursor fields) {

@@ -170,7 +170,8 @@ void YqDomDgAdaptor::ImportClientDataFlags(const KVmlShape& source, AbstractShap
 
 void YqDomDgAdaptor::ImportVmlHyperlink(const KVmlShape& source, const AbstractShape& shape) const {
   if (source.href.empty()) return;
-  Hyperlink link{.tooltip = source.title};
+  Hyperlink link;
+  link.SetTooltip(source.title);
   if (source.href.starts_with(u'#')) {
     link.location = source.href.substr(1);
   } else {

@@ -173,7 +173,7 @@ void DrawingClientInterpret::FillHyperlink(const AbstractShape& shape, KVmlShape
   const auto* link = helper_.Sheet().Get<IHyperlinks>().FindShapeLink(shape);
   if (!link) return;
   target.href = link->location.empty() ? link->address : link->address + u'#' + link->location;
-  target.title = link->tooltip;
+  target.title = link->Tooltip();
 }
 
 }  // namespace xlsb

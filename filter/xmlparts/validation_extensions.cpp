@@ -117,7 +117,8 @@ std::map<WStrView, const ValidationExtension*> ExtensionsInUse(const IBook& book
   bool hasList = false;
   for (i32 index = 0; index < book.SheetCount(); ++index) {
     for (const auto& validation : std::as_const(book.Sheet(index)).Get<IValidations>().All()) {
-      if (!validation.extensionUuid.empty()) named.insert(validation.extensionUuid);
+      const auto& uuid = validation.Texts().extensionUuid;
+      if (!uuid.empty()) named.insert(uuid);
       hasList = hasList || validation.type == ValidationType::List;
     }
   }

@@ -9,7 +9,7 @@ namespace host {
 class Hyperlinks final : public IHyperlinks {
  public:
   void AddCellLink(CellHyperlink link) override { cellLinks_.push_back(std::move(link)); }
-  std::span<const CellHyperlink> CellLinks() const override { return cellLinks_; }
+  const std::deque<CellHyperlink>& CellLinks() const override { return cellLinks_; }
 
   void SetShapeLink(const drawing::AbstractShape& shape, Hyperlink link) override {
     shapeLinks_[&shape] = std::move(link);
@@ -23,7 +23,7 @@ class Hyperlinks final : public IHyperlinks {
   }
 
  private:
-  std::vector<CellHyperlink> cellLinks_;
+  std::deque<CellHyperlink> cellLinks_;
   std::unordered_map<const drawing::AbstractShape*, Hyperlink> shapeLinks_;
 };
 

@@ -31,6 +31,7 @@ class ConditionalFormats final : public IConditionalFormats {
   void Add(ConditionalFormat format) override {
     if (!format.ranges.empty() && !format.rules.empty()) formats_.push_back(std::move(format));
   }
+  void Reserve(size_t count) override { formats_.reserve(formats_.size() + count); }
 
  private:
   std::vector<ConditionalFormat> formats_;

@@ -34,6 +34,7 @@ class Validations final : public IValidations {
  public:
   std::span<const DataValidationDesc> All() const override { return items_; }
   void Add(DataValidationDesc item) override { items_.push_back(std::move(item)); }
+  void Reserve(size_t count) override { items_.reserve(items_.size() + count); }
 
   const ValidationPromptBox& PromptBox() const override { return box_; }
   void SetPromptBox(const ValidationPromptBox& box) override { box_ = box; }

@@ -4,7 +4,10 @@
 #include "filter/core/biff12/record_types.h"
 #include "platform/text.h"
 #include "sdk/conditional_formats.h"
+#include "sdk/hyperlinks.h"
 #include "sdk/names.h"
+#include "sdk/sheet_views.h"
+#include "sdk/validations.h"
 #include "tests/memory/counted_memory.h"
 #include "tests/support/round_trip.h"
 #include "tests/support/styles_fixture.h"
@@ -89,6 +92,77 @@ TEST(SheetMemory, ConditionalFormatsTakeNoRoomForFormatsTheyShare) {
               format == 0);
     EXPECT_LT(peak / kBlocks, 1'700u) << format;
   }
+}
+
+// A validation of a list and no texts, some 70 bytes in its part, took 1.2 KB to open: room for
+// texts that it lacks, in a list that grew by doubling although its block says how many follow.
+TEST(SheetMemory, ValidationsTakeNoRoomForTextsTheyLack) {
+  // Just past a power of two, where a list that doubles holds the most room that it does not use.
+  constexpr int kValidations = 4'100;
+  Records records = {Record{BrtBeginDVals}.U16(0).U32(0).U32(0).U32(0).U32(kValidations)};
+  for (int i = 0; i < kValidations; ++i) {
+    // The four texts absent, and the list's formula a range of another column.
+    records.push_back(
+        Record{BrtDVal}
+            .U32(0x000C0103)
+            .U32(1)
+            .Rfx(i, i, 0, 0)
+            .Raw("ffffffff ffffffff ffffffff ffffffff 0d000000 25 00000000 1a000000 f300 f300"
+                 "00000000 00000000 00000000"));
+  }
+  records.push_back(Record{BrtEndDVals});
+  const auto package = MakePackage({.sheets = {{.after = records}}});
+  std::unique_ptr<host::Book> book;
+  const auto openPeak = PeakOf([&] { book = Open(package); });
+  ASSERT_EQ(book->Sheet(0).Get<IValidations>().All().size(), size_t{kValidations});
+  const auto savePeak = PeakOf([&] { Save(*book); });
+  EXPECT_LT(openPeak / kValidations, 700u);
+  EXPECT_LT(savePeak / kValidations, 400u);
+}
+
+// A link into the book with no tooltip, some 40 bytes in its part, took 850 bytes to open: room
+// for texts that it lacks, in a list that copied them all each time it grew.
+TEST(SheetMemory, HyperlinksTakeNoRoomForTextsTheyLack) {
+  constexpr int kLinks = 4'100;
+  Records records;
+  for (int i = 0; i < kLinks; ++i) {
+    records.push_back(
+        Record{BrtHLink}.Rfx(i, i, 0, 0).Text(u"").Text(u"S1!A1").Text(u"").Text(u"x"));
+  }
+  const auto package = MakePackage({.sheets = {{.after = records}}});
+  std::unique_ptr<host::Book> book;
+  const auto peak = PeakOf([&] { book = Open(package); });
+  ASSERT_EQ(book->Sheet(0).Get<IHyperlinks>().CellLinks().size(), size_t{kLinks});
+  EXPECT_LT(peak / kLinks, 500u);
+}
+
+// A save copied a selection to find its active range, and wrote its ranges into a buffer that
+// doubled, zeroed, as it grew, and kept that room for the rest of the part.
+TEST(SheetMemory, ASelectionOfManyRangesIsSavedWithoutCopies) {
+  // What a save takes beyond a selection of one range, for each range more.
+  const auto savePeak = [](int ranges) {
+    auto selection = Record{BrtSel}.U32(3).U32(0).U32(0).U32(0).U32(ranges);
+    for (int i = 0; i < ranges; ++i) selection.Rfx(2 * i, 2 * i, 0, 0);
+    const auto view = Record{BrtBeginWsView}
+                          .U16(0x039C)
+                          .U32(0)
+                          .U32(0)
+                          .U32(0)
+                          .U32(64)
+                          .U16(100)
+                          .U16(0)
+                          .U16(0)
+                          .U16(0)
+                          .U32(0);
+    const Records views = {{BrtBeginWsViews}, view, selection, {BrtEndWsView}, {BrtEndWsViews}};
+    const auto book = Open(MakePackage({.sheets = {{.before = views}}}));
+    EXPECT_EQ(book->Sheet(0).Get<ISheetViews>().All()[0].selection.ranges.size(), size_t(ranges));
+    return PeakOf([&] { Save(*book); });
+  };
+  constexpr int kRanges = 50'000;
+  const auto base = savePeak(1);
+  // Some 70 bytes: the range in the record, the part and the saved package. It was 79.
+  EXPECT_LT((savePeak(kRanges) - base) / kRanges, 75u);
 }
 
 // Names with a short formula each, and a comment on one in a hundred.

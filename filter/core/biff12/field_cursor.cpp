@@ -33,7 +33,9 @@ WStr FieldCursor::ReadLPWideString() {
 
 RangeList FieldCursor::ValidRanges() {
   RangeList ranges;
-  for (auto count = Count(kRfxSize); count > 0; --count) {
+  auto count = Count(kRfxSize);
+  ranges.reserve(count);
+  for (; count > 0; --count) {
     if (const auto range = Rfx(); range.IsValid()) ranges.push_back(range);
   }
   return ranges;

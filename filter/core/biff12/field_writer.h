@@ -27,6 +27,9 @@ class BasicFieldWriter {
 
   /// A count and that many RfX.
   Self& Ranges(std::span<const CellRange> ranges) {
+    // A list may be very long, as a selection of many ranges is: room for it at once, and for the
+    // longest size that a record's header can take, so that the buffer is not doubled around it.
+    Reserve(sizeof(u32) + ranges.size() * 4 * sizeof(i32) + kLongestHeader);
     U32(ranges.size());
     for (const auto& range : ranges) Rfx(range);
     return Chain();
@@ -62,6 +65,10 @@ class BasicFieldWriter {
   void Clear() { size_ = start_; }
 
  protected:
+  void Reserve(size_t count) {
+    if (size_ + count > bytes_.size()) bytes_.resize(size_ + count);
+  }
+
   u8* Extend(size_t count) {
     size_ += count;
     if (size_ > bytes_.size()) [[unlikely]] {
@@ -77,6 +84,7 @@ class BasicFieldWriter {
 
  private:
   static constexpr size_t kLongestShortString = 0xFFFE;
+  static constexpr size_t kLongestHeader = 6;
 
   Self& Chain() { return static_cast<Self&>(*this); }
 

@@ -24,7 +24,9 @@ std::optional<CellRange> XlsbRfxToHostRange(CellRange rfx) {
 
 std::optional<RangeList> ReadHostRanges(FieldCursor& fields) {
   RangeList ranges;
-  for (auto count = fields.Count(FieldCursor::kRfxSize); count > 0; --count) {
+  auto count = fields.Count(FieldCursor::kRfxSize);
+  ranges.reserve(count);
+  for (; count > 0; --count) {
     const auto range = XlsbRfxToHostRange(fields.Rfx());
     if (!range) return std::nullopt;
     ranges.push_back(*range);

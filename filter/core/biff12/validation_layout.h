@@ -34,6 +34,9 @@ inline constexpr u8 kLastImeMode = 10;
 
 /// BrtBeginDVals: the flags of the prompt box, its place, a reserved word and the count.
 inline constexpr size_t kBeginDValsSize = 18;
+/// Room made ahead for the validations that a file announces; beyond it, the list grows as it
+/// fills, so that a count that lies cannot ask for much.
+inline constexpr size_t kMostValidationsReserved = size_t{1} << 20;
 inline constexpr Flag kPromptBoxClosed{0};
 
 inline constexpr auto kErrorStyles = MakeMapping<u32, ValidationErrorStyle>({
@@ -60,9 +63,9 @@ inline constexpr std::pair<TokenVector DataValidationDesc::*, bool DataValidatio
         {&DataValidationDesc::formula2, &DataValidationDesc::formula2Volatile},
 };
 
-inline constexpr WStr DataValidationDesc::*kTexts[] = {
-    &DataValidationDesc::errorTitle, &DataValidationDesc::errorText,
-    &DataValidationDesc::promptTitle, &DataValidationDesc::promptText};
+inline constexpr WStr ValidationTexts::*kTexts[] = {
+    &ValidationTexts::errorTitle, &ValidationTexts::errorText, &ValidationTexts::promptTitle,
+    &ValidationTexts::promptText};
 static_assert(std::size(kTexts) ==
               std::tuple_size_v<decltype(DataValidationDesc::emptyTextsAsRead)>);
 

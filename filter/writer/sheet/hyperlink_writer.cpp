@@ -11,9 +11,9 @@ namespace xlsb {
 namespace {
 
 WStr RelationshipTargetOf(const Hyperlink& link, bool intoStorage) {
-  const bool takesAlternative = intoStorage && !link.alternativeAddress.empty();
+  const bool takesAlternative = intoStorage && !link.AlternativeAddress().empty();
   // An address keeps its escapes: a space or a line break in a mail's subject would not be one.
-  return takesAlternative ? link.alternativeAddress : link.address;
+  return takesAlternative ? link.AlternativeAddress() : link.address;
 }
 
 WStr Relate(const SheetTarget& target, const Hyperlink& link) {
@@ -32,7 +32,7 @@ void WriteHyperlinks(const SheetTarget& target) {
         .Rfx(range)
         .WriteXLWideString(Relate(target, link))
         .WriteXLWideString(link.location)
-        .WriteXLWideString(link.tooltip)
+        .WriteXLWideString(link.Tooltip())
         .WriteXLWideString(link.display)
         .EndRecord();
   }

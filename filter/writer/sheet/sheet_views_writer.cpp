@@ -71,17 +71,26 @@ ViewZooms RememberedZooms(const SheetView& view) {
 }
 
 /// An active cell that is not selected moves to the start of the last range.
-CellSelection WithActiveCellSelected(CellSelection selection) {
+/// Where the active cell of a selection stands, and which of its ranges holds it.
+struct ActivePlace {
+  CellAddress cell;
+  u32 range = 0;
+};
+
+ActivePlace PlaceAsKept(const CellSelection& selection) {
+  return {selection.activeCell, selection.activeRange};
+}
+
+/// Only the place, since a selection may hold very many ranges.
+ActivePlace PlaceWithActiveCellSelected(const CellSelection& selection) {
   const auto& ranges = selection.ranges;
   const auto holder = std::ranges::find_if(
       ranges, [&](const CellRange& range) { return range.Contains(selection.activeCell); });
   if (holder != ranges.end()) {
-    selection.activeRange = static_cast<u32>(holder - ranges.begin());
-  } else if (!ranges.empty()) {
-    selection.activeRange = 0;
-    selection.activeCell = ranges.back().TopLeft();
+    return {selection.activeCell, static_cast<u32>(holder - ranges.begin())};
   }
-  return selection;
+  if (!ranges.empty()) return {ranges.back().TopLeft(), 0};
+  return PlaceAsKept(selection);
 }
 
 void WritePane(KXlsbRecordWriter& out, const SheetView& view) {
@@ -100,24 +109,28 @@ void WritePane(KXlsbRecordWriter& out, const SheetView& view) {
       .EndRecord();
 }
 
-void WriteSelection(KXlsbRecordWriter& out, Pane pane, const CellSelection& selection) {
+void WriteSelection(KXlsbRecordWriter& out, Pane pane, const CellSelection& selection,
+                    ActivePlace place) {
   if (selection.ranges.empty()) return;
   out.BeginRecord(BrtSel)
       .U32(pane)
-      .I32(selection.activeCell.row)
-      .I32(selection.activeCell.column)
-      .U32(selection.activeRange)
+      .I32(place.cell.row)
+      .I32(place.cell.column)
+      .U32(place.range)
       .Ranges(selection.ranges)
       .EndRecord();
 }
 
 /// Those of the other panes stand where the file had them around that of the active pane.
-void WriteSelections(KXlsbRecordWriter& out, const SheetView& view, const CellSelection& active) {
+void WriteSelections(KXlsbRecordWriter& out, const SheetView& view, ActivePlace active) {
   const std::span<const PaneSelection> others = view.otherSelections;
   const auto before = std::min(view.activeSelectionPlace.value_or(others.size()), others.size());
-  for (const auto& [pane, selection] : others.first(before)) WriteSelection(out, pane, selection);
-  WriteSelection(out, ActivePaneToPnn(view), active);
-  for (const auto& [pane, selection] : others.subspan(before)) WriteSelection(out, pane, selection);
+  const auto writeOther = [&](const PaneSelection& other) {
+    WriteSelection(out, other.pane, other.selection, PlaceAsKept(other.selection));
+  };
+  for (const auto& other : others.first(before)) writeOther(other);
+  WriteSelection(out, ActivePaneToPnn(view), view.selection, active);
+  for (const auto& other : others.subspan(before)) writeOther(other);
 }
 
 u32 UserViewFlags(const CustomSheetView& custom) {
@@ -189,7 +202,7 @@ void KSheetViewsWriter::WriteView(const SheetView& view, size_t window) const {
       .U32(window)
       .EndRecord();
   WritePane(out_, view);
-  WriteSelections(out_, view, WithActiveCellSelected(view.selection));
+  WriteSelections(out_, view, PlaceWithActiveCellSelected(view.selection));
   if (window == 0) WritePivotSelections(view);
   out_.WriteEmptyRecord(BrtEndWsView);
 }
@@ -212,7 +225,7 @@ void KSheetViewsWriter::WriteCustomView(const CustomSheetView& custom) const {
   target_.env.ThrowIfCancelled();
   WriteUserShView(custom);
   WritePane(out_, custom.view);
-  WriteSelections(out_, custom.view, custom.view.selection);
+  WriteSelections(out_, custom.view, PlaceAsKept(custom.view.selection));
   if (custom.print) {
     WriteCustomViewPrintSettings(out_, *custom.print, target_.part,
                                  custom.withoutHeadersAndFooters);

@@ -37,12 +37,18 @@ Rule RuleOf(const DataValidationDesc& validation) {
   return {validation, validation.formula1, second};
 }
 
-std::vector<Rule> CollectRules(const SheetTarget& target, bool extended) {
-  std::vector<Rule> rules;
+/// Visits the rules of one kind in place, since a sheet may hold very many.
+template <class Visit>
+void ForEachRule(const SheetTarget& target, bool extended, Visit&& visit) {
   for (const auto& validation : target.sheet.Get<IValidations>().All()) {
-    if (const auto rule = RuleOf(validation); rule.IsExtended() == extended) rules.push_back(rule);
+    if (const auto rule = RuleOf(validation); rule.IsExtended() == extended) visit(rule);
   }
-  return rules;
+}
+
+size_t CountRules(const SheetTarget& target, bool extended) {
+  size_t count = 0;
+  ForEachRule(target, extended, [&](const Rule&) { ++count; });
+  return count;
 }
 
 /// On a sheet that has a name of its own, that name hides the book's of the same text.
@@ -92,8 +98,9 @@ void WriteUidOf(const SheetTarget& target, const Rule& rule) {
 }
 
 void WriteTexts(KXlsbRecordWriter& out, const DataValidationDesc& validation) {
+  const auto& texts = validation.Texts();
   for (size_t i = 0; i < std::size(kTexts); ++i) {
-    const auto& text = validation.*kTexts[i];
+    const auto& text = texts.*kTexts[i];
     if (text.empty() && validation.emptyTextsAsRead[i]) {
       out.WriteXLWideString(text);
     } else {
@@ -132,21 +139,21 @@ void WriteDVal14(const SheetTarget& target, const Rule& rule) {
 }  // namespace
 
 void WriteDataValidations(const SheetTarget& target) {
-  const auto rules = CollectRules(target, /*extended=*/false);
-  if (rules.empty()) return;
+  const auto count = CountRules(target, /*extended=*/false);
+  if (count == 0) return;
   const auto& box = target.sheet.Get<IValidations>().PromptBox();
   const auto& stored = box.standardAsRead;
   const auto flags = KeepUnowned(stored ? std::optional<u32>(stored->flags) : std::nullopt,
                                  kPromptBoxClosed.Mask(), kPromptBoxClosed.If(box.closed));
   target.out.BeginRecord(BrtBeginDVals).U16(static_cast<u16>(flags)).U32(box.left).U32(box.top);
-  target.out.U32(stored ? stored->reserved : 0).U32(rules.size()).EndRecord();
-  for (const auto& rule : rules) WriteDVal(target, rule);
+  target.out.U32(stored ? stored->reserved : 0).U32(count).EndRecord();
+  ForEachRule(target, /*extended=*/false, [&](const Rule& rule) { WriteDVal(target, rule); });
   target.out.WriteEmptyRecord(BrtEndDVals);
 }
 
 void WriteExtendedDataValidations(const SheetTarget& target) {
-  const auto rules = CollectRules(target, /*extended=*/true);
-  if (rules.empty()) return;
+  const auto count = CountRules(target, /*extended=*/true);
+  if (count == 0) return;
   const auto box = target.sheet.Get<IValidations>().PromptBox().extendedAsRead.value_or(
       ValidationPromptBox::Stored());
   WriteFutureBlock(target.out, frt_product::kExcel2010, [&] {
@@ -156,9 +163,9 @@ void WriteExtendedDataValidations(const SheetTarget& target) {
         .U32(box.left)
         .U32(box.top)
         .U32(box.reserved)
-        .U32(rules.size())
+        .U32(count)
         .EndRecord();
-    for (const auto& rule : rules) WriteDVal14(target, rule);
+    ForEachRule(target, /*extended=*/true, [&](const Rule& rule) { WriteDVal14(target, rule); });
     target.out.WriteEmptyRecord(BrtEndDVals14);
   });
 }

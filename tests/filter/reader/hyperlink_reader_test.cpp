@@ -35,8 +35,9 @@ TEST(Hyperlinks, LeaveTheBookThroughARelationship) {
 
 TEST(Hyperlinks, TakeTheirAlternativeAddressInsideAnotherDocument) {
   const auto book = Open(MakePackage());
-  book->Sheet(0).Get<IHyperlinks>().AddCellLink(
-      {{}, {.address = u"near.txt", .alternativeAddress = u"file:///C:/Data/near.txt"}});
+  Hyperlink link{.address = u"near.txt"};
+  link.SetExtras({.alternativeAddress = u"file:///C:/Data/near.txt"});
+  book->Sheet(0).Get<IHyperlinks>().AddCellLink({{}, std::move(link)});
   EXPECT_EQ(Save(*book).LinkOf(kSheetPart, u"rId1").target, "near.txt");
 
   const auto storage = StgCreateDocfile();

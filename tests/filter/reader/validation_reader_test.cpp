@@ -49,7 +49,7 @@ TEST(Validations, ComeBackAsTheyWere) {
   EXPECT_EQ(read.comparison, Comparison::NotBetween);
   EXPECT_EQ(read.errorStyle, ValidationErrorStyle::Warning);
   EXPECT_TRUE(read.allowBlank && !read.showList && read.showPrompt && !read.showError);
-  EXPECT_EQ(read.errorTitle + read.promptText, u"StopType");
+  EXPECT_EQ(read.Texts().errorTitle + read.Texts().promptText, u"StopType");
   EXPECT_EQ(read.formula2, TokenVector{IntegerToken{9}});
   EXPECT_EQ(book->Sheet(0).Get<IValidations>().PromptBox().left, 0x13Cu);
   EXPECT_EQ(Block(Save(*book).RecordsOf(kSheetPart), BrtBeginDVals, BrtEndDVals), records);

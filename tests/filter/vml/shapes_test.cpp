@@ -123,8 +123,9 @@ TEST(VmlShapes, APlainShapeKeepsItsTypeLinksAndScript) {
   EXPECT_EQ(shape.name, u"Go on");
   EXPECT_TRUE(shape.hidden);
   EXPECT_EQ(shape.script->language, drawing::ShapeScript::Language::VisualBasic);
-  EXPECT_EQ(*book->Sheet(0).Get<IHyperlinks>().FindShapeLink(shape),
-            (Hyperlink{.location = u"Sheet1!A1", .tooltip = u"Tip"}));
+  Hyperlink tipped{.location = u"Sheet1!A1"};
+  tipped.SetTooltip(u"Tip");
+  EXPECT_EQ(*book->Sheet(0).Get<IHyperlinks>().FindShapeLink(shape), tipped);
 
   const SavedVml vml(Save(*book));
   EXPECT_EQ(vml("concat(//v:shapetype/@path, //v:shape/@type, //v:shape/@href, //v:shape/@title)"),

@@ -134,7 +134,9 @@ TEST(ValidationExtensions, OfTheHostAreSavedInOrderWhenAValidationNamesThem) {
   const auto book = Open(MakePackage());
   for (const WStr uuid : {u"b", u"unused", u"a"}) book->Get<IValidationExtensions>().Add({uuid});
   for (const WStr uuid : {u"b", u"a", u"b"}) {
-    book->Sheet(0).Get<IValidations>().Add({.ranges = {CellRange{}}, .extensionUuid = uuid});
+    DataValidationDesc validation{.ranges = {CellRange{}}};
+    validation.SetTexts({.extensionUuid = uuid});
+    book->Sheet(0).Get<IValidations>().Add(std::move(validation));
   }
   const std::string list = R"(><list multiSupport="0" colorSupport="0"/></dvExt>)";
   EXPECT_THAT(Save(*book).TextOf(kFirstItem),
