@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include <isa-l/crc.h>
@@ -74,11 +75,13 @@ DeflatingStream::Piece DeflatingStream::DeflatePiece(const Bytes& input, size_t 
   }
 
   const auto content = ByteView(input).subspan(historySize);
-  Bytes output(content.size() + content.size() / 8 + kLeastRoom);
+  // Left unset, so that memory takes only the pages that the deflated bytes reach.
+  size_t room = content.size() + content.size() / 8 + kLeastRoom;
+  auto output = std::make_unique_for_overwrite<u8[]>(room);
   z.next_in = const_cast<u8*>(content.data());
   z.avail_in = static_cast<u32>(content.size());
-  z.next_out = output.data();
-  z.avail_out = static_cast<u32>(output.size());
+  z.next_out = output.get();
+  z.avail_out = static_cast<u32>(room);
   while (true) {
     const u64 before = u64{z.avail_in} + z.avail_out;
     if (isal_deflate(&z) != COMP_OK) Throw(STG_E_WRITEFAULT);
@@ -86,16 +89,18 @@ DeflatingStream::Piece DeflatingStream::DeflatePiece(const Bytes& input, size_t 
                            : z.avail_in == 0 && z.internal_state.state == ZSTATE_NEW_HDR;
     if (done) break;
     if (z.avail_out < kLeastRoom) {
-      output.resize(output.size() + kLeastRoom);
-      z.next_out = output.data() + z.total_out;
-      z.avail_out = static_cast<u32>(output.size() - z.total_out);
+      auto larger = std::make_unique_for_overwrite<u8[]>(room + kLeastRoom);
+      std::copy_n(output.get(), z.total_out, larger.get());
+      output = std::move(larger);
+      room += kLeastRoom;
+      z.next_out = output.get() + z.total_out;
+      z.avail_out = static_cast<u32>(room - z.total_out);
     } else if (u64{z.avail_in} + z.avail_out == before) {
       Throw(STG_E_WRITEFAULT);
     }
   }
-  output.resize(z.total_out);
-  output.shrink_to_fit();
-  return {std::move(output), content.size(), crc32_gzip_refl(0, content.data(), content.size())};
+  Bytes deflated(output.get(), output.get() + z.total_out);
+  return {std::move(deflated), content.size(), crc32_gzip_refl(0, content.data(), content.size())};
 }
 
 HRESULT DeflatingStream::Write(ByteView bytes, size_t& written) {

@@ -55,7 +55,23 @@ void KXlsbRecordWriter::EndRecord() {
     WriteGroups(WriteGroups(&bytes_[ended_], type_), bodySize);
   }
   ended_ = start_ = size_;
-  if (ended_ >= kEndedToWrite) WriteEnded();
+  if (ended_ >= kEndedToWrite && !keepsRecords_) WriteEnded();
+}
+
+KXlsbRecordWriter& KXlsbRecordWriter::WriteRecords(ByteView records) {
+  if (size_ != ended_) [[unlikely]]
+    Throw(E_UNEXPECTED);
+  // A large piece goes on as it is, rather than through the buffer.
+  if (records.size() >= kEndedToWrite && !keepsRecords_) {
+    WriteEnded();
+    if (!sink_) ThrowDiskIoError(STG_E_WRITEFAULT);
+    WriteStreamChunked(*sink_, records);
+    return *this;
+  }
+  Write(records);
+  ended_ = start_ = size_;
+  if (ended_ >= kEndedToWrite && !keepsRecords_) WriteEnded();
+  return *this;
 }
 
 void KXlsbRecordWriter::WriteEnded() {

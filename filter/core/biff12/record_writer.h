@@ -23,6 +23,9 @@ class KXlsbRecordWriter final : public BasicFieldWriter<KXlsbRecordWriter> {
   explicit KXlsbRecordWriter(OpenXmlPart& part);
   explicit KXlsbRecordWriter(IStream& stream) : sink_(&stream) {}
 
+  /// Keeps every record in memory, for Records; Finish fails.
+  KXlsbRecordWriter() : keepsRecords_(true) {}
+
   /// A record that was begun and not ended is dropped.
   KXlsbRecordWriter& BeginRecord(RecordType type) {
     type_ = type;
@@ -43,6 +46,15 @@ class KXlsbRecordWriter final : public BasicFieldWriter<KXlsbRecordWriter> {
 
   void WriteEmptyRecord(RecordType type) { BeginRecord(type).EndRecord(); }
 
+  /// Adds records that another writer ended, as they are. Not while a record is begun.
+  KXlsbRecordWriter& WriteRecords(ByteView records);
+
+  /// Of a writer that keeps its records: those ended so far.
+  std::span<u8> Records() { return std::span(bytes_).first(ended_); }
+
+  /// Of a writer that keeps its records: drops them, and keeps the memory for the next.
+  void ClearRecords() { ended_ = start_ = size_ = 0; }
+
   /// Writes out what is buffered, and finishes the part when there is one.
   void Finish();
 
@@ -61,6 +73,7 @@ class KXlsbRecordWriter final : public BasicFieldWriter<KXlsbRecordWriter> {
   size_t ended_ = 0;
   OpenXmlPart* part_ = nullptr;
   RecordType type_{};
+  bool keepsRecords_ = false;
 };
 
 }  // namespace xlsb

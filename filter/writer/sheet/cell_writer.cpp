@@ -30,7 +30,61 @@ u32 ArrayOwnedFlags(const StoredCell& anchor) {
   return cellAsRead ? 0 : cell_record::kArrayAlwaysCalculate.Mask();
 }
 
+inline KXlsbRecordWriter& BeginCellRecord(KXlsbRecordWriter& out, RecordType type, const Cell& cell,
+                                          u32 xf) {
+  return out.BeginRecord(type)
+      .I32(cell.address.column)
+      .U32(cell_record::kXfIndex.With(xf) | cell_record::kFlagsByte.With(cell.flagsByteAsRead));
+}
+
+void BeginNumberCell(KXlsbRecordWriter& out, const Cell& cell, double number) {
+  const auto xf = XfIndexOf(cell.format);
+  if (const auto rk = cell.wideNumber ? std::nullopt : EncodeRkNumber(number)) {
+    BeginCellRecord(out, BrtCellRk, cell, xf).U32(*rk);
+  } else {
+    BeginCellRecord(out, BrtCellReal, cell, xf).F64(number);
+  }
+}
+
+/// Of a shared string, with its index yet to come.
+void BeginTextCell(KXlsbRecordWriter& out, const IStrings& strings, const Cell& cell,
+                   const TextValue& text, u32 xf, u32 sharedIndex) {
+  if (!text.inCell) {
+    BeginCellRecord(out, BrtCellIsst, cell, xf).U32(sharedIndex);
+    return;
+  }
+  const RichText& string = strings.String(text.string);
+  if (text.richForm || !string.runs.empty()) {
+    WriteRichStr(BeginCellRecord(out, BrtCellRString, cell, xf), string);
+  } else {
+    BeginCellRecord(out, BrtCellSt, cell, xf).WriteXLWideString(string.text);
+  }
+}
+
 }  // namespace
+
+bool IsPlainCell(const StoredCell& cell) {
+  if (cell.formula) return false;
+  if (const auto* text = std::get_if<TextValue>(&cell.value)) return !text->quotePrefix;
+  return std::holds_alternative<double>(cell.value) || std::holds_alternative<bool>(cell.value) ||
+         std::holds_alternative<std::monostate>(cell.value);
+}
+
+std::optional<StringId> KPlainCellWriter::Write(const StoredCell& cell) {
+  std::optional<StringId> shared;
+  if (const auto* number = std::get_if<double>(&cell.value)) {
+    BeginNumberCell(out_, cell, WithoutNegativeZero(*number));
+  } else if (const auto* text = std::get_if<TextValue>(&cell.value)) {
+    if (!text->inCell) shared = text->string;
+    BeginTextCell(out_, strings_, cell, *text, XfIndexOf(cell.format), 0);
+  } else if (const auto* truth = std::get_if<bool>(&cell.value)) {
+    BeginCellRecord(out_, BrtCellBool, cell, XfIndexOf(cell.format)).U8(*truth);
+  } else {
+    BeginCellRecord(out_, BrtCellBlank, cell, XfIndexOf(cell.format));
+  }
+  out_.EndRecord();
+  return shared;
+}
 
 KCellWriter::KCellWriter(const SheetTarget& target)
     : env_(target.env),
@@ -40,30 +94,16 @@ KCellWriter::KCellWriter(const SheetTarget& target)
       sharedStrings_(env_.SharedStrings()),
       encoder_(env_) {}
 
-void KCellWriter::Write(std::span<const StoredCell> cells) {
-  // The table of a save's shared strings is left by the cache while the sheet streams past, and a
-  // row's strings come in no order. So their places are fetched before the row is written.
-  for (const auto& cell : cells) {
-    const auto* text = std::get_if<TextValue>(&cell.value);
-    if (text && !text->inCell) sharedStrings_.Prefetch(text->string);
+void KCellWriter::Write(const StoredCell& cell) {
+  if (cell.formula) {
+    WriteFormulaCell(cell);
+  } else {
+    WriteValueCell(cell);
   }
-  for (const auto& cell : cells) {
-    if (cell.formula) {
-      WriteFormulaCell(cell);
-    } else {
-      WriteValueCell(cell);
-    }
-  }
-}
-
-inline KXlsbRecordWriter& KCellWriter::BeginCell(RecordType type, const Cell& cell, u32 xf) {
-  return out_.BeginRecord(type)
-      .I32(cell.address.column)
-      .U32(cell_record::kXfIndex.With(xf) | cell_record::kFlagsByte.With(cell.flagsByteAsRead));
 }
 
 inline KXlsbRecordWriter& KCellWriter::BeginCell(RecordType type, const Cell& cell) {
-  return BeginCell(type, cell, XfIndexOf(cell.format));
+  return BeginCellRecord(out_, type, cell, XfIndexOf(cell.format));
 }
 
 std::optional<u32> KCellWriter::AddRichValue(const StoredCell& cell) {
@@ -87,7 +127,7 @@ void KCellWriter::BeginErrorCell(RecordType type, const StoredCell& cell) {
 
 void KCellWriter::WriteValueCell(const StoredCell& cell) {
   if (const auto* number = std::get_if<double>(&cell.value)) {
-    BeginNumberCell(cell, WithoutNegativeZero(*number));
+    BeginNumberCell(out_, cell, WithoutNegativeZero(*number));
   } else if (const auto* text = std::get_if<TextValue>(&cell.value)) {
     BeginTextCell(cell, *text);
   } else if (const auto* truth = std::get_if<bool>(&cell.value)) {
@@ -100,27 +140,11 @@ void KCellWriter::WriteValueCell(const StoredCell& cell) {
   out_.EndRecord();
 }
 
-void KCellWriter::BeginNumberCell(const Cell& cell, double number) {
-  if (const auto rk = cell.wideNumber ? std::nullopt : EncodeRkNumber(number)) {
-    BeginCell(BrtCellRk, cell).U32(*rk);
-  } else {
-    BeginCell(BrtCellReal, cell).F64(number);
-  }
-}
-
 void KCellWriter::BeginTextCell(const Cell& cell, const TextValue& text) {
   const auto cellXf = XfIndexOf(cell.format);
   const auto xf = text.quotePrefix ? env_.StyleTables().XfIndexForFormat(cellXf) : cellXf;
-  if (!text.inCell) {
-    BeginCell(BrtCellIsst, cell, xf).U32(sharedStrings_.GetIndex(text.string));
-    return;
-  }
-  const RichText& string = strings_.String(text.string);
-  if (text.richForm || !string.runs.empty()) {
-    WriteRichStr(BeginCell(BrtCellRString, cell, xf), string);
-  } else {
-    BeginCell(BrtCellSt, cell, xf).WriteXLWideString(string.text);
-  }
+  const auto sharedIndex = text.inCell ? 0 : sharedStrings_.GetIndex(text.string);
+  xlsb::BeginTextCell(out_, strings_, cell, text, xf, sharedIndex);
 }
 
 void KCellWriter::WriteFormulaCell(const StoredCell& cell) {

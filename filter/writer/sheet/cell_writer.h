@@ -12,21 +12,41 @@ class KSstTable;
 /// The XF of a cell, row or column.
 constexpr u32 XfIndexOf(FormatId format) { return format == kNoFormat ? 0 : format; }
 
-/// Writes the records of cells, and enters their strings in the table of the save.
+/// A plain cell needs nothing of the save's tables but the index of a shared string, so its
+/// records can be made apart from the other cells' and joined to them in order: a number, a truth,
+/// a blank, or a text without a quote prefix.
+bool IsPlainCell(const StoredCell& cell);
+
+/// Writes the records of plain cells, on any thread. A shared string's index is left to the
+/// caller, which numbers the strings in the order of their cells.
+class KPlainCellWriter {
+ public:
+  KPlainCellWriter(KXlsbRecordWriter& out, const IStrings& strings)
+      : out_(out), strings_(strings) {}
+
+  /// For a cell of a shared string, the string, whose index is to take the place of the last four
+  /// bytes written.
+  std::optional<StringId> Write(const StoredCell& cell);
+
+ private:
+  KXlsbRecordWriter& out_;
+  const IStrings& strings_;
+};
+
+/// Writes the records of cells, and enters their strings, formats, values and formulas in the
+/// tables of the save.
 class KCellWriter {
  public:
   explicit KCellWriter(const SheetTarget& target);
 
-  void Write(std::span<const StoredCell> cells);
+  void Write(const StoredCell& cell);
 
  private:
-  KXlsbRecordWriter& BeginCell(RecordType type, const Cell& cell, u32 xf);
   KXlsbRecordWriter& BeginCell(RecordType type, const Cell& cell);
   std::optional<u32> AddRichValue(const StoredCell& cell);
   void BeginErrorCell(RecordType type, const StoredCell& cell);
 
   void WriteValueCell(const StoredCell& cell);
-  void BeginNumberCell(const Cell& cell, double number);
   void BeginTextCell(const Cell& cell, const TextValue& text);
 
   void WriteFormulaCell(const StoredCell& cell);

@@ -22,16 +22,24 @@ class KSheetDataWriter {
 
  private:
   class RowsWithCells;
+  struct Band;
 
   void WriteColInfo(const LineRun& columns);
-  void WriteUnsetRowsBefore(i32 end, RowsWithCells& rows);
-  void WriteRow(const LineInfo& row, RowsWithCells& rows);
-  void WriteRowHeader(i32 index, const LineInfo& row, std::span<const StoredCell> cells);
+
+  /// On a job thread.
+  void WriteBand(Band& band, std::span<const LineRun> runs) const;
+  void WriteUnsetRowsBefore(i32 end, Band& band, RowsWithCells& rows) const;
+  void WriteRow(const LineInfo& row, Band& band, RowsWithCells& rows) const;
+  static void WriteRowHeader(KXlsbRecordWriter& out, i32 index, const LineInfo& row,
+                             std::span<const StoredCell> cells);
+
+  void JoinBand(Band& band);
 
   const SheetTarget& target_;
   KXlsbRecordWriter& out_;
   const ISheetLayout& layout_;
   const ICells& cells_;
+  const IStrings& strings_;
   KCellWriter cellWriter_;
 };
 
