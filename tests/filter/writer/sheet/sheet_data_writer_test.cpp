@@ -1,5 +1,9 @@
+#include <bit>
+#include <unordered_map>
+
 #include <gmock/gmock.h>
 
+#include "platform/text.h"
 #include "sdk/cells.h"
 #include "sdk/sheet_layout.h"
 #include "sdk/strings.h"
@@ -21,6 +25,78 @@ class SheetDataWriter : public testing::Test {
   ICells& cells_ = sheet_.Get<ICells>();
   ISheetLayout& layout_ = sheet_.Get<ISheetLayout>();
 };
+
+/// A sheet of so many rows that they are written in bands on several threads, with a run of set
+/// rows across the bands, rows without cells inside and outside it, shared strings used in no
+/// order, and formulas, which enter the tables of the save, among the other cells.
+class LargeSheetData : public SheetDataWriter {
+ protected:
+  static constexpr i32 kRows = 30'000;
+  static constexpr i32 kSetFirst = 1'000;
+  static constexpr i32 kSetLast = 20'999;
+  static constexpr u32 kTexts = 997;
+
+  static bool HasCells(i32 row) { return row % 7 != 3; }
+  static bool HasFormula(i32 row) { return row % 5 == 0; }
+  static u32 TextOf(i32 row) { return static_cast<u32>(row) * 7919 % kTexts; }
+  static WStr Text(u32 text) { return u"text " + FromUtf8(std::to_string(text)); }
+
+  void SetUp() override {
+    auto& strings = book_.Get<IStrings>();
+    for (u32 text = 0; text < kTexts; ++text) ids_.push_back(strings.Identify({Text(text)}));
+    layout_.SetRows({kSetFirst, kSetLast, {.size = 500, .customSize = true}});
+    for (i32 row = 0; row < kRows; ++row) {
+      if (!HasCells(row)) continue;
+      cells_.SetCell({{row, 0}, TextValue{ids_[TextOf(row)]}});
+      cells_.SetCell({{row, 1}, static_cast<double>(row)});
+      if (HasFormula(row)) cells_.SetFormulaCell({{row, 2}, 2.0}, TokenVector{IntegerToken{2}});
+    }
+  }
+
+  std::vector<StringId> ids_;
+};
+
+TEST_F(LargeSheetData, ComesOutInOrderWithItsStringsNumberedByFirstUse) {
+  Records expected{{BrtBeginSheetData}};
+  std::unordered_map<u32, u32> itemOfText;
+  Records items;
+  u32 uses = 0;
+  for (i32 row = 0; row < kRows; ++row) {
+    const bool set = row >= kSetFirst && row <= kSetLast;
+    if (!HasCells(row) && !set) continue;
+    auto header =
+        Record{BrtRowHdr}.U32(row).Raw(set ? "00000000 f401 0020 00" : "00000000 2c01 0000 00");
+    if (!HasCells(row)) {
+      expected.push_back(header.U32(0));
+      continue;
+    }
+    expected.push_back(header.U32(1).U32(0).U32(HasFormula(row) ? 2 : 1));
+    ++uses;
+    const auto [item, added] = itemOfText.try_emplace(TextOf(row), items.size());
+    if (added) items.push_back(StringItem(Text(TextOf(row))));
+    expected.push_back(CellRecord(BrtCellIsst, 0).U32(item->second));
+    // Whole numbers this small are exact in the short form of a double.
+    const auto number = std::bit_cast<u64>(static_cast<double>(row)) >> 32;
+    expected.push_back(CellRecord(BrtCellRk, 1).U32(static_cast<u32>(number)));
+    if (HasFormula(row)) expected.push_back(FormulaCell(2, 2, "1e 0200"));
+  }
+  expected.push_back({BrtEndSheetData});
+
+  const auto saved = Save(book_);
+  const auto data = Block(saved.RecordsOf(kSheetPart), BrtBeginSheetData, BrtEndSheetData);
+  ASSERT_EQ(data.size(), expected.size());
+  for (size_t at = 0; at < data.size(); ++at) ASSERT_EQ(data[at], expected[at]) << "record " << at;
+
+  EXPECT_EQ(
+      saved.RecordsOf(kSharedStringsPart),
+      Records{Record{BrtBeginSst}.U32(uses).U32(items.size())} + items + Records{{BrtEndSst}});
+}
+
+TEST_F(LargeSheetData, ACellThatFailsOnAnotherThreadFailsTheSave) {
+  constexpr StringId kUnknownString = 100'000;
+  cells_.SetCell({{kRows - 2, 5}, TextValue{.string = kUnknownString, .inCell = true}});
+  EXPECT_EQ(ResultOf([&] { Save(book_); }), E_INVALIDARG);
+}
 
 TEST_F(SheetDataWriter, AnEmptySheetHasNoEmptyBlocksOrParts) {
   const auto saved = Save(book_);
