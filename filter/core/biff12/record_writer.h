@@ -42,7 +42,20 @@ class KXlsbRecordWriter final : public BasicFieldWriter<KXlsbRecordWriter> {
   /// A formula in the header of a future record: its flags, then cce, cb, rgce, rgcb.
   KXlsbRecordWriter& WriteFormulaWithPrefix(const XlsbFormulaBuffer& formula);
 
-  void EndRecord();
+  void EndRecord() {
+    // Most records have a type and a size of one group each.
+    constexpr auto kOneGroup = record_header::kGroup.Mask();
+    const auto bodySize = size_ - start_;
+    if (start_ != ended_ && type_ <= kOneGroup && bodySize <= kOneGroup) [[likely]] {
+      bytes_[ended_] = static_cast<u8>(type_);
+      bytes_[ended_ + 1] = static_cast<u8>(bodySize);
+      ended_ = start_ = size_;
+      if (ended_ >= kEndedToWrite && !keepsRecords_) [[unlikely]]
+        WriteEnded();
+      return;
+    }
+    EndLongRecord();
+  }
 
   void WriteEmptyRecord(RecordType type) { BeginRecord(type).EndRecord(); }
 
@@ -65,7 +78,10 @@ class KXlsbRecordWriter final : public BasicFieldWriter<KXlsbRecordWriter> {
     return count;
   }
 
+  static constexpr size_t kEndedToWrite = 64 * 1024;
+
   static u8* WriteGroups(u8* out, size_t value);
+  void EndLongRecord();
   void WriteEnded();
 
   ComPtr<IStream> sink_;

@@ -8,7 +8,6 @@
 #include "filter/core/biff12/stored_number.h"
 #include "filter/writer/metadata_writer.h"
 #include "filter/writer/rich_string.h"
-#include "filter/writer/sheet/sst_table.h"
 #include "filter/writer/style_tables.h"
 #include "filter/writer/writer_env.h"
 #include "filter/xmlparts/data_types_writer.h"
@@ -48,9 +47,9 @@ void BeginNumberCell(KXlsbRecordWriter& out, const Cell& cell, double number) {
 
 /// Of a shared string, with its index yet to come.
 void BeginTextCell(KXlsbRecordWriter& out, const IStrings& strings, const Cell& cell,
-                   const TextValue& text, u32 xf, u32 sharedIndex) {
+                   const TextValue& text, u32 xf) {
   if (!text.inCell) {
-    BeginCellRecord(out, BrtCellIsst, cell, xf).U32(sharedIndex);
+    BeginCellRecord(out, BrtCellIsst, cell, xf).U32(0);
     return;
   }
   const RichText& string = strings.String(text.string);
@@ -76,7 +75,7 @@ std::optional<StringId> KPlainCellWriter::Write(const StoredCell& cell) {
     BeginNumberCell(out_, cell, WithoutNegativeZero(*number));
   } else if (const auto* text = std::get_if<TextValue>(&cell.value)) {
     if (!text->inCell) shared = text->string;
-    BeginTextCell(out_, strings_, cell, *text, XfIndexOf(cell.format), 0);
+    BeginTextCell(out_, strings_, cell, *text, XfIndexOf(cell.format));
   } else if (const auto* truth = std::get_if<bool>(&cell.value)) {
     BeginCellRecord(out_, BrtCellBool, cell, XfIndexOf(cell.format)).U8(*truth);
   } else {
@@ -86,20 +85,17 @@ std::optional<StringId> KPlainCellWriter::Write(const StoredCell& cell) {
   return shared;
 }
 
-KCellWriter::KCellWriter(const SheetTarget& target)
+KCellWriter::KCellWriter(const SheetTarget& target, KXlsbRecordWriter& out)
     : env_(target.env),
-      out_(target.out),
+      out_(out),
       cells_(target.sheet.Get<ICells>()),
       strings_(env_.Book().Get<IStrings>()),
-      sharedStrings_(env_.SharedStrings()),
       encoder_(env_) {}
 
-void KCellWriter::Write(const StoredCell& cell) {
-  if (cell.formula) {
-    WriteFormulaCell(cell);
-  } else {
-    WriteValueCell(cell);
-  }
+std::optional<StringId> KCellWriter::Write(const StoredCell& cell) {
+  if (!cell.formula) return WriteValueCell(cell);
+  WriteFormulaCell(cell);
+  return std::nullopt;
 }
 
 inline KXlsbRecordWriter& KCellWriter::BeginCell(RecordType type, const Cell& cell) {
@@ -125,10 +121,12 @@ void KCellWriter::BeginErrorCell(RecordType type, const StoredCell& cell) {
   BeginCell(type, cell).U8(ErrorToBErr(error ? error->code : ErrorCode::Value));
 }
 
-void KCellWriter::WriteValueCell(const StoredCell& cell) {
+std::optional<StringId> KCellWriter::WriteValueCell(const StoredCell& cell) {
+  std::optional<StringId> shared;
   if (const auto* number = std::get_if<double>(&cell.value)) {
     BeginNumberCell(out_, cell, WithoutNegativeZero(*number));
   } else if (const auto* text = std::get_if<TextValue>(&cell.value)) {
+    if (!text->inCell) shared = text->string;
     BeginTextCell(cell, *text);
   } else if (const auto* truth = std::get_if<bool>(&cell.value)) {
     BeginCell(BrtCellBool, cell).U8(*truth);
@@ -138,13 +136,13 @@ void KCellWriter::WriteValueCell(const StoredCell& cell) {
     BeginErrorCell(BrtCellError, cell);
   }
   out_.EndRecord();
+  return shared;
 }
 
 void KCellWriter::BeginTextCell(const Cell& cell, const TextValue& text) {
   const auto cellXf = XfIndexOf(cell.format);
   const auto xf = text.quotePrefix ? env_.StyleTables().XfIndexForFormat(cellXf) : cellXf;
-  const auto sharedIndex = text.inCell ? 0 : sharedStrings_.GetIndex(text.string);
-  xlsb::BeginTextCell(out_, strings_, cell, text, xf, sharedIndex);
+  xlsb::BeginTextCell(out_, strings_, cell, text, xf);
 }
 
 void KCellWriter::WriteFormulaCell(const StoredCell& cell) {

@@ -7,8 +7,6 @@
 
 namespace xlsb {
 
-class KSstTable;
-
 /// The XF of a cell, row or column.
 constexpr u32 XfIndexOf(FormatId format) { return format == kNoFormat ? 0 : format; }
 
@@ -33,20 +31,23 @@ class KPlainCellWriter {
   const IStrings& strings_;
 };
 
-/// Writes the records of cells, and enters their strings, formats, values and formulas in the
-/// tables of the save.
+/// Writes the records of cells, and enters their formats, values and formulas in the tables of
+/// the save, so cells are written in order. A shared string's index is left to the caller, as of
+/// a plain cell.
 class KCellWriter {
  public:
-  explicit KCellWriter(const SheetTarget& target);
+  KCellWriter(const SheetTarget& target, KXlsbRecordWriter& out);
 
-  void Write(const StoredCell& cell);
+  /// For a cell of a shared string, the string, whose index is to take the place of the last four
+  /// bytes written.
+  std::optional<StringId> Write(const StoredCell& cell);
 
  private:
   KXlsbRecordWriter& BeginCell(RecordType type, const Cell& cell);
   std::optional<u32> AddRichValue(const StoredCell& cell);
   void BeginErrorCell(RecordType type, const StoredCell& cell);
 
-  void WriteValueCell(const StoredCell& cell);
+  std::optional<StringId> WriteValueCell(const StoredCell& cell);
   void BeginTextCell(const Cell& cell, const TextValue& text);
 
   void WriteFormulaCell(const StoredCell& cell);
@@ -59,7 +60,6 @@ class KCellWriter {
   KXlsbRecordWriter& out_;
   const ICells& cells_;
   const IStrings& strings_;
-  KSstTable& sharedStrings_;
   KXlsbFormulaEncoder encoder_;
   TokenVector tokens_;
 };

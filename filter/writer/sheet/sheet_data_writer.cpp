@@ -49,6 +49,10 @@ ColumnSpans SpansOf(std::span<const StoredCell> cells) {
   return result;
 }
 
+void SetSharedIndex(std::span<u8> records, size_t offset, u32 index) {
+  std::memcpy(&records[offset], &index, sizeof index);
+}
+
 template <class T>
 T TakeLast(std::vector<T>& items) {
   auto last = std::move(items.back());
@@ -98,14 +102,24 @@ struct KSheetDataWriter::Band {
     bool held = false;
   };
 
+  /// Where the records of a held cell end among those of the band's held cells.
+  struct HeldRecords {
+    size_t end = 0;
+    /// Whose index is to take the place of the last four bytes.
+    std::optional<StringId> shared;
+  };
+
   i32 first = 0;
   i32 end = 0;
   std::unique_ptr<IRowCursor> rows;
 
   KXlsbRecordWriter records;
   std::vector<Mark> marks;
-  /// Cells whose records enter something in the tables of the save.
+  /// Cells whose records enter something in the tables of the save, and so are written in order
+  /// on the thread of the tables.
   std::vector<StoredCell> held;
+  Bytes heldRecords;
+  std::vector<HeldRecords> heldWritten;
   u32 rowsWithCells = 0;
 
   /// For the next rows, with the memory of these.
@@ -113,6 +127,8 @@ struct KSheetDataWriter::Band {
     records.ClearRecords();
     marks.clear();
     held.clear();
+    heldRecords.clear();
+    heldWritten.clear();
     rowsWithCells = 0;
   }
 };
@@ -123,7 +139,7 @@ KSheetDataWriter::KSheetDataWriter(const SheetTarget& target)
       layout_(target.sheet.Get<ISheetLayout>()),
       cells_(target.sheet.Get<ICells>()),
       strings_(target.env.Book().Get<IStrings>()),
-      cellWriter_(target) {}
+      cellWriter_(target, heldOut_) {}
 
 void KSheetDataWriter::WriteDimension() {
   out_.BeginRecord(BrtWsDim).Rfx(cells_.UsedRange().value_or(CellRange())).EndRecord();
@@ -179,8 +195,9 @@ void KSheetDataWriter::WriteColInfo(const LineRun& columns) {
       .EndRecord();
 }
 
-// Bands of rows are written on job threads while this thread joins them in order, and writes the
-// cells that enter something in the tables of the save, which number their entries in order.
+// Bands of rows are written on job threads; the cells that enter something in the tables of the
+// save, which number their entries in order, on one thread of tables, band after band; and this
+// thread joins them in order, and numbers the shared strings.
 void KSheetDataWriter::WriteSheetData() {
   out_.WriteEmptyRecord(BrtBeginSheetData);
   const auto runs = layout_.RowRuns();
@@ -190,8 +207,9 @@ void KSheetDataWriter::WriteSheetData() {
   std::deque<std::unique_ptr<Band>> bands;
   std::vector<std::unique_ptr<Band>> spare;
   std::deque<std::future<void>> running;
-  // Declared after what its jobs refer to, so that it waits for them first.
+  // Declared after what their jobs refer to, so that they wait for them first.
   KJobThreads jobs;
+  KJobThreads tables;
   i32 next = 0;
   i32 rowsPerBand = kFirstBandRows;
   u64 joinedBytes = 0;
@@ -202,7 +220,11 @@ void KSheetDataWriter::WriteSheetData() {
       band.first = next;
       band.end = next + std::min(rowsPerBand, end - next);
       band.rows = cells_.RowsFrom(next);
-      running.push_back(jobs.Run([this, &band, &runs] { WriteBand(band, runs); }));
+      auto written = jobs.Run([this, &band, &runs] { WriteBand(band, runs); }).share();
+      running.push_back(tables.Run([this, &band, written] {
+        written.get();
+        WriteHeldCells(band);
+      }));
       next = band.end;
     }
     running.front().get();
@@ -217,7 +239,10 @@ void KSheetDataWriter::WriteSheetData() {
     spare.push_back(std::move(band));
     const auto bytesPerRow = std::max<u64>(joinedBytes / joinedRows, 1);
     rowsPerBand = static_cast<i32>(std::clamp<u64>(kBandBytes / bytesPerRow, 1, kMostBandRows));
-    if (joinedBytes >= kBytesBeforeJobThreads) jobs.Start(kJobThreadCount);
+    if (joinedBytes >= kBytesBeforeJobThreads) {
+      jobs.Start(kJobThreadCount);
+      tables.Start(1);
+    }
   }
   out_.WriteEmptyRecord(BrtEndSheetData);
 }
@@ -259,6 +284,16 @@ void KSheetDataWriter::WriteRow(const LineInfo& row, Band& band, RowsWithCells& 
   rows.Advance();
 }
 
+void KSheetDataWriter::WriteHeldCells(Band& band) {
+  for (const auto& cell : band.held) {
+    const auto shared = cellWriter_.Write(cell);
+    band.heldWritten.push_back({heldOut_.Records().size(), shared});
+  }
+  const auto records = heldOut_.Records();
+  band.heldRecords.assign(records.begin(), records.end());
+  heldOut_.ClearRecords();
+}
+
 void KSheetDataWriter::JoinBand(Band& band) {
   target_.env.ThrowIfCancelled();
   if (auto* breakIo = target_.env.BreakIO()) {
@@ -274,14 +309,20 @@ void KSheetDataWriter::JoinBand(Band& band) {
       sharedStrings.Prefetch(marks[at + kMarksAhead].value);
     }
     const auto& mark = marks[at];
-    if (mark.held) {
-      out_.WriteRecords(records.subspan(joined, mark.offset - joined));
-      joined = mark.offset;
-      cellWriter_.Write(band.held[mark.value]);
-    } else {
-      const u32 index = sharedStrings.GetIndex(mark.value);
-      std::memcpy(&records[mark.offset], &index, sizeof index);
+    if (!mark.held) {
+      SetSharedIndex(records, mark.offset, sharedStrings.GetIndex(mark.value));
+      continue;
     }
+    out_.WriteRecords(records.subspan(joined, mark.offset - joined));
+    joined = mark.offset;
+    const auto first = mark.value == 0 ? 0 : band.heldWritten[mark.value - 1].end;
+    const auto& held = band.heldWritten[mark.value];
+    const auto heldRecords = std::span(band.heldRecords).subspan(first, held.end - first);
+    if (held.shared) {
+      SetSharedIndex(heldRecords, heldRecords.size() - sizeof(u32),
+                     sharedStrings.GetIndex(*held.shared));
+    }
+    out_.WriteRecords(heldRecords);
   }
   out_.WriteRecords(records.subspan(joined));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filter/core/biff12/record_writer.h"
 #include "filter/writer/sheet/cell_writer.h"
 #include "filter/writer/sheet/sheet_target.h"
 #include "sdk/cells.h"
@@ -33,6 +34,8 @@ class KSheetDataWriter {
   static void WriteRowHeader(KXlsbRecordWriter& out, i32 index, const LineInfo& row,
                              std::span<const StoredCell> cells);
 
+  /// On the thread of the tables.
+  void WriteHeldCells(Band& band);
   void JoinBand(Band& band);
 
   const SheetTarget& target_;
@@ -40,6 +43,8 @@ class KSheetDataWriter {
   const ISheetLayout& layout_;
   const ICells& cells_;
   const IStrings& strings_;
+  /// Of the held cells of one band at a time.
+  KXlsbRecordWriter heldOut_;
   KCellWriter cellWriter_;
 };
 
