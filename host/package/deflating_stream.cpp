@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include <isa-l/crc.h>
@@ -58,26 +59,45 @@ size_t MaxRunningPieces() {
 
 }  // namespace
 
+std::unique_ptr<DeflatingStream::Scratch> DeflatingStream::SharedMemory::TakeScratch() {
+  const std::lock_guard lock(mutex_);
+  if (scratch_.empty()) return std::make_unique<Scratch>();
+  auto taken = std::move(scratch_.back());
+  scratch_.pop_back();
+  return taken;
+}
+
+void DeflatingStream::SharedMemory::GiveScratch(std::unique_ptr<Scratch> scratch) {
+  const std::lock_guard lock(mutex_);
+  scratch_.push_back(std::move(scratch));
+}
+
 // Every piece but the last ends on a byte boundary, so the pieces join into one deflate stream.
-DeflatingStream::Piece DeflatingStream::DeflatePiece(const Bytes& input, size_t historySize,
-                                                     bool last) {
+DeflatingStream::Piece DeflatingStream::DeflatePiece(Bytes input, size_t historySize, bool last,
+                                                     SharedMemory& memory) {
+  auto scratch = memory.TakeScratch();
+  const ScopeExit giveBack([&] { memory.GiveScratch(std::move(scratch)); });
+  auto& level = scratch->level;
+  level.assign(kLevelBufferSize, 0);
   isal_zstream z{};
   isal_deflate_init(&z);
-  Bytes levelBuffer(kLevelBufferSize);
   z.level = kLevel;
-  z.level_buf = levelBuffer.data();
-  z.level_buf_size = levelBuffer.size();
+  z.level_buf = level.data();
+  z.level_buf_size = level.size();
   z.flush = SYNC_FLUSH;
   z.end_of_stream = last ? 1 : 0;
-  if (historySize > 0 &&
-      isal_deflate_set_dict(&z, const_cast<u8*>(input.data()), historySize) != COMP_OK) {
+  if (historySize > 0 && isal_deflate_set_dict(&z, input.data(), historySize) != COMP_OK) {
     Throw(E_OUTOFMEMORY);
   }
 
   const auto content = ByteView(input).subspan(historySize);
-  // Left unset, so that memory takes only the pages that the deflated bytes reach.
-  size_t room = content.size() + content.size() / 8 + kLeastRoom;
-  auto output = std::make_unique_for_overwrite<u8[]>(room);
+  auto& output = scratch->output;
+  auto& room = scratch->room;
+  if (room < content.size() + content.size() / 8 + kLeastRoom) {
+    room = content.size() + content.size() / 8 + kLeastRoom;
+    // Left unset, so that memory takes only the pages that the deflated bytes reach.
+    output = std::make_unique_for_overwrite<u8[]>(room);
+  }
   z.next_in = const_cast<u8*>(content.data());
   z.avail_in = static_cast<u32>(content.size());
   z.next_out = output.get();
@@ -100,7 +120,8 @@ DeflatingStream::Piece DeflatingStream::DeflatePiece(const Bytes& input, size_t 
     }
   }
   Bytes deflated(output.get(), output.get() + z.total_out);
-  return {std::move(deflated), content.size(), crc32_gzip_refl(0, content.data(), content.size())};
+  const auto crc = crc32_gzip_refl(0, content.data(), content.size());
+  return {std::move(deflated), content.size(), crc, std::move(input)};
 }
 
 HRESULT DeflatingStream::Write(ByteView bytes, size_t& written) {
@@ -126,15 +147,21 @@ HRESULT DeflatingStream::Read(std::span<u8> /*buffer*/, size_t& read) {
 }
 
 void DeflatingStream::StartPiece(bool last) {
+  if (running_.size() >= MaxRunningPieces()) CollectPiece();
   Bytes next;
   if (!last) {
+    // The memory of a piece that is done, whose pages are there already.
+    if (!spareInputs_.empty()) {
+      next = std::move(spareInputs_.back());
+      spareInputs_.pop_back();
+    }
     next.reserve(kWindowSize + kPieceSize);
     next.assign(input_.end() - kWindowSize, input_.end());
   }
-  if (running_.size() >= MaxRunningPieces()) CollectPiece();
   // The writer waits for the last piece anyway, so it may as well deflate that itself.
   const auto launch = last ? std::launch::deferred : std::launch::async;
-  running_.push_back(std::async(launch, DeflatePiece, std::move(input_), historySize_, last));
+  running_.push_back(
+      std::async(launch, DeflatePiece, std::move(input_), historySize_, last, std::ref(*memory_)));
   input_ = std::move(next);
   historySize_ = input_.size();
 }
@@ -142,6 +169,8 @@ void DeflatingStream::StartPiece(bool last) {
 void DeflatingStream::CollectPiece() {
   auto piece = running_.front().get();
   running_.pop_front();
+  piece.input.clear();
+  spareInputs_.push_back(std::move(piece.input));
   result_.crc = JoinCrcs(result_.crc, piece.crc, piece.size);
   result_.size += piece.size;
   held_ += piece.deflated.size();

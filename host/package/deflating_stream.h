@@ -2,6 +2,8 @@
 
 #include <deque>
 #include <future>
+#include <memory>
+#include <mutex>
 
 #include "platform/stream.h"
 
@@ -43,9 +45,29 @@ class DeflatingStream : public Implements<IStream> {
     Bytes deflated;
     size_t size;
     u32 crc;  // Of the piece alone.
+    /// Given back, for the memory.
+    Bytes input;
   };
 
-  static Piece DeflatePiece(const Bytes& input, size_t historySize, bool last);
+  /// What a piece works in, kept from piece to piece so that its pages are not made anew.
+  struct Scratch {
+    Bytes level;
+    std::unique_ptr<u8[]> output;
+    size_t room = 0;
+  };
+
+  /// Of the pieces of one stream, whichever thread they run on.
+  class SharedMemory {
+   public:
+    std::unique_ptr<Scratch> TakeScratch();
+    void GiveScratch(std::unique_ptr<Scratch> scratch);
+
+   private:
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Scratch>> scratch_;
+  };
+
+  static Piece DeflatePiece(Bytes input, size_t historySize, bool last, SharedMemory& memory);
 
   void StartPiece(bool last);
   void CollectPiece();
@@ -54,6 +76,9 @@ class DeflatingStream : public Implements<IStream> {
   // The end of the previous piece, which the next may refer to, and then the next.
   Bytes input_;
   size_t historySize_ = 0;
+  std::unique_ptr<SharedMemory> memory_ = std::make_unique<SharedMemory>();
+  std::vector<Bytes> spareInputs_;
+  // After the memory that its pieces use, so that it waits for them first.
   std::deque<std::future<Piece>> running_;
   Deflated result_;
   u64 held_ = 0;
