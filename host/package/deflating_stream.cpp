@@ -53,7 +53,7 @@ u32 JoinCrcs(u32 first, u32 second, u64 secondSize) {
 }
 
 size_t MaxRunningPieces() {
-  static const size_t count = std::clamp(std::thread::hardware_concurrency(), 1U, 4U);
+  static const size_t count = std::clamp(std::thread::hardware_concurrency(), 1U, 3U);
   return count;
 }
 
@@ -202,6 +202,10 @@ void DeflatingStream::Close() {
   if (std::exchange(closed_, true)) return;
   StartPiece(/*last=*/true);
   while (!running_.empty()) CollectPiece();
+  // The content stays until the package is written; what made it, not.
+  memory_.reset();
+  spareInputs_ = {};
+  input_ = {};
 }
 
 Deflated DeflatingStream::TakeResult() {
