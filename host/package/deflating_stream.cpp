@@ -169,8 +169,11 @@ void DeflatingStream::StartPiece(bool last) {
 void DeflatingStream::CollectPiece() {
   auto piece = running_.front().get();
   running_.pop_front();
-  piece.input.clear();
-  spareInputs_.push_back(std::move(piece.input));
+  // The next piece needs one, which is all that is worth keeping.
+  if (spareInputs_.empty()) {
+    piece.input.clear();
+    spareInputs_.push_back(std::move(piece.input));
+  }
   result_.crc = JoinCrcs(result_.crc, piece.crc, piece.size);
   result_.size += piece.size;
   held_ += piece.deflated.size();
