@@ -69,12 +69,12 @@ bool IsPlainCell(const StoredCell& cell) {
          std::holds_alternative<std::monostate>(cell.value);
 }
 
-std::optional<StringId> KPlainCellWriter::Write(const StoredCell& cell) {
-  std::optional<StringId> shared;
+bool KPlainCellWriter::Write(const StoredCell& cell) {
+  bool shared = false;
   if (const auto* number = std::get_if<double>(&cell.value)) {
     BeginNumberCell(out_, cell, WithoutNegativeZero(*number));
   } else if (const auto* text = std::get_if<TextValue>(&cell.value)) {
-    if (!text->inCell) shared = text->string;
+    shared = !text->inCell;
     BeginTextCell(out_, strings_, cell, *text, XfIndexOf(cell.format));
   } else if (const auto* truth = std::get_if<bool>(&cell.value)) {
     BeginCellRecord(out_, BrtCellBool, cell, XfIndexOf(cell.format)).U8(*truth);

@@ -22,9 +22,10 @@ class KPlainCellWriter {
   KPlainCellWriter(KXlsbRecordWriter& out, const IStrings& strings)
       : out_(out), strings_(strings) {}
 
-  /// For a cell of a shared string, the string, whose index is to take the place of the last four
-  /// bytes written.
-  std::optional<StringId> Write(const StoredCell& cell);
+  /// Whether the cell is of a shared string, whose index is to take the place of the last four
+  /// bytes written. A flag, not the string, since a result that came through memory in parts
+  /// would stall the caller on every cell.
+  bool Write(const StoredCell& cell);
 
  private:
   KXlsbRecordWriter& out_;

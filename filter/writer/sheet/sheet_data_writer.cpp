@@ -277,8 +277,9 @@ void KSheetDataWriter::WriteRow(const LineInfo& row, Band& band, RowsWithCells& 
       band.marks.push_back(
           {band.records.Records().size(), static_cast<u32>(band.held.size()), true});
       band.held.push_back(cell);
-    } else if (const auto shared = plain.Write(cell)) {
-      band.marks.push_back({band.records.Records().size() - sizeof(u32), *shared, false});
+    } else if (plain.Write(cell)) {
+      const auto shared = std::get<TextValue>(cell.value).string;
+      band.marks.push_back({band.records.Records().size() - sizeof(u32), shared, false});
     }
   }
   rows.Advance();
