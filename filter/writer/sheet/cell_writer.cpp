@@ -92,10 +92,10 @@ KCellWriter::KCellWriter(const SheetTarget& target, KXlsbRecordWriter& out)
       strings_(env_.Book().Get<IStrings>()),
       encoder_(env_) {}
 
-std::optional<StringId> KCellWriter::Write(const StoredCell& cell) {
+bool KCellWriter::Write(const StoredCell& cell) {
   if (!cell.formula) return WriteValueCell(cell);
   WriteFormulaCell(cell);
-  return std::nullopt;
+  return false;
 }
 
 inline KXlsbRecordWriter& KCellWriter::BeginCell(RecordType type, const Cell& cell) {
@@ -121,12 +121,12 @@ void KCellWriter::BeginErrorCell(RecordType type, const StoredCell& cell) {
   BeginCell(type, cell).U8(ErrorToBErr(error ? error->code : ErrorCode::Value));
 }
 
-std::optional<StringId> KCellWriter::WriteValueCell(const StoredCell& cell) {
-  std::optional<StringId> shared;
+bool KCellWriter::WriteValueCell(const StoredCell& cell) {
+  bool shared = false;
   if (const auto* number = std::get_if<double>(&cell.value)) {
     BeginNumberCell(out_, cell, WithoutNegativeZero(*number));
   } else if (const auto* text = std::get_if<TextValue>(&cell.value)) {
-    if (!text->inCell) shared = text->string;
+    shared = !text->inCell;
     BeginTextCell(cell, *text);
   } else if (const auto* truth = std::get_if<bool>(&cell.value)) {
     BeginCell(BrtCellBool, cell).U8(*truth);

@@ -39,16 +39,16 @@ class KCellWriter {
  public:
   KCellWriter(const SheetTarget& target, KXlsbRecordWriter& out);
 
-  /// For a cell of a shared string, the string, whose index is to take the place of the last four
-  /// bytes written.
-  std::optional<StringId> Write(const StoredCell& cell);
+  /// Whether the cell is of a shared string, whose index is to take the place of the last four
+  /// bytes written, as of a plain cell.
+  bool Write(const StoredCell& cell);
 
  private:
   KXlsbRecordWriter& BeginCell(RecordType type, const Cell& cell);
   std::optional<u32> AddRichValue(const StoredCell& cell);
   void BeginErrorCell(RecordType type, const StoredCell& cell);
 
-  std::optional<StringId> WriteValueCell(const StoredCell& cell);
+  bool WriteValueCell(const StoredCell& cell);
   void BeginTextCell(const Cell& cell, const TextValue& text);
 
   void WriteFormulaCell(const StoredCell& cell);

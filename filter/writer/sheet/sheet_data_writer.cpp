@@ -105,8 +105,8 @@ struct KSheetDataWriter::Band {
   /// Where the records of a held cell end among those of the band's held cells.
   struct HeldRecords {
     size_t end = 0;
-    /// Whose index is to take the place of the last four bytes.
-    std::optional<StringId> shared;
+    /// The cell is of a shared string, whose index is to take the place of the last four bytes.
+    bool shared = false;
   };
 
   i32 first = 0;
@@ -287,7 +287,7 @@ void KSheetDataWriter::WriteRow(const LineInfo& row, Band& band, RowsWithCells& 
 
 void KSheetDataWriter::WriteHeldCells(Band& band) {
   for (const auto& cell : band.held) {
-    const auto shared = cellWriter_.Write(cell);
+    const bool shared = cellWriter_.Write(cell);
     band.heldWritten.push_back({heldOut_.Records().size(), shared});
   }
   const auto records = heldOut_.Records();
@@ -320,8 +320,8 @@ void KSheetDataWriter::JoinBand(Band& band) {
     const auto& held = band.heldWritten[mark.value];
     const auto heldRecords = std::span(band.heldRecords).subspan(first, held.end - first);
     if (held.shared) {
-      SetSharedIndex(heldRecords, heldRecords.size() - sizeof(u32),
-                     sharedStrings.GetIndex(*held.shared));
+      const auto string = std::get<TextValue>(band.held[mark.value].value).string;
+      SetSharedIndex(heldRecords, heldRecords.size() - sizeof(u32), sharedStrings.GetIndex(string));
     }
     out_.WriteRecords(heldRecords);
   }

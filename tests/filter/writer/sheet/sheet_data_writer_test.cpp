@@ -28,7 +28,8 @@ class SheetDataWriter : public testing::Test {
 
 /// A sheet of so many rows that they are written in bands on several threads, with a run of set
 /// rows across the bands, rows without cells inside and outside it, shared strings used in no
-/// order, and formulas, which enter the tables of the save, among the other cells.
+/// order, and formulas and quote-prefixed shared strings, which enter the tables of the save, among
+/// the other cells.
 class LargeSheetData : public SheetDataWriter {
  protected:
   static constexpr i32 kRows = 30'000;
@@ -38,7 +39,9 @@ class LargeSheetData : public SheetDataWriter {
 
   static bool HasCells(i32 row) { return row % 7 != 3; }
   static bool HasFormula(i32 row) { return row % 5 == 0; }
+  static bool HasQuoted(i32 row) { return row % 11 == 4; }
   static u32 TextOf(i32 row) { return static_cast<u32>(row) * 7919 % kTexts; }
+  static u32 QuotedTextOf(i32 row) { return (static_cast<u32>(row) * 31 + 5) % kTexts; }
   static WStr Text(u32 text) { return u"text " + FromUtf8(std::to_string(text)); }
 
   void SetUp() override {
@@ -50,6 +53,10 @@ class LargeSheetData : public SheetDataWriter {
       cells_.SetCell({{row, 0}, TextValue{ids_[TextOf(row)]}});
       cells_.SetCell({{row, 1}, static_cast<double>(row)});
       if (HasFormula(row)) cells_.SetFormulaCell({{row, 2}, 2.0}, TokenVector{IntegerToken{2}});
+      if (HasQuoted(row)) {
+        cells_.SetCell(
+            {{row, 3}, TextValue{.string = ids_[QuotedTextOf(row)], .quotePrefix = true}});
+      }
     }
   }
 
@@ -57,6 +64,15 @@ class LargeSheetData : public SheetDataWriter {
 };
 
 TEST_F(LargeSheetData, ComesOutInOrderWithItsStringsNumberedByFirstUse) {
+  const auto saved = Save(book_);
+  const auto data = Block(saved.RecordsOf(kSheetPart), BrtBeginSheetData, BrtEndSheetData);
+  // The format that the save made for a quote prefix, as its first such cell has it.
+  const auto quoted = std::ranges::find_if(data, [](const Record& record) {
+    return record.type == BrtCellIsst && record.body.at(0) == 3;
+  });
+  ASSERT_NE(quoted, data.end());
+  const u32 quotedXf = quoted->body.at(4);
+
   Records expected{{BrtBeginSheetData}};
   std::unordered_map<u32, u32> itemOfText;
   Records items;
@@ -70,20 +86,24 @@ TEST_F(LargeSheetData, ComesOutInOrderWithItsStringsNumberedByFirstUse) {
       expected.push_back(header.U32(0));
       continue;
     }
-    expected.push_back(header.U32(1).U32(0).U32(HasFormula(row) ? 2 : 1));
-    ++uses;
-    const auto [item, added] = itemOfText.try_emplace(TextOf(row), items.size());
-    if (added) items.push_back(StringItem(Text(TextOf(row))));
-    expected.push_back(CellRecord(BrtCellIsst, 0).U32(item->second));
+    expected.push_back(header.U32(1).U32(0).U32(HasQuoted(row) ? 3 : HasFormula(row) ? 2 : 1));
+    const auto itemOf = [&](u32 text) {
+      ++uses;
+      const auto [item, added] = itemOfText.try_emplace(text, items.size());
+      if (added) items.push_back(StringItem(Text(text)));
+      return item->second;
+    };
+    expected.push_back(CellRecord(BrtCellIsst, 0).U32(itemOf(TextOf(row))));
     // Whole numbers this small are exact in the short form of a double.
     const auto number = std::bit_cast<u64>(static_cast<double>(row)) >> 32;
     expected.push_back(CellRecord(BrtCellRk, 1).U32(static_cast<u32>(number)));
     if (HasFormula(row)) expected.push_back(FormulaCell(2, 2, "1e 0200"));
+    if (HasQuoted(row)) {
+      expected.push_back(CellRecord(BrtCellIsst, 3, quotedXf).U32(itemOf(QuotedTextOf(row))));
+    }
   }
   expected.push_back({BrtEndSheetData});
 
-  const auto saved = Save(book_);
-  const auto data = Block(saved.RecordsOf(kSheetPart), BrtBeginSheetData, BrtEndSheetData);
   ASSERT_EQ(data.size(), expected.size());
   for (size_t at = 0; at < data.size(); ++at) ASSERT_EQ(data[at], expected[at]) << "record " << at;
 
