@@ -80,6 +80,10 @@ void SyncFolderOf(const std::filesystem::path& file) {
 class FileStream : public Implements<IStream> {
  public:
   explicit FileStream(int descriptor) : descriptor_(descriptor) {}
+
+  /// Has the disk take each few megabytes as they are written, so that the flush at the end
+  /// waits for little more than the last of them.
+  void WriteBackAsWritten() { writesBack_ = true; }
   ~FileStream() override {
     if (descriptor_ >= 0) close(descriptor_);
   }
@@ -105,6 +109,11 @@ class FileStream : public Implements<IStream> {
       if (Failed(result)) return result;
       written += count;
       position_ += count;
+    }
+    if (writesBack_ && position_ >= writtenBack_ + kWriteBackStep) {
+      // Only a hint: the flush reports whatever fails.
+      sync_file_range(descriptor_, writtenBack_, position_ - writtenBack_, SYNC_FILE_RANGE_WRITE);
+      writtenBack_ = position_;
     }
     return S_OK;
   }
@@ -147,8 +156,12 @@ class FileStream : public Implements<IStream> {
   }
 
  private:
+  static constexpr off_t kWriteBackStep = 4 << 20;
+
   int descriptor_;
   off_t position_ = 0;
+  bool writesBack_ = false;
+  off_t writtenBack_ = 0;
 };
 
 ComPtr<IStream> OpenFileStream(WStrView path, FileMode mode) {
@@ -214,6 +227,7 @@ StagedFile::StagedFile(WStrView target) : target_(FollowLinks(ToUtf8(target))) {
     named_ = true;
   }
   stream_ = MakeCom<FileStream>(descriptor);
+  stream_->WriteBackAsWritten();
   if (replaces) stream_->TakePermissionsOf(existing);
 }
 

@@ -97,6 +97,10 @@ class ICells : public Service<SheetService::Cells> {
   virtual std::optional<StoredCell> FindCell(CellAddress address) const = 0;
   virtual std::unique_ptr<IRowCursor> Rows() const = 0;
 
+  /// Walks the rows from `firstRow` on. A cursor that this gave may walk on another thread while
+  /// others walk too, as long as the cells do not change; it is made on the thread of the cells.
+  virtual std::unique_ptr<IRowCursor> RowsFrom(i32 firstRow) const = 0;
+
   /// Replaces the content of `tokens`, whose memory is reused.
   virtual void ReadFormula(FormulaId id, TokenVector& tokens) const = 0;
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include <isa-l/crc.h>
@@ -51,34 +53,55 @@ u32 JoinCrcs(u32 first, u32 second, u64 secondSize) {
 }
 
 size_t MaxRunningPieces() {
-  static const size_t count = std::clamp(std::thread::hardware_concurrency(), 1U, 4U);
+  static const size_t count = std::clamp(std::thread::hardware_concurrency(), 1U, 3U);
   return count;
 }
 
 }  // namespace
 
+std::unique_ptr<DeflatingStream::Scratch> DeflatingStream::SharedMemory::TakeScratch() {
+  const std::lock_guard lock(mutex_);
+  if (scratch_.empty()) return std::make_unique<Scratch>();
+  auto taken = std::move(scratch_.back());
+  scratch_.pop_back();
+  return taken;
+}
+
+void DeflatingStream::SharedMemory::GiveScratch(std::unique_ptr<Scratch> scratch) {
+  const std::lock_guard lock(mutex_);
+  scratch_.push_back(std::move(scratch));
+}
+
 // Every piece but the last ends on a byte boundary, so the pieces join into one deflate stream.
-DeflatingStream::Piece DeflatingStream::DeflatePiece(const Bytes& input, size_t historySize,
-                                                     bool last) {
+DeflatingStream::Piece DeflatingStream::DeflatePiece(Bytes input, size_t historySize, bool last,
+                                                     SharedMemory& memory) {
+  auto scratch = memory.TakeScratch();
+  const ScopeExit giveBack([&] { memory.GiveScratch(std::move(scratch)); });
+  auto& level = scratch->level;
+  level.assign(kLevelBufferSize, 0);
   isal_zstream z{};
   isal_deflate_init(&z);
-  Bytes levelBuffer(kLevelBufferSize);
   z.level = kLevel;
-  z.level_buf = levelBuffer.data();
-  z.level_buf_size = levelBuffer.size();
+  z.level_buf = level.data();
+  z.level_buf_size = level.size();
   z.flush = SYNC_FLUSH;
   z.end_of_stream = last ? 1 : 0;
-  if (historySize > 0 &&
-      isal_deflate_set_dict(&z, const_cast<u8*>(input.data()), historySize) != COMP_OK) {
+  if (historySize > 0 && isal_deflate_set_dict(&z, input.data(), historySize) != COMP_OK) {
     Throw(E_OUTOFMEMORY);
   }
 
   const auto content = ByteView(input).subspan(historySize);
-  Bytes output(content.size() + content.size() / 8 + kLeastRoom);
+  auto& output = scratch->output;
+  auto& room = scratch->room;
+  if (room < content.size() + content.size() / 8 + kLeastRoom) {
+    room = content.size() + content.size() / 8 + kLeastRoom;
+    // Left unset, so that memory takes only the pages that the deflated bytes reach.
+    output = std::make_unique_for_overwrite<u8[]>(room);
+  }
   z.next_in = const_cast<u8*>(content.data());
   z.avail_in = static_cast<u32>(content.size());
-  z.next_out = output.data();
-  z.avail_out = static_cast<u32>(output.size());
+  z.next_out = output.get();
+  z.avail_out = static_cast<u32>(room);
   while (true) {
     const u64 before = u64{z.avail_in} + z.avail_out;
     if (isal_deflate(&z) != COMP_OK) Throw(STG_E_WRITEFAULT);
@@ -86,16 +109,19 @@ DeflatingStream::Piece DeflatingStream::DeflatePiece(const Bytes& input, size_t 
                            : z.avail_in == 0 && z.internal_state.state == ZSTATE_NEW_HDR;
     if (done) break;
     if (z.avail_out < kLeastRoom) {
-      output.resize(output.size() + kLeastRoom);
-      z.next_out = output.data() + z.total_out;
-      z.avail_out = static_cast<u32>(output.size() - z.total_out);
+      auto larger = std::make_unique_for_overwrite<u8[]>(room + kLeastRoom);
+      std::copy_n(output.get(), z.total_out, larger.get());
+      output = std::move(larger);
+      room += kLeastRoom;
+      z.next_out = output.get() + z.total_out;
+      z.avail_out = static_cast<u32>(room - z.total_out);
     } else if (u64{z.avail_in} + z.avail_out == before) {
       Throw(STG_E_WRITEFAULT);
     }
   }
-  output.resize(z.total_out);
-  output.shrink_to_fit();
-  return {std::move(output), content.size(), crc32_gzip_refl(0, content.data(), content.size())};
+  Bytes deflated(output.get(), output.get() + z.total_out);
+  const auto crc = crc32_gzip_refl(0, content.data(), content.size());
+  return {std::move(deflated), content.size(), crc, std::move(input)};
 }
 
 HRESULT DeflatingStream::Write(ByteView bytes, size_t& written) {
@@ -121,15 +147,21 @@ HRESULT DeflatingStream::Read(std::span<u8> /*buffer*/, size_t& read) {
 }
 
 void DeflatingStream::StartPiece(bool last) {
+  if (running_.size() >= MaxRunningPieces()) CollectPiece();
   Bytes next;
   if (!last) {
+    // The memory of a piece that is done, whose pages are there already.
+    if (!spareInputs_.empty()) {
+      next = std::move(spareInputs_.back());
+      spareInputs_.pop_back();
+    }
     next.reserve(kWindowSize + kPieceSize);
     next.assign(input_.end() - kWindowSize, input_.end());
   }
-  if (running_.size() >= MaxRunningPieces()) CollectPiece();
   // The writer waits for the last piece anyway, so it may as well deflate that itself.
   const auto launch = last ? std::launch::deferred : std::launch::async;
-  running_.push_back(std::async(launch, DeflatePiece, std::move(input_), historySize_, last));
+  running_.push_back(
+      std::async(launch, DeflatePiece, std::move(input_), historySize_, last, std::ref(*memory_)));
   input_ = std::move(next);
   historySize_ = input_.size();
 }
@@ -137,6 +169,11 @@ void DeflatingStream::StartPiece(bool last) {
 void DeflatingStream::CollectPiece() {
   auto piece = running_.front().get();
   running_.erase(running_.begin());
+  // The next piece needs one, which is all that is worth keeping.
+  if (spareInputs_.empty()) {
+    piece.input.clear();
+    spareInputs_.push_back(std::move(piece.input));
+  }
   result_.crc = JoinCrcs(result_.crc, piece.crc, piece.size);
   result_.size += piece.size;
   held_ += piece.deflated.size();
@@ -168,6 +205,10 @@ void DeflatingStream::Close() {
   if (std::exchange(closed_, true)) return;
   StartPiece(/*last=*/true);
   while (!running_.empty()) CollectPiece();
+  // The content stays until the package is written; what made it, not.
+  memory_.reset();
+  spareInputs_ = {};
+  input_ = {};
 }
 
 Deflated DeflatingStream::TakeResult() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <future>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/stream.h"
@@ -43,9 +45,29 @@ class DeflatingStream : public Implements<IStream> {
     Bytes deflated;
     size_t size;
     u32 crc;  // Of the piece alone.
+    /// Given back, for the memory.
+    Bytes input;
   };
 
-  static Piece DeflatePiece(const Bytes& input, size_t historySize, bool last);
+  /// What a piece works in, kept from piece to piece so that its pages are not made anew.
+  struct Scratch {
+    Bytes level;
+    std::unique_ptr<u8[]> output;
+    size_t room = 0;
+  };
+
+  /// Of the pieces of one stream, whichever thread they run on.
+  class SharedMemory {
+   public:
+    std::unique_ptr<Scratch> TakeScratch();
+    void GiveScratch(std::unique_ptr<Scratch> scratch);
+
+   private:
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Scratch>> scratch_;
+  };
+
+  static Piece DeflatePiece(Bytes input, size_t historySize, bool last, SharedMemory& memory);
 
   void StartPiece(bool last);
   void CollectPiece();
@@ -54,7 +76,10 @@ class DeflatingStream : public Implements<IStream> {
   // The end of the previous piece, which the next may refer to, and then the next.
   Bytes input_;
   size_t historySize_ = 0;
-  // A few at a time. A deque would take half a kilobyte even for the many parts that run none.
+  std::unique_ptr<SharedMemory> memory_ = std::make_unique<SharedMemory>();
+  std::vector<Bytes> spareInputs_;
+  // A few at a time, after the memory that their pieces use, so that it waits for them first. A
+  // deque would take half a kilobyte even for the many parts that run none.
   std::vector<std::future<Piece>> running_;
   Deflated result_;
   u64 held_ = 0;

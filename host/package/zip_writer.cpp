@@ -31,13 +31,13 @@ class ZipWriter::EntrySource {
 
  private:
   zip_int64_t Read(std::span<u8> buffer) {
-    if (spilledRead_ < content_.spilledSize) {
-      if (spilledRead_ == 0 && Failed(content_.spilled->Seek(0))) return -1;
-      const auto wanted = std::min<u64>(buffer.size(), content_.spilledSize - spilledRead_);
-      size_t read = 0;
-      if (Failed(content_.spilled->Read(buffer.first(wanted), read)) || read == 0) return -1;
-      spilledRead_ += read;
-      return static_cast<zip_int64_t>(read);
+    if (spilledRead_ < content_.spilledSize || !unreadSpilled_.empty()) {
+      if (unreadSpilled_.empty() && !ReadSpilled()) return -1;
+      const auto count = std::min(buffer.size(), unreadSpilled_.size());
+      std::copy_n(unreadSpilled_.begin(), count, buffer.begin());
+      unreadSpilled_ = unreadSpilled_.subspan(count);
+      if (unreadSpilled_.empty() && spilledRead_ == content_.spilledSize) Bytes().swap(spilled_);
+      return static_cast<zip_int64_t>(count);
     }
     if (unread_.empty() && nextPiece_ < content_.pieces.size()) {
       unread_ = content_.pieces[nextPiece_++];
@@ -46,6 +46,17 @@ class ZipWriter::EntrySource {
     std::copy_n(unread_.begin(), count, buffer.begin());
     unread_ = unread_.subspan(count);
     return static_cast<zip_int64_t>(count);
+  }
+
+  // libzip asks for a few kilobytes at a time, and the file is read in larger blocks.
+  bool ReadSpilled() {
+    if (spilledRead_ == 0 && Failed(content_.spilled->Seek(0))) return false;
+    spilled_.resize(std::min<u64>(kSpilledBlock, content_.spilledSize - spilledRead_));
+    size_t read = 0;
+    if (Failed(content_.spilled->Read(spilled_, read)) || read == 0) return false;
+    spilledRead_ += read;
+    unreadSpilled_ = ByteView(spilled_).first(read);
+    return true;
   }
 
   zip_int64_t Describe(zip_stat_t& status) const {
@@ -60,8 +71,12 @@ class ZipWriter::EntrySource {
     return sizeof status;
   }
 
+  static constexpr size_t kSpilledBlock = 256 * 1024;
+
   Deflated content_;
   u64 spilledRead_ = 0;
+  Bytes spilled_;
+  ByteView unreadSpilled_;
   size_t nextPiece_ = 0;
   ByteView unread_;
 };

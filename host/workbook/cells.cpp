@@ -8,8 +8,8 @@ namespace host {
 
 class Cells::RowCursor final : public IRowCursor {
  public:
-  explicit RowCursor(const Cells& cells)
-      : cells_(cells), next_(cells.Ordered().begin()), end_(cells.Ordered().end()) {}
+  RowCursor(const Cells& cells, Sequence::const_iterator first)
+      : cells_(cells), next_(first), end_(cells.Ordered().end()) {}
 
   std::span<const StoredCell> NextRow() override {
     // On copies, which stay in registers.
@@ -189,7 +189,16 @@ std::optional<StoredCell> Cells::FindCell(CellAddress address) const {
   return cell;
 }
 
-std::unique_ptr<IRowCursor> Cells::Rows() const { return std::make_unique<RowCursor>(*this); }
+std::unique_ptr<IRowCursor> Cells::Rows() const {
+  return std::make_unique<RowCursor>(*this, Ordered().begin());
+}
+
+std::unique_ptr<IRowCursor> Cells::RowsFrom(i32 firstRow) const {
+  const auto& ordered = Ordered();
+  const auto firstPlace = PackedCell::PlaceOf({std::clamp(firstRow, 0, kRowCount), 0});
+  return std::make_unique<RowCursor>(
+      *this, std::ranges::lower_bound(ordered, firstPlace, {}, &PackedCell::Place));
+}
 
 void Cells::ReadFormula(FormulaId id, TokenVector& tokens) const { formulas_.Read(id, tokens); }
 

@@ -25,6 +25,7 @@ class Cells final : public ICells {
 
   std::optional<StoredCell> FindCell(CellAddress address) const override;
   std::unique_ptr<IRowCursor> Rows() const override;
+  std::unique_ptr<IRowCursor> RowsFrom(i32 firstRow) const override;
   void ReadFormula(FormulaId id, TokenVector& tokens) const override;
 
   FilledCellCounts CountFilledCells() const override;

@@ -7,12 +7,6 @@
 
 namespace xlsb {
 
-namespace {
-
-constexpr size_t kEndedToWrite = 64 * 1024;
-
-}  // namespace
-
 KXlsbRecordWriter::KXlsbRecordWriter(OpenXmlPart& part) : sink_(part.GetStream()), part_(&part) {}
 
 inline u8* KXlsbRecordWriter::WriteGroups(u8* out, size_t value) {
@@ -35,27 +29,35 @@ KXlsbRecordWriter& KXlsbRecordWriter::WriteFormulaWithPrefix(const XlsbFormulaBu
   return U32(kFrtFormulaFlags).U32(rgce.size()).U32(rgcb.size()).Write(rgce).Write(rgcb);
 }
 
-void KXlsbRecordWriter::EndRecord() {
+void KXlsbRecordWriter::EndLongRecord() {
   // Only BeginRecord leaves room for a header.
-  if (start_ == ended_) [[unlikely]]
-    Throw(E_UNEXPECTED);
+  if (start_ == ended_) Throw(E_UNEXPECTED);
   const auto bodySize = size_ - start_;
   if (bodySize > record_header::kMaxBodySize) Throw(kLimitExceeded);
-  // Most records have a type and a size of one group each.
-  constexpr auto kOneGroup = record_header::kGroup.Mask();
-  if (type_ <= kOneGroup && bodySize <= kOneGroup) [[likely]] {
-    bytes_[ended_] = static_cast<u8>(type_);
-    bytes_[ended_ + 1] = static_cast<u8>(bodySize);
-  } else {
-    const auto extraSizeGroups = GroupCount(bodySize) - 1;
-    if (extraSizeGroups > 0) {
-      Extend(extraSizeGroups);
-      std::memmove(&bytes_[start_ + extraSizeGroups], &bytes_[start_], bodySize);
-    }
-    WriteGroups(WriteGroups(&bytes_[ended_], type_), bodySize);
+  const auto extraSizeGroups = GroupCount(bodySize) - 1;
+  if (extraSizeGroups > 0) {
+    Extend(extraSizeGroups);
+    std::memmove(&bytes_[start_ + extraSizeGroups], &bytes_[start_], bodySize);
   }
+  WriteGroups(WriteGroups(&bytes_[ended_], type_), bodySize);
   ended_ = start_ = size_;
-  if (ended_ >= kEndedToWrite) WriteEnded();
+  if (ended_ >= kEndedToWrite && !keepsRecords_) WriteEnded();
+}
+
+KXlsbRecordWriter& KXlsbRecordWriter::WriteRecords(ByteView records) {
+  if (size_ != ended_) [[unlikely]]
+    Throw(E_UNEXPECTED);
+  // A large piece goes on as it is, rather than through the buffer.
+  if (records.size() >= kEndedToWrite && !keepsRecords_) {
+    WriteEnded();
+    if (!sink_) ThrowDiskIoError(STG_E_WRITEFAULT);
+    WriteStreamChunked(*sink_, records);
+    return *this;
+  }
+  Write(records);
+  ended_ = start_ = size_;
+  if (ended_ >= kEndedToWrite && !keepsRecords_) WriteEnded();
+  return *this;
 }
 
 void KXlsbRecordWriter::WriteEnded() {

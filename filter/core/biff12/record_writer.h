@@ -23,6 +23,9 @@ class KXlsbRecordWriter final : public BasicFieldWriter<KXlsbRecordWriter> {
   explicit KXlsbRecordWriter(OpenXmlPart& part);
   explicit KXlsbRecordWriter(IStream& stream) : sink_(&stream) {}
 
+  /// Keeps every record in memory, for Records; Finish fails.
+  KXlsbRecordWriter() : keepsRecords_(true) {}
+
   /// A record that was begun and not ended is dropped.
   KXlsbRecordWriter& BeginRecord(RecordType type) {
     type_ = type;
@@ -39,9 +42,31 @@ class KXlsbRecordWriter final : public BasicFieldWriter<KXlsbRecordWriter> {
   /// A formula in the header of a future record: its flags, then cce, cb, rgce, rgcb.
   KXlsbRecordWriter& WriteFormulaWithPrefix(const XlsbFormulaBuffer& formula);
 
-  void EndRecord();
+  void EndRecord() {
+    // Most records have a type and a size of one group each.
+    constexpr auto kOneGroup = record_header::kGroup.Mask();
+    const auto bodySize = size_ - start_;
+    if (start_ != ended_ && type_ <= kOneGroup && bodySize <= kOneGroup) [[likely]] {
+      bytes_[ended_] = static_cast<u8>(type_);
+      bytes_[ended_ + 1] = static_cast<u8>(bodySize);
+      ended_ = start_ = size_;
+      if (ended_ >= kEndedToWrite && !keepsRecords_) [[unlikely]]
+        WriteEnded();
+      return;
+    }
+    EndLongRecord();
+  }
 
   void WriteEmptyRecord(RecordType type) { BeginRecord(type).EndRecord(); }
+
+  /// Adds records that another writer ended, as they are. Not while a record is begun.
+  KXlsbRecordWriter& WriteRecords(ByteView records);
+
+  /// Of a writer that keeps its records: those ended so far.
+  std::span<u8> Records() { return std::span(bytes_).first(ended_); }
+
+  /// Of a writer that keeps its records: drops them, and keeps the memory for the next.
+  void ClearRecords() { ended_ = start_ = size_ = 0; }
 
   /// Writes out what is buffered, and finishes the part when there is one.
   void Finish();
@@ -53,7 +78,10 @@ class KXlsbRecordWriter final : public BasicFieldWriter<KXlsbRecordWriter> {
     return count;
   }
 
+  static constexpr size_t kEndedToWrite = 64 * 1024;
+
   static u8* WriteGroups(u8* out, size_t value);
+  void EndLongRecord();
   void WriteEnded();
 
   ComPtr<IStream> sink_;
@@ -61,6 +89,7 @@ class KXlsbRecordWriter final : public BasicFieldWriter<KXlsbRecordWriter> {
   size_t ended_ = 0;
   OpenXmlPart* part_ = nullptr;
   RecordType type_{};
+  bool keepsRecords_ = false;
 };
 
 }  // namespace xlsb

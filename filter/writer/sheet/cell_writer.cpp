@@ -8,7 +8,6 @@
 #include "filter/core/biff12/stored_number.h"
 #include "filter/writer/metadata_writer.h"
 #include "filter/writer/rich_string.h"
-#include "filter/writer/sheet/sst_table.h"
 #include "filter/writer/style_tables.h"
 #include "filter/writer/writer_env.h"
 #include "filter/xmlparts/data_types_writer.h"
@@ -30,40 +29,77 @@ u32 ArrayOwnedFlags(const StoredCell& anchor) {
   return cellAsRead ? 0 : cell_record::kArrayAlwaysCalculate.Mask();
 }
 
-}  // namespace
-
-KCellWriter::KCellWriter(const SheetTarget& target)
-    : env_(target.env),
-      out_(target.out),
-      cells_(target.sheet.Get<ICells>()),
-      strings_(env_.Book().Get<IStrings>()),
-      sharedStrings_(env_.SharedStrings()),
-      encoder_(env_) {}
-
-void KCellWriter::Write(std::span<const StoredCell> cells) {
-  // The table of a save's shared strings is left by the cache while the sheet streams past, and a
-  // row's strings come in no order. So their places are fetched before the row is written.
-  for (const auto& cell : cells) {
-    const auto* text = std::get_if<TextValue>(&cell.value);
-    if (text && !text->inCell) sharedStrings_.Prefetch(text->string);
-  }
-  for (const auto& cell : cells) {
-    if (cell.formula) {
-      WriteFormulaCell(cell);
-    } else {
-      WriteValueCell(cell);
-    }
-  }
-}
-
-inline KXlsbRecordWriter& KCellWriter::BeginCell(RecordType type, const Cell& cell, u32 xf) {
-  return out_.BeginRecord(type)
+inline KXlsbRecordWriter& BeginCellRecord(KXlsbRecordWriter& out, RecordType type, const Cell& cell,
+                                          u32 xf) {
+  return out.BeginRecord(type)
       .I32(cell.address.column)
       .U32(cell_record::kXfIndex.With(xf) | cell_record::kFlagsByte.With(cell.flagsByteAsRead));
 }
 
+void BeginNumberCell(KXlsbRecordWriter& out, const Cell& cell, double number) {
+  const auto xf = XfIndexOf(cell.format);
+  if (const auto rk = cell.wideNumber ? std::nullopt : EncodeRkNumber(number)) {
+    BeginCellRecord(out, BrtCellRk, cell, xf).U32(*rk);
+  } else {
+    BeginCellRecord(out, BrtCellReal, cell, xf).F64(number);
+  }
+}
+
+/// Of a shared string, with its index yet to come.
+void BeginTextCell(KXlsbRecordWriter& out, const IStrings& strings, const Cell& cell,
+                   const TextValue& text, u32 xf) {
+  if (!text.inCell) {
+    BeginCellRecord(out, BrtCellIsst, cell, xf).U32(0);
+    return;
+  }
+  const RichText& string = strings.String(text.string);
+  if (text.richForm || !string.runs.empty()) {
+    WriteRichStr(BeginCellRecord(out, BrtCellRString, cell, xf), string);
+  } else {
+    BeginCellRecord(out, BrtCellSt, cell, xf).WriteXLWideString(string.text);
+  }
+}
+
+}  // namespace
+
+bool IsPlainCell(const StoredCell& cell) {
+  if (cell.formula) return false;
+  if (const auto* text = std::get_if<TextValue>(&cell.value)) return !text->quotePrefix;
+  return std::holds_alternative<double>(cell.value) || std::holds_alternative<bool>(cell.value) ||
+         std::holds_alternative<std::monostate>(cell.value);
+}
+
+bool KPlainCellWriter::Write(const StoredCell& cell) {
+  bool shared = false;
+  if (const auto* number = std::get_if<double>(&cell.value)) {
+    BeginNumberCell(out_, cell, WithoutNegativeZero(*number));
+  } else if (const auto* text = std::get_if<TextValue>(&cell.value)) {
+    shared = !text->inCell;
+    BeginTextCell(out_, strings_, cell, *text, XfIndexOf(cell.format));
+  } else if (const auto* truth = std::get_if<bool>(&cell.value)) {
+    BeginCellRecord(out_, BrtCellBool, cell, XfIndexOf(cell.format)).U8(*truth);
+  } else {
+    BeginCellRecord(out_, BrtCellBlank, cell, XfIndexOf(cell.format));
+  }
+  out_.EndRecord();
+  return shared;
+}
+
+KCellWriter::KCellWriter(const SheetTarget& target, KXlsbRecordWriter& out)
+    : env_(target.env),
+      out_(out),
+      cells_(target.sheet.Get<ICells>()),
+      strings_(env_.Book().Get<IStrings>()),
+      encoder_(env_) {}
+
+bool KCellWriter::Write(const StoredCell& cell) {
+  if (!cell.formula) return WriteValueCell(cell);
+  WriteFormulaCell(cell);
+  return false;
+}
+
 inline KXlsbRecordWriter& KCellWriter::BeginCell(RecordType type, const Cell& cell) {
-  return BeginCell(type, cell, XfIndexOf(cell.format));
+  return BeginCellRecord(out_, type, cell, XfIndexOf(cell.format));
 }
 
 std::optional<u32> KCellWriter::AddRichValue(const StoredCell& cell) {
@@ -85,10 +121,12 @@ void KCellWriter::BeginErrorCell(RecordType type, const StoredCell& cell) {
   BeginCell(type, cell).U8(ErrorToBErr(error ? error->code : ErrorCode::Value));
 }
 
-void KCellWriter::WriteValueCell(const StoredCell& cell) {
+bool KCellWriter::WriteValueCell(const StoredCell& cell) {
+  bool shared = false;
   if (const auto* number = std::get_if<double>(&cell.value)) {
-    BeginNumberCell(cell, WithoutNegativeZero(*number));
+    BeginNumberCell(out_, cell, WithoutNegativeZero(*number));
   } else if (const auto* text = std::get_if<TextValue>(&cell.value)) {
+    shared = !text->inCell;
     BeginTextCell(cell, *text);
   } else if (const auto* truth = std::get_if<bool>(&cell.value)) {
     BeginCell(BrtCellBool, cell).U8(*truth);
@@ -98,29 +136,13 @@ void KCellWriter::WriteValueCell(const StoredCell& cell) {
     BeginErrorCell(BrtCellError, cell);
   }
   out_.EndRecord();
-}
-
-void KCellWriter::BeginNumberCell(const Cell& cell, double number) {
-  if (const auto rk = cell.wideNumber ? std::nullopt : EncodeRkNumber(number)) {
-    BeginCell(BrtCellRk, cell).U32(*rk);
-  } else {
-    BeginCell(BrtCellReal, cell).F64(number);
-  }
+  return shared;
 }
 
 void KCellWriter::BeginTextCell(const Cell& cell, const TextValue& text) {
   const auto cellXf = XfIndexOf(cell.format);
   const auto xf = text.quotePrefix ? env_.StyleTables().XfIndexForFormat(cellXf) : cellXf;
-  if (!text.inCell) {
-    BeginCell(BrtCellIsst, cell, xf).U32(sharedStrings_.GetIndex(text.string));
-    return;
-  }
-  const RichText& string = strings_.String(text.string);
-  if (text.richForm || !string.runs.empty()) {
-    WriteRichStr(BeginCell(BrtCellRString, cell, xf), string);
-  } else {
-    BeginCell(BrtCellSt, cell, xf).WriteXLWideString(string.text);
-  }
+  xlsb::BeginTextCell(out_, strings_, cell, text, xf);
 }
 
 void KCellWriter::WriteFormulaCell(const StoredCell& cell) {

@@ -7,26 +7,48 @@
 
 namespace xlsb {
 
-class KSstTable;
-
 /// The XF of a cell, row or column.
 constexpr u32 XfIndexOf(FormatId format) { return format == kNoFormat ? 0 : format; }
 
-/// Writes the records of cells, and enters their strings in the table of the save.
-class KCellWriter {
- public:
-  explicit KCellWriter(const SheetTarget& target);
+/// A plain cell needs nothing of the save's tables but the index of a shared string, so its
+/// records can be made apart from the other cells' and joined to them in order: a number, a truth,
+/// a blank, or a text without a quote prefix.
+bool IsPlainCell(const StoredCell& cell);
 
-  void Write(std::span<const StoredCell> cells);
+/// Writes the records of plain cells, on any thread. A shared string's index is left to the
+/// caller, which numbers the strings in the order of their cells.
+class KPlainCellWriter {
+ public:
+  KPlainCellWriter(KXlsbRecordWriter& out, const IStrings& strings)
+      : out_(out), strings_(strings) {}
+
+  /// Whether the cell is of a shared string, whose index is to take the place of the last four
+  /// bytes written. A flag, not the string, since a result that came through memory in parts
+  /// would stall the caller on every cell.
+  bool Write(const StoredCell& cell);
 
  private:
-  KXlsbRecordWriter& BeginCell(RecordType type, const Cell& cell, u32 xf);
+  KXlsbRecordWriter& out_;
+  const IStrings& strings_;
+};
+
+/// Writes the records of cells, and enters their formats, values and formulas in the tables of
+/// the save, so cells are written in order. A shared string's index is left to the caller, as of
+/// a plain cell.
+class KCellWriter {
+ public:
+  KCellWriter(const SheetTarget& target, KXlsbRecordWriter& out);
+
+  /// Whether the cell is of a shared string, whose index is to take the place of the last four
+  /// bytes written, as of a plain cell.
+  bool Write(const StoredCell& cell);
+
+ private:
   KXlsbRecordWriter& BeginCell(RecordType type, const Cell& cell);
   std::optional<u32> AddRichValue(const StoredCell& cell);
   void BeginErrorCell(RecordType type, const StoredCell& cell);
 
-  void WriteValueCell(const StoredCell& cell);
-  void BeginNumberCell(const Cell& cell, double number);
+  bool WriteValueCell(const StoredCell& cell);
   void BeginTextCell(const Cell& cell, const TextValue& text);
 
   void WriteFormulaCell(const StoredCell& cell);
@@ -39,7 +61,6 @@ class KCellWriter {
   KXlsbRecordWriter& out_;
   const ICells& cells_;
   const IStrings& strings_;
-  KSstTable& sharedStrings_;
   KXlsbFormulaEncoder encoder_;
   TokenVector tokens_;
 };

@@ -1,11 +1,15 @@
 #include "filter/writer/sheet/sheet_data_writer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <deque>
 
 #include "filter/core/biff12/flag_members.h"
 #include "filter/core/biff12/future_records.h"
 #include "filter/core/biff12/record_writer.h"
 #include "filter/core/biff12/sheet_data_layout.h"
+#include "filter/writer/sheet/job_threads.h"
+#include "filter/writer/sheet/sst_table.h"
 #include "filter/writer/writer_env.h"
 #include "sdk/break_io.h"
 
@@ -13,6 +17,18 @@ namespace xlsb {
 namespace {
 
 constexpr i32 kMaxSheetCount = 0x10000;
+
+// Bands of rows start small, so that a small sheet is written at once, and grow to about this
+// many bytes each, which keeps the bands in memory at a few of them together.
+constexpr i32 kFirstBandRows = 32;
+constexpr u64 kBandBytes = 32 * 1024;
+constexpr u64 kMostBandRows = 1024;
+constexpr size_t kMostBands = 6;
+// Below this a sheet is written on its writer's thread, where threads would cost more than they
+// save.
+constexpr u64 kBytesBeforeJobThreads = 512 * 1024;
+constexpr size_t kJobThreadCount = 3;
+constexpr size_t kMarksAhead = 8;
 
 struct ColumnSpans {
   std::array<std::pair<i32, i32>, kColumnCount / row_header::kSpanBlock> spans;
@@ -33,6 +49,17 @@ ColumnSpans SpansOf(std::span<const StoredCell> cells) {
   return result;
 }
 
+void SetSharedIndex(std::span<u8> records, size_t offset, u32 index) {
+  std::memcpy(&records[offset], &index, sizeof index);
+}
+
+template <class T>
+T TakeLast(std::vector<T>& items) {
+  auto last = std::move(items.back());
+  items.pop_back();
+  return last;
+}
+
 CellRange Upright(const CellRange& range) {
   const auto [firstRow, lastRow] = std::minmax(range.firstRow, range.lastRow);
   const auto [firstColumn, lastColumn] = std::minmax(range.firstColumn, range.lastColumn);
@@ -41,19 +68,69 @@ CellRange Upright(const CellRange& range) {
 
 }  // namespace
 
-/// The rows with cells that are yet to be written.
+/// The rows with cells of a band that are yet to be written.
 class KSheetDataWriter::RowsWithCells {
  public:
-  explicit RowsWithCells(const ICells& cells) : cursor_(cells.Rows()) { Advance(); }
+  RowsWithCells(std::unique_ptr<IRowCursor> cursor, i32 end)
+      : cursor_(std::move(cursor)), end_(end) {
+    Advance();
+  }
 
   /// kRowCount after the last row.
   i32 NextIndex() const { return cells_.empty() ? kRowCount : cells_.front().address.row; }
   std::span<const StoredCell> NextCells() const { return cells_; }
-  void Advance() { cells_ = cursor_->NextRow(); }
+  void Advance() {
+    cells_ = cursor_->NextRow();
+    // The next band's rows are its own.
+    if (!cells_.empty() && cells_.front().address.row >= end_) cells_ = {};
+  }
 
  private:
   std::unique_ptr<IRowCursor> cursor_;
+  i32 end_;
   std::span<const StoredCell> cells_;
+};
+
+/// Rows that a job thread writes, for the writer of the sheet to join in order.
+struct KSheetDataWriter::Band {
+  /// What the writer of the sheet fills in, in the order of the cells.
+  struct Mark {
+    /// Of the index of a shared string; of a held cell, where its records go.
+    size_t offset = 0;
+    /// The shared string, or the place of the held cell.
+    u32 value = 0;
+    bool held = false;
+  };
+
+  /// Where the records of a held cell end among those of the band's held cells.
+  struct HeldRecords {
+    size_t end = 0;
+    /// The cell is of a shared string, whose index is to take the place of the last four bytes.
+    bool shared = false;
+  };
+
+  i32 first = 0;
+  i32 end = 0;
+  std::unique_ptr<IRowCursor> rows;
+
+  KXlsbRecordWriter records;
+  std::vector<Mark> marks;
+  /// Cells whose records enter something in the tables of the save, and so are written in order
+  /// on the thread of the tables.
+  std::vector<StoredCell> held;
+  Bytes heldRecords;
+  std::vector<HeldRecords> heldWritten;
+  u32 rowsWithCells = 0;
+
+  /// For the next rows, with the memory of these.
+  void Clear() {
+    records.ClearRecords();
+    marks.clear();
+    held.clear();
+    heldRecords.clear();
+    heldWritten.clear();
+    rowsWithCells = 0;
+  }
 };
 
 KSheetDataWriter::KSheetDataWriter(const SheetTarget& target)
@@ -61,7 +138,8 @@ KSheetDataWriter::KSheetDataWriter(const SheetTarget& target)
       out_(target.out),
       layout_(target.sheet.Get<ISheetLayout>()),
       cells_(target.sheet.Get<ICells>()),
-      cellWriter_(target) {}
+      strings_(target.env.Book().Get<IStrings>()),
+      cellWriter_(target, heldOut_) {}
 
 void KSheetDataWriter::WriteDimension() {
   out_.BeginRecord(BrtWsDim).Rfx(cells_.UsedRange().value_or(CellRange())).EndRecord();
@@ -117,39 +195,142 @@ void KSheetDataWriter::WriteColInfo(const LineRun& columns) {
       .EndRecord();
 }
 
-/// Merges two ordered sequences: the rows that were set, and the rows that have cells.
+// Bands of rows are written on job threads; the cells that enter something in the tables of the
+// save, which number their entries in order, on one thread of tables, band after band; and this
+// thread joins them in order, and numbers the shared strings.
 void KSheetDataWriter::WriteSheetData() {
   out_.WriteEmptyRecord(BrtBeginSheetData);
-  RowsWithCells rows(cells_);
-  for (const auto& run : layout_.RowRuns()) {
-    WriteUnsetRowsBefore(run.first, rows);
-    for (i32 index = run.first; index <= run.last; ++index) {
-      if (index == rows.NextIndex()) {
-        WriteRow(run.info, rows);
-      } else {
-        WriteRowHeader(index, run.info, {});
-      }
+  const auto runs = layout_.RowRuns();
+  const auto used = cells_.UsedRange();
+  const i32 end = std::max(used ? used->lastRow + 1 : 0, runs.empty() ? 0 : runs.back().last + 1);
+
+  std::deque<std::unique_ptr<Band>> bands;
+  std::vector<std::unique_ptr<Band>> spare;
+  std::deque<std::future<void>> running;
+  // Declared after what their jobs refer to, so that they wait for them first.
+  KJobThreads jobs;
+  KJobThreads tables;
+  i32 next = 0;
+  i32 rowsPerBand = kFirstBandRows;
+  u64 joinedBytes = 0;
+  u64 joinedRows = 0;
+  while (next < end || !running.empty()) {
+    while (next < end && running.size() < kMostBands) {
+      auto& band = *bands.emplace_back(spare.empty() ? std::make_unique<Band>() : TakeLast(spare));
+      band.first = next;
+      band.end = next + std::min(rowsPerBand, end - next);
+      band.rows = cells_.RowsFrom(next);
+      auto written = jobs.Run([this, &band, &runs] { WriteBand(band, runs); }).share();
+      running.push_back(tables.Run([this, &band, written] {
+        written.get();
+        WriteHeldCells(band);
+      }));
+      next = band.end;
+    }
+    running.front().get();
+    running.pop_front();
+    auto band = std::move(bands.front());
+    bands.pop_front();
+    JoinBand(*band);
+
+    joinedBytes += band->records.Records().size();
+    joinedRows += static_cast<u64>(band->end - band->first);
+    band->Clear();
+    spare.push_back(std::move(band));
+    const auto bytesPerRow = std::max<u64>(joinedBytes / joinedRows, 1);
+    rowsPerBand = static_cast<i32>(std::clamp<u64>(kBandBytes / bytesPerRow, 1, kMostBandRows));
+    if (joinedBytes >= kBytesBeforeJobThreads) {
+      jobs.Start(kJobThreadCount);
+      tables.Start(1);
     }
   }
-  WriteUnsetRowsBefore(kRowCount, rows);
   out_.WriteEmptyRecord(BrtEndSheetData);
 }
 
-void KSheetDataWriter::WriteUnsetRowsBefore(i32 end, RowsWithCells& rows) {
-  while (rows.NextIndex() < end) WriteRow(layout_.Row(rows.NextIndex()), rows);
+void KSheetDataWriter::WriteBand(Band& band, std::span<const LineRun> runs) const {
+  RowsWithCells rows(std::move(band.rows), band.end);
+  auto run = std::ranges::lower_bound(runs, band.first, {}, &LineRun::last);
+  for (; run != runs.end() && run->first < band.end; ++run) {
+    WriteUnsetRowsBefore(run->first, band, rows);
+    const auto last = std::min(run->last, band.end - 1);
+    for (i32 index = std::max(run->first, band.first); index <= last; ++index) {
+      if (index == rows.NextIndex()) {
+        WriteRow(run->info, band, rows);
+      } else {
+        WriteRowHeader(band.records, index, run->info, {});
+      }
+    }
+  }
+  WriteUnsetRowsBefore(kRowCount, band, rows);
 }
 
-void KSheetDataWriter::WriteRow(const LineInfo& row, RowsWithCells& rows) {
-  if (auto* breakIo = target_.env.BreakIO()) breakIo->Advance();
-  WriteRowHeader(rows.NextIndex(), row, rows.NextCells());
-  cellWriter_.Write(rows.NextCells());
+void KSheetDataWriter::WriteUnsetRowsBefore(i32 end, Band& band, RowsWithCells& rows) const {
+  while (rows.NextIndex() < end) WriteRow(layout_.Row(rows.NextIndex()), band, rows);
+}
+
+void KSheetDataWriter::WriteRow(const LineInfo& row, Band& band, RowsWithCells& rows) const {
+  ++band.rowsWithCells;
+  WriteRowHeader(band.records, rows.NextIndex(), row, rows.NextCells());
+  KPlainCellWriter plain(band.records, strings_);
+  for (const auto& cell : rows.NextCells()) {
+    if (!IsPlainCell(cell)) {
+      band.marks.push_back(
+          {band.records.Records().size(), static_cast<u32>(band.held.size()), true});
+      band.held.push_back(cell);
+    } else if (plain.Write(cell)) {
+      const auto shared = std::get<TextValue>(cell.value).string;
+      band.marks.push_back({band.records.Records().size() - sizeof(u32), shared, false});
+    }
+  }
   rows.Advance();
 }
 
-void KSheetDataWriter::WriteRowHeader(i32 index, const LineInfo& row,
+void KSheetDataWriter::WriteHeldCells(Band& band) {
+  for (const auto& cell : band.held) {
+    const bool shared = cellWriter_.Write(cell);
+    band.heldWritten.push_back({heldOut_.Records().size(), shared});
+  }
+  const auto records = heldOut_.Records();
+  band.heldRecords.assign(records.begin(), records.end());
+  heldOut_.ClearRecords();
+}
+
+void KSheetDataWriter::JoinBand(Band& band) {
+  target_.env.ThrowIfCancelled();
+  if (auto* breakIo = target_.env.BreakIO()) {
+    for (u32 row = 0; row < band.rowsWithCells; ++row) breakIo->Advance();
+  }
+  auto& sharedStrings = target_.env.SharedStrings();
+  const auto records = band.records.Records();
+  const auto& marks = band.marks;
+  size_t joined = 0;
+  for (size_t at = 0; at < marks.size(); ++at) {
+    // The places of the strings come in no order, so they are fetched ahead.
+    if (at + kMarksAhead < marks.size() && !marks[at + kMarksAhead].held) {
+      sharedStrings.Prefetch(marks[at + kMarksAhead].value);
+    }
+    const auto& mark = marks[at];
+    if (!mark.held) {
+      SetSharedIndex(records, mark.offset, sharedStrings.GetIndex(mark.value));
+      continue;
+    }
+    out_.WriteRecords(records.subspan(joined, mark.offset - joined));
+    joined = mark.offset;
+    const auto first = mark.value == 0 ? 0 : band.heldWritten[mark.value - 1].end;
+    const auto& held = band.heldWritten[mark.value];
+    const auto heldRecords = std::span(band.heldRecords).subspan(first, held.end - first);
+    if (held.shared) {
+      const auto string = std::get<TextValue>(band.held[mark.value].value).string;
+      SetSharedIndex(heldRecords, heldRecords.size() - sizeof(u32), sharedStrings.GetIndex(string));
+    }
+    out_.WriteRecords(heldRecords);
+  }
+  out_.WriteRecords(records.subspan(joined));
+}
+
+void KSheetDataWriter::WriteRowHeader(KXlsbRecordWriter& out, i32 index, const LineInfo& row,
                                       std::span<const StoredCell> cells) {
   using namespace row_header;
-  target_.env.ThrowIfCancelled();
   const auto [spans, spanCount] = SpansOf(cells);
   // Without a file's word, phonetic text is not shown.
   const auto flags = KeepUnowned(
@@ -157,15 +338,15 @@ void KSheetDataWriter::WriteRowHeader(i32 index, const LineInfo& row,
       kOutlineLevel.With(row.outlineLevel) | kCollapsed.If(row.collapsed) | kHidden.If(row.hidden) |
           kCustomHeight.If(row.customSize) | kHasFormat.If(row.format != kNoFormat) |
           kThickTop.If(row.thickTop) | kThickBottom.If(row.thickBottom));
-  out_.BeginRecord(BrtRowHdr)
+  out.BeginRecord(BrtRowHdr)
       .I32(index)
       .U32(XfIndexOf(row.format))
       .U16(row.size)
       .U16(kFlagWord.In<u16>(flags))
       .U8(kFlagByte.In<u8>(flags))
       .U32(spanCount);
-  for (const auto& [first, last] : std::span(spans).first(spanCount)) out_.I32(first).I32(last);
-  out_.EndRecord();
+  for (const auto& [first, last] : std::span(spans).first(spanCount)) out.I32(first).I32(last);
+  out.EndRecord();
 }
 
 void KSheetDataWriter::WriteMergeCells() {

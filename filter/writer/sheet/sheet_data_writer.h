@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filter/core/biff12/record_writer.h"
 #include "filter/writer/sheet/cell_writer.h"
 #include "filter/writer/sheet/sheet_target.h"
 #include "sdk/cells.h"
@@ -22,16 +23,28 @@ class KSheetDataWriter {
 
  private:
   class RowsWithCells;
+  struct Band;
 
   void WriteColInfo(const LineRun& columns);
-  void WriteUnsetRowsBefore(i32 end, RowsWithCells& rows);
-  void WriteRow(const LineInfo& row, RowsWithCells& rows);
-  void WriteRowHeader(i32 index, const LineInfo& row, std::span<const StoredCell> cells);
+
+  /// On a job thread.
+  void WriteBand(Band& band, std::span<const LineRun> runs) const;
+  void WriteUnsetRowsBefore(i32 end, Band& band, RowsWithCells& rows) const;
+  void WriteRow(const LineInfo& row, Band& band, RowsWithCells& rows) const;
+  static void WriteRowHeader(KXlsbRecordWriter& out, i32 index, const LineInfo& row,
+                             std::span<const StoredCell> cells);
+
+  /// On the thread of the tables.
+  void WriteHeldCells(Band& band);
+  void JoinBand(Band& band);
 
   const SheetTarget& target_;
   KXlsbRecordWriter& out_;
   const ISheetLayout& layout_;
   const ICells& cells_;
+  const IStrings& strings_;
+  /// Of the held cells of one band at a time.
+  KXlsbRecordWriter heldOut_;
   KCellWriter cellWriter_;
 };
 

@@ -13,9 +13,9 @@ using testing::ElementsAre;
 
 class HostSheet : public testing::Test {
  protected:
-  std::vector<std::vector<Cell>> Rows() const {
+  std::vector<std::vector<Cell>> Rows(std::optional<i32> firstRow = {}) const {
     std::vector<std::vector<Cell>> rows;
-    const auto cursor = cells_.Rows();
+    const auto cursor = firstRow ? cells_.RowsFrom(*firstRow) : cells_.Rows();
     for (auto row = cursor->NextRow(); !row.empty(); row = cursor->NextRow()) {
       rows.emplace_back(row.begin(), row.end());
     }
@@ -49,6 +49,22 @@ TEST_F(HostSheet, KeepsEveryKindOfValueAndOrdersCellsThatCameOutOfOrder) {
   EXPECT_EQ(cells_.UsedRange(), (CellRange{1, kLastRow, 2, kLastColumn}));
   EXPECT_FALSE(cells_.FindCell({7, 4}));
   EXPECT_THROW(cells_.SetCell({{0, kColumnCount}}), yx_exception);
+}
+
+TEST_F(HostSheet, ACursorCanStartAtAnyRow) {
+  const Cell first{{2, 1}, 1.0};
+  const Cell second{{5, 0}, 2.0};
+  const Cell third{{5, 3}, 3.0};
+  const Cell last{{kLastRow, 0}, 4.0};
+  // Out of order, so that the cells are ordered when the cursor is made.
+  for (const auto& cell : {last, third, first, second}) cells_.SetCell(cell);
+
+  EXPECT_THAT(Rows(-1),
+              ElementsAre(ElementsAre(first), ElementsAre(second, third), ElementsAre(last)));
+  EXPECT_THAT(Rows(3), ElementsAre(ElementsAre(second, third), ElementsAre(last)));
+  EXPECT_THAT(Rows(5), ElementsAre(ElementsAre(second, third), ElementsAre(last)));
+  EXPECT_THAT(Rows(kLastRow), ElementsAre(ElementsAre(last)));
+  EXPECT_THAT(Rows(kRowCount), ElementsAre());
 }
 
 TEST_F(HostSheet, MembersKeepOnlyTheirValueOnceTheirAnchorIsReplaced) {

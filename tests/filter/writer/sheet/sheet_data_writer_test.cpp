@@ -1,5 +1,9 @@
+#include <bit>
+#include <unordered_map>
+
 #include <gmock/gmock.h>
 
+#include "platform/text.h"
 #include "sdk/cells.h"
 #include "sdk/sheet_layout.h"
 #include "sdk/strings.h"
@@ -21,6 +25,98 @@ class SheetDataWriter : public testing::Test {
   ICells& cells_ = sheet_.Get<ICells>();
   ISheetLayout& layout_ = sheet_.Get<ISheetLayout>();
 };
+
+/// A sheet of so many rows that they are written in bands on several threads, with a run of set
+/// rows across the bands, rows without cells inside and outside it, shared strings used in no
+/// order, and formulas and quote-prefixed shared strings, which enter the tables of the save, among
+/// the other cells.
+class LargeSheetData : public SheetDataWriter {
+ protected:
+  static constexpr i32 kRows = 30'000;
+  static constexpr i32 kSetFirst = 1'000;
+  static constexpr i32 kSetLast = 20'999;
+  static constexpr u32 kTexts = 997;
+
+  static bool HasCells(i32 row) { return row % 7 != 3; }
+  static bool HasFormula(i32 row) { return row % 5 == 0; }
+  static bool HasQuoted(i32 row) { return row % 11 == 4; }
+  static u32 TextOf(i32 row) { return static_cast<u32>(row) * 7919 % kTexts; }
+  static u32 QuotedTextOf(i32 row) { return (static_cast<u32>(row) * 31 + 5) % kTexts; }
+  static WStr Text(u32 text) { return u"text " + FromUtf8(std::to_string(text)); }
+
+  void SetUp() override {
+    auto& strings = book_.Get<IStrings>();
+    for (u32 text = 0; text < kTexts; ++text) ids_.push_back(strings.Identify({Text(text)}));
+    layout_.SetRows({kSetFirst, kSetLast, {.size = 500, .customSize = true}});
+    for (i32 row = 0; row < kRows; ++row) {
+      if (!HasCells(row)) continue;
+      cells_.SetCell({{row, 0}, TextValue{ids_[TextOf(row)]}});
+      cells_.SetCell({{row, 1}, static_cast<double>(row)});
+      if (HasFormula(row)) cells_.SetFormulaCell({{row, 2}, 2.0}, TokenVector{IntegerToken{2}});
+      if (HasQuoted(row)) {
+        cells_.SetCell(
+            {{row, 3}, TextValue{.string = ids_[QuotedTextOf(row)], .quotePrefix = true}});
+      }
+    }
+  }
+
+  std::vector<StringId> ids_;
+};
+
+TEST_F(LargeSheetData, ComesOutInOrderWithItsStringsNumberedByFirstUse) {
+  const auto saved = Save(book_);
+  const auto data = Block(saved.RecordsOf(kSheetPart), BrtBeginSheetData, BrtEndSheetData);
+  // The format that the save made for a quote prefix, as its first such cell has it.
+  const auto quoted = std::ranges::find_if(data, [](const Record& record) {
+    return record.type == BrtCellIsst && record.body.at(0) == 3;
+  });
+  ASSERT_NE(quoted, data.end());
+  const u32 quotedXf = quoted->body.at(4);
+
+  Records expected{{BrtBeginSheetData}};
+  std::unordered_map<u32, u32> itemOfText;
+  Records items;
+  u32 uses = 0;
+  for (i32 row = 0; row < kRows; ++row) {
+    const bool set = row >= kSetFirst && row <= kSetLast;
+    if (!HasCells(row) && !set) continue;
+    auto header =
+        Record{BrtRowHdr}.U32(row).Raw(set ? "00000000 f401 0020 00" : "00000000 2c01 0000 00");
+    if (!HasCells(row)) {
+      expected.push_back(header.U32(0));
+      continue;
+    }
+    expected.push_back(header.U32(1).U32(0).U32(HasQuoted(row) ? 3 : HasFormula(row) ? 2 : 1));
+    const auto itemOf = [&](u32 text) {
+      ++uses;
+      const auto [item, added] = itemOfText.try_emplace(text, items.size());
+      if (added) items.push_back(StringItem(Text(text)));
+      return item->second;
+    };
+    expected.push_back(CellRecord(BrtCellIsst, 0).U32(itemOf(TextOf(row))));
+    // Whole numbers this small are exact in the short form of a double.
+    const auto number = std::bit_cast<u64>(static_cast<double>(row)) >> 32;
+    expected.push_back(CellRecord(BrtCellRk, 1).U32(static_cast<u32>(number)));
+    if (HasFormula(row)) expected.push_back(FormulaCell(2, 2, "1e 0200"));
+    if (HasQuoted(row)) {
+      expected.push_back(CellRecord(BrtCellIsst, 3, quotedXf).U32(itemOf(QuotedTextOf(row))));
+    }
+  }
+  expected.push_back({BrtEndSheetData});
+
+  ASSERT_EQ(data.size(), expected.size());
+  for (size_t at = 0; at < data.size(); ++at) ASSERT_EQ(data[at], expected[at]) << "record " << at;
+
+  EXPECT_EQ(
+      saved.RecordsOf(kSharedStringsPart),
+      Records{Record{BrtBeginSst}.U32(uses).U32(items.size())} + items + Records{{BrtEndSst}});
+}
+
+TEST_F(LargeSheetData, ACellThatFailsOnAnotherThreadFailsTheSave) {
+  constexpr StringId kUnknownString = 100'000;
+  cells_.SetCell({{kRows - 2, 5}, TextValue{.string = kUnknownString, .inCell = true}});
+  EXPECT_EQ(ResultOf([&] { Save(book_); }), E_INVALIDARG);
+}
 
 TEST_F(SheetDataWriter, AnEmptySheetHasNoEmptyBlocksOrParts) {
   const auto saved = Save(book_);
