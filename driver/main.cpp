@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include <CLI/CLI.hpp>
+#include <malloc.h>
 
 #include "driver/commands.h"
 
@@ -44,6 +45,10 @@ int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   // A limit on the size of files then fails a write, and the save can clean up after itself.
   std::signal(SIGXFSZ, SIG_IGN);
+  // The sheets are read on the pool's threads, each of which would otherwise get an arena of its
+  // own: a book of many small sheets then held a third more than its heap at the peak, in room
+  // that the other arenas could not reuse. One arena costs a large book no time that shows.
+  mallopt(M_ARENA_MAX, 1);
 
   CLI::App app("Opens and saves Excel Binary Workbooks (.xlsb).", "xlsb");
   app.footer(

@@ -39,6 +39,8 @@ Part* Document::FindPartByUrl(WStrView url) {
   return found == partsByUpperName_.end() ? FindUnvisited(upperName) : found->second;
 }
 
+const WStr& Document::Shared(const WStr& type) { return *sharedTypes_.insert(type).first; }
+
 Part& Document::Keep(PartType type) {
   auto& part = *parts_.emplace_back(std::make_unique<Part>(*this, std::move(type)));
   partsByUpperName_.emplace(ToUpper(part.GetPartUrl()), &part);

@@ -21,9 +21,13 @@ void Part::RelationshipTable::Index(size_t i) {
   kinds.push_back(KindOfRelationship(relationship.type));
 }
 
-Part::Part(Document& document, PartType type) : document_(document), type_(std::move(type)) {}
+Part::Part(Document& document, PartType type)
+    : document_(document),
+      name_(std::move(type.name)),
+      contentType_(&document.Shared(type.contentType)),
+      relationshipType_(&document.Shared(type.relationshipType)) {}
 
-PartKind Part::Kind() const { return KindOfRelationship(type_.relationshipType); }
+PartKind Part::Kind() const { return KindOfRelationship(*relationshipType_); }
 
 ComPtr<IStream> Part::GetStream() { return document_.StreamOf(*this); }
 
@@ -44,15 +48,15 @@ void Part::Finish() { document_.FinishPart(*this); }
 Part::RelationshipTable& Part::Table() const {
   if (relationships_) return *relationships_;
   // Indexed where they were read, without a second copy of them all.
-  auto& table = relationships_.emplace();
+  auto& table = *(relationships_ = std::make_unique<RelationshipTable>());
   table.all = document_.StoredRelationshipsOf(*this);
   table.kinds.reserve(table.all.size());
   table.byId.reserve(table.all.size());
   for (size_t i = 0; i < table.all.size(); ++i) {
     const auto& relationship = table.all[i];
     auto* part = dynamic_cast<Part*>(relationship.part);
-    if (part && part->type_.relationshipType.empty()) {
-      part->type_.relationshipType = relationship.type;
+    if (part && part->relationshipType_->empty()) {
+      part->relationshipType_ = &document_.Shared(relationship.type);
     }
     table.Index(i);
   }
@@ -100,7 +104,7 @@ OpenXmlPart& Part::AddPart(const PartType& type) {
 OpenXmlPart& Part::AddUnrelatedPart(const PartType& type) { return document_.NewPart(type); }
 
 WStr Part::Relate(OpenXmlPart& part, WStrView type, WStrView id) {
-  if (type.empty()) type = dynamic_cast<Part&>(part).type_.relationshipType;
+  if (type.empty()) type = *dynamic_cast<Part&>(part).relationshipType_;
   const auto& table = Table();
   for (auto [known, end] = table.byPart.equal_range(&part); known != end; ++known) {
     const auto& relationship = table.all[known->second];

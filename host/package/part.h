@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include <memory>
 #include <unordered_map>
 
 #include "sdk/package_parts.h"
@@ -15,8 +15,8 @@ class Part final : public WorkbookPart, public WorksheetPart {
   Part(Document& document, PartType type);
 
   PartKind Kind() const override;
-  const WStr& GetPartUrl() const override { return type_.name; }
-  const WStr& ContentType() const override { return type_.contentType; }
+  const WStr& GetPartUrl() const override { return name_; }
+  const WStr& ContentType() const override { return *contentType_; }
   ComPtr<IStream> GetStream() override;
   std::shared_ptr<const PackedContent> Packed() override;
   void PersistPacked(std::shared_ptr<const PackedContent> content) override;
@@ -61,8 +61,12 @@ class Part final : public WorkbookPart, public WorksheetPart {
   WStr AddRelationship(Relationship relationship);
 
   Document& document_;
-  PartType type_;
-  mutable std::optional<RelationshipTable> relationships_;
+  WStr name_;
+  // The few types that a package has are shared by all its parts, which may be many.
+  const WStr* contentType_;
+  const WStr* relationshipType_;
+  // Made when first asked for; a part with no relationships of its own shares an empty one.
+  mutable std::unique_ptr<RelationshipTable> relationships_;
   std::vector<WorksheetPart*> sheets_;
 };
 
