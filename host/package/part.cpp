@@ -45,11 +45,15 @@ void Part::Read(XmlAttrHandler& handler, IProgressCallback* progress) {
 
 void Part::Finish() { document_.FinishPart(*this); }
 
-Part::RelationshipTable& Part::Table() const {
+const Part::RelationshipTable& Part::Table() const {
+  static const RelationshipTable kNone;
   if (relationships_) return *relationships_;
+  if (std::exchange(storedRead_, true)) return kNone;
+  auto stored = document_.StoredRelationshipsOf(*this);
+  if (stored.empty()) return kNone;
   // Indexed where they were read, without a second copy of them all.
   auto& table = *(relationships_ = std::make_unique<RelationshipTable>());
-  table.all = document_.StoredRelationshipsOf(*this);
+  table.all = std::move(stored);
   table.kinds.reserve(table.all.size());
   table.byId.reserve(table.all.size());
   for (size_t i = 0; i < table.all.size(); ++i) {
@@ -125,8 +129,14 @@ WStr Part::AddLocationRelationship(WStrView type, WStrView target) {
   return AddRelationship({.type = WStr(type), .target = WStr(target)});
 }
 
+Part::RelationshipTable& Part::TableToAdd() {
+  Table();
+  if (!relationships_) relationships_ = std::make_unique<RelationshipTable>();
+  return *relationships_;
+}
+
 WStr Part::AddRelationship(Relationship relationship) {
-  auto& table = Table();
+  auto& table = TableToAdd();
   if (table.byId.contains(relationship.id)) Throw(E_INVALIDARG);
   for (auto number = std::ssize(table.all) + 1; relationship.id.empty(); ++number) {
     if (auto id = u"rId" + IntToText(number); !table.byId.contains(id)) relationship.id = id;

@@ -55,7 +55,8 @@ class Part final : public WorkbookPart, public WorksheetPart {
   };
 
   /// Read from the package when first needed.
-  RelationshipTable& Table() const;
+  const RelationshipTable& Table() const;
+  RelationshipTable& TableToAdd();
 
   /// Gives it an id when it has none.
   WStr AddRelationship(Relationship relationship);
@@ -65,8 +66,9 @@ class Part final : public WorkbookPart, public WorksheetPart {
   // The few types that a package has are shared by all its parts, which may be many.
   const WStr* contentType_;
   const WStr* relationshipType_;
-  // Made when first asked for; a part with no relationships of its own shares an empty one.
+  // Made when first asked for; a part with no relationships, as most are, has none.
   mutable std::unique_ptr<RelationshipTable> relationships_;
+  mutable bool storedRead_ = false;
   std::vector<WorksheetPart*> sheets_;
 };
 
