@@ -36,11 +36,14 @@ class Document : public SpreadsheetDocument {
   virtual Part* FindUnvisited(const WStr& /*upperName*/) { return nullptr; }
 
  private:
+  Part* FindKept(const WStr& upperName) const;
+
   // Before the root, which takes its types from here.
   std::unordered_set<WStr> sharedTypes_;
   Part root_;
   std::vector<std::unique_ptr<Part>> parts_;
-  std::unordered_map<WStr, Part*> partsByUpperName_;
+  // By the hash of the upper-case name, which costs less than the name: one for each name.
+  std::unordered_multimap<size_t, Part*> partsByUpperName_;
 };
 
 }  // namespace host

@@ -86,7 +86,7 @@ ContentTypes::ContentTypes(ByteView xml) {
     } else {
       auto name = ResolveTarget({}, AttributeOf(entry, "PartName"));
       auto key = ToLower(name);
-      if (key == name) name.clear();
+      if (key == name) WStr().swap(name);
       byPartName_[std::move(key)] = {std::move(name), Shared(contentType)};
     }
   }
