@@ -16,7 +16,7 @@ void Part::RelationshipTable::Add(Relationship relationship) {
 
 void Part::RelationshipTable::Index(size_t i) {
   const auto& relationship = all[i];
-  byId.emplace(relationship.id, i);
+  byId.insert(i);
   if (relationship.part) byPart.emplace(relationship.part, i);
   kinds.push_back(KindOfRelationship(relationship.type));
 }
@@ -69,8 +69,8 @@ const Part::RelationshipTable& Part::Table() const {
 
 const Relationship* Part::FindRelationship(WStrView id) const {
   const auto& table = Table();
-  const auto found = table.byId.find(WStr(id));
-  return found == table.byId.end() ? nullptr : &table.all[found->second];
+  const auto found = table.byId.find(id);
+  return found == table.byId.end() ? nullptr : &table.all[*found];
 }
 
 OpenXmlPart* Part::FindPart(PartKind kind) const {
@@ -137,9 +137,11 @@ Part::RelationshipTable& Part::TableToAdd() {
 
 WStr Part::AddRelationship(Relationship relationship) {
   auto& table = TableToAdd();
-  if (table.byId.contains(relationship.id)) Throw(E_INVALIDARG);
+  if (table.byId.contains(WStrView(relationship.id))) Throw(E_INVALIDARG);
   for (auto number = std::ssize(table.all) + 1; relationship.id.empty(); ++number) {
-    if (auto id = u"rId" + IntToText(number); !table.byId.contains(id)) relationship.id = id;
+    if (auto id = u"rId" + IntToText(number); !table.byId.contains(WStrView(id))) {
+      relationship.id = id;
+    }
   }
   table.Add(std::move(relationship));
   return table.all.back().id;

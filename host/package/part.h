@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "sdk/package_parts.h"
 
@@ -44,13 +45,28 @@ class Part final : public WorkbookPart, public WorksheetPart {
 
  private:
   struct RelationshipTable {
+    /// Of the ids in `all`, or of an id to look for: a set of positions costs less than a map
+    /// of copies of the ids.
+    struct ById {
+      using is_transparent = void;
+      WStrView IdOf(size_t i) const { return (*all)[i].id; }
+      static WStrView IdOf(WStrView id) { return id; }
+      size_t operator()(auto key) const { return std::hash<WStrView>{}(IdOf(key)); }
+      bool operator()(auto left, auto right) const { return IdOf(left) == IdOf(right); }
+      const std::vector<Relationship>* all;
+    };
+
+    RelationshipTable() : byId(0, ById{&all}, ById{&all}) {}
+    RelationshipTable(const RelationshipTable&) = delete;
+    RelationshipTable& operator=(const RelationshipTable&) = delete;
+
     void Add(Relationship relationship);
     /// Of the one at `i` in `all`, which comes after those indexed.
     void Index(size_t i);
 
     std::vector<Relationship> all;
     std::vector<PartKind> kinds;
-    std::unordered_map<WStr, size_t> byId;
+    std::unordered_set<size_t, ById, ById> byId;
     std::unordered_multimap<const OpenXmlPart*, size_t> byPart;
   };
 
