@@ -45,9 +45,9 @@ int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   // A limit on the size of files then fails a write, and the save can clean up after itself.
   std::signal(SIGXFSZ, SIG_IGN);
-  // The sheets are read on the pool's threads, each of which would otherwise get an arena of its
-  // own: a book of many small sheets then held a third more than its heap at the peak, in room
-  // that the other arenas could not reuse. One arena costs a large book no time that shows.
+  // A request runs on a thread of the pool, and a save deflates on others. Each would take an
+  // arena of its own, in which a book of many small sheets held a quarter more than it needed at
+  // its peak; with one arena, a large book opens and saves in the same time.
   mallopt(M_ARENA_MAX, 1);
 
   CLI::App app("Opens and saves Excel Binary Workbooks (.xlsb).", "xlsb");
