@@ -29,6 +29,8 @@ class CreatedDocument final : public Document {
         zip.Copy(part->GetPartUrl(), packed->second->Archive(), packed->second->Entry());
       } else {
         zip.Add(part->GetPartUrl(), streams_.at(part)->TakeResult());
+        // What it deflated is the writer's now: a book of many parts need not hold both.
+        streams_.erase(part);
       }
       AddRelationships(zip, *part);
     }
