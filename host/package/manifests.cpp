@@ -85,9 +85,7 @@ ContentTypes::ContentTypes(ByteView xml) {
       byExtension_[ToLower(AttributeOf(entry, "Extension"))] = std::move(contentType);
     } else {
       auto name = ResolveTarget({}, AttributeOf(entry, "PartName"));
-      auto key = ToLower(name);
-      if (key == name) WStr().swap(name);
-      byPartName_[std::move(key)] = {std::move(name), Shared(contentType)};
+      SetOverride(ToLower(name), name, contentType);
     }
   }
 }
@@ -102,7 +100,7 @@ u32 ContentTypes::Shared(const WStr& contentType) {
 WStr ContentTypes::Of(WStrView partName) const {
   const auto key = ToLower(partName);
   if (const auto found = byPartName_.find(key); found != byPartName_.end()) {
-    return contentTypes_[found->second.contentType];
+    return contentTypes_[found->second];
   }
   const auto found = byExtension_.find(WStr(ExtensionOf(key)));
   return found == byExtension_.end() ? WStr() : found->second;
@@ -114,8 +112,15 @@ void ContentTypes::Add(WStrView partName, const WStr& contentType) {
   if (const auto extension = ExtensionOf(key); !extension.empty()) {
     byExtension_.emplace(extension, contentType);
   }
-  if (Of(partName) != contentType) {
-    byPartName_[key] = {key == partName ? WStr() : WStr(partName), Shared(contentType)};
+  if (Of(partName) != contentType) SetOverride(key, partName, contentType);
+}
+
+void ContentTypes::SetOverride(const WStr& key, WStrView partName, const WStr& contentType) {
+  byPartName_[key] = Shared(contentType);
+  if (key == partName) {
+    spelledNames_.erase(key);
+  } else {
+    spelledNames_[key] = partName;
   }
 }
 
@@ -126,10 +131,12 @@ void ContentTypes::Write(IStream& target) const {
     SetAttribute(entry, "Extension", extension);
     SetAttribute(entry, "ContentType", contentType);
   }
-  for (const auto& [key, part] : byPartName_) {
+  for (const auto& [key, contentType] : byPartName_) {
     const auto entry = xml.Element("Override");
-    SetAttribute(entry, "PartName", u'/' + (part.partName.empty() ? key : part.partName));
-    SetAttribute(entry, "ContentType", contentTypes_[part.contentType]);
+    const auto spelled = spelledNames_.find(key);
+    SetAttribute(entry, "PartName",
+                 u'/' + (spelled == spelledNames_.end() ? key : spelled->second));
+    SetAttribute(entry, "ContentType", contentTypes_[contentType]);
   }
   xml.Finish();
 }

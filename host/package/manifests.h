@@ -23,18 +23,15 @@ class ContentTypes {
   void Write(IStream& target) const;
 
  private:
-  struct Override {
-    // Empty when it is the key, as it mostly is.
-    WStr partName;
-    // Of `contentTypes_`: a package has few, and may name them for each of many parts.
-    u32 contentType;
-  };
-
   u32 Shared(const WStr& contentType);
+  void SetOverride(const WStr& key, WStrView partName, const WStr& contentType);
 
-  // Both by lower-case key.
+  // All by lower-case key.
   std::map<WStr, WStr> byExtension_;
-  std::map<WStr, Override> byPartName_;
+  // Of `contentTypes_`: a package has few, and may name them for each of many parts.
+  std::map<WStr, u32> byPartName_;
+  // Only of the names that are not in lower case, as most are.
+  std::map<WStr, WStr> spelledNames_;
   std::vector<WStr> contentTypes_;
 };
 
