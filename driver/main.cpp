@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include <CLI/CLI.hpp>
+#include <malloc.h>
 
 #include "driver/commands.h"
 
@@ -44,6 +45,10 @@ int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   // A limit on the size of files then fails a write, and the save can clean up after itself.
   std::signal(SIGXFSZ, SIG_IGN);
+  // A request runs on a thread of the pool, and a save deflates on others. Each would take an
+  // arena of its own, in which a book of many small sheets held a quarter more than it needed at
+  // its peak; with one arena, a large book opens and saves in the same time.
+  mallopt(M_ARENA_MAX, 1);
 
   CLI::App app("Opens and saves Excel Binary Workbooks (.xlsb).", "xlsb");
   app.footer(

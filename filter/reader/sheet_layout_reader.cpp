@@ -18,8 +18,12 @@ constexpr FormatId kDefaultFormat = 0;
 
 }  // namespace
 
-KSheetLayoutReader::KSheetLayoutReader(const SheetSource& source)
-    : source_(source), layout_(source.sheet.Get<ISheetLayout>()) {}
+KSheetLayoutReader::KSheetLayoutReader(const SheetSource& source) : source_(source) {}
+
+ISheetLayout& KSheetLayoutReader::Layout() {
+  if (!layout_) layout_ = &source_.sheet.Get<ISheetLayout>();
+  return *layout_;
+}
 
 bool KSheetLayoutReader::Offer() {
   using Self = KSheetLayoutReader;
@@ -53,23 +57,23 @@ void KSheetLayoutReader::OnBrtWsFmtInfo(FieldCursor fields) {
       .hidden = kHidden.In(flags),
       .thickTop = kThickTop.In(flags),
       .thickBottom = kThickBottom.In(flags),
-      .descent = layout_.GetDefaultRow().descent,
+      .descent = Layout().GetDefaultRow().descent,
       .flagsAsRead = flags,
   };
   if (row.height == 0 && !row.customHeight && !row.hidden && !row.thickTop && !row.thickBottom) {
     row.height = kFallbackRowHeight;
   }
-  layout_.SetDefaultRow(row);
+  Layout().SetDefaultRow(row);
   const bool leftToDigits = width == kNoColumnWidth;
-  layout_.SetDefaultColumn(
+  Layout().SetDefaultColumn(
       {leftToDigits ? std::nullopt : std::optional(width), digits, leftToDigits});
 }
 
 void KSheetLayoutReader::OnBrtWsFmtInfoEx14(FieldCursor fields) {
   if (fields.Left() < sizeof(u16)) return;
-  auto row = layout_.GetDefaultRow();
+  auto row = Layout().GetDefaultRow();
   row.descent = fields.U16();
-  layout_.SetDefaultRow(row);
+  Layout().SetDefaultRow(row);
 }
 
 void KSheetLayoutReader::OnBrtColInfo(FieldCursor fields) {
@@ -95,7 +99,7 @@ void KSheetLayoutReader::OnBrtColInfo(FieldCursor fields) {
       .fileRecord = ++columnRecords_,
       .flagsAsRead = flags,
   };
-  layout_.SetColumns({static_cast<i32>(first), static_cast<i32>(last), column});
+  Layout().SetColumns({static_cast<i32>(first), static_cast<i32>(last), column});
   if (column.format != kNoFormat) {
     formattedColumns_ |= ~ColumnSet() >> (kLastColumn - (last - first)) << first;
   }
@@ -123,7 +127,7 @@ std::optional<i32> KSheetLayoutReader::StartRow(FieldCursor header) {
       .thickBottom = kThickBottom.In(flags),
       .flagsAsRead = allFlags,
   };
-  if (row.size == 0 && !row.hidden) row.size = layout_.GetDefaultRow().height;
+  if (row.size == 0 && !row.hidden) row.size = Layout().GetDefaultRow().height;
   if (kHasFormat.In(flags)) {
     const auto format = source_.context.Styles().CellXf(xf).format;
     row.format = format == kNoFormat ? 0 : format;
@@ -132,21 +136,21 @@ std::optional<i32> KSheetLayoutReader::StartRow(FieldCursor header) {
       columnsWithoutBlank_ = formattedColumns_;
     }
   }
-  layout_.SetRows({index, index, row});
+  Layout().SetRows({index, index, row});
   return index;
 }
 
 void KSheetLayoutReader::UpdateRowFormatTracking(i32 column, FormatId blankCellFormat) {
   if (!trackedRow_) return;
-  if (layout_.Column(column).format != blankCellFormat) return EndRowFormatTracking();
+  if (Layout().Column(column).format != blankCellFormat) return EndRowFormatTracking();
   columnsWithoutBlank_.reset(column);
 }
 
 void KSheetLayoutReader::FinishRow() {
   if (trackedRow_ && columnsWithoutBlank_.none()) {
-    auto row = layout_.Row(*trackedRow_);
+    auto row = Layout().Row(*trackedRow_);
     row.repeatsColumnFormats = true;
-    layout_.SetRows({*trackedRow_, *trackedRow_, row});
+    Layout().SetRows({*trackedRow_, *trackedRow_, row});
   }
   EndRowFormatTracking();
 }
@@ -158,7 +162,7 @@ void KSheetLayoutReader::OnBrtMergeCell(FieldCursor fields) {
 }
 
 void KSheetLayoutReader::OnBrtEndMergeCells(FieldCursor) {
-  layout_.Merge(merged_);
+  Layout().Merge(merged_);
   merged_.clear();
 }
 

@@ -38,8 +38,12 @@ class KSheetLayoutReader {
   void OnBrtMergeCell(FieldCursor fields);
   void OnBrtEndMergeCells(FieldCursor fields);
 
+  /// The sheet's, made at the first record that sets it: a sheet without one, as many are,
+  /// keeps to the layout that the book shares among such sheets.
+  ISheetLayout& Layout();
+
   const SheetSource& source_;
-  ISheetLayout& layout_;
+  ISheetLayout* layout_ = nullptr;
   RangeList merged_;
   std::optional<CellRange> declaredRange_;
 

@@ -19,7 +19,9 @@ class CreatedDocument final : public Document {
 
   void Finish() override {
     ZipWriter zip(*target_);
-    zip.Add(kContentTypesName, Deflate(types_.ToXml()));
+    const auto types = MakeCom<DeflatingStream>();
+    types_.Write(*types);
+    zip.Add(kContentTypesName, types->TakeResult());
     AddRelationships(zip, Root());
     for (const auto* part : parts_) {
       const auto packed = packed_.find(part);
@@ -27,6 +29,8 @@ class CreatedDocument final : public Document {
         zip.Copy(part->GetPartUrl(), packed->second->Archive(), packed->second->Entry());
       } else {
         zip.Add(part->GetPartUrl(), streams_.at(part)->TakeResult());
+        // What it deflated is the writer's now: a book of many parts need not hold both.
+        streams_.erase(part);
       }
       AddRelationships(zip, *part);
     }
@@ -71,8 +75,9 @@ class CreatedDocument final : public Document {
  private:
   static void AddRelationships(ZipWriter& zip, const OpenXmlPart& part) {
     if (part.Relationships().empty()) return;
-    zip.Add(RelationshipsNameOf(part.GetPartUrl()),
-            Deflate(RelationshipsToXml(part.Relationships())));
+    const auto relationships = MakeCom<DeflatingStream>();
+    WriteRelationships(part.Relationships(), *relationships);
+    zip.Add(RelationshipsNameOf(part.GetPartUrl()), relationships->TakeResult());
   }
 
   WStr FreeName(WStr wish) {

@@ -35,13 +35,24 @@ WorkbookPart& Document::AddWorkbookPart() {
 
 Part* Document::FindPartByUrl(WStrView url) {
   const auto upperName = ToUpper(ResolveTarget({}, url));
-  const auto found = partsByUpperName_.find(upperName);
-  return found == partsByUpperName_.end() ? FindUnvisited(upperName) : found->second;
+  auto* kept = FindKept(upperName);
+  return kept ? kept : FindUnvisited(upperName);
 }
+
+Part* Document::FindKept(const WStr& upperName) const {
+  for (auto [it, end] = partsByUpperName_.equal_range(std::hash<WStr>{}(upperName)); it != end;
+       ++it) {
+    if (ToUpper(it->second->GetPartUrl()) == upperName) return it->second;
+  }
+  return nullptr;
+}
+
+const WStr& Document::Shared(const WStr& type) { return *sharedTypes_.insert(type).first; }
 
 Part& Document::Keep(PartType type) {
   auto& part = *parts_.emplace_back(std::make_unique<Part>(*this, std::move(type)));
-  partsByUpperName_.emplace(ToUpper(part.GetPartUrl()), &part);
+  auto upperName = ToUpper(part.GetPartUrl());
+  if (!FindKept(upperName)) partsByUpperName_.emplace(std::hash<WStr>{}(upperName), &part);
   return part;
 }
 

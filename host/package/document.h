@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unordered_set>
+
 #include "host/package/part.h"
 
 namespace host {
@@ -19,6 +21,9 @@ class Document : public SpreadsheetDocument {
   virtual std::vector<Relationship> StoredRelationshipsOf(const Part& part) = 0;
   virtual Part& NewPart(PartType type) = 0;
 
+  /// One copy of a type for all the parts that have it; it lives as long as this.
+  const WStr& Shared(const WStr& type);
+
  protected:
   /// Throws E_UNEXPECTED outside OpenXmlServer's Startup and Shutdown.
   Document();
@@ -31,9 +36,14 @@ class Document : public SpreadsheetDocument {
   virtual Part* FindUnvisited(const WStr& /*upperName*/) { return nullptr; }
 
  private:
+  Part* FindKept(const WStr& upperName) const;
+
+  // Before the root, which takes its types from here.
+  std::unordered_set<WStr> sharedTypes_;
   Part root_;
   std::vector<std::unique_ptr<Part>> parts_;
-  std::unordered_map<WStr, Part*> partsByUpperName_;
+  // By the hash of the upper-case name, which costs less than the name: one for each name.
+  std::unordered_multimap<size_t, Part*> partsByUpperName_;
 };
 
 }  // namespace host

@@ -19,11 +19,53 @@ constexpr WStrView kExternalMode = u"External";
 // Each shape that uses a relationship keeps a copy of it. No real address comes near this.
 constexpr size_t kMaxRelationshipLength = 16'384;
 
-pugi::xml_node AddRoot(pugi::xml_document& document, const char* name, const char* uri) {
-  auto root = document.append_child(name);
-  root.append_attribute("xmlns") = uri;
-  return root;
-}
+/// Prints one element at a time, as a tree of them all would print: a save of many parts has
+/// many of them.
+class ManifestWriter {
+ public:
+  ManifestWriter(IStream& target, std::string_view rootName, std::string_view uri)
+      : target_(target), rootName_(rootName) {
+    Append(XmlDeclaration());
+    Append("<");
+    Append(rootName);
+    Append(" xmlns=\"");
+    Append(uri);
+    Append("\">");
+  }
+
+  /// Valid until the next call.
+  pugi::xml_node Element(const char* name) {
+    if (element_) Print();
+    element_.reset();
+    return element_.append_child(name);
+  }
+
+  void Finish() {
+    if (element_) Print();
+    Append("</");
+    Append(rootName_);
+    Append(">");
+    WriteAll(target_, pending_);
+  }
+
+ private:
+  static constexpr size_t kMostPending = 1 << 16;
+
+  void Print() {
+    Append(ToMarkup(element_.first_child()));
+    if (pending_.size() >= kMostPending) {
+      WriteAll(target_, pending_);
+      pending_.clear();
+    }
+  }
+
+  void Append(std::string_view text) { pending_.insert(pending_.end(), text.begin(), text.end()); }
+
+  IStream& target_;
+  std::string_view rootName_;
+  pugi::xml_document element_;
+  Bytes pending_;
+};
 
 }  // namespace
 
@@ -38,16 +80,23 @@ ContentTypes::ContentTypes(ByteView xml) {
     if (entry.LocalName() == u"Default") {
       byExtension_[ToLower(entry.Attr("Extension").value_or(WStr()))] = std::move(contentType);
     } else {
-      const auto name = ResolveTarget({}, entry.Attr("PartName").value_or(WStr()));
-      byPartName_[ToLower(name)] = {name, std::move(contentType)};
+      auto name = ResolveTarget({}, entry.Attr("PartName").value_or(WStr()));
+      SetOverride(ToLower(name), name, contentType);
     }
   });
+}
+
+u32 ContentTypes::Shared(const WStr& contentType) {
+  const auto found = std::ranges::find(contentTypes_, contentType);
+  if (found != contentTypes_.end()) return static_cast<u32>(found - contentTypes_.begin());
+  contentTypes_.push_back(contentType);
+  return static_cast<u32>(contentTypes_.size() - 1);
 }
 
 WStr ContentTypes::Of(WStrView partName) const {
   const auto key = ToLower(partName);
   if (const auto found = byPartName_.find(key); found != byPartName_.end()) {
-    return found->second.contentType;
+    return contentTypes_[found->second];
   }
   const auto found = byExtension_.find(WStr(ExtensionOf(key)));
   return found == byExtension_.end() ? WStr() : found->second;
@@ -59,23 +108,33 @@ void ContentTypes::Add(WStrView partName, const WStr& contentType) {
   if (const auto extension = ExtensionOf(key); !extension.empty()) {
     byExtension_.emplace(extension, contentType);
   }
-  if (Of(partName) != contentType) byPartName_[key] = {WStr(partName), contentType};
+  if (Of(partName) != contentType) SetOverride(key, partName, contentType);
 }
 
-Bytes ContentTypes::ToXml() const {
-  pugi::xml_document document;
-  auto root = AddRoot(document, "Types", kTypesNamespace);
+void ContentTypes::SetOverride(const WStr& key, WStrView partName, const WStr& contentType) {
+  byPartName_[key] = Shared(contentType);
+  if (key == partName) {
+    spelledNames_.erase(key);
+  } else {
+    spelledNames_[key] = partName;
+  }
+}
+
+void ContentTypes::Write(IStream& target) const {
+  ManifestWriter xml(target, "Types", kTypesNamespace);
   for (const auto& [extension, contentType] : byExtension_) {
-    const auto entry = root.append_child("Default");
+    const auto entry = xml.Element("Default");
     SetAttribute(entry, "Extension", extension);
     SetAttribute(entry, "ContentType", contentType);
   }
-  for (const auto& [key, part] : byPartName_) {
-    const auto entry = root.append_child("Override");
-    SetAttribute(entry, "PartName", u'/' + part.partName);
-    SetAttribute(entry, "ContentType", part.contentType);
+  for (const auto& [key, contentType] : byPartName_) {
+    const auto entry = xml.Element("Override");
+    const auto spelled = spelledNames_.find(key);
+    SetAttribute(entry, "PartName",
+                 u'/' + (spelled == spelledNames_.end() ? key : spelled->second));
+    SetAttribute(entry, "ContentType", contentTypes_[contentType]);
   }
-  return ToXmlPart(root);
+  xml.Finish();
 }
 
 std::vector<Relationship> ParseRelationships(Bytes xml) {
@@ -103,17 +162,16 @@ std::vector<Relationship> ParseRelationships(Bytes xml) {
   return relationships;
 }
 
-Bytes RelationshipsToXml(std::span<const Relationship> relationships) {
-  pugi::xml_document document;
-  auto root = AddRoot(document, "Relationships", kRelationshipsNamespace);
+void WriteRelationships(std::span<const Relationship> relationships, IStream& target) {
+  ManifestWriter xml(target, "Relationships", kRelationshipsNamespace);
   for (const auto& relationship : relationships) {
-    const auto entry = root.append_child("Relationship");
+    const auto entry = xml.Element("Relationship");
     SetAttribute(entry, "Id", relationship.id);
     SetAttribute(entry, "Type", relationship.type);
     SetAttribute(entry, "Target", relationship.target);
     if (relationship.external) SetAttribute(entry, "TargetMode", kExternalMode);
   }
-  return ToXmlPart(root);
+  xml.Finish();
 }
 
 }  // namespace host

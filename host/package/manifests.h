@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "platform/stream.h"
 #include "sdk/package.h"
 
 namespace host {
@@ -18,22 +19,26 @@ class ContentTypes {
 
   void Add(WStrView partName, const WStr& contentType);
 
-  Bytes ToXml() const;
+  /// Writes the part, element by element, so that no copy of it all is held.
+  void Write(IStream& target) const;
 
  private:
-  struct Override {
-    WStr partName;
-    WStr contentType;
-  };
+  u32 Shared(const WStr& contentType);
+  void SetOverride(const WStr& key, WStrView partName, const WStr& contentType);
 
-  // Both by lower-case key.
+  // All by lower-case key.
   std::map<WStr, WStr> byExtension_;
-  std::map<WStr, Override> byPartName_;
+  // Of `contentTypes_`: a package has few, and may name them for each of many parts.
+  std::map<WStr, u32> byPartName_;
+  // Only of the names that are not in lower case, as most are.
+  std::map<WStr, WStr> spelledNames_;
+  std::vector<WStr> contentTypes_;
 };
 
 /// No part is filled in.
 std::vector<Relationship> ParseRelationships(Bytes xml);
 
-Bytes RelationshipsToXml(std::span<const Relationship> relationships);
+/// Writes the part, element by element, so that no copy of it all is held.
+void WriteRelationships(std::span<const Relationship> relationships, IStream& target);
 
 }  // namespace host

@@ -91,13 +91,17 @@ class OpenedDocument final : public Document {
 
   // Of entries with one name, the first.
   Part* FindUnvisited(const WStr& upperName) override {
-    const ZipReader::Entry* entry = nullptr;
+    auto visited = unvisited_.end();
     for (auto [it, end] = unvisited_.equal_range(std::hash<WStr>{}(upperName)); it != end; ++it) {
-      if ((!entry || it->second->index < entry->index) && UpperNameOf(*it->second) == upperName) {
-        entry = it->second;
+      if ((visited == unvisited_.end() || it->second->index < visited->second->index) &&
+          UpperNameOf(*it->second) == upperName) {
+        visited = it;
       }
     }
-    if (!entry) return nullptr;
+    if (visited == unvisited_.end()) return nullptr;
+    // From now on the part is found by its name.
+    const auto* entry = visited->second;
+    unvisited_.erase(visited);
     const auto name = ResolveTarget({}, entry->name);
     auto& part = Keep({.contentType = types_.Of(name), .name = name});
     entries_[&part] = entry;

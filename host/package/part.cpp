@@ -57,9 +57,13 @@ void RelationshipTable::Index(size_t i) {
   kinds.push_back(KindOfRelationship(relationship.type));
 }
 
-Part::Part(Document& document, PartType type) : document_(document), type_(std::move(type)) {}
+Part::Part(Document& document, PartType type)
+    : document_(document),
+      name_(std::move(type.name)),
+      contentType_(&document.Shared(type.contentType)),
+      relationshipType_(&document.Shared(type.relationshipType)) {}
 
-PartKind Part::Kind() const { return KindOfRelationship(type_.relationshipType); }
+PartKind Part::Kind() const { return KindOfRelationship(*relationshipType_); }
 
 ComPtr<IStream> Part::GetStream() { return document_.StreamOf(*this); }
 
@@ -77,17 +81,21 @@ void Part::Read(XmlAttrHandler& handler, IProgressCallback* progress) {
 
 void Part::Finish() { document_.FinishPart(*this); }
 
-RelationshipTable& Part::Table() const {
+const RelationshipTable& Part::Table() const {
+  static const RelationshipTable kNone;
   if (relationships_) return *relationships_;
+  if (std::exchange(storedRead_, true)) return kNone;
+  auto stored = document_.StoredRelationshipsOf(*this);
+  if (stored.empty()) return kNone;
   // Indexed where they were read, without a second copy of them all.
-  auto& table = relationships_.emplace();
-  table.all = document_.StoredRelationshipsOf(*this);
+  auto& table = *(relationships_ = std::make_unique<RelationshipTable>());
+  table.all = std::move(stored);
   table.kinds.reserve(table.all.size());
   for (size_t i = 0; i < table.all.size(); ++i) {
     const auto& relationship = table.all[i];
     auto* part = dynamic_cast<Part*>(relationship.part);
-    if (part && part->type_.relationshipType.empty()) {
-      part->type_.relationshipType = relationship.type;
+    if (part && part->relationshipType_->empty()) {
+      part->relationshipType_ = &document_.Shared(relationship.type);
     }
     table.Index(i);
   }
@@ -135,7 +143,7 @@ OpenXmlPart& Part::AddPart(const PartType& type) {
 OpenXmlPart& Part::AddUnrelatedPart(const PartType& type) { return document_.NewPart(type); }
 
 WStr Part::Relate(OpenXmlPart& part, WStrView type, WStrView id) {
-  if (type.empty()) type = dynamic_cast<Part&>(part).type_.relationshipType;
+  if (type.empty()) type = *dynamic_cast<Part&>(part).relationshipType_;
   const auto& table = Table();
   for (auto [known, end] = table.byPart.equal_range(&part); known != end; ++known) {
     const auto& relationship = table.all[known->second];
@@ -156,8 +164,14 @@ WStr Part::AddLocationRelationship(WStrView type, WStrView target) {
   return AddRelationship({.type = WStr(type), .target = WStr(target)});
 }
 
+RelationshipTable& Part::TableToAdd() {
+  Table();
+  if (!relationships_) relationships_ = std::make_unique<RelationshipTable>();
+  return *relationships_;
+}
+
 WStr Part::AddRelationship(Relationship relationship) {
-  auto& table = Table();
+  auto& table = TableToAdd();
   if (table.FindId(relationship.id)) Throw(E_INVALIDARG);
   for (auto number = std::ssize(table.all) + 1; relationship.id.empty(); ++number) {
     if (auto id = u"rId" + IntToText(number); !table.FindId(id)) relationship.id = id;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include <memory>
 #include <unordered_map>
 
 #include "sdk/package_parts.h"
@@ -39,8 +39,8 @@ class Part final : public WorkbookPart, public WorksheetPart {
   Part(Document& document, PartType type);
 
   PartKind Kind() const override;
-  const WStr& GetPartUrl() const override { return type_.name; }
-  const WStr& ContentType() const override { return type_.contentType; }
+  const WStr& GetPartUrl() const override { return name_; }
+  const WStr& ContentType() const override { return *contentType_; }
   ComPtr<IStream> GetStream() override;
   std::shared_ptr<const PackedContent> Packed() override;
   void PersistPacked(std::shared_ptr<const PackedContent> content) override;
@@ -68,14 +68,20 @@ class Part final : public WorkbookPart, public WorksheetPart {
 
  private:
   /// Read from the package when first needed.
-  RelationshipTable& Table() const;
+  const RelationshipTable& Table() const;
+  RelationshipTable& TableToAdd();
 
   /// Gives it an id when it has none.
   WStr AddRelationship(Relationship relationship);
 
   Document& document_;
-  PartType type_;
-  mutable std::optional<RelationshipTable> relationships_;
+  WStr name_;
+  // The few types that a package has are shared by all its parts, which may be many.
+  const WStr* contentType_;
+  const WStr* relationshipType_;
+  // Made when first asked for; a part with no relationships, as most are, has none.
+  mutable std::unique_ptr<RelationshipTable> relationships_;
+  mutable bool storedRead_ = false;
   std::vector<WorksheetPart*> sheets_;
 };
 

@@ -53,7 +53,14 @@ Sheet& Book::Sheet(i32 index) const {
   return *sheets_[index];
 }
 
-Sheet* Book::FindSheet(WStrView name) const { return Find(sheetsByUpperName_, ToUpper(name)); }
+Sheet* Book::FindSheet(WStrView name) const {
+  const auto upperName = ToUpper(name);
+  for (auto [it, end] = sheetsByUpperName_.equal_range(std::hash<WStr>{}(upperName)); it != end;
+       ++it) {
+    if (ToUpper(it->second->Name()) == upperName) return it->second;
+  }
+  return nullptr;
+}
 
 Sheet* Book::FindSheetByTabId(u32 tabId) const { return Find(sheetsByTabId_, tabId); }
 
@@ -66,7 +73,7 @@ Sheet& Book::AddSheet(WStrView name, u32 tabId) {
 
   auto& sheet = *sheets_.emplace_back(
       std::make_unique<host::Sheet>(*this, SheetCount(), std::move(freeName), tabId));
-  sheetsByUpperName_[ToUpper(sheet.Name())] = &sheet;
+  sheetsByUpperName_.emplace(std::hash<WStr>{}(ToUpper(sheet.Name())), &sheet);
   sheetsByTabId_[tabId] = &sheet;
   return sheet;
 }
@@ -75,9 +82,15 @@ void Book::RenameSheet(i32 index, WStrView name) {
   auto& sheet = Sheet(index);
   const auto* holder = FindSheet(name);
   if (name.empty() || (holder && holder != &sheet)) Throw(E_INVALIDARG);
-  sheetsByUpperName_.erase(ToUpper(sheet.name_));
+  for (auto [it, end] = sheetsByUpperName_.equal_range(std::hash<WStr>{}(ToUpper(sheet.name_)));
+       it != end; ++it) {
+    if (it->second == &sheet) {
+      sheetsByUpperName_.erase(it);
+      break;
+    }
+  }
   sheet.name_ = name;
-  sheetsByUpperName_[ToUpper(name)] = &sheet;
+  sheetsByUpperName_.emplace(std::hash<WStr>{}(ToUpper(name)), &sheet);
 }
 
 }  // namespace host

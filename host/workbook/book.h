@@ -82,7 +82,8 @@ class Book final : public IBook {
   mutable std::unordered_map<BookService, std::unique_ptr<Interface>> services_;
   mutable std::unordered_map<SheetService, std::unique_ptr<Interface>> emptySheetServices_;
   std::vector<std::unique_ptr<host::Sheet>> sheets_;
-  std::unordered_map<WStr, host::Sheet*> sheetsByUpperName_;
+  // By the hash of the upper-case name, which costs less than the name.
+  std::unordered_multimap<size_t, host::Sheet*> sheetsByUpperName_;
   std::unordered_map<u32, host::Sheet*> sheetsByTabId_;
   // Each search for a free number goes on where the last one ended.
   i32 lastSpareName_ = 0;

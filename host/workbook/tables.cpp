@@ -47,9 +47,12 @@ std::span<const Table* const> Tables::OnSheet(i32 sheet) const {
 }
 
 void Tables::Reorder(i32 sheet, std::span<const Table* const> first) {
+  // A sheet without tables, as most are, gets no list of them.
+  const auto tables = bySheet_.find(sheet);
+  if (tables == bySheet_.end()) return;
   std::unordered_map<const Table*, size_t> places;
   for (const auto* table : first) places.emplace(table, places.size());
-  std::ranges::stable_sort(bySheet_[sheet], {}, [&](const Table* table) {
+  std::ranges::stable_sort(tables->second, {}, [&](const Table* table) {
     const auto found = places.find(table);
     return found == places.end() ? places.size() : found->second;
   });

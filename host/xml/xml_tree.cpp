@@ -631,6 +631,8 @@ std::string ToMarkup(pugi::xml_node node) {
 void WriteMarkup(IXmlWriter& writer, pugi::xml_node node) { writer.WriteRawBytes(ToMarkup(node)); }
 
 // Written straight into the part, which may be many times larger than anything else the save holds.
+std::string_view XmlDeclaration() { return kDeclaration; }
+
 Bytes ToXmlPart(pugi::xml_node root) {
   Bytes part(kDeclaration.begin(), kDeclaration.end());
   MarkupSink sink(part);

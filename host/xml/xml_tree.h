@@ -78,4 +78,7 @@ void WriteMarkup(IXmlWriter& writer, pugi::xml_node node);
 /// A whole part: the declaration and the markup.
 Bytes ToXmlPart(pugi::xml_node root);
 
+/// What ToXmlPart puts before the markup, for a part that is written piece by piece.
+std::string_view XmlDeclaration();
+
 }  // namespace host

@@ -63,6 +63,16 @@ TEST(SheetMemory, AnEmptySheetIsGivenNoServicesOfItsOwn) {
   EXPECT_LT((LiveBytes() - held - opened) / kSheets, 64u);
 }
 
+// Nor a layout or a list of tables: the readers of rows, columns and merged cells, and of tables,
+// made one for each sheet that they read, some 300 and 70 bytes, whether or not it had any.
+TEST(SheetMemory, AnEmptySheetOpensWithoutALayoutOrTablesOfItsOwn) {
+  const auto package = EmptySheets();
+  const auto held = LiveBytes();
+  const auto book = Open(package);
+  ASSERT_EQ(book->SheetCount(), kSheets);
+  EXPECT_LT((LiveBytes() - held) / kSheets, 360u);
+}
+
 // A block of one rule, some 110 bytes in its part, took 2.3 KB to open: most of it room for a
 // format of the styles that the rule may not have, or that it has as a copy of its own, and room
 // for its formula that the decoder grew.

@@ -1,6 +1,7 @@
 // What the package holds at its peak for many relationships.
 #include <gtest/gtest.h>
 
+#include "platform/text.h"
 #include "sdk/package_parts.h"
 #include "tests/memory/counted_memory.h"
 #include "tests/support/workbook_fixture.h"
@@ -72,6 +73,45 @@ TEST_F(PackageMemory, RelationshipsAreWrittenWithoutCopiesOfTheirPart) {
   // The part once, with room to grow; not also the text it was printed to and a copy of that.
   const auto peak = PeakOf([&] { document->Finish(); });
   EXPECT_LT(peak, partSize * 5 / 2);
+}
+
+// The relationships and content types of a package of many parts are printed as they are stored,
+// an element at a time. Printed from a tree of them all, a save held the tree and the text: some
+// three times the part.
+TEST_F(PackageMemory, RelationshipsAreWrittenAsTheyArePrinted) {
+  const auto target = CreateMemoryStream();
+  const auto document = SpreadsheetDocument::Create(*target);
+  auto& workbook = document->AddWorkbookPart();
+  const std::u16string far(200, u'x');
+  for (int i = 0; i < kRelationships; ++i) workbook.AddExternalRelationship(u"t", far, {});
+  const size_t partSize = kRelationships * (far.size() + 60);
+
+  // Not even the text once: what is held is the few pieces of it being deflated.
+  const auto peak = PeakOf([&] { document->Finish(); });
+  EXPECT_LT(peak, partSize * 3 / 4);
+}
+
+// A book of many sheets asks the package for each sheet's part and its relationships. Each part
+// held copies of its content type and of the type of its relationship, and an empty table of
+// its own relationships: some 460 bytes of the 1.2 KB that a sheet's part and relationship took.
+TEST_F(PackageMemory, APartOfManyHoldsNoTypesOrRelationshipsOfItsOwn) {
+  constexpr int kSheets = 2'000;
+  WorkbookFixture fixture;
+  fixture.sheets.resize(kSheets);
+  for (int i = 0; i < kSheets; ++i) fixture.sheets[i].name = u"S" + IntToText(i + 1);
+  const auto document =
+      SpreadsheetDocument::Open(*CreateMemoryStream(MakePackage(fixture).ToZip()));
+  ASSERT_TRUE(document);
+  auto& workbook = *document->GetWorkbookPart();
+
+  const auto held = LiveBytes();
+  ASSERT_GT(workbook.Relationships().size(), size_t{kSheets});
+  for (int i = 0; i < kSheets; ++i) {
+    const auto* sheet = workbook.GetWorksheetPart(u"rId" + IntToText(i + 1));
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(sheet->Relationships().empty());
+  }
+  EXPECT_LT((LiveBytes() - held) / kSheets, 950u);
 }
 
 // A part waits for the end of the save with its content deflated. The deque of its pieces being

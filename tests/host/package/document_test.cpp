@@ -227,6 +227,8 @@ TEST_F(Document, NamesRelatesAndStoresAddedParts) {
   for (const auto* wish : {u"../../x y.png", u"/X_Y.png"}) {
     sheet.AddPart({u"picture", u"image/png", wish}).Persist(BytesOf("png"));
   }
+  // Of an extension that has its default already, and spelled in capitals.
+  sheet.AddPart({u"picture", u"image/x-icon", u"/Icon.png"}).Persist(BytesOf("ico"));
   document->Finish();
 
   const auto saved = Package::FromZip(ReadAll(*target));
@@ -237,6 +239,7 @@ TEST_F(Document, NamesRelatesAndStoresAddedParts) {
   EXPECT_EQ(saved.LinkOf(kSheetPart, linkId).target, "a&b");
   EXPECT_EQ(saved.LinkOf(kSheetPart, u"rId2").target, "x_y.png");
   EXPECT_EQ(saved.LinkOf(kSheetPart, u"rId3").target, "X_Y1.png");
+  EXPECT_EQ(saved.contentTypes.at("Icon.png"), "image/x-icon");
 
   const auto reopened = Open(ReadAll(*target));
   EXPECT_TRUE(ReadAll(*reopened->FindPartByUrl(u"/xl/worksheets/sheet1.bin")->GetStream()) ==
