@@ -13,6 +13,8 @@ constexpr size_t kFirstBlockSize = 2048;
 
 /// One huge page.
 constexpr size_t kLargeBlockSize = 2 << 20;
+/// A block is touched far sooner than it is filled, so one in the making keeps ahead; more would
+/// only hold memory that a book may never use.
 constexpr size_t kBlocksAhead = 1;
 
 /// Anything larger gets a block of its own.
