@@ -1,6 +1,7 @@
 #include "platform/arena.h"
 
 #include <algorithm>
+#include <ranges>
 #include <utility>
 
 #include <sys/mman.h>
@@ -12,7 +13,9 @@ constexpr size_t kFirstBlockSize = 2048;
 
 /// One huge page.
 constexpr size_t kLargeBlockSize = 2 << 20;
-constexpr size_t kBlocksAhead = 3;
+/// A block is touched far sooner than it is filled, so one in the making keeps ahead; more would
+/// only hold memory that a book may never use.
+constexpr size_t kBlocksAhead = 1;
 
 /// Anything larger gets a block of its own.
 constexpr size_t kLargestCut = kLargeBlockSize / 8;
@@ -38,6 +41,14 @@ void* Arena::do_allocate(size_t size, size_t alignment) {
   while (!next_ || !std::align(alignment, size, next_, left_)) StartBlock();
   left_ -= size;
   return std::exchange(next_, static_cast<u8*>(next_) + size);
+}
+
+// Small pieces go with the arena, but a large one has a block of its own, which a list that grows
+// by copying would otherwise keep in every size it had.
+void Arena::do_deallocate(void* memory, size_t size, size_t /*alignment*/) {
+  if (size <= kLargestCut) return;
+  const auto own = std::ranges::find(blocks_ | std::views::reverse, memory, &Block::get);
+  if (own != blocks_.rend()) blocks_.erase(std::next(own).base());
 }
 
 void Arena::StartBlock() {

@@ -20,7 +20,7 @@ class Arena final : public std::pmr::memory_resource {
   static Block MakeLargeBlock();
 
   void* do_allocate(size_t size, size_t alignment) override;
-  void do_deallocate(void*, size_t, size_t) override {}
+  void do_deallocate(void* memory, size_t size, size_t alignment) override;
   bool do_is_equal(const memory_resource& other) const noexcept override { return this == &other; }
 
   void StartBlock();

@@ -10,7 +10,6 @@
 #include <isa-l/igzip_lib.h>
 
 #include "platform/file.h"
-#include "platform/scope_exit.h"
 #include "platform/text.h"
 
 namespace host {
@@ -76,7 +75,6 @@ void DeflatingStream::SharedMemory::GiveScratch(std::unique_ptr<Scratch> scratch
 DeflatingStream::Piece DeflatingStream::DeflatePiece(Bytes input, size_t historySize, bool last,
                                                      SharedMemory& memory) {
   auto scratch = memory.TakeScratch();
-  const ScopeExit giveBack([&] { memory.GiveScratch(std::move(scratch)); });
   auto& level = scratch->level;
   level.assign(kLevelBufferSize, 0);
   isal_zstream z{};
@@ -119,9 +117,8 @@ DeflatingStream::Piece DeflatingStream::DeflatePiece(Bytes input, size_t history
       Throw(STG_E_WRITEFAULT);
     }
   }
-  Bytes deflated(output.get(), output.get() + z.total_out);
   const auto crc = crc32_gzip_refl(0, content.data(), content.size());
-  return {std::move(deflated), content.size(), crc, std::move(input)};
+  return {std::move(scratch), z.total_out, content.size(), crc, std::move(input)};
 }
 
 HRESULT DeflatingStream::Write(ByteView bytes, size_t& written) {
@@ -176,8 +173,10 @@ void DeflatingStream::CollectPiece() {
   }
   result_.crc = JoinCrcs(result_.crc, piece.crc, piece.size);
   result_.size += piece.size;
-  held_ += piece.deflated.size();
-  result_.pieces.push_back(std::move(piece.deflated));
+  const auto* deflated = piece.scratch->output.get();
+  result_.pieces.emplace_back(deflated, deflated + piece.deflatedSize);
+  memory_->GiveScratch(std::move(piece.scratch));
+  held_ += result_.pieces.back().size();
   if (held_ > kMostHeld) Spill();
 }
 

@@ -41,19 +41,22 @@ class DeflatingStream : public Implements<IStream> {
   Deflated TakeResult();
 
  private:
-  struct Piece {
-    Bytes deflated;
-    size_t size;
-    u32 crc;  // Of the piece alone.
-    /// Given back, for the memory.
-    Bytes input;
-  };
-
   /// What a piece works in, kept from piece to piece so that its pages are not made anew.
   struct Scratch {
     Bytes level;
     std::unique_ptr<u8[]> output;
     size_t room = 0;
+  };
+
+  struct Piece {
+    /// Holds the deflated bytes until the writer copies them out, so that what stays is made by
+    /// the writer's thread, in memory that the next piece can use again.
+    std::unique_ptr<Scratch> scratch;
+    size_t deflatedSize;
+    size_t size;
+    u32 crc;  // Of the piece alone.
+    /// Given back, for the memory.
+    Bytes input;
   };
 
   /// Of the pieces of one stream, whichever thread they run on.

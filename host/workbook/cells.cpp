@@ -41,6 +41,24 @@ class Cells::RowCursor final : public IRowCursor {
   std::vector<StoredCell> row_;
 };
 
+void Cells::FormulaFlags::Append(std::optional<u16> flags) {
+  const auto found = std::ranges::find(values_, flags);
+  if (found != values_.end()) {
+    kinds_.push_back(static_cast<u8>(found - values_.begin()));
+  } else if (values_.size() < kRare) {
+    kinds_.push_back(static_cast<u8>(values_.size()));
+    values_.push_back(flags);
+  } else {
+    rare_[kinds_.size()] = flags;
+    kinds_.push_back(kRare);
+  }
+}
+
+std::optional<u16> Cells::FormulaFlags::At(size_t entry) const {
+  const auto kind = kinds_[entry];
+  return kind != kRare ? values_[kind] : rare_.at(entry);
+}
+
 Cells::Cells(Sheet& sheet) : cells_(&sheet.Memory()) {}
 
 inline void Cells::Append(const PackedCell& cell) {
@@ -87,8 +105,12 @@ inline void Cells::NoteAppended(const PackedCell& cell) {
 
 void Cells::AppendWithFormula(const Cell& cell, FormulaId formula, u32 group) {
   PackedCell packed(cell);
-  if (!formulaEntries_) formulaEntries_.emplace(cells_.get_allocator());
-  formulaEntries_->push_back({packed.Payload(), formula, group, cell.formulaFlagsAsRead});
+  if (!formulaEntries_) {
+    formulaEntries_.emplace(cells_.get_allocator());
+    formulaFlags_.emplace(cells_.get_allocator().resource());
+  }
+  formulaFlags_->Append(cell.formulaFlagsAsRead);
+  formulaEntries_->push_back({packed.Payload(), formula, group});
   packed.SetFormulaIndex(formulaEntries_->size() - 1);
   Append(packed);
   NoteFlags(cell);
@@ -146,7 +168,7 @@ inline void Cells::Unpack(const PackedCell& packed, StoredCell& cell) const {
 
   const auto& entry = (*formulaEntries_)[packed.Payload()];
   packed.Unpack(entry.valueBits, cell);
-  cell.formulaFlagsAsRead = entry.flagsAsRead;
+  cell.formulaFlagsAsRead = formulaFlags_->At(packed.Payload());
   if (entry.group != kNoGroup) {
     const auto& group = (*groups_)[entry.group];
     if (group.anchorReplaced) return;

@@ -42,7 +42,24 @@ class Cells final : public ICells {
     u64 valueBits;
     FormulaId formula;
     u32 group;
-    std::optional<u16> flagsAsRead;
+  };
+
+  /// The flags of the formulas as read, one for each entry. They take few values, so an entry
+  /// holds only the place of its own among them.
+  class FormulaFlags {
+   public:
+    explicit FormulaFlags(std::pmr::memory_resource* memory) : kinds_(memory) {}
+
+    void Append(std::optional<u16> flags);
+    std::optional<u16> At(size_t entry) const;
+
+   private:
+    /// Of an entry whose value came after every place was taken.
+    static constexpr u8 kRare = 0xFF;
+
+    std::pmr::deque<u8> kinds_;
+    std::vector<std::optional<u16>> values_;
+    std::unordered_map<size_t, std::optional<u16>> rare_;
   };
 
   struct Group {
@@ -66,6 +83,7 @@ class Cells final : public ICells {
   // formulas' take only on a sheet that has some.
   mutable Sequence cells_;
   std::optional<std::pmr::deque<FormulaEntry>> formulaEntries_;
+  std::optional<FormulaFlags> formulaFlags_;
   std::optional<std::deque<Group>> groups_;
 
   mutable bool ordered_ = true;

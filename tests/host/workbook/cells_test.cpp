@@ -80,6 +80,29 @@ TEST_F(HostSheet, MembersKeepOnlyTheirValueOnceTheirAnchorIsReplaced) {
   EXPECT_EQ(member->group, nullptr);
 }
 
+// More kinds of flags than a small index tells apart, and cells that have none, come back as read.
+TEST_F(HostSheet, EveryFormulaKeepsItsOwnFlagsAsRead) {
+  const TokenVector formula{IntegerToken{1}};
+  const auto flagsOf = [](i32 row) -> std::optional<u16> {
+    if (row % 7 == 3) return std::nullopt;
+    return static_cast<u16>(row % 2 == 0 ? 0 : 0x8000 + row);
+  };
+  constexpr i32 kRows = 1'000;
+  cells_.SetGroupAnchor({.address = {0, 1}, .formulaFlagsAsRead = 5}, formula,
+                        {FormulaGroup::Kind::Shared, {0, 1}, {0, kRows - 1, 1, 1}});
+  for (i32 row = 0; row < kRows; ++row) {
+    cells_.SetFormulaCell({.address = {row, 0}, .formulaFlagsAsRead = flagsOf(row)}, formula);
+    if (row > 0)
+      cells_.SetGroupMember({.address = {row, 1}, .formulaFlagsAsRead = flagsOf(row)}, {0, 1});
+  }
+  for (i32 row = 0; row < kRows; ++row) {
+    ASSERT_EQ(cells_.FindCell({row, 0})->formulaFlagsAsRead, flagsOf(row)) << row;
+    ASSERT_EQ(cells_.FindCell({row, 1})->formulaFlagsAsRead,
+              row == 0 ? std::optional<u16>(5) : flagsOf(row))
+        << row;
+  }
+}
+
 TEST_F(HostSheet, CountsTheFilledCellsThatTheRowsGive) {
   const TokenVector formula{IntegerToken{1}};
   cells_.SetCell({{0, 0}, {}, 4});  // A format alone fills nothing.
