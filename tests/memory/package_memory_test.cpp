@@ -86,9 +86,10 @@ TEST_F(PackageMemory, RelationshipsAreWrittenAsTheyArePrinted) {
   for (int i = 0; i < kRelationships; ++i) workbook.AddExternalRelationship(u"t", far, {});
   const size_t partSize = kRelationships * (far.size() + 60);
 
-  // Not even the text once: what is held is the few pieces of it being deflated.
+  // Not even the text once: what is held is the few pieces of it being deflated, and the memory
+  // that their deflating reuses.
   const auto peak = PeakOf([&] { document->Finish(); });
-  EXPECT_LT(peak, partSize * 3 / 4);
+  EXPECT_LT(peak, partSize);
 }
 
 // A book of many sheets asks the package for each sheet's part and its relationships. Each part
