@@ -43,9 +43,9 @@ class Styles final : public IStyles {
   std::span<const XlsbFill> ListedFills() const override { return listedFills_; }
   void SetListedFills(std::vector<XlsbFill> fills) override { listedFills_ = std::move(fills); }
 
-  std::span<const Dxf> ListedDxfs() const override { return listedDxfs_; }
-  std::span<const Dxf> ListedExtendedDxfs() const override { return listedExtendedDxfs_; }
-  void SetListedDxfs(std::vector<Dxf> formats, std::vector<Dxf> extended) override {
+  const DxfListAsRead& ListedDxfs() const override { return listedDxfs_; }
+  const DxfListAsRead& ListedExtendedDxfs() const override { return listedExtendedDxfs_; }
+  void SetListedDxfs(DxfListAsRead formats, DxfListAsRead extended) override {
     listedDxfs_ = std::move(formats);
     listedExtendedDxfs_ = std::move(extended);
   }
@@ -79,8 +79,8 @@ class Styles final : public IStyles {
   std::map<u32, WStr> builtInNumberFormats_;
   InternTable<StyledFormat> cellFormats_;
   std::vector<XlsbFill> listedFills_;
-  std::vector<Dxf> listedDxfs_;
-  std::vector<Dxf> listedExtendedDxfs_;
+  DxfListAsRead listedDxfs_;
+  DxfListAsRead listedExtendedDxfs_;
   std::deque<CellStyle> styles_;
   std::map<StyleKey, StyleId> styleIds_;
   std::vector<StyleId> styleOrder_;

@@ -1,11 +1,14 @@
-// What an empty sheet and a name cost a book that is opened and saved.
+// What an empty sheet, a name and the lists of the styles part cost a book that is opened and
+// saved.
 #include <gtest/gtest.h>
 
 #include "filter/core/biff12/record_types.h"
 #include "platform/text.h"
 #include "sdk/names.h"
+#include "sdk/styles.h"
 #include "tests/memory/counted_memory.h"
 #include "tests/support/round_trip.h"
+#include "tests/support/styles_fixture.h"
 #include "tests/support/workbook_fixture.h"
 
 namespace test {
@@ -104,6 +107,38 @@ TEST(StyleMemory, BordersWaitForTheirFormatsAsTheirRecords) {
   ASSERT_TRUE(book);
   // Decoded, they took over 1 KB each, in a list that grew by doubling.
   EXPECT_LT(peak / kBorders, 200u);
+}
+
+// A part may list many more differential formats than anything uses, each in a few bytes.
+class DxfMemory : public testing::Test {
+ protected:
+  static constexpr int kDxfs = 16'500;
+
+  static Package ManyDxfs() {
+    WorkbookFixture workbook;
+    workbook.styles.push_back(Record{BrtBeginDXFs}.U32(kDxfs));
+    for (int i = 0; i < kDxfs; ++i) workbook.styles.push_back(DxfRecord({{28, "01"}}));
+    workbook.styles.push_back(Record{BrtEndDXFs});
+    return MakePackage(workbook);
+  }
+};
+
+TEST_F(DxfMemory, TheListWaitsAsItsRecords) {
+  const auto package = ManyDxfs();
+  std::unique_ptr<host::Book> book;
+  const auto peak = PeakOf([&] { book = Open(package); });
+  ASSERT_EQ(book->Get<IStyles>().ListedDxfs().Size(), size_t{kDxfs});
+  // Decoded, each took some 1 KB in the reader's list, and as much again in the book's.
+  EXPECT_LT(peak / kDxfs, 200u);
+}
+
+TEST_F(DxfMemory, ASaveWritesTheListWithoutDecodingItWhole) {
+  const auto book = Open(ManyDxfs());
+  Package saved;
+  const auto peak = PeakOf([&] { saved = Save(*book); });
+  ASSERT_EQ(AllOf(saved.RecordsOf(kStylesPart), BrtDXF).size(), size_t{kDxfs});
+  // The list of the save held a decoded copy of each, and a map of their records.
+  EXPECT_LT(peak / kDxfs, 150u);
 }
 
 }  // namespace
