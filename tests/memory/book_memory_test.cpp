@@ -141,5 +141,21 @@ TEST_F(DxfMemory, ASaveWritesTheListWithoutDecodingItWhole) {
   EXPECT_LT(peak / kDxfs, 150u);
 }
 
+// A file may repeat a style many times over; the book keeps one, but each waited for the XFs as a
+// style with a whole format of its own.
+TEST(StyleMemory, StylesWaitForTheirFormatsAsTheirRecords) {
+  constexpr int kStyles = 16'500;
+  WorkbookFixture workbook;
+  workbook.styles.push_back(Record{BrtBeginStyles}.U32(kStyles));
+  for (int i = 0; i < kStyles; ++i)
+    workbook.styles.push_back(StyleRecord(0, 1, 0, u"Normal", 0xFF));
+  workbook.styles.push_back(Record{BrtEndStyles});
+  const auto package = MakePackage(workbook);
+  std::unique_ptr<host::Book> book;
+  const auto peak = PeakOf([&] { book = Open(package); });
+  ASSERT_EQ(book->Get<IStyles>().Style(0).name, u"Normal");
+  EXPECT_LT(peak / kStyles, 200u);
+}
+
 }  // namespace
 }  // namespace test
