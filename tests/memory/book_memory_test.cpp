@@ -1,9 +1,10 @@
-// What an empty sheet, a name and the lists of the styles part cost a book that is opened and
-// saved.
+// What an empty sheet, a name, the lists of the styles part and the custom properties cost a book
+// that is opened and saved.
 #include <gtest/gtest.h>
 
 #include "filter/core/biff12/record_types.h"
 #include "platform/text.h"
+#include "sdk/document_properties.h"
 #include "sdk/names.h"
 #include "sdk/styles.h"
 #include "tests/memory/counted_memory.h"
@@ -155,6 +156,45 @@ TEST(StyleMemory, StylesWaitForTheirFormatsAsTheirRecords) {
   const auto peak = PeakOf([&] { book = Open(package); });
   ASSERT_EQ(book->Get<IStyles>().Style(0).name, u"Normal");
   EXPECT_LT(peak / kStyles, 200u);
+}
+
+// A book may hold hundreds of thousands of custom properties, each some 100 bytes of its part.
+class PropertyMemory : public testing::Test {
+ protected:
+  static constexpr int kProperties = 16'500;
+
+  void SetUp() override { book_ = Open(MakePackage()); }
+
+  void LoadProperties() {
+    auto& properties = book_->Get<IDocumentProperties>();
+    for (int i = 0; i < kProperties; ++i) {
+      KAttributes property;
+      property.Add(PropertyId::Name, u"p" + IntToText(i));
+      property.Add(PropertyId::Value, 1);
+      property.Add(PropertyId::ValueElement, WStr(u"i4"));
+      property.Add(PropertyId::ValueText, WStr(u"1"));
+      property.Add(PropertyId::Number, i + 2);
+      properties.LoadCustomProperty(property);
+    }
+  }
+
+  std::unique_ptr<host::Book> book_;
+};
+
+TEST_F(PropertyMemory, TheBookHoldsAPropertyWithoutRoomToSpare) {
+  const auto held = LiveBytes();
+  LoadProperties();
+  // The link that the book adds to one that has none took a list of twice the room.
+  EXPECT_LT((LiveBytes() - held) / kProperties, 400u);
+}
+
+TEST_F(PropertyMemory, ASaveWritesThemOneAtATime) {
+  LoadProperties();
+  Package saved;
+  const auto peak = PeakOf([&] { saved = Save(*book_); });
+  ASSERT_NE(saved.TextOf("docProps/custom.xml").find("name=\"p16499\""), std::string::npos);
+  // A copy of each, in a list that grew by doubling, took over 300 bytes more.
+  EXPECT_LT(peak / kProperties, 400u);
 }
 
 }  // namespace
