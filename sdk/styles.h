@@ -101,11 +101,6 @@ class DxfListAsRead {
     return textOf_[index] == 0 ? WStrView() : WStrView(texts_[textOf_[index] - 1]);
   }
 
-  bool operator==(const DxfListAsRead& other) const {
-    return bytes_ == other.bytes_ && ends_ == other.ends_ && texts_ == other.texts_ &&
-           textOf_ == other.textOf_;
-  }
-
  private:
   Bytes bytes_;
   std::vector<size_t> ends_;
