@@ -114,6 +114,29 @@ TEST_F(StylesReader, BuiltInStylesKeepTheFilesNamesAndFlags) {
   EXPECT_EQ(styles_.CellFormat(0).style, 0u);
 }
 
+TEST_F(StylesReader, AStyleKeepsTheIdBeforeItPastStylesThatAreLeftOut) {
+  // GUIDs are stored with their first three fields in little-endian order.
+  const Record first{BrtUid, Hex("33221100 5544 7766 8899aabbccddeeff")};
+  const Record second{BrtUid, Hex("03020100 0504 0706 08090a0b0c0d0e0f")};
+  Read(StyleXfs({{}, {}}) + Records{Record{BrtBeginStyles}.U32(4),
+                                    first,
+                                    StyleRecord(0, 0, 0, u"A"),
+                                    StyleRecord(9, 0, 0, u"No XF"),
+                                    second,
+                                    StyleRecord(1, 0, 0, u"B"),
+                                    StyleRecord(1, 0, 0, u"C"),
+                                    {BrtEndStyles}});
+
+  std::map<WStr, std::optional<GUID>> ids;
+  for (StyleId id = 0; id < styles_.StyleCount(); ++id) {
+    ids[styles_.Style(id).name] = styles_.Style(id).id;
+  }
+  EXPECT_EQ(ids.at(u"A"), "00112233-4455-6677-8899-AABBCCDDEEFF"_guid);
+  EXPECT_EQ(ids.at(u"B"), "00010203-0405-0607-0809-0A0B0C0D0E0F"_guid);
+  EXPECT_EQ(ids.at(u"C"), std::nullopt);
+  EXPECT_FALSE(ids.contains(u"No XF"));
+}
+
 TEST_F(StylesReader, DifferentialFormatsCompleteWhatTheyImply) {
   const auto& imported = Read({
       Record{BrtFmt}.U16(164).Text(u"0.000"),
