@@ -3,6 +3,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "platform/guid.h"
@@ -42,9 +43,30 @@ struct BuiltInStyle {
   auto operator<=>(const BuiltInStyle&) const = default;
 };
 
+/// A style's format, which the styles that were made from one share: a file may hold hundreds of
+/// thousands of hidden copies of a style, and a whole format is many times the size of its record.
+/// Never empty; a change is made to a copy, which is then given back.
+class SharedCellFormat {
+ public:
+  SharedCellFormat() : format_(Default()) {}
+  SharedCellFormat(XlsbCellFormat format)  // NOLINT(google-explicit-constructor): a value.
+      : format_(std::make_shared<const XlsbCellFormat>(std::move(format))) {}
+
+  const XlsbCellFormat& operator*() const { return *format_; }
+  const XlsbCellFormat* operator->() const { return format_.get(); }
+
+ private:
+  static const std::shared_ptr<const XlsbCellFormat>& Default() {
+    static const auto format = std::make_shared<const XlsbCellFormat>();
+    return format;
+  }
+
+  std::shared_ptr<const XlsbCellFormat> format_;
+};
+
 struct CellStyle {
   WStr name;
-  XlsbCellFormat format;
+  SharedCellFormat format;
   std::optional<BuiltInStyle> builtIn;
 
   /// Without this, a style that has the name of a built-in one is saved as that one.

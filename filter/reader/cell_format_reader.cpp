@@ -1,5 +1,6 @@
 #include "filter/reader/cell_format_reader.h"
 
+#include <map>
 #include <unordered_set>
 
 #include "filter/core/biff12/border.h"
@@ -29,7 +30,11 @@ class StyleNamer {
  public:
   void Note(const CellStyle& style) {
     hasNormal_ |= IsNormal(style);
-    if (!style.builtIn) upperCustomNames_.insert(ToUpper(style.name));
+    // Only the name of a built-in style can keep one from taking its name; a part may hold
+    // hundreds of thousands of others.
+    if (!style.builtIn && builtins_.GetBuiltinStyleIdByName(style.name)) {
+      upperCustomNames_.insert(ToUpper(style.name));
+    }
   }
 
   void Name(CellStyle& style) const {
@@ -206,14 +211,20 @@ void KCellFormatReader::BuildCellStyles() {
     if (record.xf < styleXfs_.size()) namer.Note(record.style);
   }
   std::vector<StyleId> order;
+  // Styles that name one XF share its format, by whether Normal's font is taken for granted.
+  std::map<std::pair<u32, bool>, SharedCellFormat> formats;
   for (size_t place = 0; place < styles_.Size(); ++place) {
     context_.ThrowIfCancelled();
     auto [xfIndex, style] = styleAt(place);
     if (xfIndex >= styleXfs_.size()) continue;
-    XfRecord xf = styleXfs_[xfIndex];
-    if (IsNormal(style)) xf.font = 0;
+    const auto [format, added] = formats.try_emplace({xfIndex, IsNormal(style)});
+    if (added) {
+      XfRecord xf = styleXfs_[xfIndex];
+      if (IsNormal(style)) xf.font = 0;
+      format->second = ConvertXf(xf, XfList::Styles);
+    }
     namer.Name(style);
-    style.format = ConvertXf(xf, XfList::Styles);
+    style.format = format->second;
     const StyleId id = host_.AddStyle(style);
     stylesByXf_[xfIndex] = id;
     order.push_back(id);

@@ -3,6 +3,7 @@
 #include <deque>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <variant>
 
 #include "platform/intern_table.h"
@@ -66,6 +67,9 @@ class Styles final : public IStyles {
   /// What tells a style from all others; a custom one's name is in upper case.
   using StyleKey = std::variant<BuiltInStyle, WStr>;
 
+  static StyleKey KeyOf(const CellStyle& style);
+  static size_t HashOf(const StyleKey& key);
+
   void AddPartsOf(const XlsbCellFormat& format);
   void Admit(const StyledFormat& format);
   u32 UntintedRgb(const XlsbColor& color, ColorRole role) const;
@@ -82,7 +86,9 @@ class Styles final : public IStyles {
   DxfListAsRead listedDxfs_;
   DxfListAsRead listedExtendedDxfs_;
   std::deque<CellStyle> styles_;
-  std::map<StyleKey, StyleId> styleIds_;
+  /// The styles that are not hidden, by the hash of their keys: a part may hold hundreds of
+  /// thousands of styles, and each style holds what makes its key.
+  std::unordered_multimap<size_t, StyleId> styleIds_;
   std::vector<StyleId> styleOrder_;
   Palette palette_ = kDefaultPalette;
   std::vector<RecentColor> recentColors_;

@@ -1,5 +1,7 @@
 // What an empty sheet, a name, the lists of the styles part and the custom properties cost a book
 // that is opened and saved.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "filter/core/biff12/record_types.h"
@@ -156,6 +158,34 @@ TEST(StyleMemory, StylesWaitForTheirFormatsAsTheirRecords) {
   const auto peak = PeakOf([&] { book = Open(package); });
   ASSERT_EQ(book->Get<IStyles>().Style(0).name, u"Normal");
   EXPECT_LT(peak / kStyles, 200u);
+}
+
+// The book keeps each hidden style, and each style of another name, and each took a whole format
+// of its own, which is many times its record.
+TEST(StyleMemory, StylesKeptApartShareTheFormatOfTheirXf) {
+  constexpr int kStyles = 16'500;
+  constexpr u32 kBuiltIn = 1;
+  constexpr u32 kHiddenBuiltIn = 3;
+  const struct {
+    const char* what;
+    std::function<Record(int)> style;
+  } cases[] = {
+      {"hidden copies", [](int) { return StyleRecord(0, kHiddenBuiltIn, 0, u"Normal", 0xFF); }},
+      {"distinct names", [](int i) { return StyleRecord(0, 0, 0, u"s" + IntToText(i), 0xFF); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorkbookFixture workbook;
+    workbook.styles.push_back(Record{BrtBeginStyles}.U32(kStyles + 1));
+    workbook.styles.push_back(StyleRecord(0, kBuiltIn, 0, u"Normal", 0xFF));
+    for (int i = 0; i < kStyles; ++i) workbook.styles.push_back(c.style(i));
+    workbook.styles.push_back(Record{BrtEndStyles});
+    const auto package = MakePackage(workbook);
+    std::unique_ptr<host::Book> book;
+    const auto peak = PeakOf([&] { book = Open(package); });
+    ASSERT_EQ(book->Get<IStyles>().StyleCount(), u32{kStyles + 1});
+    EXPECT_LT(peak / kStyles, 400u);
+  }
 }
 
 // A book may hold hundreds of thousands of custom properties, each some 100 bytes of its part.

@@ -97,7 +97,7 @@ TEST_F(StylesReader, BuiltInStylesKeepTheFilesNamesAndFlags) {
 
   ASSERT_EQ(styles_.StyleCount(), 6u);
   EXPECT_EQ(styles_.Style(0).name, u"Standard");
-  EXPECT_EQ(styles_.Style(0).format.font.name, u"Arial");
+  EXPECT_EQ(styles_.Style(0).format->font.name, u"Arial");
   EXPECT_EQ(styles_.Style(1).name, u"Explanatory Text");
   EXPECT_EQ(styles_.Style(2).category, StyleCategory::NumberFormat);
   EXPECT_FALSE(styles_.Style(2).customized);
@@ -112,6 +112,19 @@ TEST_F(StylesReader, BuiltInStylesKeepTheFilesNamesAndFlags) {
   EXPECT_TRUE(styles_.Style(5).customized);
   EXPECT_FALSE(styles_.Style(5).hidden);
   EXPECT_EQ(styles_.CellFormat(0).style, 0u);
+}
+
+TEST_F(StylesReader, ABuiltInStyleWithoutANameTakesItsOwnUnlessACustomStyleHasIt) {
+  constexpr u32 kBuiltIn = 1;
+  Read(StyleXfs({{}, {}, {}, {}, {}}) +
+       Records{StyleRecord(0, kBuiltIn, 0, u"Normal"), StyleRecord(1, kBuiltIn, 53, u""),
+               StyleRecord(2, 0, 0, u"explanatory TEXT"), StyleRecord(3, kBuiltIn, 20, u""),
+               StyleRecord(4, 0, 0, u"Mine")});
+
+  ASSERT_EQ(styles_.StyleCount(), 5u);
+  EXPECT_EQ(styles_.Style(1).name, u"");
+  EXPECT_EQ(styles_.Style(2).name, u"explanatory TEXT");
+  EXPECT_EQ(styles_.Style(3).name, u"Input");
 }
 
 TEST_F(StylesReader, AStyleKeepsTheIdBeforeItPastStylesThatAreLeftOut) {
