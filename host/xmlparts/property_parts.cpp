@@ -93,8 +93,8 @@ KAttributes GetAppPr(OpenXmlPart& part) { return ReadSummary(part, kAppElements)
 KAttributes GetCorePr(OpenXmlPart& part) { return ReadSummary(part, kCoreElements); }
 
 void ReadCustomPrs(OpenXmlPart& part, const std::function<void(const CustomPr&)>& each) {
-  const auto document = host::ParseXml(ReadAll(*part.GetStream()));
-  for (const auto element : host::ElementOf(document.document_element()).Children()) {
+  host::ReadXmlChildren(ReadAll(*part.GetStream()), [&](pugi::xml_node node) {
+    const auto element = host::ElementOf(node);
     const auto children = element.Children();
     const auto value = children.empty() ? XmlElement() : children.front();
     const auto type = kValueElements.Forward(value.LocalName()).value_or(CustomPr::Type::Unknown);
@@ -103,5 +103,5 @@ void ReadCustomPrs(OpenXmlPart& part, const std::function<void(const CustomPr&)>
           FromUtf8(value.LocalName()),
           number && std::in_range<i32>(*number) ? std::optional<i32>(static_cast<i32>(*number))
                                                 : std::nullopt});
-  }
+  });
 }

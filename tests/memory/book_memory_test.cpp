@@ -1,8 +1,11 @@
 // What an empty sheet, a name, the lists of the styles part and the custom properties cost a book
 // that is opened and saved.
+#include <cstdlib>
 #include <functional>
+#include <new>
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include "filter/core/biff12/record_types.h"
 #include "platform/text.h"
@@ -210,6 +213,35 @@ class PropertyMemory : public testing::Test {
 
   std::unique_ptr<host::Book> book_;
 };
+
+// The XML trees take their memory from malloc; this counts them while it lives, which must span
+// the life of every tree that it counts.
+class CountedTrees {
+ public:
+  CountedTrees() {
+    pugi::set_memory_management_functions(
+        [](size_t size) { return ::operator new(size, std::nothrow); },
+        [](void* memory) { ::operator delete(memory); });
+  }
+  ~CountedTrees() { pugi::set_memory_management_functions(std::malloc, std::free); }
+};
+
+TEST_F(PropertyMemory, TheOpenReadsThePartOnePropertyAtATime) {
+  std::string part = "<Properties>";
+  for (int i = 0; i < kProperties; ++i) {
+    part += R"(<property pid=")" + std::to_string(i + 2) + R"(" name="p)" + std::to_string(i) +
+            R"("><i4>1</i4></property>)";
+  }
+  auto package = MakePackage();
+  package.Add("", PartKind::CustomProperties, "docProps/custom.xml", part + "</Properties>");
+  const CountedTrees counted;
+  std::unique_ptr<host::Book> book;
+  const auto peak = PeakOf([&] { book = Open(package); });
+  ASSERT_TRUE(book);
+  book.reset();
+  // A tree of the whole part took some 200 bytes more for each than the book holds of it.
+  EXPECT_LT(peak / kProperties, 600u);
+}
 
 TEST_F(PropertyMemory, TheBookHoldsAPropertyWithoutRoomToSpare) {
   const auto held = LiveBytes();
