@@ -332,15 +332,8 @@ bool IsOneDocument(const pugi::xml_document& document) {
   return elements == 1;
 }
 
-}  // namespace
-
-pugi::xml_document ParseXml(ByteView bytes, XmlDetail detail) {
-  if (HasTooManyNodes(AsChars(bytes))) Throw(kLimitExceeded);
-  const auto encoding = EncodingOf(bytes);
-  std::optional<std::string> converted;
-  if (encoding == pugi::encoding_utf8) converted = FromDeclaredEncoding(bytes);
-  if (converted) bytes = AsBytes(*converted);
-  ThrowIfFailed(MarkupScan(bytes, encoding).Check());
+// Of markup whose text and size have been checked.
+pugi::xml_document LoadXml(ByteView bytes, pugi::xml_encoding encoding, XmlDetail detail) {
   const auto extras = detail == XmlDetail::Verbatim
                           ? pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi
                           : pugi::parse_ws_pcdata_single;
@@ -352,6 +345,18 @@ pugi::xml_document ParseXml(ByteView bytes, XmlDetail detail) {
   if (!result || !IsOneDocument(document)) Throw(kDamagedPart);
   if (LimitCheck check; !document.traverse(check)) Throw(kLimitExceeded);
   return document;
+}
+
+}  // namespace
+
+pugi::xml_document ParseXml(ByteView bytes, XmlDetail detail) {
+  if (HasTooManyNodes(AsChars(bytes))) Throw(kLimitExceeded);
+  const auto encoding = EncodingOf(bytes);
+  std::optional<std::string> converted;
+  if (encoding == pugi::encoding_utf8) converted = FromDeclaredEncoding(bytes);
+  if (converted) bytes = AsBytes(*converted);
+  ThrowIfFailed(MarkupScan(bytes, encoding).Check());
+  return LoadXml(bytes, encoding, detail);
 }
 
 namespace {
@@ -473,7 +478,8 @@ bool ReadChildrenInScope(std::string_view xml, const std::function<void(pugi::xm
   const auto parse = [&](size_t end) {
     std::string markup(scope);
     markup.append(xml.substr(childStart, end - childStart)).append(scopeEnd);
-    const auto document = ParseXml(AsBytes(markup));
+    // The whole part has been checked.
+    const auto document = LoadXml(AsBytes(markup), pugi::encoding_utf8, XmlDetail::Content);
     child(document.document_element().first_child());
   };
   for (size_t at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', at)) {
