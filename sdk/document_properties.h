@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -79,6 +80,8 @@ class KAttributes {
   };
 
   void Add(PropertyId id, PropertyValue value) { items_.push_back({id, std::move(value)}); }
+  /// Room for that many, for attributes that are kept by the thousand.
+  void Reserve(size_t count) { items_.reserve(count); }
   std::span<const Item> Items() const { return items_; }
 
   /// The first value of that id; null when there is none.
@@ -135,4 +138,5 @@ struct CustomPr {
 /// texts and times of zero.
 HOST_API KAttributes GetAppPr(OpenXmlPart& part);
 HOST_API KAttributes GetCorePr(OpenXmlPart& part);
-HOST_API std::vector<CustomPr> GetCustomPrs(OpenXmlPart& part);
+/// Hands over each custom property in turn, since a part may hold hundreds of thousands.
+HOST_API void ReadCustomPrs(OpenXmlPart& part, const std::function<void(const CustomPr&)>& each);

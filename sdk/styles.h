@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <map>
+#include <memory>
 #include <optional>
 
 #include "platform/guid.h"
@@ -41,9 +43,30 @@ struct BuiltInStyle {
   auto operator<=>(const BuiltInStyle&) const = default;
 };
 
+/// A style's format, which the styles that were made from one share: a file may hold hundreds of
+/// thousands of hidden copies of a style, and a whole format is many times the size of its record.
+/// Never empty; a change is made to a copy, which is then given back.
+class SharedCellFormat {
+ public:
+  SharedCellFormat() : format_(Default()) {}
+  SharedCellFormat(XlsbCellFormat format)  // NOLINT(google-explicit-constructor): a value.
+      : format_(std::make_shared<const XlsbCellFormat>(std::move(format))) {}
+
+  const XlsbCellFormat& operator*() const { return *format_; }
+  const XlsbCellFormat* operator->() const { return format_.get(); }
+
+ private:
+  static const std::shared_ptr<const XlsbCellFormat>& Default() {
+    static const auto format = std::make_shared<const XlsbCellFormat>();
+    return format;
+  }
+
+  std::shared_ptr<const XlsbCellFormat> format_;
+};
+
 struct CellStyle {
   WStr name;
-  XlsbCellFormat format;
+  SharedCellFormat format;
   std::optional<BuiltInStyle> builtIn;
 
   /// Without this, a style that has the name of a built-in one is saved as that one.
@@ -68,6 +91,45 @@ struct CellStyle {
   /// The style's flags as a file gives them, of which a save changes only those that the members
   /// above hold; empty for a style made here.
   std::optional<u16> flagsAsRead;
+};
+
+/// The differential formats of one of a file's lists, as their records. A file may list hundreds
+/// of thousands that nothing uses, each in a few bytes and many times that decoded, so the book
+/// keeps the records end to end, and the filter decodes one when something asks for its format.
+class DxfListAsRead {
+ public:
+  /// `record` from the flags word on, as the file gave it; `numberFormat` the text that the file's
+  /// list of number formats gave the id in it, empty when it names none.
+  void Add(ByteView record, WStrView numberFormat) {
+    bytes_.insert(bytes_.end(), record.begin(), record.end());
+    ends_.push_back(bytes_.size());
+    u32 text = 0;
+    if (!numberFormat.empty()) {
+      const auto [entry, added] = textIndexes_.try_emplace(WStr(numberFormat), texts_.size() + 1);
+      if (added) texts_.push_back(entry->first);
+      text = entry->second;
+    }
+    textOf_.push_back(text);
+  }
+
+  size_t Size() const { return ends_.size(); }
+
+  ByteView Record(size_t index) const {
+    const size_t start = index == 0 ? 0 : ends_[index - 1];
+    return ByteView(bytes_).subspan(start, ends_[index] - start);
+  }
+
+  WStrView NumberFormat(size_t index) const {
+    return textOf_[index] == 0 ? WStrView() : WStrView(texts_[textOf_[index] - 1]);
+  }
+
+ private:
+  Bytes bytes_;
+  std::vector<size_t> ends_;
+  /// Few formats have a number format, and those share a few texts.
+  std::vector<WStr> texts_;
+  std::map<WStr, u32> textIndexes_;
+  std::vector<u32> textOf_;
 };
 
 /// A format as a cell wears it.
@@ -152,9 +214,9 @@ class IStyles : public Service<BookService::Styles> {
   /// The differential formats that a file listed, in its order, also those that nothing uses; and
   /// those of its extended list. A save lists them first, and each format that still equals the
   /// one at its `listedAt` keeps that index. Empty for a new book.
-  virtual std::span<const Dxf> ListedDxfs() const = 0;
-  virtual std::span<const Dxf> ListedExtendedDxfs() const = 0;
-  virtual void SetListedDxfs(std::vector<Dxf> formats, std::vector<Dxf> extended) = 0;
+  virtual const DxfListAsRead& ListedDxfs() const = 0;
+  virtual const DxfListAsRead& ListedExtendedDxfs() const = 0;
+  virtual void SetListedDxfs(DxfListAsRead formats, DxfListAsRead extended) = 0;
 
   virtual u32 StyleCount() const = 0;
   virtual const CellStyle& Style(StyleId id) const = 0;

@@ -2,6 +2,7 @@
 
 #include "filter/core/biff12/font.h"
 #include "filter/core/biff12/format_layout.h"
+#include "filter/core/biff12/xf_props_decoder.h"
 #include "sdk/number_formats.h"
 #include "sdk/styles.h"
 #include "sdk/workbook.h"
@@ -22,29 +23,43 @@ WStrView KImportedStyles::GetNumberFormatText(u32 id) const {
   return defined != numberFormats_.end() ? WStrView(defined->second) : _XNFGetExcelStr(id);
 }
 
-const Dxf* KImportedStyles::FindDxf(u32 index) const {
-  return index < dxfs_.size() ? &dxfs_[index] : nullptr;
+const DxfListAsRead& KImportedStyles::Listed(bool extended) const {
+  if (dxfsListed_) {
+    const auto& styles = book_.Get<IStyles>();
+    return extended ? styles.ListedExtendedDxfs() : styles.ListedDxfs();
+  }
+  return extended ? extendedDxfs_ : dxfs_;
 }
 
-const Dxf* KImportedStyles::FindExtendedDxf(u32 index) const {
-  return index < extendedDxfs_.size() && extendedDxfs_[index] ? &*extendedDxfs_[index] : nullptr;
+const Dxf* KImportedStyles::Find(u32 index, bool extended) const {
+  const auto& listed = Listed(extended);
+  if (index >= listed.Size()) return nullptr;
+  auto& decoded = extended ? decodedExtendedDxfs_ : decodedDxfs_;
+  auto [entry, added] = decoded.try_emplace(index);
+  if (added) {
+    entry->second = DecodeListedDxf(listed, index);
+    // The book lists a damaged format as an empty one, which a format of the main list still
+    // takes the place of.
+    if (!entry->second && !extended) entry->second = Dxf{.listedAt = index};
+  }
+  return entry->second ? &*entry->second : nullptr;
 }
 
-void KImportedStyles::AddDxf(Dxf format) {
-  format.listedAt = static_cast<u32>(dxfs_.size());
-  dxfs_.push_back(std::move(format));
+const Dxf* KImportedStyles::FindDxf(u32 index) const { return Find(index, false); }
+
+const Dxf* KImportedStyles::FindExtendedDxf(u32 index) const { return Find(index, true); }
+
+void KImportedStyles::AddDxf(ByteView record) {
+  ListDxf(dxfs_, record, DecodeXfProps(FieldCursor(record), *this));
 }
 
-void KImportedStyles::AddExtendedDxf(std::optional<Dxf> format) {
-  if (format) format->listedAt = static_cast<u32>(extendedDxfs_.size());
-  extendedDxfs_.push_back(std::move(format));
+void KImportedStyles::AddExtendedDxf(ByteView record) {
+  ListDxf(extendedDxfs_, record, DecodeXfProps(FieldCursor(record), *this));
 }
 
-void KImportedStyles::ListDxfsIn(IStyles& styles) const {
-  std::vector<Dxf> extended;
-  extended.reserve(extendedDxfs_.size());
-  for (const auto& format : extendedDxfs_) extended.push_back(format.value_or(Dxf()));
-  styles.SetListedDxfs(dxfs_, std::move(extended));
+void KImportedStyles::ListDxfsIn(IStyles& styles) {
+  styles.SetListedDxfs(std::move(dxfs_), std::move(extendedDxfs_));
+  dxfsListed_ = true;
 }
 
 TableStyleInfo KImportedStyles::ApplyTableStyleInfo(FieldCursor fields, bool pivot) const {

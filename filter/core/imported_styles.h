@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "filter/core/biff12/field_cursor.h"
+#include "sdk/styles.h"
 #include "sdk/table_styles.h"
 
 class IBook;
@@ -46,11 +47,12 @@ class KImportedStyles {
   // Each takes the next index of its list.
   void AddCellXf(const Xf& xf) { xfs_.push_back(xf); }
   void AddFont(FontId font) { fonts_.push_back(font); }
-  void AddDxf(Dxf format);
-  void AddExtendedDxf(std::optional<Dxf> format);
+  /// From the flags word on.
+  void AddDxf(ByteView record);
+  void AddExtendedDxf(ByteView record);
 
-  /// Hands both lists of differential formats to the book, a damaged entry as an empty format.
-  void ListDxfsIn(IStyles& styles) const;
+  /// Hands both lists of differential formats to the book, which keeps them from then on.
+  void ListDxfsIn(IStyles& styles);
 
   /// Takes the place of a built-in format of that id.
   void SetNumberFormat(u32 id, WStr text) { numberFormats_[id] = std::move(text); }
@@ -63,8 +65,16 @@ class KImportedStyles {
   std::vector<FontId> fonts_;
   std::optional<FontId> fallbackFont_;
   std::unordered_map<u32, WStr> numberFormats_;
-  std::vector<Dxf> dxfs_;
-  std::vector<std::optional<Dxf>> extendedDxfs_;
+  const DxfListAsRead& Listed(bool extended) const;
+  const Dxf* Find(u32 index, bool extended) const;
+
+  // A part may list hundreds of thousands, so they wait as their records, and only those that
+  // something names are decoded, once.
+  DxfListAsRead dxfs_;
+  DxfListAsRead extendedDxfs_;
+  bool dxfsListed_ = false;
+  mutable std::unordered_map<u32, std::optional<Dxf>> decodedDxfs_;
+  mutable std::unordered_map<u32, std::optional<Dxf>> decodedExtendedDxfs_;
 };
 
 }  // namespace xlsb

@@ -1,5 +1,6 @@
 #include "filter/reader/cell_format_reader.h"
 
+#include <map>
 #include <unordered_set>
 
 #include "filter/core/biff12/border.h"
@@ -29,7 +30,11 @@ class StyleNamer {
  public:
   void Note(const CellStyle& style) {
     hasNormal_ |= IsNormal(style);
-    if (!style.builtIn) upperCustomNames_.insert(ToUpper(style.name));
+    // Only the name of a built-in style can keep one from taking its name; a part may hold
+    // hundreds of thousands of others.
+    if (!style.builtIn && builtins_.GetBuiltinStyleIdByName(style.name)) {
+      upperCustomNames_.insert(ToUpper(style.name));
+    }
   }
 
   void Name(CellStyle& style) const {
@@ -128,6 +133,14 @@ void KCellFormatReader::OnBrtXF(FieldCursor fields) {
 }
 
 void KCellFormatReader::OnBrtStyle(FieldCursor fields) {
+  // What cannot be read fails the part here, as the rest of its records do.
+  ReadStyle(fields, std::nullopt);
+  if (styleId_) styleIds_.emplace(styles_.Size(), *std::exchange(styleId_, std::nullopt));
+  styles_.Add(fields.Rest());
+}
+
+KCellFormatReader::StyleRecord KCellFormatReader::ReadStyle(FieldCursor fields,
+                                                            std::optional<GUID> styleId) const {
   const u32 xf = fields.U32();
   const u16 flags = fields.U16();
   const u8 id = fields.U8();
@@ -137,11 +150,11 @@ void KCellFormatReader::OnBrtStyle(FieldCursor fields) {
   style.hidden = style_layout::kHidden.In(flags);
   style.customized = style_layout::kCustomized.In(flags);
   style.flagsAsRead = flags;
-  style.id = std::exchange(styleId_, std::nullopt);
+  style.id = styleId;
   const bool outline = style_layout::kBuiltIn.In(flags) && style_layout::IsOutlineStyle(id);
   if (style_layout::kBuiltIn.In(flags)) style.builtIn = BuiltInStyle{id, outline ? level : u8{0}};
   if (!outline) style.levelByteAsRead = level;
-  styles_.push_back({xf, std::move(style)});
+  return {xf, std::move(style)};
 }
 
 void KCellFormatReader::Finish() {
@@ -187,22 +200,39 @@ XlsbCellFormat KCellFormatReader::ConvertXf(const XfRecord& xf, XfList list) con
 }
 
 void KCellFormatReader::BuildCellStyles() {
-  std::erase_if(styles_, [&](const StyleRecord& record) { return record.xf >= styleXfs_.size(); });
+  const auto styleAt = [&](size_t place) {
+    const auto id = styleIds_.find(place);
+    return ReadStyle(FieldCursor(styles_[place]),
+                     id != styleIds_.end() ? std::optional(id->second) : std::nullopt);
+  };
   StyleNamer namer;
-  for (const auto& record : styles_) namer.Note(record.style);
+  for (size_t place = 0; place < styles_.Size(); ++place) {
+    const auto record = styleAt(place);
+    if (record.xf < styleXfs_.size()) namer.Note(record.style);
+  }
   std::vector<StyleId> order;
-  for (auto& [xfIndex, style] : styles_) {
+  // Styles that name one XF share its format, by whether Normal's font is taken for granted.
+  std::map<std::pair<u32, bool>, SharedCellFormat> formats;
+  for (size_t place = 0; place < styles_.Size(); ++place) {
     context_.ThrowIfCancelled();
-    XfRecord xf = styleXfs_[xfIndex];
-    if (IsNormal(style)) xf.font = 0;
+    auto [xfIndex, style] = styleAt(place);
+    if (xfIndex >= styleXfs_.size()) continue;
+    const auto [format, added] = formats.try_emplace({xfIndex, IsNormal(style)});
+    if (added) {
+      XfRecord xf = styleXfs_[xfIndex];
+      if (IsNormal(style)) xf.font = 0;
+      format->second = ConvertXf(xf, XfList::Styles);
+    }
     namer.Name(style);
-    style.format = ConvertXf(xf, XfList::Styles);
+    style.format = format->second;
     const StyleId id = host_.AddStyle(style);
     stylesByXf_[xfIndex] = id;
     order.push_back(id);
     if (IsNormal(style)) normalXf_ = xfIndex;
   }
   host_.SetStyleOrder(std::move(order));
+  styles_.Clear();
+  styleIds_ = {};
 }
 
 std::optional<StyleId> KCellFormatReader::ParentOf(const XfRecord& xf) const {

@@ -56,6 +56,7 @@ class KCellFormatReader {
   void OnBrtStyle(FieldCursor fields);
   void OnBrtUid(FieldCursor fields) { styleId_ = fields.Guid(); }
 
+  StyleRecord ReadStyle(FieldCursor fields, std::optional<GUID> styleId) const;
   XlsbCellFormat ConvertXf(const XfRecord& xf, XfList list) const;
   void BuildCellStyles();
   void ConvertCellXfs();
@@ -70,7 +71,10 @@ class KCellFormatReader {
   RecordArena borders_;
   std::vector<XfRecord> styleXfs_;
   std::vector<XfRecord> cellXfs_;
-  std::vector<StyleRecord> styles_;
+  /// Read again once the XFs are, since a style made of one takes many times its record; with
+  /// the ids that precede some of them, by their places.
+  RecordArena styles_;
+  std::unordered_map<size_t, GUID> styleIds_;
   std::unordered_map<u32, StyleId> stylesByXf_;
   u32 normalXf_ = 0;
 

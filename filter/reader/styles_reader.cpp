@@ -43,15 +43,11 @@ void KStylesPartHandler::Read(IStream& stream) {
   context_.Styles().ListDxfsIn(host_);
 }
 
-void KStylesPartHandler::OnBrtDXF(FieldCursor fields) {
-  auto& imported = context_.Styles();
-  imported.AddDxf(DecodeXfProps(fields, imported).value_or(Dxf()));
-}
+void KStylesPartHandler::OnBrtDXF(FieldCursor fields) { context_.Styles().AddDxf(fields.Rest()); }
 
 void KStylesPartHandler::OnBrtDxf14(FieldCursor fields) {
-  auto& imported = context_.Styles();
   fields.Skip(frt_header::kBlankSize);
-  imported.AddExtendedDxf(DecodeXfProps(fields, imported));
+  context_.Styles().AddExtendedDxf(fields.Rest());
 }
 
 void KStylesPartHandler::OnBrtBeginIndexedColors(FieldCursor) {

@@ -2,8 +2,9 @@
 
 #include <functional>
 #include <map>
+#include <unordered_map>
 
-#include "sdk/format.h"
+#include "sdk/styles.h"
 
 namespace xlsb {
 
@@ -41,7 +42,9 @@ class KDxfList {
   /// The body of the record that a format made here gets, from its flags on.
   using Encoder = std::function<std::vector<u8>(DxfKind, const Dxf&)>;
 
-  KDxfList(std::span<const Dxf> listed, Encoder encode);
+  /// A damaged record of the main list stands for an empty format at its place, and one of the
+  /// extended list for an empty format of no place.
+  KDxfList(const DxfListAsRead& listed, bool extended, Encoder encode);
 
   /// For a conditional-format rule. Equal formats share an index.
   u32 AddDxf(const Dxf& format);
@@ -57,19 +60,29 @@ class KDxfList {
   /// For a sort by font colour.
   u32 AppendFontColor(const XlsbColor& color);
 
-  std::span<const KDxfRecord> Records() const { return records_; }
+  size_t Size() const { return listed_.Size() + added_.size(); }
+
+  /// The one at that index, decoded anew for one that the book listed.
+  KDxfRecord Record(size_t index) const;
 
  private:
   using KDxfPool = std::map<Dxf, u32>;
 
+  Dxf Listed(u32 place) const;
   std::optional<u32> ListedPlace(const Dxf& format) const;
   u32 ClaimOrAdd(DxfKind kind, const Dxf& format);
 
-  std::vector<KDxfRecord> records_;
-  size_t listedCount_ = 0;
+  /// The book's own, which a long list holds in a small part of what they take decoded.
+  const DxfListAsRead& listed_;
+  bool extended_;
+  std::vector<KDxfRecord> added_;
   Encoder encode_;
-  /// The listed records that formats made here can still take, by their bodies.
-  std::multimap<std::vector<u8>, u32> unclaimed_;
+  /// The listed records that formats made here can take, the places of those kept as read in the
+  /// order of their bodies, and of equal ones in their own; filled when a format made here first
+  /// asks. Each takes the first of its equal ones, so those taken are the first of each run, of
+  /// which `claimed_` counts them by where it starts.
+  std::optional<std::vector<u32>> claimable_;
+  std::unordered_map<size_t, u32> claimed_;
   KDxfPool pool_;
 };
 

@@ -219,18 +219,18 @@ std::vector<u8> EncodeDxfBody(KXlsbWriterEnv& env, DxfKind kind, const Dxf& form
 }
 
 void WriteDxfs(KXlsbWriterEnv& env, KXlsbRecordWriter& out) {
-  const auto records = env.Dxfs().Records();
-  out.BeginRecord(BrtBeginDXFs).U32(records.size()).EndRecord();
-  for (const auto& record : records) WriteDxf(env, record, BrtDXF, out);
+  const auto& list = env.Dxfs();
+  out.BeginRecord(BrtBeginDXFs).U32(list.Size()).EndRecord();
+  for (size_t i = 0; i < list.Size(); ++i) WriteDxf(env, list.Record(i), BrtDXF, out);
   out.WriteEmptyRecord(BrtEndDXFs);
 }
 
 void WriteDxf14s(KXlsbWriterEnv& env, KXlsbRecordWriter& out) {
-  const auto records = env.ExtendedDxfs().Records();
-  if (records.empty()) return;
+  const auto& list = env.ExtendedDxfs();
+  if (list.Size() == 0) return;
   WriteFutureBlock(out, frt_product::kExcel2010, [&] {
-    out.BeginRecord(BrtBeginDxF14s).U32(frt_header::kBlank).U32(records.size()).EndRecord();
-    for (const auto& record : records) WriteDxf(env, record, BrtDxf14, out);
+    out.BeginRecord(BrtBeginDxF14s).U32(frt_header::kBlank).U32(list.Size()).EndRecord();
+    for (size_t i = 0; i < list.Size(); ++i) WriteDxf(env, list.Record(i), BrtDxf14, out);
     out.WriteEmptyRecord(BrtEndDxf14s);
   });
 }

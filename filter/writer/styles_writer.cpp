@@ -132,7 +132,7 @@ void KStylesPartWriter::Build() {
     }
   }
   for (FormatId id = 0; id < host_.CellFormatCount(); ++id) AddFormat(host_.CellFormat(id).format);
-  for (StyleId id = 0; id < host_.StyleCount(); ++id) AddFormat(host_.Style(id).format);
+  for (StyleId id = 0; id < host_.StyleCount(); ++id) AddFormat(*host_.Style(id).format);
 }
 
 void KStylesPartWriter::AddFormat(const XlsbCellFormat& format) {
@@ -211,7 +211,7 @@ void KStylesPartWriter::WriteFont(const XlsbFont& font) {
 void KStylesPartWriter::WriteCellStyleXfs() {
   out_.BeginRecord(BrtBeginCellStyleXFs).U32(host_.StyleCount()).EndRecord();
   for (StyleId id = 0; id < host_.StyleCount(); ++id) {
-    WriteXf(host_.Style(id).format, xf_layout::kNoParent, XfUse::Style);
+    WriteXf(*host_.Style(id).format, xf_layout::kNoParent, XfUse::Style);
   }
   out_.WriteEmptyRecord(BrtEndCellStyleXFs);
 }

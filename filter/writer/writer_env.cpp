@@ -40,8 +40,8 @@ KXlsbWriterEnv::KXlsbWriterEnv(IBook& book, SavePaths paths, IBreakIO* breakIo, 
     return EncodeDxfBody(*this, kind, format);
   };
   const auto& styles = book_.Get<IStyles>();
-  dxfs_ = std::make_unique<KDxfList>(styles.ListedDxfs(), encode);
-  extendedDxfs_ = std::make_unique<KDxfList>(styles.ListedExtendedDxfs(), encode);
+  dxfs_ = std::make_unique<KDxfList>(styles.ListedDxfs(), false, encode);
+  extendedDxfs_ = std::make_unique<KDxfList>(styles.ListedExtendedDxfs(), true, encode);
   formulaEncoder_ = std::make_unique<KXlsbFormulaEncoder>(*this);
   externBooks_ = std::make_unique<KExternBookExporter>(*this);
   links_ = std::make_unique<SavedLinks>();

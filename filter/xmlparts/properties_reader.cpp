@@ -53,18 +53,15 @@ PropertyValue ValueOf(const CustomPr& property) {
   return {};
 }
 
-void LoadCustomDocumentProperties(IDocumentProperties& properties,
-                                  std::span<const CustomPr> stored) {
-  for (const auto& property : stored) {
-    KAttributes attributes;
-    attributes.Add(PropertyId::Name, property.name);
-    if (property.linkSource) attributes.Add(PropertyId::LinkTarget, *property.linkSource);
-    attributes.Add(PropertyId::Value, ValueOf(property));
-    attributes.Add(PropertyId::ValueElement, property.element);
-    attributes.Add(PropertyId::ValueText, property.text);
-    if (property.number) attributes.Add(PropertyId::Number, *property.number);
-    properties.LoadCustomProperty(attributes);
-  }
+void LoadCustomDocumentProperty(IDocumentProperties& properties, const CustomPr& property) {
+  KAttributes attributes;
+  attributes.Add(PropertyId::Name, property.name);
+  if (property.linkSource) attributes.Add(PropertyId::LinkTarget, *property.linkSource);
+  attributes.Add(PropertyId::Value, ValueOf(property));
+  attributes.Add(PropertyId::ValueElement, property.element);
+  attributes.Add(PropertyId::ValueText, property.text);
+  if (property.number) attributes.Add(PropertyId::Number, *property.number);
+  properties.LoadCustomProperty(attributes);
 }
 
 }  // namespace
@@ -79,7 +76,11 @@ void ReadDocumentProperties(SpreadsheetDocument& document, IBook& book) {
     ReadUnlessDamaged([&] { LoadCoreProperties(properties, GetCorePr(*part)); });
   }
   if (auto* part = root.FindPart(PartKind::CustomProperties)) {
-    ReadUnlessDamaged([&] { LoadCustomDocumentProperties(properties, GetCustomPrs(*part)); });
+    ReadUnlessDamaged([&] {
+      ReadCustomPrs(*part, [&](const CustomPr& property) {
+        LoadCustomDocumentProperty(properties, property);
+      });
+    });
   }
 }
 

@@ -1,6 +1,7 @@
 #include "filter/xmlparts/properties_writer.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "filter/writer/writer_env.h"
@@ -44,31 +45,38 @@ struct CustomProperty {
   std::optional<i32> number;
 };
 
-struct PropertyTable {
-  KAttributes summary;
-  std::vector<CustomProperty> custom;
-};
-
-/// Files what the host replays.
+/// Hands over what the host replays: the summary, then each custom property that can be written,
+/// one at a time, since a book may hold hundreds of thousands.
 class KYQMetaContentHandler final : public IKContentHandler {
  public:
-  static PropertyTable Create(const IBook& book) {
-    KYQMetaContentHandler handler;
+  using CustomHandler = std::function<void(const CustomProperty&)>;
+
+  static KAttributes Summary(const IBook& book) {
+    KYQMetaContentHandler handler({});
     book.Get<IDocumentProperties>().Replay(handler);
-    return std::move(handler.table_);
+    return std::move(handler.summary_);
+  }
+
+  static void ForEachCustom(const IBook& book, CustomHandler each) {
+    KYQMetaContentHandler handler(std::move(each));
+    book.Get<IDocumentProperties>().Replay(handler);
   }
 
   void BeginElement(PropertyId element) override { element_ = element; }
 
   void StartElement(const KAttributes& attributes) override {
     if (element_ == PropertyId::Summary) {
-      for (const auto& item : attributes.Items()) table_.summary.Add(item.id, item.value);
-    } else if (element_ == PropertyId::CustomProperty) {
+      if (!custom_) {
+        for (const auto& item : attributes.Items()) summary_.Add(item.id, item.value);
+      }
+    } else if (element_ == PropertyId::CustomProperty && custom_) {
       FileCustomProperty(attributes);
     }
   }
 
  private:
+  explicit KYQMetaContentHandler(CustomHandler custom) : custom_(std::move(custom)) {}
+
   void FileCustomProperty(const KAttributes& attributes) {
     const auto* name = attributes.FindAs<WStr>(PropertyId::Name);
     const auto* value = attributes.Find(PropertyId::Value);
@@ -81,13 +89,13 @@ class KYQMetaContentHandler final : public IKContentHandler {
     const auto* element = attributes.FindAs<WStr>(PropertyId::ValueElement);
     const auto* text = attributes.FindAs<WStr>(PropertyId::ValueText);
     const auto* number = attributes.FindAs<i32>(PropertyId::Number);
-    table_.custom.push_back({*name, *value, *linkTarget, element ? *element : WStr(),
-                             text ? *text : WStr(),
-                             number ? std::optional(*number) : std::nullopt});
+    custom_({*name, *value, *linkTarget, element ? *element : WStr(), text ? *text : WStr(),
+             number ? std::optional(*number) : std::nullopt});
   }
 
   std::optional<PropertyId> element_;
-  PropertyTable table_;
+  KAttributes summary_;
+  CustomHandler custom_;
 };
 
 WStr VariantDateToW3cdtf(PropertyDate date) {
@@ -258,19 +266,21 @@ void WriteCustomValue(KXmlWriter& out, const CustomProperty& property) {
              property.value);
 }
 
-void WriteCustomProperties(OpenXmlPart& root, std::span<const CustomProperty> properties) {
-  if (properties.empty()) return;
+void WriteCustomProperties(OpenXmlPart& root, const IBook& book) {
+  // A number that the file gave stays while no other property has it; the others take the
+  // numbers after the highest in use.
+  size_t count = 0;
+  std::map<i32, size_t> uses;
+  KYQMetaContentHandler::ForEachCustom(book, [&](const CustomProperty& property) {
+    ++count;
+    if (property.number) ++uses[*property.number];
+  });
+  if (count == 0) return;
   WriteXmlPart(root.AddPart(PartKind::CustomProperties), u"Properties", [&](KXmlWriter& out) {
     out.DeclareNamespace({}, kCustomUri);
     out.DeclareNamespace(u"vt", kVariantTypesUri);
-    // A number that the file gave stays while no other property has it; the others take the
-    // numbers after the highest in use.
-    std::map<i32, size_t> uses;
-    for (const auto& property : properties) {
-      if (property.number) ++uses[*property.number];
-    }
     auto next = std::max(kFirstPropertyNumber, uses.empty() ? 0 : uses.rbegin()->first + 1);
-    for (const auto& property : properties) {
+    KYQMetaContentHandler::ForEachCustom(book, [&](const CustomProperty& property) {
       const bool keeps = property.number && *property.number >= kFirstPropertyNumber &&
                          uses[*property.number] == 1;
       out.WriteElement(u"property", [&] {
@@ -280,7 +290,7 @@ void WriteCustomProperties(OpenXmlPart& root, std::span<const CustomProperty> pr
         out.WriteAttrText(u"linkTarget", property.linkTarget, {});
         WriteCustomValue(out, property);
       });
-    }
+    });
   });
 }
 
@@ -307,12 +317,12 @@ void WriteThumbnail(OpenXmlPart& root, const KAttributes& summary) {
 }  // namespace
 
 void WriteDocumentProperties(const KXlsbWriterEnv& env) {
-  const auto table = KYQMetaContentHandler::Create(env.Book());
+  const auto summary = KYQMetaContentHandler::Summary(env.Book());
   auto& root = env.Document().Root();
-  WriteThumbnail(root, table.summary);
-  WriteAppProperties(root, table.summary, env.Book());
-  WriteCoreProperties(root, table.summary);
-  WriteCustomProperties(root, table.custom);
+  WriteThumbnail(root, summary);
+  WriteAppProperties(root, summary, env.Book());
+  WriteCoreProperties(root, summary);
+  WriteCustomProperties(root, env.Book());
 }
 
 }  // namespace xlsb

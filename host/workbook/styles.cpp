@@ -22,13 +22,15 @@ CellStyle NormalStyle() {
   normal.name = u"Normal";
   normal.builtIn = BuiltInStyle{};
   normal.category = StyleCategory::GoodBadAndNeutral;
-  normal.format.mask = FormatMask::Span(FormatAttribute::Locked, FormatAttribute::FontName);
-  XlsbFont& font = normal.format.font;
+  XlsbCellFormat format;
+  format.mask = FormatMask::Span(FormatAttribute::Locked, FormatAttribute::FontName);
+  XlsbFont& font = format.font;
   font.name = u"Calibri";
   font.scheme = FontScheme::Minor;
   font.height = kElevenPoints;
   font.family = kSwissFamily;
   font.color = XlsbColor::Theme(kThemeText);
+  normal.format = std::move(format);
   return normal;
 }
 
@@ -58,7 +60,7 @@ u32 Tinted(u32 color, double tint) {
 
 Styles::Styles(const Book& book) : book_(book) {
   const CellStyle normal = NormalStyle();
-  StyledFormat plain{normal.format, AddStyle(normal)};
+  StyledFormat plain{*normal.format, AddStyle(normal)};
   plain.format.mask = {};
   AddCellFormat(plain);
 }
@@ -81,7 +83,9 @@ FontId Styles::AddFontCopy(const XlsbFont& font) {
 void Styles::SetDefaultFont(const XlsbFont& font) {
   schemeFontNames_.erase(fonts_[0].scheme);
   fonts_.Replace(0, font);
-  styles_.front().format.font = font;
+  XlsbCellFormat normal = *styles_.front().format;
+  normal.font = font;
+  styles_.front().format = std::move(normal);
   StyledFormat plain = cellFormats_[0];
   plain.format.font = font;
   SetDefaultCellFormat(plain);
@@ -145,16 +149,32 @@ const CellStyle& Styles::Style(StyleId id) const {
 }
 
 StyleId Styles::AddStyle(const CellStyle& style) {
-  AddPartsOf(style.format);
+  AddPartsOf(*style.format);
   if (style.hidden) {
     styles_.push_back(style);
     return StyleCount() - 1;
   }
-  const auto key = style.builtIn ? StyleKey(*style.builtIn) : StyleKey(ToUpper(style.name));
-  const auto [entry, added] = styleIds_.try_emplace(key, StyleCount());
-  if (added) styles_.emplace_back();
-  styles_[entry->second] = style;
-  return entry->second;
+  const StyleKey key = KeyOf(style);
+  const size_t hash = HashOf(key);
+  for (auto [entry, end] = styleIds_.equal_range(hash); entry != end; ++entry) {
+    if (KeyOf(styles_[entry->second]) != key) continue;
+    styles_[entry->second] = style;
+    return entry->second;
+  }
+  const StyleId id = StyleCount();
+  styles_.push_back(style);
+  styleIds_.emplace(hash, id);
+  return id;
+}
+
+Styles::StyleKey Styles::KeyOf(const CellStyle& style) {
+  return style.builtIn ? StyleKey(*style.builtIn) : StyleKey(ToUpper(style.name));
+}
+
+size_t Styles::HashOf(const StyleKey& key) {
+  if (const auto* name = std::get_if<WStr>(&key)) return std::hash<WStr>{}(*name);
+  const auto& builtIn = std::get<BuiltInStyle>(key);
+  return ~size_t{0} - (size_t{builtIn.id} << 8 | builtIn.outlineLevel);
 }
 
 u32 Styles::UntintedRgb(const XlsbColor& color, ColorRole role) const {

@@ -3,6 +3,7 @@
 #include <deque>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <variant>
 
 #include "platform/intern_table.h"
@@ -43,9 +44,9 @@ class Styles final : public IStyles {
   std::span<const XlsbFill> ListedFills() const override { return listedFills_; }
   void SetListedFills(std::vector<XlsbFill> fills) override { listedFills_ = std::move(fills); }
 
-  std::span<const Dxf> ListedDxfs() const override { return listedDxfs_; }
-  std::span<const Dxf> ListedExtendedDxfs() const override { return listedExtendedDxfs_; }
-  void SetListedDxfs(std::vector<Dxf> formats, std::vector<Dxf> extended) override {
+  const DxfListAsRead& ListedDxfs() const override { return listedDxfs_; }
+  const DxfListAsRead& ListedExtendedDxfs() const override { return listedExtendedDxfs_; }
+  void SetListedDxfs(DxfListAsRead formats, DxfListAsRead extended) override {
     listedDxfs_ = std::move(formats);
     listedExtendedDxfs_ = std::move(extended);
   }
@@ -66,6 +67,9 @@ class Styles final : public IStyles {
   /// What tells a style from all others; a custom one's name is in upper case.
   using StyleKey = std::variant<BuiltInStyle, WStr>;
 
+  static StyleKey KeyOf(const CellStyle& style);
+  static size_t HashOf(const StyleKey& key);
+
   void AddPartsOf(const XlsbCellFormat& format);
   void Admit(const StyledFormat& format);
   u32 UntintedRgb(const XlsbColor& color, ColorRole role) const;
@@ -79,10 +83,12 @@ class Styles final : public IStyles {
   std::map<u32, WStr> builtInNumberFormats_;
   InternTable<StyledFormat> cellFormats_;
   std::vector<XlsbFill> listedFills_;
-  std::vector<Dxf> listedDxfs_;
-  std::vector<Dxf> listedExtendedDxfs_;
+  DxfListAsRead listedDxfs_;
+  DxfListAsRead listedExtendedDxfs_;
   std::deque<CellStyle> styles_;
-  std::map<StyleKey, StyleId> styleIds_;
+  /// The styles that are not hidden, by the hash of their keys: a part may hold hundreds of
+  /// thousands of styles, and each style holds what makes its key.
+  std::unordered_multimap<size_t, StyleId> styleIds_;
   std::vector<StyleId> styleOrder_;
   Palette palette_ = kDefaultPalette;
   std::vector<RecentColor> recentColors_;

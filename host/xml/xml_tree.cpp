@@ -433,15 +433,8 @@ bool IsOneDocument(const pugi::xml_document& document) {
   return elements == 1;
 }
 
-}  // namespace
-
-pugi::xml_document ParseXml(ByteView bytes, XmlDetail detail) {
-  if (HasTooManyNodes(AsChars(bytes))) Throw(kLimitExceeded);
-  const auto encoding = EncodingOf(bytes);
-  std::optional<std::string> converted;
-  if (encoding == pugi::encoding_utf8) converted = FromDeclaredEncoding(bytes);
-  if (converted) bytes = AsBytes(*converted);
-  ThrowIfFailed(MarkupScan(bytes, encoding).Check());
+// Of markup whose text and size have been checked.
+pugi::xml_document LoadXml(ByteView bytes, pugi::xml_encoding encoding, XmlDetail detail) {
   const auto extras = detail == XmlDetail::Verbatim
                           ? pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi
                           : pugi::parse_ws_pcdata_single;
@@ -454,6 +447,18 @@ pugi::xml_document ParseXml(ByteView bytes, XmlDetail detail) {
   if (LimitCheck check; !document.traverse(check)) Throw(kLimitExceeded);
   if (NamespaceCheck check; !document.traverse(check)) Throw(kDamagedPart);
   return document;
+}
+
+}  // namespace
+
+pugi::xml_document ParseXml(ByteView bytes, XmlDetail detail) {
+  if (HasTooManyNodes(AsChars(bytes))) Throw(kLimitExceeded);
+  const auto encoding = EncodingOf(bytes);
+  std::optional<std::string> converted;
+  if (encoding == pugi::encoding_utf8) converted = FromDeclaredEncoding(bytes);
+  if (converted) bytes = AsBytes(*converted);
+  ThrowIfFailed(MarkupScan(bytes, encoding).Check());
+  return LoadXml(bytes, encoding, detail);
 }
 
 bool DeclaresItsEncoding(ByteView bytes) {
@@ -554,6 +559,92 @@ void ReadFlatXml(ByteView bytes, const std::function<void(const FlatXmlElement&)
     }
   }
   if (reader.hasError()) Throw(kDamagedPart);
+}
+
+namespace {
+
+// A root's start tag is copied for each of its children; one of absurd length is read whole.
+constexpr size_t kMaxScopeTag = 4096;
+
+// Where the markup that starts at `at` ends: a tag, whose quoted values may hold a '>', or a
+// comment, a section of character data or an instruction.
+size_t EndOfMarkup(std::string_view xml, size_t at) {
+  const auto rest = xml.substr(at);
+  const auto after = [&](std::string_view end) {
+    const auto found = xml.find(end, at);
+    return found == std::string_view::npos ? xml.size() : found + end.size();
+  };
+  if (rest.starts_with("<!--")) return after("-->");
+  if (rest.starts_with("<![CDATA[")) return after("]]>");
+  if (rest.starts_with("<?")) return after("?>");
+  char quote = 0;
+  for (size_t i = at + 1; i < xml.size(); ++i) {
+    if (quote != 0) {
+      if (xml[i] == quote) quote = 0;
+    } else if (xml[i] == '"' || xml[i] == '\'') {
+      quote = xml[i];
+    } else if (xml[i] == '>') {
+      return i + 1;
+    }
+  }
+  return xml.size();
+}
+
+// Of markup that is known to be well-formed. False, before any child, for a root whose start tag
+// is too long to copy for each.
+bool ReadChildrenInScope(std::string_view xml, const std::function<void(pugi::xml_node)>& child) {
+  std::string_view scope;
+  std::string scopeEnd;
+  size_t childStart = 0;
+  int depth = 0;
+  const auto parse = [&](size_t end) {
+    std::string markup(scope);
+    markup.append(xml.substr(childStart, end - childStart)).append(scopeEnd);
+    // The whole part has been checked.
+    const auto document = LoadXml(AsBytes(markup), pugi::encoding_utf8, XmlDetail::Content);
+    child(document.document_element().first_child());
+  };
+  for (size_t at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', at)) {
+    const size_t end = EndOfMarkup(xml, at);
+    const auto tag = xml.substr(at, end - at);
+    at = end;
+    if (tag.starts_with("<!") || tag.starts_with("<?")) continue;
+    if (tag.starts_with("</")) {
+      if (--depth == 1) parse(end);
+      continue;
+    }
+    const bool empty = tag.ends_with("/>");
+    if (depth == 0) {
+      if (tag.size() > kMaxScopeTag) return false;
+      scope = tag;
+      const auto name = tag.substr(1, tag.find_first_of(" \t\r\n/>", 1) - 1);
+      scopeEnd = "</" + std::string(name) + ">";
+    } else if (depth == 1) {
+      childStart = at - tag.size();
+      if (empty) parse(end);
+    }
+    if (!empty) ++depth;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ReadXmlChildren(ByteView bytes, const std::function<void(pugi::xml_node)>& child) {
+  bool checked = false;
+  if (IsPlainUtf8(bytes)) {
+    // The stream reader is stricter than the tree; what it refuses is read as a tree.
+    try {
+      ReadFlatXml(bytes, [](const FlatXmlElement&) {});
+      checked = true;
+    } catch (...) {
+    }
+  }
+  if (checked && ReadChildrenInScope(AsChars(bytes), child)) return;
+  const auto document = ParseXml(bytes);
+  for (const auto node : document.document_element().children()) {
+    if (node.type() == pugi::node_element) child(node);
+  }
 }
 
 std::string_view NamespaceOf(pugi::xml_node node, std::string_view prefix) {

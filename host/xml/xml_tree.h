@@ -44,6 +44,12 @@ class FlatXmlElement {
 /// and throws as ParseXml does.
 void ReadFlatXml(ByteView bytes, const std::function<void(const FlatXmlElement&)>& child);
 
+/// Reads a part that is a list of elements in its root, such as the custom properties, one
+/// element at a time: calls `child` with each child of the root, in a tree of its own that is
+/// valid during the call, in the scope of the root's own start tag. Checks and throws as ParseXml
+/// does.
+void ReadXmlChildren(ByteView bytes, const std::function<void(pugi::xml_node)>& child);
+
 inline XmlElement ElementOf(pugi::xml_node node) { return XmlElement(node.internal_object()); }
 
 inline pugi::xml_node NodeOf(XmlElement element) {

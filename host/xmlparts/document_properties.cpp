@@ -20,8 +20,12 @@ void DocumentProperties::LoadBuiltinProperties(const KAttributes& attributes) {
 }
 
 void DocumentProperties::LoadCustomProperty(const KAttributes& attributes) {
-  auto& property = custom_.emplace_back(attributes);
-  if (!property.Find(PropertyId::LinkTarget)) property.Add(PropertyId::LinkTarget, WStr());
+  const bool linked = attributes.Find(PropertyId::LinkTarget);
+  KAttributes property;
+  property.Reserve(attributes.Items().size() + (linked ? 0 : 1));
+  for (const auto& item : attributes.Items()) property.Add(item.id, item.value);
+  if (!linked) property.Add(PropertyId::LinkTarget, WStr());
+  custom_.push_back(std::move(property));
 }
 
 void DocumentProperties::Replay(IKContentHandler& handler) const {

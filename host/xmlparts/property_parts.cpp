@@ -92,19 +92,16 @@ KAttributes GetAppPr(OpenXmlPart& part) { return ReadSummary(part, kAppElements)
 
 KAttributes GetCorePr(OpenXmlPart& part) { return ReadSummary(part, kCoreElements); }
 
-std::vector<CustomPr> GetCustomPrs(OpenXmlPart& part) {
-  const auto document = host::ParseXml(ReadAll(*part.GetStream()));
-  std::vector<CustomPr> properties;
-  for (const auto element : host::ElementOf(document.document_element()).Children()) {
+void ReadCustomPrs(OpenXmlPart& part, const std::function<void(const CustomPr&)>& each) {
+  host::ReadXmlChildren(ReadAll(*part.GetStream()), [&](pugi::xml_node node) {
+    const auto element = host::ElementOf(node);
     const auto children = element.Children();
     const auto value = children.empty() ? XmlElement() : children.front();
     const auto type = kValueElements.Forward(value.LocalName()).value_or(CustomPr::Type::Unknown);
     const auto number = element.IntAttr("pid");
-    properties.push_back({element.TextAttr("name"), element.Attr("linkTarget"), type, value.Text(),
-                          FromUtf8(value.LocalName()),
-                          number && std::in_range<i32>(*number)
-                              ? std::optional<i32>(static_cast<i32>(*number))
-                              : std::nullopt});
-  }
-  return properties;
+    each({element.TextAttr("name"), element.Attr("linkTarget"), type, value.Text(),
+          FromUtf8(value.LocalName()),
+          number && std::in_range<i32>(*number) ? std::optional<i32>(static_cast<i32>(*number))
+                                                : std::nullopt});
+  });
 }

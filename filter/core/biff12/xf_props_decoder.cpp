@@ -258,6 +258,18 @@ std::optional<Dxf> DecodeXfProps(FieldCursor fields, const NumberFormatLookup& l
   return format;
 }
 
+void ListDxf(DxfListAsRead& list, ByteView record, const std::optional<Dxf>& format) {
+  const bool hasNumberFormat = format && format->mask.Has(Attribute::NumberFormat);
+  list.Add(record, hasNumberFormat ? WStrView(format->numberFormat) : WStrView());
+}
+
+std::optional<Dxf> DecodeListedDxf(const DxfListAsRead& list, u32 place) {
+  auto format = DecodeXfProps(FieldCursor(list.Record(place)),
+                              [&](u32) { return WStr(list.NumberFormat(place)); });
+  if (format) format->listedAt = place;
+  return format;
+}
+
 Dxf ParseRevisionDxf(FieldCursor fields) {
   fields.Skip(2 * sizeof(u16));
   KXfPropsDecoder decoder(fields);

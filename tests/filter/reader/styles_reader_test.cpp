@@ -97,7 +97,7 @@ TEST_F(StylesReader, BuiltInStylesKeepTheFilesNamesAndFlags) {
 
   ASSERT_EQ(styles_.StyleCount(), 6u);
   EXPECT_EQ(styles_.Style(0).name, u"Standard");
-  EXPECT_EQ(styles_.Style(0).format.font.name, u"Arial");
+  EXPECT_EQ(styles_.Style(0).format->font.name, u"Arial");
   EXPECT_EQ(styles_.Style(1).name, u"Explanatory Text");
   EXPECT_EQ(styles_.Style(2).category, StyleCategory::NumberFormat);
   EXPECT_FALSE(styles_.Style(2).customized);
@@ -112,6 +112,42 @@ TEST_F(StylesReader, BuiltInStylesKeepTheFilesNamesAndFlags) {
   EXPECT_TRUE(styles_.Style(5).customized);
   EXPECT_FALSE(styles_.Style(5).hidden);
   EXPECT_EQ(styles_.CellFormat(0).style, 0u);
+}
+
+TEST_F(StylesReader, ABuiltInStyleWithoutANameTakesItsOwnUnlessACustomStyleHasIt) {
+  constexpr u32 kBuiltIn = 1;
+  Read(StyleXfs({{}, {}, {}, {}, {}}) +
+       Records{StyleRecord(0, kBuiltIn, 0, u"Normal"), StyleRecord(1, kBuiltIn, 53, u""),
+               StyleRecord(2, 0, 0, u"explanatory TEXT"), StyleRecord(3, kBuiltIn, 20, u""),
+               StyleRecord(4, 0, 0, u"Mine")});
+
+  ASSERT_EQ(styles_.StyleCount(), 5u);
+  EXPECT_EQ(styles_.Style(1).name, u"");
+  EXPECT_EQ(styles_.Style(2).name, u"explanatory TEXT");
+  EXPECT_EQ(styles_.Style(3).name, u"Input");
+}
+
+TEST_F(StylesReader, AStyleKeepsTheIdBeforeItPastStylesThatAreLeftOut) {
+  // GUIDs are stored with their first three fields in little-endian order.
+  const Record first{BrtUid, Hex("33221100 5544 7766 8899aabbccddeeff")};
+  const Record second{BrtUid, Hex("03020100 0504 0706 08090a0b0c0d0e0f")};
+  Read(StyleXfs({{}, {}}) + Records{Record{BrtBeginStyles}.U32(4),
+                                    first,
+                                    StyleRecord(0, 0, 0, u"A"),
+                                    StyleRecord(9, 0, 0, u"No XF"),
+                                    second,
+                                    StyleRecord(1, 0, 0, u"B"),
+                                    StyleRecord(1, 0, 0, u"C"),
+                                    {BrtEndStyles}});
+
+  std::map<WStr, std::optional<GUID>> ids;
+  for (StyleId id = 0; id < styles_.StyleCount(); ++id) {
+    ids[styles_.Style(id).name] = styles_.Style(id).id;
+  }
+  EXPECT_EQ(ids.at(u"A"), "00112233-4455-6677-8899-AABBCCDDEEFF"_guid);
+  EXPECT_EQ(ids.at(u"B"), "00010203-0405-0607-0809-0A0B0C0D0E0F"_guid);
+  EXPECT_EQ(ids.at(u"C"), std::nullopt);
+  EXPECT_FALSE(ids.contains(u"No XF"));
 }
 
 TEST_F(StylesReader, DifferentialFormatsCompleteWhatTheyImply) {

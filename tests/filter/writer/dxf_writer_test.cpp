@@ -153,6 +153,23 @@ TEST_F(DxfWriter, OnlyConditionalFormatsShareAnIndex) {
   EXPECT_EQ(dxfs_.Append(DxfKind::Complete, italic), 3u);
 }
 
+// A colour filter read from a file names a listed format, which a save makes again from the fill.
+TEST_F(DxfWriter, AFormatMadeHereTakesTheFirstListedRecordOfItsBytesThatIsLeft) {
+  const auto red = DxfRecord({{0, "01"}, {1, kRed}, {2, "05000000000000ff"}});
+  const auto italic = DxfRecord({{28, "01"}});
+  DxfListAsRead listed;
+  for (const auto& record : {red, italic, red}) listed.Add(record.body, {});
+  book_.Get<IStyles>().SetListedDxfs(std::move(listed), {});
+  XlsbFill solid;
+  solid.kind = FillKind::Solid;
+  solid.foreground = XlsbColor::Rgb(0xFF0000);
+
+  EXPECT_EQ(dxfs_.AppendFill(solid), 0u);
+  EXPECT_EQ(dxfs_.AppendFill(solid), 2u);
+  EXPECT_EQ(dxfs_.AppendFill(solid), 3u);
+  EXPECT_EQ(Written(), (Records{red, italic, red, red}));
+}
+
 TEST_F(DxfWriter, ColorConditionsSpellOutBothColors) {
   XlsbFill solid;
   solid.kind = FillKind::Solid;

@@ -91,6 +91,23 @@ TEST(DocumentProperties, CustomValuesSurviveRepeatedSaves) {
   }
 }
 
+// The part is read one property at a time; what looks like markup in a comment, an instruction, a
+// quoted value or a section of text stays what it is.
+TEST(DocumentProperties, ACustomOneIsReadWholeWhateverMarkupItHolds) {
+  const std::pair<std::string, std::string> cases[] = {
+      {R"(<!-- <property name="Z"><i4>9</i4></property> --><?pi <i4>?>)"
+       R"(<property name="A" x="1>2/>"><i4>1</i4></property>)",
+       R"(name="A"><vt:i4>1</vt:i4></property></Properties>)"},
+      {R"(<property name="E"/><property name="B"><lpwstr><![CDATA[</property>]]></lpwstr></property>)",
+       R"(name="B"><vt:lpwstr>&lt;/property&gt;</vt:lpwstr></property></Properties>)"},
+      {R"(<property name="C"><lpwstr>  </lpwstr></property>)", R"(name="C"><vt:lpwstr>  </)"},
+  };
+  for (const auto& [stored, expected] : cases) {
+    EXPECT_THAT(Resave(WithProperties(PartKind::CustomProperties, kCustom, stored)).TextOf(kCustom),
+                HasSubstr(expected));
+  }
+}
+
 TEST(DocumentProperties, NumbersTheCustomOnesThatHaveAValue) {
   const auto saved = Resave(WithProperties(PartKind::CustomProperties, kCustom,
                                            R"(<property name="A"><i4>1</i4></property>
