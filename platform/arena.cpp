@@ -1,7 +1,6 @@
 #include "platform/arena.h"
 
 #include <algorithm>
-#include <ranges>
 #include <utility>
 
 #include <sys/mman.h>
@@ -47,7 +46,8 @@ void* Arena::do_allocate(size_t size, size_t alignment) {
 // by copying would otherwise keep in every size it had.
 void Arena::do_deallocate(void* memory, size_t size, size_t /*alignment*/) {
   if (size <= kLargestCut) return;
-  const auto own = std::ranges::find(blocks_ | std::views::reverse, memory, &Block::get);
+  const auto own = std::find_if(blocks_.rbegin(), blocks_.rend(),
+                                [&](const Block& block) { return block.get() == memory; });
   if (own != blocks_.rend()) blocks_.erase(std::next(own).base());
 }
 

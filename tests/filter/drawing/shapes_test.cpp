@@ -77,7 +77,10 @@ TEST(Shapes, AnAnchorThatSaysItMovesAndSizesWithItsCellsStillSaysSo) {
 // while their values do, even the value that goes without saying.
 TEST(Shapes, FlagsKeepTheWordsThatTheFileSpeltThemIn) {
   const std::pair<std::string, std::string> spellings[] = {{"false", "true"}, {"0", "1"}};
-  for (const auto& [no, yes] : spellings) {
+  for (const auto& spelling : spellings) {
+    // Named, not bound, so that the lambda below may take them.
+    const std::string& no = spelling.first;
+    const std::string& yes = spelling.second;
     SCOPED_TRACE(no);
     const auto clientData = [&](const std::string& locks) {
       return R"(<xdr:clientData fPrintsWithSheet=")" + yes + R"(" fLocksWithSheet=")" + locks +
