@@ -14,10 +14,12 @@ constexpr size_t kMostChanges = 4;
 constexpr size_t kChangesPerBrokenFrame = 20;
 constexpr size_t kChangesPerBrokenText = 10;
 
-// What a tree cannot hold, and a parser lets pass: bytes that are no UTF-8, a '<' in a value, and
-// references to characters that XML has not.
+// What a tree cannot hold, and a parser lets pass: bytes that are no UTF-8, a '<' in a value,
+// references to characters that XML has not and to entities that nothing declares, and, put at the
+// start of a value, an attribute given twice and a prefix that nothing declares.
 constexpr std::string_view kBrokenText[] = {
-    "\xFF", "\xC0\xBC", "\xED\xA0\x80", "\xE2\x82", "\x01", "<", "&#1;", "&#xFFFF;", "&#55296;",
+    "\xFF", "\xC0\xBC", "\xED\xA0\x80", "\xE2\x82", "\x01",           "<",
+    "&#1;", "&#xFFFF;", "&#55296;",     "&bogus;",  "\" q=\"\" q=\"", "\" zz:q=\"",
 };
 
 /// Puts a piece of broken text into a value of the markup, where the tree would have escaped it.
