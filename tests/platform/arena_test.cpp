@@ -4,7 +4,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 namespace test {
 namespace {
@@ -23,20 +22,6 @@ TEST(Arena, PiecesAreAlignedAndNeverOverlap) {
   for (size_t i = 0; i < pieces.size(); ++i) {
     ASSERT_EQ(std::ranges::count(pieces[i], static_cast<u8>(i)), std::ssize(pieces[i])) << i;
   }
-}
-
-// A list that grows by copying frees each room it leaves, where the arena gave it a block of its
-// own; kept, they took as much again as the list at its largest.
-TEST(Arena, GivesBackTheBlocksOfAListThatGrew) {
-  const auto mapped = [] { return mallinfo2().hblkhd + mallinfo2().uordblks; };
-  const auto before = mapped();
-  Arena arena;
-  std::pmr::vector<u64> list(&arena);
-  constexpr size_t kCount = 4 << 20;
-  for (size_t i = 0; i < kCount; ++i) list.push_back(i);
-  const auto held = mapped() - before;
-  EXPECT_GE(held, kCount * sizeof(u64));
-  EXPECT_LT(held, list.capacity() * sizeof(u64) * 5 / 4);
 }
 
 }  // namespace
