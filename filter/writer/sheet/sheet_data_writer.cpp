@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
 
 #include "filter/core/biff12/flag_members.h"
 #include "filter/core/biff12/future_records.h"
@@ -21,8 +24,8 @@ constexpr i32 kMaxSheetCount = 0x10000;
 // Bands of rows start small, so that a small sheet is written at once, and grow to about this
 // many bytes each, which keeps the bands in memory at a few of them together.
 constexpr i32 kFirstBandRows = 32;
-constexpr u64 kBandBytes = 32 * 1024;
-constexpr u64 kMostBandRows = 1024;
+constexpr u64 kBandBytes = 256 * 1024;
+constexpr u64 kMostBandRows = 8192;
 constexpr size_t kMostBands = 6;
 // Below this a sheet is written on its writer's thread, where threads would cost more than they
 // save.
@@ -112,6 +115,8 @@ struct KSheetDataWriter::Band {
   i32 first = 0;
   i32 end = 0;
   std::unique_ptr<IRowCursor> rows;
+  /// The thread that wrote the rows, whose cache still holds the memory they were written in.
+  std::thread::id writer;
 
   KXlsbRecordWriter records;
   std::vector<Mark> marks;
@@ -131,6 +136,45 @@ struct KSheetDataWriter::Band {
     heldWritten.clear();
     rowsWithCells = 0;
   }
+};
+
+/// The memory that a band's rows were written in, kept for the thread that wrote them. A thread
+/// that writes into memory that another one wrote last waits at every line of it for the line to
+/// leave the other core's cache; that took the cells' writing on the job threads to about two and a
+/// half times its cost on one thread.
+class KSheetDataWriter::BandMemory {
+ public:
+  /// Gives the band memory that this thread wrote before, where there is some.
+  void Lend(Band& band) {
+    band.writer = std::this_thread::get_id();
+    std::lock_guard lock(mutex_);
+    auto& kept = kept_[band.writer];
+    if (kept.empty()) return;
+    Swap(band, kept.back());
+    kept.pop_back();
+  }
+
+  /// Of a band that was joined and cleared.
+  void Keep(Band& band) {
+    std::lock_guard lock(mutex_);
+    Swap(band, kept_[band.writer].emplace_back());
+  }
+
+ private:
+  struct Memory {
+    KXlsbRecordWriter records;
+    std::vector<Band::Mark> marks;
+    std::vector<StoredCell> held;
+  };
+
+  static void Swap(Band& band, Memory& memory) {
+    std::swap(band.records, memory.records);
+    std::swap(band.marks, memory.marks);
+    std::swap(band.held, memory.held);
+  }
+
+  std::mutex mutex_;
+  std::unordered_map<std::thread::id, std::vector<Memory>> kept_;
 };
 
 KSheetDataWriter::KSheetDataWriter(const SheetTarget& target)
@@ -207,6 +251,7 @@ void KSheetDataWriter::WriteSheetData() {
   std::deque<std::unique_ptr<Band>> bands;
   std::vector<std::unique_ptr<Band>> spare;
   std::deque<std::future<void>> running;
+  BandMemory memory;
   // Declared after what their jobs refer to, so that they wait for them first.
   KJobThreads jobs;
   KJobThreads tables;
@@ -220,7 +265,8 @@ void KSheetDataWriter::WriteSheetData() {
       band.first = next;
       band.end = next + std::min(rowsPerBand, end - next);
       band.rows = cells_.RowsFrom(next);
-      auto written = jobs.Run([this, &band, &runs] { WriteBand(band, runs); }).share();
+      auto written =
+          jobs.Run([this, &band, &runs, &memory] { WriteBand(band, runs, memory); }).share();
       running.push_back(tables.Run([this, &band, written] {
         written.get();
         WriteHeldCells(band);
@@ -236,6 +282,7 @@ void KSheetDataWriter::WriteSheetData() {
     joinedBytes += band->records.Records().size();
     joinedRows += static_cast<u64>(band->end - band->first);
     band->Clear();
+    memory.Keep(*band);
     spare.push_back(std::move(band));
     const auto bytesPerRow = std::max<u64>(joinedBytes / joinedRows, 1);
     rowsPerBand = static_cast<i32>(std::clamp<u64>(kBandBytes / bytesPerRow, 1, kMostBandRows));
@@ -247,7 +294,9 @@ void KSheetDataWriter::WriteSheetData() {
   out_.WriteEmptyRecord(BrtEndSheetData);
 }
 
-void KSheetDataWriter::WriteBand(Band& band, std::span<const LineRun> runs) const {
+void KSheetDataWriter::WriteBand(Band& band, std::span<const LineRun> runs,
+                                 BandMemory& memory) const {
+  memory.Lend(band);
   RowsWithCells rows(std::move(band.rows), band.end);
   auto run = std::ranges::lower_bound(runs, band.first, {}, &LineRun::last);
   for (; run != runs.end() && run->first < band.end; ++run) {
