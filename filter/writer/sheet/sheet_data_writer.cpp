@@ -24,8 +24,8 @@ constexpr i32 kMaxSheetCount = 0x10000;
 // Bands of rows start small, so that a small sheet is written at once, and grow to about this
 // many bytes each, which keeps the bands in memory at a few of them together.
 constexpr i32 kFirstBandRows = 32;
-constexpr u64 kBandBytes = 256 * 1024;
-constexpr u64 kMostBandRows = 8192;
+constexpr u64 kBandBytes = 64 * 1024;
+constexpr u64 kMostBandRows = 2048;
 constexpr size_t kMostBands = 6;
 // Below this a sheet is written on its writer's thread, where threads would cost more than they
 // save.
