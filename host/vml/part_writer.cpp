@@ -273,13 +273,19 @@ class PartWriter {
 }  // namespace host
 
 void vml::Persist(OpenXmlPart& part, ILegacyDgCallback& shapes) {
+  const auto target = part.GetStream();
+  if (const auto idBlocks = shapes.IdBlocks()) {
+    host::PartWriter writer(*target, *idBlocks);
+    while (const auto shape = shapes.Pop()) writer.Add(*shape);
+    writer.Finish();
+    return;
+  }
   std::deque<KVmlShape> all;
   std::set<u32> idBlocks;
   while (auto shape = shapes.Pop()) {
     host::PartWriter::CollectIdBlocks(*shape, idBlocks);
     all.push_back(std::move(*shape));
   }
-  const auto target = part.GetStream();
   host::PartWriter writer(*target, idBlocks);
   for (; !all.empty(); all.pop_front()) writer.Add(all.front());
   writer.Finish();
