@@ -4,12 +4,12 @@
 
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <utility>
 
 #include "sdk/embedded_object.h"
 #include "sdk/form_control.h"
 #include "sdk/linked_formula.h"
+#include "sdk/rare_optional.h"
 #include "sdk/shape_anchor.h"
 #include "sdk/text_frame.h"
 
@@ -96,76 +96,6 @@ struct ShapeScript {
 };
 
 using ShapeList = std::span<const std::unique_ptr<AbstractShape>>;
-
-/// An optional member that few shapes have, held apart so that it costs the others no more than a
-/// pointer: a sheet may hold a hundred thousand notes, and a note has none of them. It reads like
-/// std::optional, and a copy is deep.
-template <class T>
-class RareOptional {
- public:
-  RareOptional() = default;
-  RareOptional(std::nullopt_t) {}
-  RareOptional(T value) : value_(std::make_unique<T>(std::move(value))) {}
-  RareOptional(const RareOptional& other) : value_(CopyOf(other)) {}
-  RareOptional(RareOptional&&) noexcept = default;
-  ~RareOptional() = default;
-
-  RareOptional& operator=(const RareOptional& other) {
-    if (this != &other) value_ = CopyOf(other);
-    return *this;
-  }
-  RareOptional& operator=(RareOptional&&) noexcept = default;
-  RareOptional& operator=(std::nullopt_t) {
-    value_.reset();
-    return *this;
-  }
-  RareOptional& operator=(T value) {
-    value_ = std::make_unique<T>(std::move(value));
-    return *this;
-  }
-  RareOptional& operator=(std::optional<T> value) {
-    value_ = value ? std::make_unique<T>(std::move(*value)) : nullptr;
-    return *this;
-  }
-
-  template <class... Args>
-  T& emplace(Args&&... args) {
-    value_ = std::make_unique<T>(std::forward<Args>(args)...);
-    return *value_;
-  }
-  void reset() { value_.reset(); }
-
-  bool has_value() const { return value_ != nullptr; }
-  explicit operator bool() const { return has_value(); }
-
-  T& operator*() { return *value_; }
-  const T& operator*() const { return *value_; }
-  T* operator->() { return value_.get(); }
-  const T* operator->() const { return value_.get(); }
-
-  T& value() {
-    if (!value_) throw std::bad_optional_access();
-    return *value_;
-  }
-  const T& value() const {
-    if (!value_) throw std::bad_optional_access();
-    return *value_;
-  }
-
-  template <class U>
-  T value_or(U&& otherwise) const {
-    return value_ ? *value_ : static_cast<T>(std::forward<U>(otherwise));
-  }
-
-  friend bool operator==(const RareOptional& held, std::nullopt_t) { return !held; }
-
- private:
-  static std::unique_ptr<T> CopyOf(const RareOptional& other) {
-    return other.value_ ? std::make_unique<T>(*other.value_) : nullptr;
-  }
-
-  std::unique_ptr<T> value_;
-};
 
 /// Made and owned by a ShapeTree.
 class HOST_API AbstractShape : public Interface {
