@@ -129,7 +129,7 @@ class HOST_API AbstractShape : public Interface {
   ShapeKind kind = ShapeKind::Shape;
   WStr name;
   bool hidden = false;
-  std::optional<Transform2D> transform;
+  RareOptional<Transform2D> transform;
   ShapeAnchor anchor;
   std::optional<TextFrame> textFrame;
 
@@ -153,7 +153,7 @@ class HOST_API AbstractShape : public Interface {
 
   /// The corners that the shape had when its VML form was read. While it keeps them, the form
   /// keeps the place that it stated, which may lie a few pixels off its twin's in the drawing.
-  std::optional<std::pair<AnchorPoint, AnchorPoint>> vmlCorners;
+  RareOptional<std::pair<AnchorPoint, AnchorPoint>> vmlCorners;
 
   RareOptional<FormControl> formControl;
   RareOptional<EmbeddedObject> object;
