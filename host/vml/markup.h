@@ -19,8 +19,7 @@ pugi::xml_node AppendVmlRoot(pugi::xml_document& document);
 /// those of other producers it has no declaration.
 std::string ToVmlPart(pugi::xml_node root);
 
-/// The same of one node with all it holds, such as a shape of a part that is printed piece by
-/// piece.
+/// The same of one node with all it holds, such as a shape of a part printed a shape at a time.
 std::string ToVmlMarkup(pugi::xml_node node);
 
 /// Empty for an attribute that is absent.
