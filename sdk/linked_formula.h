@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sdk/rare_optional.h"
 #include "sdk/token.h"
 
 namespace drawing {
@@ -9,7 +10,7 @@ namespace drawing {
 struct LinkedFormula {
   /// Without a leading '='. It counts only when there is no token.
   WStr text;
-  std::optional<Token> token;
+  RareOptional<Token> token;
 
   bool Empty() const { return text.empty() && !token; }
   bool operator==(const LinkedFormula&) const = default;

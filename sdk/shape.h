@@ -9,6 +9,7 @@
 #include "sdk/embedded_object.h"
 #include "sdk/form_control.h"
 #include "sdk/linked_formula.h"
+#include "sdk/rare_optional.h"
 #include "sdk/shape_anchor.h"
 #include "sdk/text_frame.h"
 
@@ -128,7 +129,7 @@ class HOST_API AbstractShape : public Interface {
   ShapeKind kind = ShapeKind::Shape;
   WStr name;
   bool hidden = false;
-  std::optional<Transform2D> transform;
+  RareOptional<Transform2D> transform;
   ShapeAnchor anchor;
   std::optional<TextFrame> textFrame;
 
@@ -141,7 +142,7 @@ class HOST_API AbstractShape : public Interface {
   LinkedFormula textLink;
 
   /// Of a camera picture: the cells that it shows.
-  std::optional<LinkedFormula> cameraRange;
+  RareOptional<LinkedFormula> cameraRange;
 
   /// Of a camera picture: the number of its VML form, which is not its id. 0 until it has one.
   u32 cameraVmlId = 0;
@@ -152,15 +153,15 @@ class HOST_API AbstractShape : public Interface {
 
   /// The corners that the shape had when its VML form was read. While it keeps them, the form
   /// keeps the place that it stated, which may lie a few pixels off its twin's in the drawing.
-  std::optional<std::pair<AnchorPoint, AnchorPoint>> vmlCorners;
+  RareOptional<std::pair<AnchorPoint, AnchorPoint>> vmlCorners;
 
-  std::optional<FormControl> formControl;
-  std::optional<EmbeddedObject> object;
+  RareOptional<FormControl> formControl;
+  RareOptional<EmbeddedObject> object;
   std::optional<CommentData> comment;
-  std::optional<ShapeScript> script;
+  RareOptional<ShapeScript> script;
 
   GraphicData graphic;
-  std::optional<ShapeExtData> extData;
+  RareOptional<ShapeExtData> extData;
 };
 
 }  // namespace drawing

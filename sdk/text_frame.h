@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "sdk/format.h"
+#include "sdk/rare_optional.h"
 
 namespace drawing {
 
@@ -62,7 +63,7 @@ struct TextFrame {
   std::optional<TextInsets> insets;
 
   /// The field that shows the cell of the shape's text link.
-  std::optional<TextField> linkField;
+  RareOptional<TextField> linkField;
 };
 
 }  // namespace drawing

@@ -2,6 +2,9 @@
 // all that only a spreadsheet knows, and writes the forms that the filter hands back.
 #pragma once
 
+#include <optional>
+#include <set>
+
 #include "sdk/host_api.h"
 #include "sdk/vml_shape.h"
 
@@ -39,6 +42,11 @@ class ILegacyDgCallback : public Interface {
  public:
   /// None after the last.
   virtual std::optional<KVmlShape> Pop() = 0;
+
+  /// The blocks of the numbers of all the shapes to come and of the members of their groups, each
+  /// a number over IShapeIds::kBlockSize. None when only the shapes tell them, which are then all
+  /// taken before the part is written: a part of many shapes had better know them.
+  virtual std::optional<std::set<u32>> IdBlocks() const { return std::nullopt; }
 };
 
 HOST_API KVmlShape ExportShape(const drawing::AbstractShape& shape, IKDgDomClientIntepret& client);

@@ -18,10 +18,14 @@ constexpr auto kSystemColors = MakeMapping<u32, vml::SystemColor>({
 
 }  // namespace
 
+u32 VmlNumberOf(const drawing::AbstractShape& shape, const KOoxmlWriteDrawingHelper& helper) {
+  const u32 index = helper.GetVmlShapeIndex(shape);
+  return index != 0 ? index : shape.Id();
+}
+
 void DrawingClientInterpretBase::FillShapeId(const drawing::AbstractShape& shape,
                                              vml::KVmlShape& target) {
-  const u32 index = helper_.GetVmlShapeIndex(shape);
-  target.indexId = index != 0 ? index : shape.Id();
+  target.indexId = VmlNumberOf(shape, helper_);
   target.id = shape.name;
 }
 

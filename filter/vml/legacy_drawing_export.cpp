@@ -1,44 +1,25 @@
 #include "filter/vml/legacy_drawing_export.h"
 
 #include <algorithm>
-#include <deque>
 #include <limits>
+#include <set>
+#include <span>
 #include <unordered_set>
 #include <utility>
 
 #include "filter/drawing/write_helper.h"
+#include "filter/vml/client_base.h"
 #include "filter/vml/sheet_client.h"
 #include "sdk/comments.h"
 #include "sdk/drawing.h"
 #include "sdk/package_parts.h"
+#include "sdk/shape_ids.h"
 
 namespace xlsb {
 namespace {
 
 using drawing::AbstractShape;
 using vml::KVmlShape;
-
-/// The shapes of a part in their order, each type's definition before the first shape of it.
-class DgLegacyShapeCache final : public vml::ILegacyDgCallback {
- public:
-  void Push(KVmlShape shape) {
-    if (shape.refersToType && definedTypes_.insert(shape.spt).second) {
-      shapes_.push_back({.catalog = vml::ShapeCatalog::ShapeType, .spt = shape.spt});
-    }
-    shapes_.push_back(std::move(shape));
-  }
-
-  std::optional<KVmlShape> Pop() override {
-    if (shapes_.empty()) return std::nullopt;
-    auto shape = std::move(shapes_.front());
-    shapes_.pop_front();
-    return shape;
-  }
-
- private:
-  std::deque<KVmlShape> shapes_;
-  std::unordered_set<u32> definedTypes_;
-};
 
 /// The type of all controls allows no outline, which a check box and an option button can have.
 void AllowOutline(vml::KVmlPath& path) {
@@ -58,11 +39,47 @@ KVmlShape ExportForm(const AbstractShape& shape, const KOoxmlWriteDrawingHelper&
   return form;
 }
 
-void ExportSheetLegacyDrawing(std::span<AbstractShape* const> shapes,
-                              const KOoxmlWriteDrawingHelper& helper,
-                              DrawingClientInterpret& client, DgLegacyShapeCache& cache) {
-  for (const auto* shape : shapes) cache.Push(ExportForm(*shape, helper, client));
-}
+/// The shapes of a part in their order, each type's definition before the first shape of it. Each
+/// is made only when it is written, so that a save holds no copy of a sheet's thousands of notes.
+class DgLegacyShapeCache final : public vml::ILegacyDgCallback {
+ public:
+  DgLegacyShapeCache(std::span<AbstractShape* const> shapes, const KOoxmlWriteDrawingHelper& helper,
+                     DrawingClientInterpret& client)
+      : left_(shapes), helper_(helper), client_(client) {}
+
+  std::optional<KVmlShape> Pop() override {
+    if (next_) return std::exchange(next_, std::nullopt);
+    if (left_.empty()) return std::nullopt;
+    auto shape = ExportForm(*left_.front(), helper_, client_);
+    left_ = left_.subspan(1);
+    if (shape.refersToType && definedTypes_.insert(shape.spt).second) {
+      next_ = std::move(shape);
+      return KVmlShape{.catalog = vml::ShapeCatalog::ShapeType, .spt = next_->spt};
+    }
+    return shape;
+  }
+
+  std::optional<std::set<u32>> IdBlocks() const override {
+    std::set<u32> blocks;
+    for (const auto* shape : left_) AddIdBlocks(*shape, blocks);
+    return blocks;
+  }
+
+ private:
+  /// As ExportForm numbers the shape and the members that it saves with it.
+  void AddIdBlocks(const AbstractShape& shape, std::set<u32>& blocks) const {
+    blocks.insert(VmlNumberOf(shape, helper_) / IShapeIds::kBlockSize);
+    for (const auto& member : shape.Children()) {
+      if (helper_.IsLegacyExportShape(*member, false)) AddIdBlocks(*member, blocks);
+    }
+  }
+
+  std::span<AbstractShape* const> left_;
+  const KOoxmlWriteDrawingHelper& helper_;
+  DrawingClientInterpret& client_;
+  std::optional<KVmlShape> next_;
+  std::unordered_set<u32> definedTypes_;
+};
 
 }  // namespace
 
@@ -91,8 +108,7 @@ OpenXmlPart* ExportSheetVmlDrawing(WorksheetPart& sheetPart, KOoxmlWriteDrawingH
   auto& part = sheetPart.AddVmlDrawingPart();
   const drawing::PartScope scope(helper, part);
   DrawingClientInterpret client(helper, objects);
-  DgLegacyShapeCache cache;
-  ExportSheetLegacyDrawing(shapes, helper, client, cache);
+  DgLegacyShapeCache cache(shapes, helper, client);
   vml::Persist(part, cache);
   return &part;
 }

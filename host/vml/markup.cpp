@@ -122,6 +122,12 @@ std::string ToVmlPart(pugi::xml_node root) {
   return ToMarkup(root);
 }
 
+std::string ToVmlMarkup(pugi::xml_node node) {
+  DropInvalidCharacters(node);
+  for (const auto attribute : node.attributes()) DropInvalidCharacters(attribute);
+  return ToVmlPart(node);
+}
+
 WStr TextOf(pugi::xml_node node, const char* attribute) {
   return FromUtf8(node.attribute(attribute).value());
 }

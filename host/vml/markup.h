@@ -19,6 +19,9 @@ pugi::xml_node AppendVmlRoot(pugi::xml_document& document);
 /// those of other producers it has no declaration.
 std::string ToVmlPart(pugi::xml_node root);
 
+/// The same of one node with all it holds, such as a shape of a part printed a shape at a time.
+std::string ToVmlMarkup(pugi::xml_node node);
+
 /// Empty for an attribute that is absent.
 WStr TextOf(pugi::xml_node node, const char* attribute);
 

@@ -1,3 +1,4 @@
+#include <deque>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -63,13 +64,19 @@ void SetPicture(pugi::xml_node element, WStrView id) {
   SetAttribute(imageData, "o:relid", id);
 }
 
+/// Prints one shape at a time, as a tree of the whole part would print: a sheet may have a
+/// hundred thousand notes. The layout names the blocks of all the ids, so they are known first.
 class PartWriter {
  public:
-  PartWriter() : root_(AppendVmlRoot(document_)) {
+  PartWriter(IStream& target, const std::set<u32>& idBlocks)
+      : target_(target), root_(AppendVmlRoot(document_)) {
     auto layout = root_.append_child("o:shapelayout");
     layout.append_attribute("v:ext") = "edit";
     idMap_ = layout.append_child("o:idmap");
     idMap_.append_attribute("v:ext") = "edit";
+    WStr list;
+    for (const auto block : idBlocks) list += (list.empty() ? u"" : u",") + IntToText(block);
+    SetAttribute(idMap_, "data", list);
   }
 
   void Add(const KVmlShape& shape) {
@@ -78,19 +85,60 @@ class PartWriter {
       pendingType_ = shape.spt;
     } else {
       TakeLayout(*shape.retained);
+      PrintHead();
       AddShape(shape, root_, nullptr);
     }
+    PrintFinished();
   }
 
-  std::string Finish() {
+  void Finish() {
     DefinePendingType();
-    WStr list;
-    for (const auto block : idBlocks_) list += (list.empty() ? u"" : u",") + IntToText(block);
-    SetAttribute(idMap_, "data", list);
-    return ToVmlPart(root_);
+    PrintHead();
+    PrintFinished();
+    Append(kEnd);
+    WriteAll(target_, pending_);
+  }
+
+  /// The blocks of the ids of the shapes and of the members of their groups.
+  static void CollectIdBlocks(const KVmlShape& shape, std::set<u32>& blocks) {
+    if (shape.catalog == vml::ShapeCatalog::ShapeType) return;
+    blocks.insert(shape.indexId.value_or(0) / IShapeIds::kBlockSize);
+    for (const auto& member : shape.members) CollectIdBlocks(member, blocks);
   }
 
  private:
+  static constexpr std::string_view kEnd = "</xml>";
+  static constexpr size_t kMostPending = 1 << 16;
+
+  /// The root and its layout, once the layout is complete: the first shape may bring the rest of
+  /// the layout of the part that it was read from.
+  void PrintHead() {
+    if (headPrinted_) return;
+    headPrinted_ = true;
+    pugi::xml_document head;
+    auto root = head.append_copy(root_);
+    while (root.last_child() != root.first_child()) root.remove_child(root.last_child());
+    const auto markup = ToVmlPart(root);
+    Append(std::string_view(markup).substr(0, markup.size() - kEnd.size()));
+  }
+
+  /// What follows the layout is finished.
+  void PrintFinished() {
+    if (!headPrinted_) return;
+    for (auto child = idMap_.parent().next_sibling(); child;) {
+      const auto next = child.next_sibling();
+      Append(ToVmlMarkup(child));
+      root_.remove_child(child);
+      child = next;
+    }
+    if (pending_.size() >= kMostPending) {
+      WriteAll(target_, pending_);
+      pending_.clear();
+    }
+  }
+
+  void Append(std::string_view text) { pending_.insert(pending_.end(), text.begin(), text.end()); }
+
   /// What the part that the shapes were read from says besides its shapes: the rest of its layout,
   /// such as the table of regrouped ids and the rules of connectors, and its other elements.
   void TakeLayout(const vml::Retained& retained) {
@@ -173,7 +221,6 @@ class PartWriter {
     }
     PutStyleAfterType(element);
     PutDeclarationsLast(element);
-    idBlocks_.insert(shape.indexId.value_or(0) / IShapeIds::kBlockSize);
     for (const auto& member : shape.members) AddShape(member, element, &shape);
     // The client data is always last.
     if (const auto data = element.child("x:ClientData"); data && !shape.members.empty()) {
@@ -210,21 +257,36 @@ class PartWriter {
     SetAttribute(element, "style", css.Text());
   }
 
+  IStream& target_;
   pugi::xml_document document_;
   pugi::xml_node root_;
   pugi::xml_node idMap_;
   bool layoutTaken_ = false;
   std::set<std::string> typeIds_;
-  std::set<u32> idBlocks_;
   std::optional<u32> pendingType_;
   u32 shapeCount_ = 0;
+  bool headPrinted_ = false;
+  Bytes pending_;
 };
 
 }  // namespace
 }  // namespace host
 
 void vml::Persist(OpenXmlPart& part, ILegacyDgCallback& shapes) {
-  host::PartWriter writer;
-  while (const auto shape = shapes.Pop()) writer.Add(*shape);
-  part.Persist(AsBytes(writer.Finish()));
+  const auto target = part.GetStream();
+  if (const auto idBlocks = shapes.IdBlocks()) {
+    host::PartWriter writer(*target, *idBlocks);
+    while (const auto shape = shapes.Pop()) writer.Add(*shape);
+    writer.Finish();
+    return;
+  }
+  std::deque<KVmlShape> all;
+  std::set<u32> idBlocks;
+  while (auto shape = shapes.Pop()) {
+    host::PartWriter::CollectIdBlocks(*shape, idBlocks);
+    all.push_back(std::move(*shape));
+  }
+  host::PartWriter writer(*target, idBlocks);
+  for (; !all.empty(); all.pop_front()) writer.Add(all.front());
+  writer.Finish();
 }

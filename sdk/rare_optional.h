@@ -1,0 +1,100 @@
+#pragma once
+
+#include <concepts>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace drawing {
+
+/// An optional member that few of its owners have, held apart so that it costs the others no more
+/// than a pointer: a sheet may hold a hundred thousand notes, and a note has none of them. It reads
+/// like std::optional, and a copy is deep.
+template <class T>
+class RareOptional;
+
+/// A value, and not another optional, that makes a T.
+template <class U, class T>
+concept HoldableAs =
+    std::constructible_from<T, U&&> && !std::same_as<std::remove_cvref_t<U>, RareOptional<T>> &&
+    !std::same_as<std::remove_cvref_t<U>, std::optional<T>> &&
+    !std::same_as<std::remove_cvref_t<U>, std::nullopt_t>;
+
+template <class T>
+class RareOptional {
+ public:
+  RareOptional() = default;
+  RareOptional(std::nullopt_t) {}
+  template <class U = T>
+  requires HoldableAs<U, T> RareOptional(U&& value)
+      : value_(std::make_unique<T>(std::forward<U>(value))) {}
+  RareOptional(std::optional<T> value)
+      : value_(value ? std::make_unique<T>(std::move(*value)) : nullptr) {}
+  RareOptional(const RareOptional& other) : value_(CopyOf(other)) {}
+  RareOptional(RareOptional&&) noexcept = default;
+  ~RareOptional() = default;
+
+  RareOptional& operator=(const RareOptional& other) {
+    if (this != &other) value_ = CopyOf(other);
+    return *this;
+  }
+  RareOptional& operator=(RareOptional&&) noexcept = default;
+  RareOptional& operator=(std::nullopt_t) {
+    value_.reset();
+    return *this;
+  }
+  template <class U = T>
+  requires HoldableAs<U, T> RareOptional& operator=(U&& value) {
+    value_ = std::make_unique<T>(std::forward<U>(value));
+    return *this;
+  }
+  RareOptional& operator=(std::optional<T> value) {
+    value_ = value ? std::make_unique<T>(std::move(*value)) : nullptr;
+    return *this;
+  }
+
+  template <class... Args>
+  T& emplace(Args&&... args) {
+    value_ = std::make_unique<T>(std::forward<Args>(args)...);
+    return *value_;
+  }
+  void reset() { value_.reset(); }
+
+  bool has_value() const { return value_ != nullptr; }
+  explicit operator bool() const { return has_value(); }
+
+  T& operator*() { return *value_; }
+  const T& operator*() const { return *value_; }
+  T* operator->() { return value_.get(); }
+  const T* operator->() const { return value_.get(); }
+
+  T& value() {
+    if (!value_) throw std::bad_optional_access();
+    return *value_;
+  }
+  const T& value() const {
+    if (!value_) throw std::bad_optional_access();
+    return *value_;
+  }
+
+  template <class U>
+  T value_or(U&& otherwise) const {
+    return value_ ? *value_ : static_cast<T>(std::forward<U>(otherwise));
+  }
+
+  friend bool operator==(const RareOptional& held, std::nullopt_t) { return !held; }
+  friend bool operator==(const RareOptional& a,
+                         const RareOptional& b) requires std::equality_comparable<T> {
+    return a && b ? *a == *b : a.has_value() == b.has_value();
+  }
+
+ private:
+  static std::unique_ptr<T> CopyOf(const RareOptional& other) {
+    return other.value_ ? std::make_unique<T>(*other.value_) : nullptr;
+  }
+
+  std::unique_ptr<T> value_;
+};
+
+}  // namespace drawing

@@ -1,0 +1,64 @@
+// What a note costs a book that is opened and saved: a sheet may hold a hundred thousand of them.
+#include <gtest/gtest.h>
+
+#include "filter/core/biff12/record_types.h"
+#include "platform/text.h"
+#include "sdk/comments.h"
+#include "sdk/drawing.h"
+#include "sdk/package_parts.h"
+#include "tests/memory/counted_memory.h"
+#include "tests/support/round_trip.h"
+#include "tests/support/workbook_fixture.h"
+
+namespace test {
+namespace {
+
+constexpr u32 kNotes = 3'000;
+
+/// Short notes down the first column, with no drawing part: each gets the usual box on a save.
+Package ManyNotes() {
+  Records records{{BrtBeginComments},
+                  {BrtBeginCommentAuthors},
+                  Record{BrtCommentAuthor}.Text(u"Ann"),
+                  {BrtEndCommentAuthors},
+                  {BrtBeginCommentList}};
+  for (u32 row = 0; row < kNotes; ++row) {
+    records.push_back(Record{BrtBeginComment}.U32(0).Rfx(row, row, 0, 0).Zeros(16));
+    records.push_back(
+        Record{BrtCommentText}.U8(1).Text(u"n" + IntToText(row)).U32(1).U16(0).U16(0));
+    records.push_back({BrtEndComment});
+  }
+  records.push_back({BrtEndCommentList});
+  records.push_back({BrtEndComments});
+  auto package = MakePackage();
+  package.Add(kSheetPart, PartKind::Comments, "xl/comments1.bin", records);
+  return package;
+}
+
+// Each note was a shape of 2.7 KB, most of it room for the form control, the object and the
+// formulas that a note never has; a save then held the drawing's form of every note before it
+// built the whole drawing as a tree (which is not counted here) and printed it whole.
+TEST(CommentsMemory, ANoteIsSmallAndASaveWritesTheDrawingOneNoteAtATime) {
+  const auto package = ManyNotes();
+  const auto held = LiveBytes();
+  std::unique_ptr<host::Book> book;
+  const auto openPeak = PeakOf([&] { book = Open(package); });
+  ASSERT_EQ(book->Sheet(0).Get<IComments>().Layer().Shapes().size(), kNotes);
+  const auto opened = LiveBytes() - held;
+
+  Package saved;
+  const auto savePeak = PeakOf([&] { saved = Save(*book); });
+  const auto vml = saved.Related(kSheetPart, PartKind::VmlDrawing);
+  ASSERT_EQ(vml.size(), 1u);
+  size_t savedSize = 0;
+  for (const auto& [name, content] : saved.parts) savedSize += content.size();
+  const auto drawingSize = saved.parts.at(vml[0]).size();
+  EXPECT_GT(drawingSize / kNotes, 500u);
+  EXPECT_LT(openPeak / kNotes, 2'000u);
+  EXPECT_LT(opened / kNotes, 1'500u);
+  // Beyond the package that it makes, a save held 1.5 KB for each note.
+  EXPECT_LT((savePeak - savedSize) / kNotes, 1'100u);
+}
+
+}  // namespace
+}  // namespace test
