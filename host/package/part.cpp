@@ -84,11 +84,17 @@ void Part::Finish() { document_.FinishPart(*this); }
 const RelationshipTable& Part::Table() const {
   static const RelationshipTable kNone;
   if (relationships_) return *relationships_;
-  if (std::exchange(storedRead_, true)) return kNone;
+  if (storedRead_) return kNone;
+  // A part of relationships that fails to read fails each time it is asked for, never later as
+  // a part without relationships, and no table is kept of the ones indexed before a failure.
   auto stored = document_.StoredRelationshipsOf(*this);
-  if (stored.empty()) return kNone;
+  if (stored.empty()) {
+    storedRead_ = true;
+    return kNone;
+  }
   // Indexed where they were read, without a second copy of them all.
-  auto& table = *(relationships_ = std::make_unique<RelationshipTable>());
+  auto made = std::make_unique<RelationshipTable>();
+  auto& table = *made;
   table.all = std::move(stored);
   table.kinds.reserve(table.all.size());
   for (size_t i = 0; i < table.all.size(); ++i) {
@@ -99,7 +105,9 @@ const RelationshipTable& Part::Table() const {
     }
     table.Index(i);
   }
-  return table;
+  relationships_ = std::move(made);
+  storedRead_ = true;
+  return *relationships_;
 }
 
 const Relationship* Part::FindRelationship(WStrView id) const {

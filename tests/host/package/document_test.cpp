@@ -99,12 +99,16 @@ TEST_F(Document, RefusesAnArchiveOfAbsurdlyManyEntries) {
   EXPECT_EQ(ResultOf([&] { Open(withEntries(1'000, 5'000)); }), kLimitExceeded);
 }
 
+// Asked again, the part fails again, rather than seem a part without relationships.
 TEST_F(Document, RefusesAnAbsurdlyLongRelationship) {
   auto package = MakePackage();
   package.Relate(kWorkbookPart,
                  {.type = "link", .target = Repeated("a", 100'000), .external = true});
-  EXPECT_EQ(ResultOf([&] { Open(package.ToZip())->GetWorkbookPart()->Relationships(); }),
-            kLimitExceeded);
+  const auto document = Open(package.ToZip());
+  for (int ask = 0; ask < 2; ++ask) {
+    EXPECT_EQ(ResultOf([&] { document->GetWorkbookPart()->Relationships(); }), kLimitExceeded)
+        << ask;
+  }
 }
 
 // A part that many parts relate is read and made anew for each, so a small file could ask for
