@@ -42,6 +42,10 @@ class Cells::RowCursor final : public IRowCursor {
 };
 
 void Cells::FormulaFlags::Append(std::optional<u16> flags) {
+  // The formulas of a sheet nearly all have the flags of the one before.
+  if (!kinds_.empty() && kinds_.back() != kRare && values_[kinds_.back()] == flags) {
+    return kinds_.push_back(kinds_.back());
+  }
   const auto found = std::ranges::find(values_, flags);
   if (found != values_.end()) {
     kinds_.push_back(static_cast<u8>(found - values_.begin()));
@@ -94,13 +98,17 @@ void Cells::RecountFilled() const {
 
 inline void Cells::NoteAppended(const PackedCell& cell) {
   CountFilled(cell);
-  if (cell.Place() < endPlace_) {
+  NotePlace(cell.Place(), cell.Column());
+}
+
+inline void Cells::NotePlace(u64 place, i32 column) {
+  if (place < endPlace_) {
     ordered_ = false;
   } else {
-    endPlace_ = cell.Place() + 1;
+    endPlace_ = place + 1;
   }
-  firstColumn_ = std::min(firstColumn_, cell.Column());
-  lastColumn_ = std::max(lastColumn_, cell.Column());
+  firstColumn_ = std::min(firstColumn_, column);
+  lastColumn_ = std::max(lastColumn_, column);
 }
 
 void Cells::AppendWithFormula(const Cell& cell, FormulaId formula, u32 group) {
@@ -117,8 +125,11 @@ void Cells::AppendWithFormula(const Cell& cell, FormulaId formula, u32 group) {
 }
 
 // Packed in place: a copy through the stack stalls, since it is stored in halves and loaded whole.
+// What is noted of it comes from `cell`, which is in the cache already, and has no formula.
 void Cells::SetCell(const Cell& cell) {
-  NoteAppended(cells_.emplace_back(cell));
+  cells_.emplace_back(cell);
+  if (!std::holds_alternative<std::monostate>(cell.value)) ++filled_.values;
+  NotePlace(PackedCell::PlaceOf(cell.address), cell.address.column);
   NoteFlags(cell);
 }
 

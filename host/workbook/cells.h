@@ -70,6 +70,7 @@ class Cells final : public ICells {
 
   void Append(const PackedCell& cell);
   void NoteAppended(const PackedCell& cell);
+  void NotePlace(u64 place, i32 column);
   void AppendWithFormula(const Cell& cell, FormulaId formula, u32 group);
   void Unpack(const PackedCell& packed, StoredCell& cell) const;
   const Sequence& Ordered() const;
