@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "sdk/bool_spelling.h"
 #include "sdk/format.h"
 #include "sdk/service.h"
 
@@ -10,6 +11,8 @@ struct ValidationExtension {
   WStr uuid;
   bool allowsSeveral = false;
   bool showsColors = false;
+  BoolSpelling allowsSeveralAsSpelt = BoolSpelling::Absent;
+  BoolSpelling showsColorsAsSpelt = BoolSpelling::Absent;
   /// By the place of an item in the list.
   std::map<u32, XlsbColor> itemColors;
 

@@ -37,10 +37,13 @@ bool KSheetProtectionReader::Offer() {
   return kHandlers.Dispatch(*this, source_.records);
 }
 
-void KSheetProtectionReader::HandOver() const {
+void KSheetProtectionReader::HandOver() {
   // A sheet without a record of its protection is left as the host makes it, with no service of
   // its own.
-  if (read_) source_.sheet.Get<ISheetProtection>().SetProtection(protection_);
+  if (!read_ && ranges_.empty()) return;
+  auto& protection = source_.sheet.Get<ISheetProtection>();
+  if (read_) protection.SetProtection(protection_);
+  for (auto& range : ranges_) protection.AddProtectedRange(std::move(range));
 }
 
 void KSheetProtectionReader::OnBrtSheetProtection(FieldCursor fields) {
@@ -87,8 +90,17 @@ void KSheetProtectionReader::OnBrtRangeProtection(FieldCursor fields) {
   const auto legacyHash = fields.U16();
   auto range = ReadProtectedRange(fields);
   if (!range) return;
+  // A hashed range is told again for older readers, right after it or after all the hashed ones.
+  if (const auto hashed = awaitingLegacy_.find(range->title); hashed != awaitingLegacy_.end()) {
+    auto& earlier = ranges_[hashed->second];
+    if (earlier.ranges == range->ranges) {
+      earlier.legacyHash = legacyHash;
+      awaitingLegacy_.erase(hashed);
+      return;
+    }
+  }
   range->legacyHash = legacyHash;
-  source_.sheet.Get<ISheetProtection>().AddProtectedRange(std::move(*range));
+  ranges_.push_back(std::move(*range));
 }
 
 void KSheetProtectionReader::OnRangeProtectionIso(FieldCursor fields) {
@@ -96,11 +108,8 @@ void KSheetProtectionReader::OnRangeProtectionIso(FieldCursor fields) {
   auto range = ReadProtectedRange(fields);
   if (!range) return;
   range->hash = DecodeProtectionHash(fields, spinCount);
-
-  // The same range follows for older readers.
-  auto& records = source_.records;
-  if (records.NextIf(BrtRangeProtection)) range->legacyHash = records.Fields().U16();
-  source_.sheet.Get<ISheetProtection>().AddProtectedRange(std::move(*range));
+  awaitingLegacy_.emplace(range->title, ranges_.size());
+  ranges_.push_back(std::move(*range));
 }
 
 }  // namespace xlsb

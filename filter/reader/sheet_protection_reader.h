@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <vector>
+
 #include "filter/core/biff12/field_cursor.h"
 #include "filter/reader/sheet_source.h"
 #include "sdk/sheet_protection.h"
@@ -13,8 +16,8 @@ class KSheetProtectionReader {
 
   bool Offer();
 
-  /// At the end of the sheet, since two records make up its protection.
-  void HandOver() const;
+  /// At the end of the sheet, since two records make up its protection and each hashed range.
+  void HandOver();
 
  private:
   using Switches = std::span<bool SheetProtection::*const>;
@@ -33,6 +36,10 @@ class KSheetProtectionReader {
   const SheetSource& source_;
   SheetProtection protection_;
   bool read_ = false;
+  /// In the order of the file.
+  std::vector<ProtectedRange> ranges_;
+  /// The hashed ranges whose record for older readers is yet to come, by title.
+  std::map<WStr, size_t> awaitingLegacy_;
 };
 
 }  // namespace xlsb

@@ -73,7 +73,7 @@ class KAllowEditUserReader final : public KChildCollector {
   explicit KAllowEditUserReader(IBook& book) : KChildCollector({kUri, "rangeList"}), book_(book) {}
 
   bool SetAttributes(XmlElement root) override {
-    hasInvisibleRanges_ = root.IntAttr("hasInvisiblePropRange") == 1;
+    hasInvisibleRanges_ = IsTrueWord(root.TextAttr("hasInvisiblePropRange"));
     return true;
   }
 

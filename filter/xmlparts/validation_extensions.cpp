@@ -67,9 +67,13 @@ class KCustomValidationExtsReader final : public KChildCollector {
   void AddElementAttr(XmlElement element) override {
     const auto list = element.Child({kUri, "list"});
     if (!list) return;
+    const auto allowsSeveral = list.Attr("multiSupport");
+    const auto showsColors = list.Attr("colorSupport");
     ValidationExtension extension{.uuid = element.TextAttr("uuid"),
-                                  .allowsSeveral = IsTrueWord(list.TextAttr("multiSupport")),
-                                  .showsColors = IsTrueWord(list.TextAttr("colorSupport")),
+                                  .allowsSeveral = allowsSeveral && IsTrueWord(*allowsSeveral),
+                                  .showsColors = showsColors && IsTrueWord(*showsColors),
+                                  .allowsSeveralAsSpelt = BoolSpellingOf(allowsSeveral),
+                                  .showsColorsAsSpelt = BoolSpellingOf(showsColors),
                                   .loaded = true};
     for (const auto item : list.Children({kUri, "item"})) {
       const auto index = item.IntAttr("index");
@@ -98,8 +102,8 @@ void WriteDvExtElement(KXmlWriter& out, const ValidationExtension& extension) {
   out.WriteElement(u"dvExt", [&] {
     out.WriteAttr(u"uuid", extension.uuid);
     out.WriteElement(u"list", [&] {
-      out.WriteAttrBool(u"multiSupport", extension.allowsSeveral);
-      out.WriteAttrBool(u"colorSupport", extension.showsColors);
+      out.WriteAttrBool(u"multiSupport", extension.allowsSeveral, extension.allowsSeveralAsSpelt);
+      out.WriteAttrBool(u"colorSupport", extension.showsColors, extension.showsColorsAsSpelt);
       for (const auto& item : extension.itemColors) {
         out.WriteElement(u"item", [&] {
           out.WriteAttrInt(u"index", item.first);

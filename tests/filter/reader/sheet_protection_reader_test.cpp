@@ -68,20 +68,36 @@ TEST(SheetProtection, FillsInWhatAChartSheetDoesNotSay) {
                      WithSwitches(Record{BrtSheetProtection}.U16(7), kSwitches)}));
 }
 
+// The record for older readers follows its hashed range, or all the hashed ones.
 TEST(SheetProtection, PairsEachHashedRangeWithItsLegacyRecord) {
   const auto hashed = [](WStrView title) {
     return WithHash(WithRange(Record{BrtRangeProtectionIso}.U32(1000), title, kDescriptor));
   };
   const auto plain = WithRange(Record{BrtRangeProtection}.U16(0xBEEF), u"Plain");
-  const auto saved = ResaveSheet({hashed(u"Paired"),
-                                  LegacyRange(u"Paired", kDescriptor),
-                                  hashed(u"Alone"),
-                                  {BrtACEnd},
-                                  plain});
-  EXPECT_EQ(
-      Block(saved, BrtRangeProtectionIso, BrtPrintOptions),
-      (Records{hashed(u"Paired"), LegacyRange(u"Paired", kDescriptor), hashed(u"Alone"),
-               LegacyRange(u"Alone", kDescriptor), plain, Record{BrtPrintOptions}.U16(0x10)}));
+  const auto legacy = [](WStrView title, u16 hash) {
+    return WithRange(Record{BrtRangeProtection}.U16(hash), title, kDescriptor);
+  };
+  const auto other = WithRange(Record{BrtRangeProtection}.U16(0), u"Second", kDescriptor, 8);
+  const Records paired = {hashed(u"First"), legacy(u"First", 0x1111), hashed(u"Second"),
+                          legacy(u"Second", 0x2222)};
+  const Records grouped = {hashed(u"First"), hashed(u"Second"), legacy(u"First", 0x1111),
+                           legacy(u"Second", 0x2222)};
+  for (const auto& records : {paired, grouped}) {
+    const auto book = Open(PackageWithSheetRecords(records));
+    const auto ranges = book->Sheet(0).Get<ISheetProtection>().ProtectedRanges();
+    ASSERT_EQ(ranges.size(), 2u);
+    EXPECT_EQ(ranges[1].title, u"Second");
+    EXPECT_EQ(ranges[1].legacyHash, 0x2222);
+    EXPECT_EQ(AllOf(Save(*book).RecordsOf(kSheetPart), BrtRangeProtection),
+              (Records{legacy(u"First", 0x1111), legacy(u"Second", 0x2222)}));
+  }
+
+  // One that is not told again keeps a hash of none; a record of other cells is a range of its own.
+  const auto saved = ResaveSheet(
+      {hashed(u"Paired"), legacy(u"Paired", 0), hashed(u"Second"), {BrtACEnd}, plain, other});
+  EXPECT_EQ(Block(saved, BrtRangeProtectionIso, BrtPrintOptions),
+            (Records{hashed(u"Paired"), legacy(u"Paired", 0), hashed(u"Second"),
+                     legacy(u"Second", 0), plain, other, Record{BrtPrintOptions}.U16(0x10)}));
 }
 
 TEST(SheetProtection, DropsWhatIsUnsoundInARange) {

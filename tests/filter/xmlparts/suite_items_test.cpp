@@ -85,6 +85,7 @@ TEST(RangePermissions, InvisibleRangesOfAnUnknownSheetFailTheOpenOnlyWithTheSett
   const TempFolder folder;
   set(folder, 1);
   EXPECT_EQ(open("1", "0"), kInvisibleRanges);
+  EXPECT_EQ(open("true", "0"), kInvisibleRanges);
   EXPECT_EQ(open("1", "2"), kInvisibleRanges);
   EXPECT_EQ(open("1", "1"), S_OK);
   EXPECT_EQ(open("0", "0"), S_OK);
@@ -115,6 +116,26 @@ TEST(ValidationExtensions, SurviveASaveWithTheirColors) {
     book->Sheet(0).Get<IValidations>().Add({.ranges = {CellRange{}}, .type = ValidationType::List});
     EXPECT_EQ(MarkupOf(Save(*book), kFirstItem), Extensions(expected));
   }
+}
+
+TEST(ValidationExtensions, KeepTheWordsOfTheirSwitches) {
+  const auto item = [](const std::string& list) {
+    return R"(<dvExts xmlns=")" + kSuite + R"(/yq/2023/dataValidationExt" xmlns:s=")" + kMain +
+           R"("><dvExt uuid="u"><list)" + list + "/></dvExt></dvExts>";
+  };
+  auto package = MakePackage();
+  AddItem(package, item(R"( multiSupport="true" colorSupport="off")"),
+          "{576a6740-a502-43ae-9f28-c9e454320052}");
+  const auto book = Open(package);
+  book->Sheet(0).Get<IValidations>().Add({.ranges = {CellRange{}}, .type = ValidationType::List});
+  EXPECT_EQ(MarkupOf(Save(*book), kFirstItem), item(R"( multiSupport="true" colorSupport="off")"));
+
+  // A changed switch takes its word from the same vocabulary.
+  auto changed = book->Get<IValidationExtensions>().All().front();
+  changed.allowsSeveral = false;
+  changed.showsColors = true;
+  book->Get<IValidationExtensions>().Add(std::move(changed));
+  EXPECT_EQ(MarkupOf(Save(*book), kFirstItem), item(R"( multiSupport="false" colorSupport="on")"));
 }
 
 // A validation of a file does not name its extension, but the extensions of a file outlast no
