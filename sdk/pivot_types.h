@@ -37,7 +37,8 @@ enum class PivotSummary : u32 {
 inline constexpr size_t kPivotSubtotalCount = static_cast<size_t>(PivotSummary::DistinctCount);
 
 struct PivotSubtotals {
-  /// The subtotal that takes the summary of the data field.
+  /// The subtotal that takes the summary of the data field. A field that also has summaries of its
+  /// own shows those alone.
   bool automatic = false;
 
   /// One bit for each PivotSummary.

@@ -14,7 +14,7 @@ const XlsbFormulaBuffer& KXlsbPivotFormulaEncoder::Encode(const PivotFormula& fo
   const auto write = [this](const PivotToken& token) {
     return std::visit([this](const auto& alternative) { return Write(alternative); }, token);
   };
-  if (!std::ranges::all_of(formula, write)) {
+  if (!std::ranges::all_of(formula, write) || (!formula.empty() && rgce_.OperandCount() != 1)) {
     Clear();
     Write(ErrorToken{ErrorCode::Name});
   }
@@ -23,6 +23,7 @@ const XlsbFormulaBuffer& KXlsbPivotFormulaEncoder::Encode(const PivotFormula& fo
 
 void KXlsbPivotFormulaEncoder::Clear() {
   buffer_.Clear();
+  rgce_.Reset();
   pnames_.clear();
 }
 
@@ -30,17 +31,17 @@ bool KXlsbPivotFormulaEncoder::Write(const IntegerToken& token) {
   if (token.value < 0 || token.value > UINT16_MAX) {
     return Write(NumberToken{static_cast<double>(token.value)});
   }
-  buffer_.rgce.U8(Ptg::Int).U16(token.value);
+  rgce_.Append(Ptg::Int).U16(token.value);
   return true;
 }
 
 bool KXlsbPivotFormulaEncoder::Write(const NumberToken& token) {
-  buffer_.rgce.U8(Ptg::Num).F64(token.value);
+  rgce_.Append(Ptg::Num).F64(token.value);
   return true;
 }
 
 bool KXlsbPivotFormulaEncoder::Write(const SpaceToken& token) {
-  WriteSpace(buffer_.rgce, token);
+  rgce_.AppendSpace(token);
   return true;
 }
 
@@ -55,34 +56,42 @@ bool KXlsbPivotFormulaEncoder::Write(const KeptMarkToken& token) {
 }
 
 bool KXlsbPivotFormulaEncoder::Write(const BoolToken& token) {
-  buffer_.rgce.U8(Ptg::Bool).U8(BoolByte(token));
+  rgce_.Append(Ptg::Bool).U8(BoolByte(token));
   return true;
 }
 
 bool KXlsbPivotFormulaEncoder::Write(const StringToken& token) {
-  buffer_.rgce.U8(Ptg::Str).WriteU16WString(WStrView(token.text).substr(0, kLongestFormulaString));
+  rgce_.Append(Ptg::Str).WriteU16WString(WStrView(token.text).substr(0, kLongestFormulaString));
   return true;
 }
 
 bool KXlsbPivotFormulaEncoder::Write(const ErrorToken& token) {
-  buffer_.rgce.U8(Ptg::Err).U8(ErrorToBErr(token.code));
+  rgce_.Append(Ptg::Err).U8(ErrorToBErr(token.code));
   return true;
 }
 
 bool KXlsbPivotFormulaEncoder::Write(const OperatorToken& token) {
   const auto id = kOperatorPtgs.Backward(token.code);
-  if (id) buffer_.rgce.U8(*id);
-  return id.has_value();
+  const size_t operandCount = token.IsBinary() ? 2 : 1;
+  if (!id || !Takes(operandCount)) return false;
+  rgce_.Append(*id, operandCount);
+  return true;
 }
 
 bool KXlsbPivotFormulaEncoder::Write(const PunctuationToken& token) {
-  buffer_.rgce.U8(token.mark == Punctuation::Parentheses ? Ptg::Paren : Ptg::MissArg);
+  if (token.mark == Punctuation::MissingArgument) {
+    rgce_.Append(Ptg::MissArg);
+    return true;
+  }
+  if (!Takes(1)) return false;
+  rgce_.Append(Ptg::Paren, 1);
   return true;
 }
 
 bool KXlsbPivotFormulaEncoder::Write(const FunctionToken& token) {
+  if (!Takes(token.argumentCount)) return false;
   if (token.shortSum && token.id == FunctionId::Sum && token.argumentCount == 1) {
-    buffer_.rgce.U8(Ptg::Attr).U8(PtgAttr::Sum).U16(token.shortSumData);
+    rgce_.Append(Ptg::Attr, 1).U8(PtgAttr::Sum).U16(token.shortSumData);
     return true;
   }
   const auto* prototype = functions_.FindFunction(token.id);
@@ -91,10 +100,14 @@ bool KXlsbPivotFormulaEncoder::Write(const FunctionToken& token) {
   // A call made in the host takes values; one that was read keeps the class of its token.
   const auto operandClass =
       token.operandClass == OperandClass::None ? OperandClass::Value : token.operandClass;
+  // The jumps that were read with the call were left out; they are made anew for its arguments.
   if (!function->isCommand && GetFixedArgumentCount(*function)) {
-    buffer_.rgce.U8(WithClass(Ptg::Func, operandClass)).U16(function->number);
+    if (*function == kIfErrorFunction) rgce_.InsertIfErrorJumps();
+    rgce_.Append(WithClass(Ptg::Func, operandClass), token.argumentCount).U16(function->number);
   } else {
-    buffer_.rgce.U8(WithClass(Ptg::FuncVar, operandClass))
+    if (*function == kIfFunction) rgce_.InsertIfJumps(token.argumentCount);
+    if (*function == kChooseFunction) rgce_.InsertChooseJumps(token.argumentCount);
+    rgce_.Append(WithClass(Ptg::FuncVar, operandClass), token.argumentCount)
         .U8(token.argumentCount)
         .U16(func_var::kNumber.With(function->number) | func_var::kCommand.If(function->isCommand));
   }
@@ -102,7 +115,7 @@ bool KXlsbPivotFormulaEncoder::Write(const FunctionToken& token) {
 }
 
 bool KXlsbPivotFormulaEncoder::Write(const PivotReferenceToken& token) {
-  buffer_.rgce.U8(Ptg::Extended).U8(Eptg::SxName).U32(pnames_.size());
+  rgce_.Append(Ptg::Extended).U8(Eptg::SxName).U32(pnames_.size());
   pnames_.push_back(token);
   return true;
 }

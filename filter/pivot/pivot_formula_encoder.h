@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filter/core/biff12/formula_buffer.h"
+#include "filter/formula/rgce_builder.h"
 #include "sdk/pivot_value.h"
 
 class IFormulas;
@@ -10,9 +11,13 @@ namespace xlsb {
 /// Encodes the formulas of calculated fields and items. A result lasts until the next Encode.
 class KXlsbPivotFormulaEncoder {
  public:
-  explicit KXlsbPivotFormulaEncoder(const IFormulas& functions) : functions_(functions) {}
+  explicit KXlsbPivotFormulaEncoder(const IFormulas& functions)
+      : functions_(functions), rgce_(buffer_.rgce, buffer_.rgcb) {}
+  KXlsbPivotFormulaEncoder(const KXlsbPivotFormulaEncoder&) = delete;
+  KXlsbPivotFormulaEncoder& operator=(const KXlsbPivotFormulaEncoder&) = delete;
 
-  /// A formula with a function or an operator that has no number in the file becomes #NAME?.
+  /// A formula with a function or an operator that has no number in the file, or whose tokens do
+  /// not make one value, becomes #NAME?.
   const XlsbFormulaBuffer& Encode(const PivotFormula& formula);
 
   /// What the formula's operands stand for, to be written after it.
@@ -34,9 +39,14 @@ class KXlsbPivotFormulaEncoder {
   bool Write(const PivotReferenceToken& token);
 
   void Clear();
+  /// Whether the last `count` operands are there for a token to take.
+  bool Takes(size_t count) const { return rgce_.OperandCount() >= count; }
 
   const IFormulas& functions_;
   XlsbFormulaBuffer buffer_;
+  /// Writes into buffer_, knowing where each operand begins, so that the jumps of IF and CHOOSE
+  /// can be put between their arguments.
+  KRgceBuilder rgce_;
   std::vector<PivotReferenceToken> pnames_;
 };
 

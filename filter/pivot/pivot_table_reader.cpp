@@ -244,7 +244,6 @@ void KPivotTablePartHandler::OnBrtBeginSXVD(FieldCursor fields) {
   field_.keptFlags = {head, flags};
 
   field_.subtotals = DecodeSubtotals(kSubtotals.In(head));
-  if (field_.subtotals.summaries.any()) field_.subtotals.automatic = false;
   field_.compact = kCompact.In(head);
   if (numberFormat != 0) field_.numberFormat = context_.Styles().GetNumberFormatText(numberFormat);
   DecodeFlags(flags, kFlags, field_);

@@ -52,8 +52,11 @@ u32 SubtotalType(std::optional<PivotSummary> summary) {
                  : sx_item::kAutomaticSubtotal;
 }
 
+// A field with subtotals of its own shows those, though it may also keep the automatic one.
 std::vector<u32> SubtotalTypes(const PivotSubtotals& subtotals) {
-  if (subtotals.automatic) return {sx_item::kAutomaticSubtotal};
+  if (subtotals.summaries.none()) {
+    return subtotals.automatic ? std::vector{sx_item::kAutomaticSubtotal} : std::vector<u32>{};
+  }
   std::vector<u32> types;
   for (size_t i = 0; i < subtotals.summaries.size(); ++i) {
     if (subtotals.summaries[i]) types.push_back(SubtotalType(static_cast<PivotSummary>(i)));
@@ -64,7 +67,7 @@ std::vector<u32> SubtotalTypes(const PivotSubtotals& subtotals) {
 /// Summaries need their subtotal items, which a field without items cannot have.
 PivotSubtotals SavedSubtotals(const PivotFieldInfo& field) {
   const auto& subtotals = field.subtotals;
-  if (!field.items.empty() && !subtotals.automatic) return subtotals;
+  if (!field.items.empty()) return subtotals;
   return {.automatic = subtotals.automatic || subtotals.summaries.any()};
 }
 

@@ -179,6 +179,24 @@ TEST(PivotCache, KeepsCalculatedFieldsAndItems) {
             PivotToken(PivotReferenceToken{0, -1, /*byPosition=*/true, /*relative=*/true, 3}));
 }
 
+TEST(PivotCache, CalculatedFieldKeepsTheJumpsBetweenTheArgumentsOfItsCalls) {
+  const std::string_view kFormulas[] = {
+      // IF(Region>1, 2, 3): the jump to the false value, and a goto past the call after each value.
+      "181d00000000 1e0100 0d 19020700 1e0200 19080a00 1e0300 19080300 42030100",
+      // IF(Region>1, 2)
+      "181d00000000 1e0100 0d 19020700 1e0200 19080300 42020100",
+      // CHOOSE(Region, 1, 2): the table leads to each choice and then to the call.
+      "181d00000000 19040200 0600 0d00 1400 1e0100 19080a00 1e0200 19080300 42036400",
+      // IFERROR(Region/0, 0): the jump over the fallback lands on a goto past the call.
+      "181d00000000 1e0000 06 19800300 1e0000 19080200 41e001",
+  };
+  for (const auto formula : kFormulas) {
+    SCOPED_TRACE(formula);
+    ExpectKept({.fields = {TextField(u"Region", {u"North"}),
+                           CalculatedField(u"Calculated", formula, {0})}});
+  }
+}
+
 TEST(PivotCache, FormulaThatCannotBeKeptBecomesAnErrorInItsOwnPlace) {
   const std::pair<std::string_view, std::string_view> kCases[] = {
       {"44 00000000 0000", "1c1d"},                   // A cell.

@@ -178,6 +178,19 @@ TEST(PivotTable, KeepsAFieldWithItemsSubtotalsAndSorting) {
   EXPECT_EQ(field.sortScope->references.at(0).field, kPivotDataField);
 }
 
+TEST(PivotTable, FieldKeepsItsAutomaticSubtotalBesideSubtotalsOfItsOwn) {
+  // The automatic subtotal, sum and count are flagged; the items are those of sum and count.
+  const auto items = Nest(Record{BrtBeginSXVIs}.U32(3),
+                          Item({BrtBeginSXVI, Hex("00 0000 00000000")}) +
+                              Item({BrtBeginSXVI, Hex("02 0000 ffffffff")}) +
+                              Item({BrtBeginSXVI, Hex("08 0000 ffffffff")}),
+                          BrtEndSXVIs);
+  const auto table = ExpectKept(Fields({Records{TableField(0x10008300)} + items}));
+  const auto& subtotals = table.fields.at(0).subtotals;
+  EXPECT_TRUE(subtotals.automatic);
+  EXPECT_EQ(subtotals.summaries.to_ulong(), 0x41);
+}
+
 TEST(PivotTable, ItemKeepsTheFlagsItHasNoMemberFor) {
   const auto items = Nest(
       Record{BrtBeginSXVIs}.U32(2),
