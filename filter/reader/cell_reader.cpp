@@ -102,23 +102,6 @@ void KCellReader::OnBrtRowHdr(FieldCursor fields) {
   if (!cells_) cells_ = &source_.sheet.Get<ICells>();
   row_ = layout_.StartRow(fields);
   lastColumn_.reset();
-  PrefetchSharedStrings();
-}
-
-// A large table of shared strings is left by the cache while the sheet streams past, and its
-// indexes come in no order. So the places of a row's strings are fetched while its first cells are
-// read.
-void KCellReader::PrefetchSharedStrings() const {
-  source_.records.VisitBuffered([&](RecordType type, ByteView body) {
-    if (type == BrtRowHdr) return false;
-    FieldCursor fields(body);
-    if (type == BrtCellIsst) fields.Skip(sizeof(i32));  // The column.
-    if (type == BrtCellIsst || type == BrtShortIsst) {
-      fields.Skip(sizeof(u32));  // The format.
-      sharedStrings_.Prefetch(fields.U32());
-    }
-    return true;
-  });
 }
 
 void KCellReader::OnBrtCellMeta(FieldCursor fields) { cellMetadata_ = fields.U32(); }

@@ -34,7 +34,6 @@ class KCellReader {
 
   void OnBrtEndSheetData(FieldCursor fields);
   void OnBrtRowHdr(FieldCursor fields);
-  void PrefetchSharedStrings() const;
   void OnBrtCellMeta(FieldCursor fields);
   void OnBrtValueMeta(FieldCursor fields);
 

@@ -14,11 +14,6 @@ class KSstChunkTable {
     ids_.push_back(strings_.Identify(ToRichText(std::move(item), styles_)));
   }
 
-  /// Asks for the place of an index to be brought into the cache, for a Find soon after.
-  void Prefetch(u32 index) const {
-    if (index < ids_.size()) __builtin_prefetch(&ids_[index]);
-  }
-
   /// None for an index that is no item's.
   std::optional<StringId> Find(u32 index) const {
     if (index >= ids_.size()) return std::nullopt;

@@ -51,17 +51,6 @@ class KXlsbRecordReader {
   /// Moves on only when the next record is of that type.
   bool NextIf(RecordType type) { return PeekType() == type && Next(); }
 
-  /// Calls `visit(type, body)` for the records after the current one that are already buffered
-  /// whole, until it returns false. Reads nothing more, and moves nothing.
-  template <class Visit>
-  void VisitBuffered(Visit&& visit) const {
-    for (FieldCursor fields = Unread();;) {
-      const auto header = ReadHeader(fields);
-      if (fields.Overran() || fields.Left() < header.size) return;
-      if (!visit(header.type, fields.Take(header.size))) return;
-    }
-  }
-
   RecordType Type() const { return type_; }
 
   /// The current body, which lasts until the next call of Next.

@@ -128,25 +128,5 @@ TEST(RecordReader, ReadsRecordsWhereALendingStreamHoldsThem) {
   }
 }
 
-TEST(RecordReader, LooksAtTheWholeRecordsBufferedAheadWithoutMoving) {
-  KXlsbRecordReader reader;
-  reader.Attach(*CreateMemoryStream(Hex("00 01 aa 07 01 bb 93 81 01 cc 05 03 dd")));
-  ASSERT_TRUE(reader.Next());
-  const auto visit = [&](std::optional<xlsb::RecordType> last) {
-    Records seen;
-    reader.VisitBuffered([&](xlsb::RecordType type, ByteView body) {
-      seen.push_back(Record{type}.Raw(body));
-      return type != last;
-    });
-    return seen;
-  };
-  // The last record is cut short.
-  EXPECT_EQ(visit(std::nullopt), (Records{{7, Hex("bb")}, {147, Hex("cc")}}));
-  EXPECT_EQ(visit(xlsb::BrtCellIsst), (Records{{7, Hex("bb")}}));
-  EXPECT_EQ(Record{reader.Type()}.Raw(reader.Data()), (Record{0, Hex("aa")}));
-  ASSERT_TRUE(reader.Next());
-  EXPECT_EQ(Record{reader.Type()}.Raw(reader.Data()), (Record{7, Hex("bb")}));
-}
-
 }  // namespace
 }  // namespace test
