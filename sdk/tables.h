@@ -76,6 +76,9 @@ struct Table {
   /// The name that macros use.
   WStr name{};
   WStr comment{};
+  /// The alternative text of the table, for those who cannot see it: a title and a description.
+  WStr altText{};
+  WStr altTextSummary{};
   TableStyleInfo style{};
 
   /// What the user applied to the whole header row, data and totals row, over the table style.

@@ -123,6 +123,7 @@ class KTablePartHandler {
         {BrtBeginListXmlCPr, &KTablePartHandler::OnBrtBeginListXmlCPr},
         {BrtEndListCol, &KTablePartHandler::OnBrtEndListCol},
         {BrtTableStyleClient, &KTablePartHandler::OnBrtTableStyleClient},
+        {BrtList14, &KTablePartHandler::OnBrtList14},
         {BrtUid, &KTablePartHandler::OnBrtUid},
     });
     records_.Attach(stream);
@@ -183,6 +184,12 @@ class KTablePartHandler {
 
   void OnBrtTableStyleClient(FieldCursor fields) {
     table_.style = context_.Styles().ApplyTableStyleInfo(fields, false);
+  }
+
+  void OnBrtList14(FieldCursor fields) {
+    fields.Skip(frt_header::kBlankSize);
+    table_.altText = fields.ReadXLWideString();
+    table_.altTextSummary = fields.ReadXLWideString();
   }
 
   std::optional<ColumnFormula> DecodeFormula(FieldCursor fields) {

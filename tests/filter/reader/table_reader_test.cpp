@@ -155,6 +155,26 @@ TEST(Tables, KeepTheBitsOfTheirStyleOptionsThatATableHasNoUseFor) {
   }
 }
 
+TEST(Tables, KeepTheirAlternativeText) {
+  const auto withAltText = [](const Record& altText) {
+    return Records{List(7, u"Sales")} + kPlainColumns +
+           Records{Record{BrtTableStyleClient}.U16(0).NoText(),
+                   Record{BrtFRTBegin}.U32(0x0E02),
+                   altText,
+                   {BrtFRTEnd},
+                   {BrtEndList}};
+  };
+  const auto title = Record{BrtList14}.U32(0).Text(u"Sales by region").NoText();
+  const auto both = Record{BrtList14}.U32(0).Text(u"Sales").Text(u"One row for each region");
+
+  const auto book = Open(PackageWith(withAltText(both)));
+  const auto& table = *book->Get<ITables>().Find(7);
+  EXPECT_EQ(table.altText, u"Sales");
+  EXPECT_EQ(table.altTextSummary, u"One row for each region");
+  EXPECT_EQ(FirstTable(Save(*book)), withAltText(both));
+  EXPECT_EQ(FirstTable(Resave(PackageWith(withAltText(title)))), withAltText(title));
+}
+
 TEST(Tables, AreListedInTheOrderOfTheSheetsRecords) {
   const auto listed = [](WStrView first, WStrView second) {
     return Records{Record{BrtBeginListParts}.U32(2),
