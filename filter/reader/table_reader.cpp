@@ -193,11 +193,12 @@ class KTablePartHandler {
   }
 
   std::optional<ColumnFormula> DecodeFormula(FieldCursor fields) {
-    const bool isArray = kArrayFormula.In(fields.U8());
+    const auto flags = fields.U8();
+    const bool isArray = kArrayFormula.In(flags);
     const auto source = isArray ? FormulaSource::Array : FormulaSource::Cell;
     auto& tokens = decoder_.DecodeParsedFormula(fields, sheet_, source).tokens;
     if (tokens.empty()) return std::nullopt;
-    return ColumnFormula{std::move(tokens), isArray};
+    return ColumnFormula{std::move(tokens), isArray, flags};
   }
 
   KXlsbImportContext& context_;

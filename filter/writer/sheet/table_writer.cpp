@@ -207,7 +207,8 @@ class KTablePartWriter {
     if (!formula) return;
     const auto kind = formula->isArray ? XlsbFormulaKind::Array : XlsbFormulaKind::Cell;
     out_.BeginRecord(type)
-        .U8(kArrayFormula.If(formula->isArray))
+        .U8(KeepUnowned(formula->flagsAsRead, kArrayFormula.Mask(),
+                        kArrayFormula.If(formula->isArray)))
         .WriteFormula(env_.FormulaEncoder().Encode(formula->tokens, kind))
         .EndRecord();
   }

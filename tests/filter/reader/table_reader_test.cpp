@@ -81,12 +81,14 @@ const Record kBeginFilter = Record{BrtBeginAFilter}.Rfx(1, 4, 2, 3);
 
 TEST(Tables, ComeBackWholeOnTheirOwnSheet) {
   // Of the flags, bit 4 is none of the model's, and a save gives it back as Excel set it; so are
-  // the style's flags of headers, which a table has not, and those that mean nothing.
+  // the style's flags of headers, which a table has not, and those that mean nothing, and the
+  // spare bits of the column formulas' flags.
   const auto table =
       Records{List(7, u"Sales", 0, 1, 0x19), kBeginFilter, {BrtEndAFilter}} + kSort +
-      Columns(Column({4, u"Item", 6, u"Total"}, {Record{BrtListCCFmla}.U8(2).Formula("1e 0100")}) +
-              Column({.id = 2, .caption = u"Net", .function = 9, .format = 0},
-                     {Record{BrtListTrFmla}.U8(0).Formula(kInLaterTable)})) +
+      Columns(
+          Column({4, u"Item", 6, u"Total"}, {Record{BrtListCCFmla}.U8(0x83).Formula("1e 0100")}) +
+          Column({.id = 2, .caption = u"Net", .function = 9, .format = 0},
+                 {Record{BrtListTrFmla}.U8(0x80).Formula(kInLaterTable)})) +
       Records{Record{BrtTableStyleClient}.U16(0x8036).Text(u"TableStyleMedium9"), {BrtEndList}};
   auto package = MakePackage(
       {.sheets = {{}, {.name = u"Second"}},
