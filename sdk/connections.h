@@ -88,6 +88,9 @@ struct ConnectionParameter {
   WStr name;
   /// The user is asked, or the token is a constant or the reference to the cell with the value.
   std::variant<ParameterPrompt, Token> source{};
+  /// Of a reference to a cell: the mark of a formula that is worked out at every change, where
+  /// the file put one in front of it.
+  std::optional<VolatileMarkToken> volatileMark{};
   bool refreshOnChange = false;
   /// The flag word of the file, whose bits that no member holds a save gives back.
   std::optional<u32> flagsAsRead{};

@@ -21,6 +21,8 @@ enum class TotalsFunction : u8 {
 struct ColumnFormula {
   TokenVector tokens;
   bool isArray = false;
+  /// The flags byte of a formula from a file, whose other bits a save gives back.
+  std::optional<u8> flagsAsRead{};
 };
 
 /// The names of the cell styles of a table's or a column's header row, data and totals row; empty
@@ -76,6 +78,9 @@ struct Table {
   /// The name that macros use.
   WStr name{};
   WStr comment{};
+  /// The alternative text of the table, for those who cannot see it: a title and a description.
+  WStr altText{};
+  WStr altTextSummary{};
   TableStyleInfo style{};
 
   /// What the user applied to the whole header row, data and totals row, over the table style.

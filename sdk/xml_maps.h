@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/stream.h"
+#include "sdk/bool_spelling.h"
 #include "sdk/range.h"
 #include "sdk/service.h"
 
@@ -13,6 +14,8 @@ struct XmlSchema {
   /// The ids of the schemas that this one includes or imports, with spaces between them.
   WStr references;
   WStr targetNamespace;
+  /// The language the schema is written in, as the file names it; empty where it names none.
+  WStr language{};
   /// The markup of the schema document.
   WStr content;
 };
@@ -28,6 +31,7 @@ struct XmlDataBinding {
   std::optional<WStr> name;
   std::optional<WStr> fileBindingName;
   std::optional<bool> fileBinding = true;
+  BoolSpelling fileBindingAsSpelt = BoolSpelling::Absent;
   u32 loadMode = 1;
 };
 
@@ -42,6 +46,12 @@ struct XmlMap {
   bool append = false;
   bool preserveSortAndFilterLayout = false;
   bool preserveFormat = false;
+  /// How the file spelt each of the flags above.
+  BoolSpelling showValidationErrorsAsSpelt = BoolSpelling::Absent;
+  BoolSpelling autoFitAsSpelt = BoolSpelling::Absent;
+  BoolSpelling appendAsSpelt = BoolSpelling::Absent;
+  BoolSpelling preserveSortAndFilterLayoutAsSpelt = BoolSpelling::Absent;
+  BoolSpelling preserveFormatAsSpelt = BoolSpelling::Absent;
 
   std::optional<XmlDataBinding> dataBinding;
 };

@@ -205,15 +205,22 @@ void KConnectionsPartHandler::OnBrtBeginECParam(FieldCursor fields) {
       parameter.source = ParameterPrompt{ReadStringIf(type != ValueType::None, fields)};
       break;
     case Kind::Value: parameter.source = ReadParameterValue(type, fields); break;
-    case Kind::Cell: parameter.source = ReadParameterCell(fields); break;
+    case Kind::Cell: {
+      const auto tokens = ReadParameterCell(fields);
+      const auto cell = WithoutVolatileMark(tokens);
+      if (cell.size() < tokens.size()) {
+        parameter.volatileMark = std::get<VolatileMarkToken>(tokens.front());
+      }
+      parameter.source = cell.size() == 1 ? cell.front() : Token(StringToken{});
+      break;
+    }
   }
   record_.connection.web.parameters.push_back(std::move(parameter));
 }
 
-Token KConnectionsPartHandler::ReadParameterCell(FieldCursor& fields) const {
+TokenVector KConnectionsPartHandler::ReadParameterCell(FieldCursor& fields) const {
   KXlsbFormulaDecoder decoder(context_);
-  const auto& tokens = decoder.DecodeParsedFormula(fields, kNoSheet, FormulaSource::Cell).tokens;
-  return tokens.size() == 1 ? tokens.front() : Token(StringToken{});
+  return std::move(decoder.DecodeParsedFormula(fields, kNoSheet, FormulaSource::Cell).tokens);
 }
 
 void KConnectionsPartHandler::OnBrtUid(FieldCursor fields) { uid_ = ReadUid(fields); }

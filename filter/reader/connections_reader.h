@@ -35,7 +35,7 @@ class KConnectionsPartHandler {
   void OnBrtBeginECParam(FieldCursor fields);
   void OnEndConnection(FieldCursor fields);
   void OnBrtUid(FieldCursor fields);
-  Token ReadParameterCell(FieldCursor& fields) const;
+  TokenVector ReadParameterCell(FieldCursor& fields) const;
 
   KXlsbImportContext& context_;
   KXlsbRecordReader records_;

@@ -123,6 +123,7 @@ class KTablePartHandler {
         {BrtBeginListXmlCPr, &KTablePartHandler::OnBrtBeginListXmlCPr},
         {BrtEndListCol, &KTablePartHandler::OnBrtEndListCol},
         {BrtTableStyleClient, &KTablePartHandler::OnBrtTableStyleClient},
+        {BrtList14, &KTablePartHandler::OnBrtList14},
         {BrtUid, &KTablePartHandler::OnBrtUid},
     });
     records_.Attach(stream);
@@ -185,12 +186,19 @@ class KTablePartHandler {
     table_.style = context_.Styles().ApplyTableStyleInfo(fields, false);
   }
 
+  void OnBrtList14(FieldCursor fields) {
+    fields.Skip(frt_header::kBlankSize);
+    table_.altText = fields.ReadXLWideString();
+    table_.altTextSummary = fields.ReadXLWideString();
+  }
+
   std::optional<ColumnFormula> DecodeFormula(FieldCursor fields) {
-    const bool isArray = kArrayFormula.In(fields.U8());
+    const auto flags = fields.U8();
+    const bool isArray = kArrayFormula.In(flags);
     const auto source = isArray ? FormulaSource::Array : FormulaSource::Cell;
     auto& tokens = decoder_.DecodeParsedFormula(fields, sheet_, source).tokens;
     if (tokens.empty()) return std::nullopt;
-    return ColumnFormula{std::move(tokens), isArray};
+    return ColumnFormula{std::move(tokens), isArray, flags};
   }
 
   KXlsbImportContext& context_;

@@ -52,9 +52,11 @@ class KParameterWriter {
   void operator()(const Token& token) { std::visit(*this, token); }
 
   void operator()(const RefToken& cell) {
-    const Token token = cell;
+    TokenVector tokens;
+    if (parameter_.volatileMark) tokens.emplace_back(*parameter_.volatileMark);
+    tokens.emplace_back(cell);
     Begin(Kind::Cell, ValueType::None)
-        .WriteFormula(env_.FormulaEncoder().Encode({&token, 1}, XlsbFormulaKind::Cell));
+        .WriteFormula(env_.FormulaEncoder().Encode(tokens, XlsbFormulaKind::Cell));
   }
   void operator()(IntegerToken token) { Begin(Kind::Value, ValueType::Integer).F64(token.value); }
   void operator()(NumberToken token) { Begin(Kind::Value, ValueType::Number).F64(token.value); }

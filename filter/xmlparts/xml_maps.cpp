@@ -46,6 +46,7 @@ class KXmlMapsWriter {
       out_.WriteAttr(u"ID", schema.id);
       out_.WriteAttrText(u"SchemaRef", schema.references, {});
       out_.WriteAttrText(u"Namespace", schema.targetNamespace, {});
+      out_.WriteAttrText(u"SchemaLanguage", schema.language, {});
       out_.WriteRaw(schema.content);
     });
   }
@@ -56,11 +57,13 @@ class KXmlMapsWriter {
       out_.WriteAttr(u"Name", map.name);
       out_.WriteAttr(u"RootElement", map.rootElement);
       out_.WriteAttr(u"SchemaID", map.schemaId);
-      WriteFlag(u"ShowImportExportValidationErrors", map.showValidationErrors);
-      WriteFlag(u"AutoFit", map.autoFit);
-      WriteFlag(u"Append", map.append);
-      WriteFlag(u"PreserveSortAFLayout", map.preserveSortAndFilterLayout);
-      WriteFlag(u"PreserveFormat", map.preserveFormat);
+      WriteFlag(u"ShowImportExportValidationErrors", map.showValidationErrors,
+                map.showValidationErrorsAsSpelt);
+      WriteFlag(u"AutoFit", map.autoFit, map.autoFitAsSpelt);
+      WriteFlag(u"Append", map.append, map.appendAsSpelt);
+      WriteFlag(u"PreserveSortAFLayout", map.preserveSortAndFilterLayout,
+                map.preserveSortAndFilterLayoutAsSpelt);
+      WriteFlag(u"PreserveFormat", map.preserveFormat, map.preserveFormatAsSpelt);
       if (map.dataBinding) WriteDataBinding(*map.dataBinding);
     });
   }
@@ -69,14 +72,20 @@ class KXmlMapsWriter {
     const auto id = binding.connection ? links_.ConnectionIdOf(*binding.connection) : 0;
     out_.WriteElement(u"DataBinding", [&] {
       if (binding.namesConnection) out_.WriteAttrInt(u"ConnectionID", id);
-      if (binding.fileBinding) WriteFlag(u"FileBinding", *binding.fileBinding);
+      if (binding.fileBinding) {
+        WriteFlag(u"FileBinding", *binding.fileBinding, binding.fileBindingAsSpelt);
+      }
       if (binding.name) out_.WriteAttr(u"DataBindingName", *binding.name);
       if (binding.fileBindingName) out_.WriteAttr(u"FileBindingName", *binding.fileBindingName);
       out_.WriteAttrInt(u"DataBindingLoadMode", binding.loadMode);
     });
   }
 
-  void WriteFlag(WStrView name, bool value) { out_.WriteAttr(name, value ? u"true" : u"false"); }
+  // The suite spells them as words; a file's own spelling stays.
+  void WriteFlag(WStrView name, bool value, BoolSpelling asRead) {
+    const auto spelling = asRead == BoolSpelling::Absent ? BoolSpelling::Word : asRead;
+    out_.WriteAttrBool(name, value, spelling);
+  }
 
   KXmlWriter out_;
   const SavedLinks& links_;

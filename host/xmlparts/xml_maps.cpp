@@ -11,7 +11,7 @@ namespace {
 
 XmlSchema ReadSchema(XmlElement element) {
   XmlSchema schema{element.TextAttr("ID"), element.TextAttr("SchemaRef"),
-                   element.TextAttr("Namespace")};
+                   element.TextAttr("Namespace"), element.TextAttr("SchemaLanguage")};
   // The copy declares the prefixes that the schema inherits from the elements around it.
   pugi::xml_document content;
   for (const auto child : element.Children()) AppendCopy(content, NodeOf(child));
@@ -23,7 +23,8 @@ XmlDataBinding ReadDataBinding(XmlElement element, const std::map<u32, i32>& con
   XmlDataBinding binding{.namesConnection = element.Attr("ConnectionID").has_value(),
                          .name = element.Attr("DataBindingName"),
                          .fileBindingName = element.Attr("FileBindingName"),
-                         .fileBinding = element.BoolAttr("FileBinding")};
+                         .fileBinding = element.BoolAttr("FileBinding"),
+                         .fileBindingAsSpelt = BoolSpellingOf(element.Attr("FileBinding"))};
   const auto id = element.IntAttr("ConnectionID").value_or(-1);
   const auto found =
       std::in_range<u32>(id) ? connections.find(static_cast<u32>(id)) : connections.end();
@@ -38,6 +39,7 @@ std::optional<XmlMap> ReadMap(XmlElement element, const std::map<u32, i32>& conn
   const auto id = element.IntAttr("ID");
   if (!id || !std::in_range<u32>(*id)) return std::nullopt;
   const auto flag = [element](XmlName name) { return element.BoolAttr(name).value_or(false); };
+  const auto spelling = [element](XmlName name) { return BoolSpellingOf(element.Attr(name)); };
   XmlMap map{
       .id = static_cast<u32>(*id),
       .name = element.TextAttr("Name"),
@@ -48,6 +50,11 @@ std::optional<XmlMap> ReadMap(XmlElement element, const std::map<u32, i32>& conn
       .append = flag("Append"),
       .preserveSortAndFilterLayout = flag("PreserveSortAFLayout"),
       .preserveFormat = flag("PreserveFormat"),
+      .showValidationErrorsAsSpelt = spelling("ShowImportExportValidationErrors"),
+      .autoFitAsSpelt = spelling("AutoFit"),
+      .appendAsSpelt = spelling("Append"),
+      .preserveSortAndFilterLayoutAsSpelt = spelling("PreserveSortAFLayout"),
+      .preserveFormatAsSpelt = spelling("PreserveFormat"),
   };
   if (const auto binding = element.Child({xmlns::kSpreadsheet, "DataBinding"})) {
     map.dataBinding = ReadDataBinding(binding, connections);

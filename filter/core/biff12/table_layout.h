@@ -48,6 +48,9 @@ inline constexpr u32 kListUidVersion =
 inline constexpr u32 kColumnUidVersion =
     frt_product::kVersion.With(0x1003) | ac_version::kHasAlternative.Mask();
 
+/// The future block that holds BrtList14.
+inline constexpr u32 kList14Product = frt_product::kExcel2010;
+
 /// Of BrtBeginListXmlCPr.
 inline constexpr Flag kCanBeSingle{1};
 

@@ -112,6 +112,7 @@ class KTablePartWriter {
     KSortStateWriter(env_, out_).Write(table_.sort);
     WriteColumns();
     WriteTableStyleClient(out_, table_.style, env_.Book().Get<ITableStyles>(), false);
+    WriteAltText();
     out_.WriteEmptyRecord(BrtEndList);
     out_.Finish();
   }
@@ -120,6 +121,17 @@ class KTablePartWriter {
   bool WriteQueryTableLink() const {
     return table_.type == TableType::Query &&
            KQueryTablePartWriter::WriteOfTable(env_, table_, part_);
+  }
+
+  void WriteAltText() {
+    if (table_.altText.empty() && table_.altTextSummary.empty()) return;
+    WriteFutureBlock(out_, kList14Product, [&] {
+      out_.BeginRecord(BrtList14)
+          .U32(frt_header::kBlank)
+          .WriteXLNullableWideString(table_.altText)
+          .WriteXLNullableWideString(table_.altTextSummary)
+          .EndRecord();
+    });
   }
 
   TableType TypeWithoutQuery() const {
@@ -195,7 +207,8 @@ class KTablePartWriter {
     if (!formula) return;
     const auto kind = formula->isArray ? XlsbFormulaKind::Array : XlsbFormulaKind::Cell;
     out_.BeginRecord(type)
-        .U8(kArrayFormula.If(formula->isArray))
+        .U8(KeepUnowned(formula->flagsAsRead, kArrayFormula.Mask(),
+                        kArrayFormula.If(formula->isArray)))
         .WriteFormula(env_.FormulaEncoder().Encode(formula->tokens, kind))
         .EndRecord();
   }

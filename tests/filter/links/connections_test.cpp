@@ -269,18 +269,22 @@ TEST(Connections, KeepTheParametersOfAWebQuery) {
   const auto parameter = [](u32 flags, u32 type) {
     return Record{BrtBeginECParam}.U32(flags).U32(type).Text(u"p");
   };
-  // The text has a spare bit of the flags set.
-  const Records parameters{
-      parameter(0, 1).Text(u"Which?"), parameter(1, 1).F64(2.5),
-      parameter(1, 0x800).F64(7),      parameter(0x101, 2).Text(u"x"),
-      parameter(1, 4).U8(1),           parameter(0xA, 0).Formula("3a 0000 01000000 0200")};
+  // The text has a spare bit of the flags set; the last cell has the volatile mark, whose unused
+  // word holds 7.
+  const Records parameters{parameter(0, 1).Text(u"Which?"),
+                           parameter(1, 1).F64(2.5),
+                           parameter(1, 0x800).F64(7),
+                           parameter(0x101, 2).Text(u"x"),
+                           parameter(1, 4).U8(1),
+                           parameter(0xA, 0).Formula("3a 0000 01000000 0200"),
+                           parameter(0xA, 0).Formula("19 01 0700 3a 0000 01000000 0200")};
   const auto saved =
       SavedConnections(Records{Begin(kWeb, 1).Text(u"page"),
                                Record{BrtBeginECWebProps}.U32(0).U8(4).Text(u"http://h/"),
                                Record{BrtBeginECParams}.U32(0xFFFFFFFF)} +
                            parameters + Records{parameter(1, 4).U32(1), kEnd},
                        {Query(1, u"Sales_1"), {BrtEndQSI}});
-  EXPECT_EQ(FirstOf(saved, BrtBeginECParams), Record{BrtBeginECParams}.U32(7));
+  EXPECT_EQ(FirstOf(saved, BrtBeginECParams), Record{BrtBeginECParams}.U32(8));
   EXPECT_EQ(AllOf(saved, BrtBeginECParam), parameters + Records{parameter(1, 4).U8(1)});
 }
 

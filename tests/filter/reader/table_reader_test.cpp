@@ -81,12 +81,14 @@ const Record kBeginFilter = Record{BrtBeginAFilter}.Rfx(1, 4, 2, 3);
 
 TEST(Tables, ComeBackWholeOnTheirOwnSheet) {
   // Of the flags, bit 4 is none of the model's, and a save gives it back as Excel set it; so are
-  // the style's flags of headers, which a table has not, and those that mean nothing.
+  // the style's flags of headers, which a table has not, and those that mean nothing, and the
+  // spare bits of the column formulas' flags.
   const auto table =
       Records{List(7, u"Sales", 0, 1, 0x19), kBeginFilter, {BrtEndAFilter}} + kSort +
-      Columns(Column({4, u"Item", 6, u"Total"}, {Record{BrtListCCFmla}.U8(2).Formula("1e 0100")}) +
-              Column({.id = 2, .caption = u"Net", .function = 9, .format = 0},
-                     {Record{BrtListTrFmla}.U8(0).Formula(kInLaterTable)})) +
+      Columns(
+          Column({4, u"Item", 6, u"Total"}, {Record{BrtListCCFmla}.U8(0x83).Formula("1e 0100")}) +
+          Column({.id = 2, .caption = u"Net", .function = 9, .format = 0},
+                 {Record{BrtListTrFmla}.U8(0x80).Formula(kInLaterTable)})) +
       Records{Record{BrtTableStyleClient}.U16(0x8036).Text(u"TableStyleMedium9"), {BrtEndList}};
   auto package = MakePackage(
       {.sheets = {{}, {.name = u"Second"}},
@@ -153,6 +155,26 @@ TEST(Tables, KeepTheBitsOfTheirStyleOptionsThatATableHasNoUseFor) {
         Records{Record{BrtTableStyleClient}.U16(flags).Text(u"TableStyleMedium9"), {BrtEndList}};
     EXPECT_EQ(FirstTable(Resave(PackageWith(table))), table) << flags;
   }
+}
+
+TEST(Tables, KeepTheirAlternativeText) {
+  const auto withAltText = [](const Record& altText) {
+    return Records{List(7, u"Sales")} + kPlainColumns +
+           Records{Record{BrtTableStyleClient}.U16(0).NoText(),
+                   Record{BrtFRTBegin}.U32(0x0E02),
+                   altText,
+                   {BrtFRTEnd},
+                   {BrtEndList}};
+  };
+  const auto title = Record{BrtList14}.U32(0).Text(u"Sales by region").NoText();
+  const auto both = Record{BrtList14}.U32(0).Text(u"Sales").Text(u"One row for each region");
+
+  const auto book = Open(PackageWith(withAltText(both)));
+  const auto& table = *book->Get<ITables>().Find(7);
+  EXPECT_EQ(table.altText, u"Sales");
+  EXPECT_EQ(table.altTextSummary, u"One row for each region");
+  EXPECT_EQ(FirstTable(Save(*book)), withAltText(both));
+  EXPECT_EQ(FirstTable(Resave(PackageWith(withAltText(title)))), withAltText(title));
 }
 
 TEST(Tables, AreListedInTheOrderOfTheSheetsRecords) {

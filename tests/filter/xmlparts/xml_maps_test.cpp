@@ -66,6 +66,16 @@ TEST(XmlMaps, ABindingKeepsItsNameFileAndLoadMode) {
   }
 }
 
+TEST(XmlMaps, KeepTheSpellingOfTheirFlagsAndTheLanguageOfTheirSchemas) {
+  const auto part = MapInfo(
+      R"(<Schema ID="S1" SchemaLanguage="xsd"><x:schema xmlns:x="urn:x" xmlns=""/></Schema>)"
+      R"(<Map ID="1" Name="M1" RootElement="r" SchemaID="S1" )"
+      R"(ShowImportExportValidationErrors="0" AutoFit="1" Append="false" )"
+      R"(PreserveSortAFLayout="1" PreserveFormat="0">)"
+      R"(<DataBinding FileBinding="1" DataBindingLoadMode="1"/></Map>)");
+  EXPECT_EQ(Resave(WithMaps(part)).TextOf(kMapsPart), part);
+}
+
 TEST(XmlMaps, AreNotSavedWithoutTheirSchemas) {
   for (const std::string schemas : {"", R"(<Schema ID="S1"/>)"}) {
     EXPECT_FALSE(Resave(WithMaps(MapInfo(schemas + Map("1")))).parts.contains(kMapsPart));
