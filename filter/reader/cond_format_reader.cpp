@@ -109,7 +109,7 @@ void KCondFormatReader::OnBeginCFRule14(FieldCursor fields) {
   if (const auto known = rulesById_.find(id); known != rulesById_.end()) {
     extendedBlocks_.emplace(blocks_.size() - 1, known->second.block);
     auto& rule = RuleAt(known->second);
-    if (std::holds_alternative<KCondFmtDataBar>(rule.kind)) rule.id = id;
+    if (rule.Is<KCondFmtDataBar>()) rule.id = id;
     rule.extendedReservedAsRead = record.extendedReserved;
     return EnterRule(known->second, record.priority >= 0);
   }

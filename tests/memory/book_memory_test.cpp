@@ -154,6 +154,35 @@ TEST(SheetMemory, HyperlinksTakeNoRoomForTextsTheyLack) {
   EXPECT_LT(peak / kLinks, 500u);
 }
 
+// A rule was as large as the largest of its kinds, a bar with its five colours: some 460 bytes,
+// where a rule that only tests its cells needs some 170.
+TEST(SheetMemory, ARuleTakesNoRoomForTheKindsThatDrawByThemselves) {
+  constexpr int kBlocks = 5'000;
+  // A rule whose formula is true, as a real file has it.
+  const auto rule =
+      Record{BrtBeginCFRule}
+          .U32(2)
+          .U32(1)
+          .U32(0xFFFFFFFF)
+          .Raw(
+              "0c000000 00000000 00000000 00000000 0200 0d000000 00000000 00000000 ffffffff"
+              "0b000000 4c000000 0000801e 0000 0d000000 00");
+  Records records;
+  for (int i = 0; i < kBlocks; ++i) {
+    records.push_back(Record{BrtBeginConditionalFormatting}.U32(1).U32(0).U32(1).Rfx(i, i, 0, 0));
+    records.push_back(rule);
+    records.push_back(Record{BrtEndCFRule});
+    records.push_back(Record{BrtEndConditionalFormatting});
+  }
+  const auto package = MakePackage({.sheets = {{.after = records}}});
+  const auto held = LiveBytes();
+  const auto book = Open(package);
+  const auto formats = book->Sheet(0).Get<IConditionalFormats>().All();
+  ASSERT_EQ(formats.size(), size_t{kBlocks});
+  ASSERT_TRUE(formats.back().rules[0].Is<ExpressionCondition>());
+  EXPECT_LT((LiveBytes() - held) / kBlocks, 650u);
+}
+
 // A save copied a selection to find its active range, and wrote its ranges into a buffer that
 // doubled, zeroed, as it grew, and kept that room for the rest of the part.
 TEST(SheetMemory, ASelectionOfManyRangesIsSavedWithoutCopies) {
