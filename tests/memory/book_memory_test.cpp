@@ -10,6 +10,7 @@
 #include "filter/core/biff12/record_types.h"
 #include "platform/text.h"
 #include "sdk/conditional_formats.h"
+#include "sdk/custom_sheet_views.h"
 #include "sdk/document_properties.h"
 #include "sdk/hyperlinks.h"
 #include "sdk/names.h"
@@ -181,6 +182,34 @@ TEST(SheetMemory, ARuleTakesNoRoomForTheKindsThatDrawByThemselves) {
   ASSERT_EQ(formats.size(), size_t{kBlocks});
   ASSERT_TRUE(formats.back().rules[0].Is<ExpressionCondition>());
   EXPECT_LT((LiveBytes() - held) / kBlocks, 650u);
+}
+
+// A view of a sheet held room for print settings and a filter of its own, some 1.2 KB of its
+// 1.5 KB, where most views have neither.
+TEST(SheetMemory, ACustomViewTakesNoRoomForPrintSettingsOrAFilterItLacks) {
+  constexpr u32 kViews = 2'000;
+  Records views = {{BrtBeginUserShViews}};
+  Records listed;
+  for (u32 i = 0; i < kViews; ++i) {
+    // The book's view includes neither print settings nor a filter.
+    listed.push_back(
+        Record{BrtUserBookView}.Zeros(16).U32(1).U32(600).U32(i + 1).Zeros(12).U16(0).U32(0).Text(
+            u"V" + IntToText(i)));
+    views.push_back(
+        Record{BrtBeginUserShView}.U32(i + 1).Zeros(12).U32(1).U32(75).U32(64).U32(0).Rfx(0, 0, 0,
+                                                                                          0));
+    views.push_back({BrtEndUserShView});
+  }
+  views.push_back({BrtEndUserShViews});
+  const auto package = MakePackage({.sheets = {{.after = views}}, .afterSheets = listed});
+  const auto held = LiveBytes();
+  std::unique_ptr<host::Book> book;
+  const auto peak = PeakOf([&] { book = Open(package); });
+  const auto all = book->Sheet(0).Get<ICustomSheetViews>().All();
+  ASSERT_EQ(all.size(), size_t{kViews});
+  ASSERT_TRUE(!all.back().print && !all.back().filter);
+  EXPECT_LT((LiveBytes() - held) / kViews, 800u);
+  EXPECT_LT(peak / kViews, 1'600u);
 }
 
 // A save copied a selection to find its active range, and wrote its ranges into a buffer that
