@@ -274,6 +274,7 @@ class IConditionalFormats : public Service<SheetService::ConditionalFormats> {
 
   /// One without ranges or without rules is dropped.
   virtual void Add(ConditionalFormat format) = 0;
-  /// Makes room for as many more, so that a long list is not copied as it grows.
-  virtual void Reserve(size_t count) = 0;
+  /// Adds them all in their order. A sheet that has none yet takes the list itself, so that a long
+  /// one is not held twice.
+  virtual void AddAll(std::vector<ConditionalFormat> formats) = 0;
 };

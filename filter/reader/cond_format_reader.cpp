@@ -56,9 +56,7 @@ void KCondFormatReader::JoinExtendedBlocks() {
 void KCondFormatReader::HandOver() {
   JoinExtendedBlocks();
   if (blocks_.empty()) return;
-  auto& formats = source_.sheet.Get<IConditionalFormats>();
-  formats.Reserve(blocks_.size());
-  for (auto& block : blocks_) formats.Add(std::move(block));
+  source_.sheet.Get<IConditionalFormats>().AddAll(std::exchange(blocks_, {}));
 }
 
 void KCondFormatReader::OnBrtBeginConditionalFormatting(FieldCursor fields) {

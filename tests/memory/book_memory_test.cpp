@@ -156,7 +156,8 @@ TEST(SheetMemory, HyperlinksTakeNoRoomForTextsTheyLack) {
 }
 
 // A rule was as large as the largest of its kinds, a bar with its five colours: some 460 bytes,
-// where a rule that only tests its cells needs some 170.
+// where a rule that only tests its cells needs some 170. And the open held the sheet's list of
+// blocks twice as it handed it over, its own and the sheet's copy.
 TEST(SheetMemory, ARuleTakesNoRoomForTheKindsThatDrawByThemselves) {
   constexpr int kBlocks = 5'000;
   // A rule whose formula is true, as a real file has it.
@@ -177,11 +178,13 @@ TEST(SheetMemory, ARuleTakesNoRoomForTheKindsThatDrawByThemselves) {
   }
   const auto package = MakePackage({.sheets = {{.after = records}}});
   const auto held = LiveBytes();
-  const auto book = Open(package);
+  std::unique_ptr<host::Book> book;
+  const auto peak = PeakOf([&] { book = Open(package); });
   const auto formats = book->Sheet(0).Get<IConditionalFormats>().All();
   ASSERT_EQ(formats.size(), size_t{kBlocks});
   ASSERT_TRUE(formats.back().rules[0].Is<ExpressionCondition>());
   EXPECT_LT((LiveBytes() - held) / kBlocks, 650u);
+  EXPECT_LT(peak / kBlocks, 900u);
 }
 
 // A view of a sheet held room for print settings and a filter of its own, some 1.2 KB of its
