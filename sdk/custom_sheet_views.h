@@ -23,7 +23,7 @@ struct CustomSheetView {
   bool showAutoFilter = false;
   bool filterUnique = false;
 
-  /// Held apart, as most views print as their sheet does and filter nothing.
+  /// Held apart, so that a view that keeps neither costs little more than how it shows the sheet.
   RareOptional<PrintSettings> print;
   /// The file's view has no headers and footers, so a save writes none while they are empty.
   bool withoutHeadersAndFooters = false;
