@@ -4,11 +4,14 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <type_traits>
+#include <variant>
 
 #include "platform/guid.h"
 #include "sdk/comparison.h"
 #include "sdk/format.h"
 #include "sdk/icons.h"
+#include "sdk/rare_optional.h"
 #include "sdk/service.h"
 #include "sdk/token.h"
 
@@ -176,13 +179,39 @@ struct ExpressionCondition {
 };
 
 struct KCondFmtRule {
+  /// How a kind is held: the scale and the bar, several times the size of the others, apart.
+  template <class Of>
+  using HeldAs = std::conditional_t<
+      std::is_same_v<Of, KCondFmtColorScale> || std::is_same_v<Of, KCondFmtDataBar>, Boxed<Of>, Of>;
+
   /// The first three draw by themselves; the others decide whether the format applies.
   using Kind =
-      std::variant<KCondFmtColorScale, KCondFmtDataBar, KCondFmtIconSet, CellValueCondition,
-                   TextCondition, TimePeriodCondition, ContentCondition, RankCondition,
-                   AverageCondition, UniquenessCondition, ExpressionCondition>;
+      std::variant<HeldAs<KCondFmtColorScale>, HeldAs<KCondFmtDataBar>, KCondFmtIconSet,
+                   CellValueCondition, TextCondition, TimePeriodCondition, ContentCondition,
+                   RankCondition, AverageCondition, UniquenessCondition, ExpressionCondition>;
 
   Kind kind;
+
+  /// The kind, when it is an `Of`; null otherwise.
+  template <class Of>
+  Of* As() {
+    return Unbox(std::get_if<HeldAs<Of>>(&kind));
+  }
+  template <class Of>
+  const Of* As() const {
+    return Unbox(std::get_if<HeldAs<Of>>(&kind));
+  }
+  template <class Of>
+  bool Is() const {
+    return std::holds_alternative<HeldAs<Of>>(kind);
+  }
+
+  /// Calls `visit` with the kind, whichever it is.
+  template <class Visit>
+  decltype(auto) VisitKind(const Visit& visit) const {
+    return std::visit([&](const auto& held) -> decltype(auto) { return visit(*Unbox(&held)); },
+                      kind);
+  }
 
   /// Among all rules of the sheet; the lowest goes first.
   u32 priority = 1;
@@ -211,6 +240,20 @@ struct KCondFmtRule {
 
   /// Of a rule from a file; the bits that no setting of its kind stands for are saved as they were.
   std::optional<u32> flagsAsRead{};
+
+ private:
+  template <class Of>
+  static Of* Unbox(Of* held) {
+    return held;
+  }
+  template <class Of>
+  static Of* Unbox(Boxed<Of>* held) {
+    return held ? &**held : nullptr;
+  }
+  template <class Of>
+  static const Of* Unbox(const Boxed<Of>* held) {
+    return held ? &**held : nullptr;
+  }
 };
 
 struct ConditionalFormat {
@@ -231,6 +274,7 @@ class IConditionalFormats : public Service<SheetService::ConditionalFormats> {
 
   /// One without ranges or without rules is dropped.
   virtual void Add(ConditionalFormat format) = 0;
-  /// Makes room for as many more, so that a long list is not copied as it grows.
-  virtual void Reserve(size_t count) = 0;
+  /// Adds them all in their order. A sheet that has none yet takes the list itself, so that a long
+  /// one is not held twice.
+  virtual void AddAll(std::vector<ConditionalFormat> formats) = 0;
 };

@@ -4,6 +4,7 @@
 #include "platform/guid.h"
 #include "sdk/auto_filter.h"
 #include "sdk/page_setup.h"
+#include "sdk/rare_optional.h"
 #include "sdk/sheet_views.h"
 #include "sdk/workbook.h"
 
@@ -22,10 +23,11 @@ struct CustomSheetView {
   bool showAutoFilter = false;
   bool filterUnique = false;
 
-  std::optional<PrintSettings> print;
+  /// Held apart, so that a view that keeps neither costs little more than how it shows the sheet.
+  RareOptional<PrintSettings> print;
   /// The file's view has no headers and footers, so a save writes none while they are empty.
   bool withoutHeadersAndFooters = false;
-  std::optional<AutoFilter> filter;
+  RareOptional<AutoFilter> filter;
 
   /// The sheet's id as the file's view gives it, which older files count otherwise; none: the
   /// sheet's own.

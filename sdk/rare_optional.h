@@ -6,8 +6,6 @@
 #include <type_traits>
 #include <utility>
 
-namespace drawing {
-
 /// An optional member that few of its owners have, held apart so that it costs the others no more
 /// than a pointer: a sheet may hold a hundred thousand notes, and a note has none of them. It reads
 /// like std::optional, and a copy is deep.
@@ -97,4 +95,29 @@ class RareOptional {
   std::unique_ptr<T> value_;
 };
 
-}  // namespace drawing
+/// A value held apart, so that a variant of a few large kinds among many small ones costs the
+/// small ones no more than a pointer. It always holds a T, but once moved from, when it may only
+/// be destroyed or given another; a copy is deep.
+template <class T>
+class Boxed {
+ public:
+  Boxed() : value_(std::make_unique<T>()) {}
+  Boxed(T value) : value_(std::make_unique<T>(std::move(value))) {}
+  Boxed(const Boxed& other) : value_(std::make_unique<T>(*other)) {}
+  Boxed(Boxed&&) noexcept = default;
+  ~Boxed() = default;
+
+  Boxed& operator=(const Boxed& other) {
+    if (this != &other) value_ = std::make_unique<T>(*other);
+    return *this;
+  }
+  Boxed& operator=(Boxed&&) noexcept = default;
+
+  T& operator*() { return *value_; }
+  const T& operator*() const { return *value_; }
+  T* operator->() { return value_.get(); }
+  const T* operator->() const { return value_.get(); }
+
+ private:
+  std::unique_ptr<T> value_;
+};

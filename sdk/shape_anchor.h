@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "sdk/bool_spelling.h"
+#include "sdk/rare_optional.h"
 #include "sdk/sheet_metrics.h"
 
 namespace drawing {
@@ -61,7 +62,7 @@ struct ShapeAnchor {
   /// The corners as the file gave them, where they were placed otherwise: an offset beyond its
   /// cell, or a second corner before the first. They are written back while the shape lies where
   /// they place it.
-  std::optional<AnchorCorners> cornersAsRead;
+  RareOptional<AnchorCorners> cornersAsRead;
 
   Placement placement = Placement::MoveAndSize;
 

@@ -56,9 +56,7 @@ void KCondFormatReader::JoinExtendedBlocks() {
 void KCondFormatReader::HandOver() {
   JoinExtendedBlocks();
   if (blocks_.empty()) return;
-  auto& formats = source_.sheet.Get<IConditionalFormats>();
-  formats.Reserve(blocks_.size());
-  for (auto& block : blocks_) formats.Add(std::move(block));
+  source_.sheet.Get<IConditionalFormats>().AddAll(std::exchange(blocks_, {}));
 }
 
 void KCondFormatReader::OnBrtBeginConditionalFormatting(FieldCursor fields) {
@@ -109,7 +107,7 @@ void KCondFormatReader::OnBeginCFRule14(FieldCursor fields) {
   if (const auto known = rulesById_.find(id); known != rulesById_.end()) {
     extendedBlocks_.emplace(blocks_.size() - 1, known->second.block);
     auto& rule = RuleAt(known->second);
-    if (std::holds_alternative<KCondFmtDataBar>(rule.kind)) rule.id = id;
+    if (rule.Is<KCondFmtDataBar>()) rule.id = id;
     rule.extendedReservedAsRead = record.extendedReserved;
     return EnterRule(known->second, record.priority >= 0);
   }

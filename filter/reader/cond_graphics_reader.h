@@ -23,7 +23,7 @@ class KCondGraphicsReader {
  private:
   template <class Kind>
   Kind* RuleAs() const {
-    return std::get_if<Kind>(&rule_.kind);
+    return rule_.As<Kind>();
   }
 
   void ResetCfvoState(FieldCursor = {});

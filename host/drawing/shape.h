@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "sdk/shape.h"
 
 namespace host {
@@ -19,7 +22,9 @@ class Shape final : public drawing::AbstractShape {
 
   drawing::ShapeTree& Layer() const override;
   AbstractShape* Parent() const override { return parent_; }
-  drawing::ShapeList Children() const override { return children_; }
+  drawing::ShapeList Children() const override {
+    return children_ ? drawing::ShapeList(*children_) : drawing::ShapeList();
+  }
   u32 Id() const override { return id_; }
   void SetId(u32 id) override;
   void CheckName(u32 number) override;
@@ -41,7 +46,8 @@ class Shape final : public drawing::AbstractShape {
   ShapeTree& layer_;
   Shape* parent_;
   u32 id_;
-  std::vector<std::unique_ptr<AbstractShape>> children_;
+  /// Of a group only, so that the many shapes without children hold no list for them.
+  std::unique_ptr<std::vector<std::unique_ptr<AbstractShape>>> children_;
 };
 
 }  // namespace host

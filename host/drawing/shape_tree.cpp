@@ -12,7 +12,10 @@ namespace host {
 using drawing::AbstractShape;
 
 std::vector<std::unique_ptr<AbstractShape>>& ShapeTree::ListOf(AbstractShape* parent) {
-  return parent ? Shape::Of(*parent).children_ : shapes_;
+  if (!parent) return shapes_;
+  auto& children = Shape::Of(*parent).children_;
+  if (!children) children = std::make_unique<std::vector<std::unique_ptr<AbstractShape>>>();
+  return *children;
 }
 
 Shape& ShapeTree::CreateShape(drawing::ShapeKind kind, AbstractShape* parent) {

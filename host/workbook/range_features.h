@@ -1,6 +1,10 @@
 // A sheet's autofilter, sort and conditional formats.
 #pragma once
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 #include "sdk/auto_filter.h"
 #include "sdk/conditional_formats.h"
 
@@ -31,7 +35,16 @@ class ConditionalFormats final : public IConditionalFormats {
   void Add(ConditionalFormat format) override {
     if (!format.ranges.empty() && !format.rules.empty()) formats_.push_back(std::move(format));
   }
-  void Reserve(size_t count) override { formats_.reserve(formats_.size() + count); }
+  void AddAll(std::vector<ConditionalFormat> formats) override {
+    std::erase_if(formats,
+                  [](const auto& format) { return format.ranges.empty() || format.rules.empty(); });
+    if (formats_.empty()) {
+      formats_ = std::move(formats);
+      return;
+    }
+    formats_.reserve(formats_.size() + formats.size());
+    std::ranges::move(formats, std::back_inserter(formats_));
+  }
 
  private:
   std::vector<ConditionalFormat> formats_;

@@ -10,6 +10,7 @@
 #include "filter/core/biff12/record_types.h"
 #include "platform/text.h"
 #include "sdk/conditional_formats.h"
+#include "sdk/custom_sheet_views.h"
 #include "sdk/document_properties.h"
 #include "sdk/hyperlinks.h"
 #include "sdk/names.h"
@@ -152,6 +153,66 @@ TEST(SheetMemory, HyperlinksTakeNoRoomForTextsTheyLack) {
   const auto peak = PeakOf([&] { book = Open(package); });
   ASSERT_EQ(book->Sheet(0).Get<IHyperlinks>().CellLinks().size(), size_t{kLinks});
   EXPECT_LT(peak / kLinks, 500u);
+}
+
+// A rule was as large as the largest of its kinds, a bar with its five colours: some 460 bytes,
+// where a rule that only tests its cells needs some 170. And the open held the sheet's list of
+// blocks twice as it handed it over, its own and the sheet's copy.
+TEST(SheetMemory, ARuleTakesNoRoomForTheKindsThatDrawByThemselves) {
+  constexpr int kBlocks = 5'000;
+  // A rule whose formula is true, as a real file has it.
+  const auto rule =
+      Record{BrtBeginCFRule}
+          .U32(2)
+          .U32(1)
+          .U32(0xFFFFFFFF)
+          .Raw(
+              "0c000000 00000000 00000000 00000000 0200 0d000000 00000000 00000000 ffffffff"
+              "0b000000 4c000000 0000801e 0000 0d000000 00");
+  Records records;
+  for (int i = 0; i < kBlocks; ++i) {
+    records.push_back(Record{BrtBeginConditionalFormatting}.U32(1).U32(0).U32(1).Rfx(i, i, 0, 0));
+    records.push_back(rule);
+    records.push_back(Record{BrtEndCFRule});
+    records.push_back(Record{BrtEndConditionalFormatting});
+  }
+  const auto package = MakePackage({.sheets = {{.after = records}}});
+  const auto held = LiveBytes();
+  std::unique_ptr<host::Book> book;
+  const auto peak = PeakOf([&] { book = Open(package); });
+  const auto formats = book->Sheet(0).Get<IConditionalFormats>().All();
+  ASSERT_EQ(formats.size(), size_t{kBlocks});
+  ASSERT_TRUE(formats.back().rules[0].Is<ExpressionCondition>());
+  EXPECT_LT((LiveBytes() - held) / kBlocks, 650u);
+  EXPECT_LT(peak / kBlocks, 900u);
+}
+
+// A view of a sheet held room for print settings and a filter of its own, some 1.2 KB of its
+// 1.5 KB, where most views have neither.
+TEST(SheetMemory, ACustomViewTakesNoRoomForPrintSettingsOrAFilterItLacks) {
+  constexpr u32 kViews = 2'000;
+  Records views = {{BrtBeginUserShViews}};
+  Records listed;
+  for (u32 i = 0; i < kViews; ++i) {
+    // The book's view includes neither print settings nor a filter.
+    listed.push_back(
+        Record{BrtUserBookView}.Zeros(16).U32(1).U32(600).U32(i + 1).Zeros(12).U16(0).U32(0).Text(
+            u"V" + IntToText(i)));
+    views.push_back(
+        Record{BrtBeginUserShView}.U32(i + 1).Zeros(12).U32(1).U32(75).U32(64).U32(0).Rfx(0, 0, 0,
+                                                                                          0));
+    views.push_back({BrtEndUserShView});
+  }
+  views.push_back({BrtEndUserShViews});
+  const auto package = MakePackage({.sheets = {{.after = views}}, .afterSheets = listed});
+  const auto held = LiveBytes();
+  std::unique_ptr<host::Book> book;
+  const auto peak = PeakOf([&] { book = Open(package); });
+  const auto all = book->Sheet(0).Get<ICustomSheetViews>().All();
+  ASSERT_EQ(all.size(), size_t{kViews});
+  ASSERT_TRUE(!all.back().print && !all.back().filter);
+  EXPECT_LT((LiveBytes() - held) / kViews, 800u);
+  EXPECT_LT(peak / kViews, 1'600u);
 }
 
 // A save copied a selection to find its active range, and wrote its ranges into a buffer that

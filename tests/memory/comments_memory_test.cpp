@@ -37,7 +37,8 @@ Package ManyNotes() {
 
 // Each note was a shape of 2.7 KB, most of it room for the form control, the object and the
 // formulas that a note never has; a save then held the drawing's form of every note before it
-// built the whole drawing as a tree (which is not counted here) and printed it whole.
+// built the whole drawing as a tree (which is not counted here) and printed it whole. Room for the
+// corners of a box as read, and for a group's children, took some 80 bytes more of each note.
 TEST(CommentsMemory, ANoteIsSmallAndASaveWritesTheDrawingOneNoteAtATime) {
   const auto package = ManyNotes();
   const auto held = LiveBytes();
@@ -55,7 +56,7 @@ TEST(CommentsMemory, ANoteIsSmallAndASaveWritesTheDrawingOneNoteAtATime) {
   const auto drawingSize = saved.parts.at(vml[0]).size();
   EXPECT_GT(drawingSize / kNotes, 500u);
   EXPECT_LT(openPeak / kNotes, 2'000u);
-  EXPECT_LT(opened / kNotes, 1'500u);
+  EXPECT_LT(opened / kNotes, 1'000u);
   // Beyond the package that it makes, a save held 1.5 KB for each note.
   EXPECT_LT((savePeak - savedSize) / kNotes, 1'100u);
 }

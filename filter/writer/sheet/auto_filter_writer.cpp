@@ -44,19 +44,18 @@ ValueType TypeOf(const FilterCondition& condition) {
 
 }  // namespace
 
-void KAutoFilterWriter::Write(const std::optional<AutoFilter>& filter, FilterOwner owner) {
-  if (!filter) return;
+void KAutoFilterWriter::Write(const AutoFilter& filter, FilterOwner owner) {
   // A table's stands before the table's own records.
-  if (filter->uid && owner != FilterOwner::Table) {
-    WriteUid(out_, ac_version::kExtended2016, *filter->uid);
+  if (filter.uid && owner != FilterOwner::Table) {
+    WriteUid(out_, ac_version::kExtended2016, *filter.uid);
   }
-  out_.BeginRecord(BrtBeginAFilter).Rfx(filter->range).EndRecord();
-  for (const auto& [index, column] : filter->columns) {
+  out_.BeginRecord(BrtBeginAFilter).Rfx(filter.range).EndRecord();
+  for (const auto& [index, column] : filter.columns) {
     env_.ThrowIfCancelled();
-    if (index < static_cast<u32>(filter->range.Width())) WriteColumn(index, column);
+    if (index < static_cast<u32>(filter.range.Width())) WriteColumn(index, column);
   }
-  if (owner != FilterOwner::Table) KSortStateWriter(env_, out_).Write(filter->sort);
-  if (owner != FilterOwner::CustomView && filter->analysis) WriteAnalysis(out_, *filter->analysis);
+  if (owner != FilterOwner::Table) KSortStateWriter(env_, out_).Write(filter.sort);
+  if (owner != FilterOwner::CustomView && filter.analysis) WriteAnalysis(out_, *filter.analysis);
   out_.WriteEmptyRecord(BrtEndAFilter);
 }
 

@@ -15,8 +15,7 @@ class KAutoFilterWriter {
  public:
   KAutoFilterWriter(KXlsbWriterEnv& env, KXlsbRecordWriter& out) : env_(env), out_(out) {}
 
-  /// Writes nothing when there is no filter.
-  void Write(const std::optional<AutoFilter>& filter, FilterOwner owner);
+  void Write(const AutoFilter& filter, FilterOwner owner);
 
  private:
   void WriteColumn(u32 index, const FilterColumn& column);

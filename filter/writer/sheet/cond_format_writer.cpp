@@ -25,7 +25,7 @@ void KCondFmtWriter::WriteGroup(const ConditionalFormat& group) {
   for (const auto& rule : group.rules) {
     if (NeedsExtendedRule(rule)) {
       AddExtRule(extended, rule, RuleForm::Extended);
-    } else if (std::holds_alternative<KCondFmtDataBar>(rule.kind)) {
+    } else if (rule.Is<KCondFmtDataBar>()) {
       const auto id = AddExtRule(extended, rule, RuleForm::Extension);
       standard.rules.push_back({rule, RuleForm::Standard, id});
     } else {

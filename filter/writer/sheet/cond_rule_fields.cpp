@@ -115,10 +115,10 @@ bool NeedsExtension(const auto& condition) {
 }  // namespace
 
 CfRuleFields EncodeCfRuleFields(const KCondFmtRule& rule) {
-  auto fields = std::visit([](const auto& kind) { return FieldsOf(kind); }, rule.kind);
+  auto fields = rule.VisitKind([](const auto& kind) { return FieldsOf(kind); });
   u32 owned = kStopIfTrue.Mask();
-  if (std::holds_alternative<RankCondition>(rule.kind)) owned |= kBottom.Mask() | kPercent.Mask();
-  if (std::holds_alternative<AverageCondition>(rule.kind)) owned |= kAbove.Mask();
+  if (rule.Is<RankCondition>()) owned |= kBottom.Mask() | kPercent.Mask();
+  if (rule.Is<AverageCondition>()) owned |= kAbove.Mask();
   fields.flags =
       KeepUnowned(rule.flagsAsRead, owned, fields.flags | kStopIfTrue.If(rule.stopIfTrue));
   return fields;
@@ -126,8 +126,8 @@ CfRuleFields EncodeCfRuleFields(const KCondFmtRule& rule) {
 
 bool NeedsExtendedRule(const KCondFmtRule& rule) {
   // A data bar's id ties its two forms together; any other rule with an id came in future records.
-  if (rule.id && !std::holds_alternative<KCondFmtDataBar>(rule.kind)) return true;
-  return std::visit([](const auto& kind) { return NeedsExtension(kind); }, rule.kind);
+  if (rule.id && !rule.Is<KCondFmtDataBar>()) return true;
+  return rule.VisitKind([](const auto& kind) { return NeedsExtension(kind); });
 }
 
 }  // namespace xlsb

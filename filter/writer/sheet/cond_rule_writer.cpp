@@ -77,11 +77,11 @@ void KCondRuleWriter::WriteRule(const KCondFmtRule& rule, const std::optional<GU
   } else {
     WriteRuleRecord14(rule, id.value());
   }
-  if (const auto* scale = std::get_if<KCondFmtColorScale>(&rule.kind)) {
+  if (const auto* scale = rule.As<KCondFmtColorScale>()) {
     WriteColorScale(*scale);
-  } else if (const auto* icons = std::get_if<KCondFmtIconSet>(&rule.kind)) {
+  } else if (const auto* icons = rule.As<KCondFmtIconSet>()) {
     WriteIconSet(*icons);
-  } else if (const auto* bar = std::get_if<KCondFmtDataBar>(&rule.kind)) {
+  } else if (const auto* bar = rule.As<KCondFmtDataBar>()) {
     IsStandard() ? WriteDataBar(*bar) : WriteDataBar14(*bar);
   }
   if (IsStandard() && id) {

@@ -11,8 +11,9 @@
 namespace xlsb {
 
 void KListWriter::WriteFilterAndSort() const {
-  KAutoFilterWriter(target_.env, target_.out)
-      .Write(target_.sheet.Get<ISheetAutoFilter>().Filter(), FilterOwner::Sheet);
+  if (const auto& filter = target_.sheet.Get<ISheetAutoFilter>().Filter()) {
+    KAutoFilterWriter(target_.env, target_.out).Write(*filter, FilterOwner::Sheet);
+  }
   KSortStateWriter(target_.env, target_.out).Write(target_.sheet.Get<ISheetSort>().Sort());
 }
 

@@ -230,7 +230,9 @@ void KSheetViewsWriter::WriteCustomView(const CustomSheetView& custom) const {
     WriteCustomViewPrintSettings(out_, *custom.print, target_.part,
                                  custom.withoutHeadersAndFooters);
   }
-  KAutoFilterWriter(target_.env, out_).Write(custom.filter, FilterOwner::CustomView);
+  if (custom.filter) {
+    KAutoFilterWriter(target_.env, out_).Write(*custom.filter, FilterOwner::CustomView);
+  }
   out_.WriteEmptyRecord(BrtEndUserShView);
 }
 

@@ -107,8 +107,10 @@ class KTablePartWriter {
     type_ = WriteQueryTableLink() ? TableType::Query : TypeWithoutQuery();
     WriteUid(out_, table_.uid, kListUidVersion);
     WriteBeginList();
-    if (table_.filter) WriteUid(out_, table_.filter->uid, kListUidVersion);
-    KAutoFilterWriter(env_, out_).Write(table_.filter, FilterOwner::Table);
+    if (table_.filter) {
+      WriteUid(out_, table_.filter->uid, kListUidVersion);
+      KAutoFilterWriter(env_, out_).Write(*table_.filter, FilterOwner::Table);
+    }
     KSortStateWriter(env_, out_).Write(table_.sort);
     WriteColumns();
     WriteTableStyleClient(out_, table_.style, env_.Book().Get<ITableStyles>(), false);

@@ -50,7 +50,7 @@ struct Expected {
   drawing::AnchorPoint from;
   drawing::AnchorPoint to;
   Placement placement;
-  std::optional<drawing::AnchorCorners> cornersAsRead;
+  RareOptional<drawing::AnchorCorners> cornersAsRead;
 };
 
 ShapeAnchor Place(const std::string& anchor, AnchorType type) {

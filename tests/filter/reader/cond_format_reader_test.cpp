@@ -287,7 +287,9 @@ TEST(ConditionalFormats, ADataBarAndItsExtensionAreOneRule) {
                       ExtendedRule({.formulas = {kOtherSheet}, .priority = 2, .id = kOtherId}));
   const auto book = Open(PackageWith(stored));
   ASSERT_EQ(book->Sheet(0).Get<IConditionalFormats>().All().size(), 1u);
-  const auto& read = std::get<KCondFmtDataBar>(FirstRule(*book).kind);
+  const auto* dataBar = FirstRule(*book).As<KCondFmtDataBar>();
+  ASSERT_NE(dataBar, nullptr);
+  const auto& read = *dataBar;
   EXPECT_TRUE(read.hideValue && !read.gradient);
   EXPECT_EQ(read.axis, BarAxis::Middle);
   EXPECT_EQ(read.fillColor, XlsbColor::Rgb(0x010101));
