@@ -323,6 +323,67 @@ TEST(StyleMemory, StylesKeptApartShareTheFormatOfTheirXf) {
   }
 }
 
+// Formats that differ in their alignment alone, each some 18 bytes of its part, as a part may hold
+// hundreds of thousands of them: whole formats, each with its font, fill and borders, took some
+// 650 bytes to open.
+class FormatMemory : public testing::Test {
+ protected:
+  static constexpr int kFormats = 16'500;
+
+  static std::vector<XfFields> Distinct(u32 parent) {
+    std::vector<XfFields> xfs;
+    for (int i = 0; i < kFormats; ++i) {
+      const u32 horizontal = i / (181 * 16) % 8;
+      xfs.push_back({.parent = parent,
+                     .rotation = u32(i % 181),
+                     .indent = u32(i / 181 % 16),
+                     .flags = 0x1010 | horizontal});
+    }
+    return xfs;
+  }
+};
+
+TEST_F(FormatMemory, ACellFormatKeepsItsPartsByTheirPlaces) {
+  WorkbookFixture workbook;
+  workbook.styles = CellXfs(Distinct(0));
+  const auto package = MakePackage(workbook);
+  const auto held = LiveBytes();
+  std::unique_ptr<host::Book> book;
+  const auto openPeak = PeakOf([&] { book = Open(package); });
+  const auto& styles = book->Get<IStyles>();
+  // The first is the one of the part's own list.
+  ASSERT_EQ(styles.CellFormatCount(), u32{kFormats});
+  EXPECT_EQ(styles.CellFormat(kFormats - 1).format.alignment.rotation, (kFormats - 1) % 181);
+  const auto opened = LiveBytes() - held;
+  Package saved;
+  const auto savePeak = PeakOf([&] { saved = Save(*book); });
+  ASSERT_EQ(AllOf(saved.RecordsOf(kStylesPart), BrtXF).size(), size_t{kFormats + 1});
+  EXPECT_LT(opened / kFormats, 130u);
+  EXPECT_LT(openPeak / kFormats, 300u);
+  EXPECT_LT(savePeak / kFormats, 120u);
+}
+
+// Styles of a format each, which took some 1.4 KB each to open.
+TEST_F(FormatMemory, StylesOfFormatsOfTheirOwnShareTheirParts) {
+  WorkbookFixture workbook;
+  workbook.styles = StyleXfs(Distinct(0xFFFF));
+  workbook.styles.push_back(Record{BrtBeginStyles}.U32(kFormats));
+  for (int i = 0; i < kFormats; ++i)
+    workbook.styles.push_back(StyleRecord(i + 1, 0, 0, u"s" + IntToText(i), 0xFF));
+  workbook.styles.push_back(Record{BrtEndStyles});
+  const auto package = MakePackage(workbook);
+  std::unique_ptr<host::Book> book;
+  const auto openPeak = PeakOf([&] { book = Open(package); });
+  const auto& styles = book->Get<IStyles>();
+  ASSERT_EQ(styles.StyleCount(), u32{kFormats + 1});
+  EXPECT_EQ(styles.Style(kFormats).format->alignment.rotation, (kFormats - 1) % 181);
+  Package saved;
+  const auto savePeak = PeakOf([&] { saved = Save(*book); });
+  ASSERT_EQ(AllOf(saved.RecordsOf(kStylesPart), BrtStyle).size(), size_t{kFormats + 1});
+  EXPECT_LT(openPeak / kFormats, 560u);
+  EXPECT_LT(savePeak / kFormats, 180u);
+}
+
 // A book may hold hundreds of thousands of custom properties, each some 100 bytes of its part.
 class PropertyMemory : public testing::Test {
  protected:
