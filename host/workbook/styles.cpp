@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <type_traits>
 
 #include "host/workbook/book.h"
 #include "host/workbook/theme.h"
@@ -93,25 +95,39 @@ bool Styles::SpelledLess::operator()(const Borders& a, const Borders& b) const {
   return SpeltBefore(a, b);
 }
 
-bool Styles::PackedFormats::Order::operator()(u32 a, u32 b) const {
-  return styles->SamenessOf((*formats)[a]) < styles->SamenessOf((*formats)[b]);
+u32& Styles::PackedFormats::SlotOf(const PackedFormat& format) {
+  static_assert(std::has_unique_object_representations_v<PackedFormat>);
+  const PackedFormat same = styles_.SamenessOf(format);
+  const size_t mask = slots_.size() - 1;
+  size_t slot = std::hash<std::string_view>{}(
+                    std::string_view(reinterpret_cast<const char*>(&same), sizeof same)) &
+                mask;
+  while (slots_[slot] != kNoPlace && styles_.SamenessOf(formats_[slots_[slot]]) != same) {
+    slot = (slot + 1) & mask;
+  }
+  return slots_[slot];
+}
+
+void Styles::PackedFormats::Rehash(size_t slots) {
+  slots_.assign(slots, kNoPlace);
+  for (u32 place = 0; place < Size(); ++place) SlotOf(formats_[place]) = place;
 }
 
 u32 Styles::PackedFormats::Add(const PackedFormat& format) {
-  formats_.push_back(format);
-  const auto [place, added] = places_.insert(Size() - 1);
-  if (!added) formats_.pop_back();
-  return *place;
+  constexpr size_t kFewestSlots = 64;
+  if (2 * (formats_.size() + 1) > slots_.size()) Rehash(std::max(kFewestSlots, 2 * slots_.size()));
+  u32& slot = SlotOf(format);
+  if (slot == kNoPlace) {
+    slot = Size();
+    formats_.push_back(format);
+  }
+  return slot;
 }
 
 void Styles::PackedFormats::Replace(u32 place, const PackedFormat& format) {
-  formats_.push_back(format);
-  const bool had = places_.contains(Size() - 1);
-  formats_.pop_back();
-  if (had) return;
-  places_.erase(place);
+  if (SlotOf(format) != kNoPlace) return;
   formats_[place] = format;
-  places_.insert(place);
+  Rehash(slots_.size());
 }
 
 Styles::Styles(const Book& book) : book_(book) {

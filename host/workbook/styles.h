@@ -2,7 +2,6 @@
 
 #include <deque>
 #include <map>
-#include <set>
 #include <unordered_map>
 #include <variant>
 
@@ -125,7 +124,7 @@ class Styles final : public IStyles, private SharedCellFormat::Store {
   /// Formats, each once, by their places.
   class PackedFormats {
    public:
-    explicit PackedFormats(const Styles& styles) : places_(Order{&styles, &formats_}) {}
+    explicit PackedFormats(const Styles& styles) : styles_(styles) {}
     PackedFormats(const PackedFormats&) = delete;
     PackedFormats& operator=(const PackedFormats&) = delete;
 
@@ -136,14 +135,17 @@ class Styles final : public IStyles, private SharedCellFormat::Store {
     void Replace(u32 place, const PackedFormat& format);
 
    private:
-    struct Order {
-      bool operator()(u32 a, u32 b) const;
-      const Styles* styles;
-      const std::deque<PackedFormat>* formats;
-    };
+    static constexpr u32 kNoPlace = 0xFFFFFFFF;
 
+    /// The slot of `format`'s place, or the empty one where it would go.
+    u32& SlotOf(const PackedFormat& format);
+    void Rehash(size_t slots);
+
+    const Styles& styles_;
     std::deque<PackedFormat> formats_;
-    std::set<u32, Order> places_;
+    /// The places by the hashes of their formats, open addressed and never more than half full:
+    /// a tree of them took four times the room.
+    std::vector<u32> slots_;
   };
 
   PackedFormat Pack(const StyledFormat& format);

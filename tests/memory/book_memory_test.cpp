@@ -325,7 +325,7 @@ TEST(StyleMemory, StylesKeptApartShareTheFormatOfTheirXf) {
 
 // Formats that differ in their alignment alone, each some 18 bytes of its part, as a part may hold
 // hundreds of thousands of them: whole formats, each with its font, fill and borders, took some
-// 650 bytes to open.
+// 1.1 KB to open.
 class FormatMemory : public testing::Test {
  protected:
   static constexpr int kFormats = 16'500;
@@ -358,9 +358,9 @@ TEST_F(FormatMemory, ACellFormatKeepsItsPartsByTheirPlaces) {
   Package saved;
   const auto savePeak = PeakOf([&] { saved = Save(*book); });
   ASSERT_EQ(AllOf(saved.RecordsOf(kStylesPart), BrtXF).size(), size_t{kFormats + 1});
-  EXPECT_LT(opened / kFormats, 130u);
-  EXPECT_LT(openPeak / kFormats, 300u);
-  EXPECT_LT(savePeak / kFormats, 120u);
+  EXPECT_LT(opened / kFormats, 100u);
+  EXPECT_LT(openPeak / kFormats, 260u);
+  EXPECT_LT(savePeak / kFormats, 110u);
 }
 
 // Styles of a format each, which took some 1.4 KB each to open.
@@ -380,7 +380,7 @@ TEST_F(FormatMemory, StylesOfFormatsOfTheirOwnShareTheirParts) {
   Package saved;
   const auto savePeak = PeakOf([&] { saved = Save(*book); });
   ASSERT_EQ(AllOf(saved.RecordsOf(kStylesPart), BrtStyle).size(), size_t{kFormats + 1});
-  EXPECT_LT(openPeak / kFormats, 560u);
+  EXPECT_LT(openPeak / kFormats, 520u);
   EXPECT_LT(savePeak / kFormats, 180u);
 }
 
