@@ -443,6 +443,14 @@ TEST_F(PropertyMemory, TheBookHoldsAPropertyWithoutRoomToSpare) {
   EXPECT_LT((LiveBytes() - held) / kProperties, 400u);
 }
 
+// Its attributes took some 400 bytes as a list, each in the room of the largest of their types.
+TEST_F(PropertyMemory, APropertyIsHeldInTheRoomOfWhatItHolds) {
+  const auto held = LiveBytes();
+  const auto peak = PeakOf([&] { LoadProperties(); });
+  EXPECT_LT((LiveBytes() - held) / kProperties, 150u);
+  EXPECT_LT(peak / kProperties, 180u);
+}
+
 TEST_F(PropertyMemory, ASaveWritesThemOneAtATime) {
   LoadProperties();
   Package saved;
