@@ -7,8 +7,8 @@
 #include "platform/types.h"
 
 /// Numbers distinct values from 0, in the order in which they are first added. A value stays where
-/// it is for the life of the table.
-template <class T>
+/// it is for the life of the table. Values are the same when neither is `Less` than the other.
+template <class T, class Less = std::less<T>>
 class InternTable {
  public:
   InternTable() = default;
@@ -47,6 +47,6 @@ class InternTable {
   }
 
  private:
-  std::map<T, u32> indexes_;
+  std::map<T, u32, Less> indexes_;
   std::vector<const T*> values_;
 };

@@ -45,15 +45,33 @@ struct BuiltInStyle {
 
 /// A style's format, which the styles that were made from one share: a file may hold hundreds of
 /// thousands of hidden copies of a style, and a whole format is many times the size of its record.
-/// Never empty; a change is made to a copy, which is then given back.
+/// The book keeps the formats of its styles in parts that they share, and makes the whole format
+/// each time it is asked for it. Never empty; a change is made to a copy, which is then given back.
 class SharedCellFormat {
  public:
+  /// What keeps formats by their places.
+  class Store {
+   public:
+    virtual XlsbCellFormat FormatAt(u32 place) const = 0;
+
+   protected:
+    ~Store() = default;
+  };
+
+  /// A format with a member that is read from it.
+  struct WithMember {
+    XlsbCellFormat format;
+    const XlsbCellFormat* operator->() const { return &format; }
+  };
+
   SharedCellFormat() : format_(Default()) {}
   SharedCellFormat(XlsbCellFormat format)  // NOLINT(google-explicit-constructor): a value.
       : format_(std::make_shared<const XlsbCellFormat>(std::move(format))) {}
+  /// The one that `store` keeps in `place`, for as long as `store` lives.
+  SharedCellFormat(const Store& store, u32 place) : store_(&store), place_(place) {}
 
-  const XlsbCellFormat& operator*() const { return *format_; }
-  const XlsbCellFormat* operator->() const { return format_.get(); }
+  XlsbCellFormat operator*() const { return store_ ? store_->FormatAt(place_) : *format_; }
+  WithMember operator->() const { return {**this}; }
 
  private:
   static const std::shared_ptr<const XlsbCellFormat>& Default() {
@@ -62,6 +80,8 @@ class SharedCellFormat {
   }
 
   std::shared_ptr<const XlsbCellFormat> format_;
+  const Store* store_ = nullptr;
+  u32 place_ = 0;
 };
 
 struct CellStyle {
@@ -160,7 +180,8 @@ enum class ColorRole { FillBackground = 2, FillForeground = 3, Text = 8 };
 
 /// A value that is added twice gets one id. There is always a font 0 and a cell format 0, the
 /// book's defaults, and a style 0, "Normal". An id that was not given out throws E_INVALIDARG.
-/// A reference stays valid for the life of the book.
+/// A reference stays valid for the life of the book; a cell format is given as a value, made
+/// from the parts that the book keeps of it.
 class IStyles : public Service<BookService::Styles> {
  public:
   virtual u32 FontCount() const = 0;
@@ -198,7 +219,7 @@ class IStyles : public Service<BookService::Styles> {
   virtual void SetBuiltInNumberFormat(u32 id, WStrView text) = 0;
 
   virtual u32 CellFormatCount() const = 0;
-  virtual const StyledFormat& CellFormat(FormatId id) const = 0;
+  virtual StyledFormat CellFormat(FormatId id) const = 0;
 
   /// Also adds the font and the number format.
   virtual FormatId AddCellFormat(const StyledFormat& format) = 0;

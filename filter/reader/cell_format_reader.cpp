@@ -211,21 +211,27 @@ void KCellFormatReader::BuildCellStyles() {
     if (record.xf < styleXfs_.size()) namer.Note(record.style);
   }
   std::vector<StyleId> order;
-  // Styles that name one XF share its format, by whether Normal's font is taken for granted.
-  std::map<std::pair<u32, bool>, SharedCellFormat> formats;
+  // Styles that name one XF share its format, as the book keeps it, by whether Normal's font is
+  // taken for granted.
+  std::vector<std::optional<SharedCellFormat>> formats(styleXfs_.size());
+  std::map<u32, std::optional<SharedCellFormat>> normalFormats;
+  stylesByXf_.assign(styleXfs_.size(), kNoStyle);
   for (size_t place = 0; place < styles_.Size(); ++place) {
     context_.ThrowIfCancelled();
     auto [xfIndex, style] = styleAt(place);
     if (xfIndex >= styleXfs_.size()) continue;
-    const auto [format, added] = formats.try_emplace({xfIndex, IsNormal(style)});
+    const bool normal = IsNormal(style);
+    auto& format = normal ? normalFormats[xfIndex] : formats[xfIndex];
+    const bool added = !format;
     if (added) {
       XfRecord xf = styleXfs_[xfIndex];
-      if (IsNormal(style)) xf.font = 0;
-      format->second = ConvertXf(xf, XfList::Styles);
+      if (normal) xf.font = 0;
+      format = ConvertXf(xf, XfList::Styles);
     }
     namer.Name(style);
-    style.format = format->second;
+    style.format = *format;
     const StyleId id = host_.AddStyle(style);
+    if (added) format = host_.Style(id).format;
     stylesByXf_[xfIndex] = id;
     order.push_back(id);
     if (IsNormal(style)) normalXf_ = xfIndex;
@@ -236,8 +242,9 @@ void KCellFormatReader::BuildCellStyles() {
 }
 
 std::optional<StyleId> KCellFormatReader::ParentOf(const XfRecord& xf) const {
-  const auto found = stylesByXf_.find(xf.parent == xf_layout::kNoParent ? normalXf_ : xf.parent);
-  return found != stylesByXf_.end() ? std::optional(found->second) : std::nullopt;
+  const u32 parent = xf.parent == xf_layout::kNoParent ? normalXf_ : xf.parent;
+  const StyleId style = parent < stylesByXf_.size() ? stylesByXf_[parent] : kNoStyle;
+  return style != kNoStyle ? std::optional(style) : std::nullopt;
 }
 
 void KCellFormatReader::ConvertCellXfs() {

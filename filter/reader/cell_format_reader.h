@@ -25,6 +25,8 @@ class KCellFormatReader {
  private:
   enum class XfList { None, Styles, Cells };
 
+  static constexpr StyleId kNoStyle = 0xFFFFFFFF;
+
   struct XfRecord {
     u16 parent;
     u16 numberFormat;
@@ -75,7 +77,8 @@ class KCellFormatReader {
   /// the ids that precede some of them, by their places.
   RecordArena styles_;
   std::unordered_map<size_t, GUID> styleIds_;
-  std::unordered_map<u32, StyleId> stylesByXf_;
+  /// By the places of the XFs, kNoStyle where none names it.
+  std::vector<StyleId> stylesByXf_;
   u32 normalXf_ = 0;
 
   /// Of the style that follows.

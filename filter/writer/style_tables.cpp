@@ -69,8 +69,13 @@ void KStyleTables::BuildNumFmts() {
 
 u32 KStyleTables::XfIndexForFormat(FormatId format) {
   const FormatId id = format == kNoFormat ? 0 : format;
-  if (styles_.CellFormat(id).format.quotePrefix) return id;
-  return styles_.CellFormatCount() + quotePrefixFormats_.Add(id);
+  const auto [known, added] = prefixedXfs_.try_emplace(id);
+  if (added) {
+    known->second = styles_.CellFormat(id).format.quotePrefix
+                        ? id
+                        : styles_.CellFormatCount() + quotePrefixFormats_.Add(id);
+  }
+  return known->second;
 }
 
 u32 KStyleTables::FontIndex(const XlsbFont& font) {

@@ -61,6 +61,9 @@ class KStyleTables {
   std::set<u32> keptNumFmtIds_;
   InternTable<XlsbFont> extraFonts_;
   InternTable<FormatId> quotePrefixFormats_;
+  /// The XF of each format that a text cell with a quote prefix wears, since the host makes the
+  /// whole format each time it is asked for it.
+  std::unordered_map<FormatId, u32> prefixedXfs_;
 };
 
 }  // namespace xlsb

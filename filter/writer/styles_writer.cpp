@@ -112,7 +112,8 @@ void KStylesPartWriter::Write() {
 void KStylesPartWriter::Build() {
   // Excel takes these for granted, whatever the file holds in their places. They name the colours
   // that the book's default format names, as a file gives them.
-  const XlsbCellFormat& normal = host_.CellFormat(0).format;
+  const StyledFormat plain = host_.CellFormat(0);
+  const XlsbCellFormat& normal = plain.format;
   FindOrAddBorder(HasNoLine(normal.borders) ? normal.borders : Borders{});
   XlsbFill fill = normal.fill.kind == FillKind::None ? normal.fill : XlsbFill{};
   for (const auto kind : {FillKind::None, FillKind::Gray125}) {
@@ -218,7 +219,7 @@ void KStylesPartWriter::WriteCellStyleXfs() {
 
 void KStylesPartWriter::WriteCellXfs() {
   const auto write = [&](FormatId id, XfUse use) {
-    const StyledFormat& cell = host_.CellFormat(id);
+    const StyledFormat cell = host_.CellFormat(id);
     WriteXf(cell.format, cell.style.value_or(0), use);
   };
   const auto& prefixed = tables_.QuotePrefixFormats();

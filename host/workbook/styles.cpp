@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <type_traits>
 
 #include "host/workbook/book.h"
 #include "host/workbook/theme.h"
@@ -56,9 +58,80 @@ u32 Tinted(u32 color, double tint) {
   return argb::Opaque(channel(red), channel(green), channel(blue));
 }
 
+std::vector<std::optional<XlsbColor::AsRead>> SpellingsOf(const XlsbFont& font) {
+  return {font.color.asRead};
+}
+
+std::vector<std::optional<XlsbColor::AsRead>> SpellingsOf(const XlsbFill& fill) {
+  std::vector spellings = {fill.foreground.asRead, fill.background.asRead};
+  for (const auto& stop : fill.gradient.stops) spellings.push_back(stop.color.asRead);
+  return spellings;
+}
+
+std::vector<std::optional<XlsbColor::AsRead>> SpellingsOf(const Borders& borders) {
+  return {borders.left.color.asRead,          borders.right.color.asRead,
+          borders.top.color.asRead,           borders.bottom.color.asRead,
+          borders.diagonalUp.color.asRead,    borders.diagonalDown.color.asRead,
+          borders.innerVertical.color.asRead, borders.innerHorizontal.color.asRead};
+}
+
+template <class Part>
+bool SpeltBefore(const Part& a, const Part& b) {
+  if (a != b) return a < b;
+  return SpellingsOf(a) < SpellingsOf(b);
+}
+
 }  // namespace
 
+bool Styles::SpelledLess::operator()(const XlsbFont& a, const XlsbFont& b) const {
+  return SpeltBefore(a, b);
+}
+
+bool Styles::SpelledLess::operator()(const XlsbFill& a, const XlsbFill& b) const {
+  return SpeltBefore(a, b);
+}
+
+bool Styles::SpelledLess::operator()(const Borders& a, const Borders& b) const {
+  return SpeltBefore(a, b);
+}
+
+u32& Styles::PackedFormats::SlotOf(const PackedFormat& format) {
+  static_assert(std::has_unique_object_representations_v<PackedFormat>);
+  const PackedFormat same = styles_.SamenessOf(format);
+  const size_t mask = slots_.size() - 1;
+  size_t slot = std::hash<std::string_view>{}(
+                    std::string_view(reinterpret_cast<const char*>(&same), sizeof same)) &
+                mask;
+  while (slots_[slot] != kNoPlace && styles_.SamenessOf(formats_[slots_[slot]]) != same) {
+    slot = (slot + 1) & mask;
+  }
+  return slots_[slot];
+}
+
+void Styles::PackedFormats::Rehash(size_t slots) {
+  slots_.assign(slots, kNoPlace);
+  for (u32 place = 0; place < Size(); ++place) SlotOf(formats_[place]) = place;
+}
+
+u32 Styles::PackedFormats::Add(const PackedFormat& format) {
+  constexpr size_t kFewestSlots = 64;
+  if (2 * (formats_.size() + 1) > slots_.size()) Rehash(std::max(kFewestSlots, 2 * slots_.size()));
+  u32& slot = SlotOf(format);
+  if (slot == kNoPlace) {
+    slot = Size();
+    formats_.push_back(format);
+  }
+  return slot;
+}
+
+void Styles::PackedFormats::Replace(u32 place, const PackedFormat& format) {
+  if (SlotOf(format) != kNoPlace) return;
+  formats_[place] = format;
+  Rehash(slots_.size());
+}
+
 Styles::Styles(const Book& book) : book_(book) {
+  formatRecords_.Add({});
   const CellStyle normal = NormalStyle();
   StyledFormat plain{*normal.format, AddStyle(normal)};
   plain.format.mask = {};
@@ -85,8 +158,8 @@ void Styles::SetDefaultFont(const XlsbFont& font) {
   fonts_.Replace(0, font);
   XlsbCellFormat normal = *styles_.front().format;
   normal.font = font;
-  styles_.front().format = std::move(normal);
-  StyledFormat plain = cellFormats_[0];
+  styles_.front().format = Keep(normal);
+  StyledFormat plain = CellFormat(0);
   plain.format.font = font;
   SetDefaultCellFormat(plain);
 }
@@ -118,9 +191,67 @@ const WStr& Styles::NumberFormat(u32 index) const {
   return numberFormats_[index];
 }
 
-const StyledFormat& Styles::CellFormat(FormatId id) const {
+StyledFormat Styles::CellFormat(FormatId id) const {
   CheckId(id, CellFormatCount());
-  return cellFormats_[id];
+  return Unpack(cellFormats_[id]);
+}
+
+Styles::PackedFormat Styles::SamenessOf(const PackedFormat& packed) const {
+  PackedFormat same = packed;
+  same.font = formatFonts_.SameAs(packed.font);
+  same.fill = formatFills_.SameAs(packed.fill);
+  same.borders = formatBorders_.SameAs(packed.borders);
+  return same;
+}
+
+Styles::PackedFormat Styles::Pack(const StyledFormat& styled) {
+  const XlsbCellFormat& format = styled.format;
+  return {
+      .font = formatFonts_.Add(format.font),
+      .fill = formatFills_.Add(format.fill),
+      .borders = formatBorders_.Add(format.borders),
+      .numberFormat = numberFormats_.Add(format.numberFormat),
+      .record = formatRecords_.Add(format.asRead),
+      .mask = format.mask,
+      .flagsAsRead = format.flagsAsRead.value_or(0),
+      .listedAt = format.listedAt.value_or(0),
+      .style = styled.style.value_or(0),
+      .alignment = format.alignment,
+      .builtInNumberFormat = format.builtInNumberFormat,
+      .locked = format.locked,
+      .hidden = format.hidden,
+      .pivotButton = format.pivotButton,
+      .quotePrefix = format.quotePrefix,
+      .hasFlagsAsRead = format.flagsAsRead.has_value(),
+      .hasListedAt = format.listedAt.has_value(),
+      .hasStyle = styled.style.has_value(),
+  };
+}
+
+StyledFormat Styles::Unpack(const PackedFormat& packed) const {
+  const auto optional = [](bool has, u32 value) {
+    return has ? std::optional(value) : std::nullopt;
+  };
+  return {
+      .format =
+          {
+              .mask = packed.mask,
+              .numberFormat = numberFormats_[packed.numberFormat],
+              .builtInNumberFormat = packed.builtInNumberFormat,
+              .font = formatFonts_[packed.font],
+              .fill = formatFills_[packed.fill],
+              .borders = formatBorders_[packed.borders],
+              .alignment = packed.alignment,
+              .locked = packed.locked,
+              .hidden = packed.hidden,
+              .pivotButton = packed.pivotButton,
+              .quotePrefix = packed.quotePrefix,
+              .flagsAsRead = optional(packed.hasFlagsAsRead, packed.flagsAsRead),
+              .asRead = formatRecords_[packed.record],
+              .listedAt = optional(packed.hasListedAt, packed.listedAt),
+          },
+      .style = optional(packed.hasStyle, packed.style),
+  };
 }
 
 void Styles::AddPartsOf(const XlsbCellFormat& format) {
@@ -135,34 +266,43 @@ void Styles::Admit(const StyledFormat& format) {
 
 FormatId Styles::AddCellFormat(const StyledFormat& format) {
   Admit(format);
-  return cellFormats_.Add(format);
+  return cellFormats_.Add(Pack(format));
 }
 
 void Styles::SetDefaultCellFormat(const StyledFormat& format) {
   Admit(format);
-  cellFormats_.Replace(0, format);
+  cellFormats_.Replace(0, Pack(format));
 }
+
+SharedCellFormat Styles::Keep(const XlsbCellFormat& format) {
+  return {*this, styleFormats_.Add(Pack({format}))};
+}
+
+XlsbCellFormat Styles::FormatAt(u32 place) const { return Unpack(styleFormats_[place]).format; }
 
 const CellStyle& Styles::Style(StyleId id) const {
   CheckId(id, StyleCount());
   return styles_[id];
 }
 
-StyleId Styles::AddStyle(const CellStyle& style) {
-  AddPartsOf(*style.format);
+StyleId Styles::AddStyle(const CellStyle& given) {
+  const XlsbCellFormat format = *given.format;
+  AddPartsOf(format);
+  CellStyle style = given;
+  style.format = Keep(format);
   if (style.hidden) {
-    styles_.push_back(style);
+    styles_.push_back(std::move(style));
     return StyleCount() - 1;
   }
   const StyleKey key = KeyOf(style);
   const size_t hash = HashOf(key);
   for (auto [entry, end] = styleIds_.equal_range(hash); entry != end; ++entry) {
     if (KeyOf(styles_[entry->second]) != key) continue;
-    styles_[entry->second] = style;
+    styles_[entry->second] = std::move(style);
     return entry->second;
   }
   const StyleId id = StyleCount();
-  styles_.push_back(style);
+  styles_.push_back(std::move(style));
   styleIds_.emplace(hash, id);
   return id;
 }

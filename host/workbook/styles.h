@@ -2,7 +2,6 @@
 
 #include <deque>
 #include <map>
-#include <set>
 #include <unordered_map>
 #include <variant>
 
@@ -13,7 +12,7 @@ namespace host {
 
 class Book;
 
-class Styles final : public IStyles {
+class Styles final : public IStyles, private SharedCellFormat::Store {
  public:
   explicit Styles(const Book& book);
 
@@ -37,7 +36,7 @@ class Styles final : public IStyles {
   void SetBuiltInNumberFormat(u32 id, WStrView text) override { builtInNumberFormats_[id] = text; }
 
   u32 CellFormatCount() const override { return cellFormats_.Size(); }
-  const StyledFormat& CellFormat(FormatId id) const override;
+  StyledFormat CellFormat(FormatId id) const override;
   FormatId AddCellFormat(const StyledFormat& format) override;
   void SetDefaultCellFormat(const StyledFormat& format) override;
 
@@ -70,6 +69,92 @@ class Styles final : public IStyles {
   static StyleKey KeyOf(const CellStyle& style);
   static size_t HashOf(const StyleKey& key);
 
+  /// A cell format as the book keeps it: its font, fill, borders, number format and record by
+  /// their places in tables of their own. A file may hold hundreds of thousands of formats that
+  /// differ in little but their alignment, and a whole format is many times the size of its record.
+  struct PackedFormat {
+    u32 font = 0;
+    u32 fill = 0;
+    u32 borders = 0;
+    u32 numberFormat = 0;
+    u32 record = 0;
+    FormatMask mask;
+    u32 flagsAsRead = 0;
+    u32 listedAt = 0;
+    StyleId style = 0;
+    Alignment alignment;
+    bool builtInNumberFormat = false;
+    bool locked = false;
+    bool hidden = false;
+    bool pivotButton = false;
+    bool quotePrefix = false;
+    bool hasFlagsAsRead = false;
+    bool hasListedAt = false;
+    bool hasStyle = false;
+
+    auto operator<=>(const PackedFormat&) const = default;
+  };
+
+  /// Orders parts by their colours also as they were spelt, which colours are compared without.
+  struct SpelledLess {
+    bool operator()(const XlsbFont& a, const XlsbFont& b) const;
+    bool operator()(const XlsbFill& a, const XlsbFill& b) const;
+    bool operator()(const Borders& a, const Borders& b) const;
+  };
+
+  /// The fonts, fills or borders of the cell formats, each as it was spelt, since a save writes
+  /// each with its own bytes; two formats whose parts differ only so are the same format.
+  template <class Part>
+  class FormatParts {
+   public:
+    u32 Add(const Part& part) {
+      const u32 id = spelt_.Add(part);
+      if (id == sameAs_.size()) sameAs_.push_back(same_.Add(part));
+      return id;
+    }
+    const Part& operator[](u32 id) const { return spelt_[id]; }
+    u32 SameAs(u32 id) const { return sameAs_[id]; }
+
+   private:
+    InternTable<Part, SpelledLess> spelt_;
+    InternTable<Part> same_;
+    std::vector<u32> sameAs_;
+  };
+
+  /// Formats, each once, by their places.
+  class PackedFormats {
+   public:
+    explicit PackedFormats(const Styles& styles) : styles_(styles) {}
+    PackedFormats(const PackedFormats&) = delete;
+    PackedFormats& operator=(const PackedFormats&) = delete;
+
+    u32 Size() const { return static_cast<u32>(formats_.size()); }
+    const PackedFormat& operator[](u32 place) const { return formats_[place]; }
+    u32 Add(const PackedFormat& format);
+    /// No change where the table has that format already.
+    void Replace(u32 place, const PackedFormat& format);
+
+   private:
+    static constexpr u32 kNoPlace = 0xFFFFFFFF;
+
+    /// The slot of `format`'s place, or the empty one where it would go.
+    u32& SlotOf(const PackedFormat& format);
+    void Rehash(size_t slots);
+
+    const Styles& styles_;
+    std::deque<PackedFormat> formats_;
+    /// The places by the hashes of their formats, open addressed and never more than half full:
+    /// a tree of them took four times the room.
+    std::vector<u32> slots_;
+  };
+
+  PackedFormat Pack(const StyledFormat& format);
+  StyledFormat Unpack(const PackedFormat& packed) const;
+  /// With the ids of parts that are the same.
+  PackedFormat SamenessOf(const PackedFormat& packed) const;
+  /// A style's format as the book keeps it.
+  SharedCellFormat Keep(const XlsbCellFormat& format);
+  XlsbCellFormat FormatAt(u32 place) const override;
   void AddPartsOf(const XlsbCellFormat& format);
   void Admit(const StyledFormat& format);
   u32 UntintedRgb(const XlsbColor& color, ColorRole role) const;
@@ -81,7 +166,14 @@ class Styles final : public IStyles {
   InternTable<WStr> numberFormats_;
   std::map<WStr, std::optional<u32>, std::less<>> ownNumberFormats_;
   std::map<u32, WStr> builtInNumberFormats_;
-  InternTable<StyledFormat> cellFormats_;
+  PackedFormats cellFormats_{*this};
+  PackedFormats styleFormats_{*this};
+  /// The parts of the cell formats. Apart from the book's fonts, whose font 0 may be replaced.
+  FormatParts<XlsbFont> formatFonts_;
+  FormatParts<XlsbFill> formatFills_;
+  FormatParts<Borders> formatBorders_;
+  /// Of the formats that keep their record, as a differential one does; the first is empty.
+  InternTable<std::vector<u8>> formatRecords_;
   std::vector<XlsbFill> listedFills_;
   DxfListAsRead listedDxfs_;
   DxfListAsRead listedExtendedDxfs_;

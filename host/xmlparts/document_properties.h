@@ -14,7 +14,10 @@ class DocumentProperties final : public IDocumentProperties {
 
  private:
   std::map<PropertyId, PropertyValue> summary_;
-  std::vector<KAttributes> custom_;
+  /// Each custom property's attributes end to end, as their ids, the types of their values and the
+  /// values: a book may hold hundreds of thousands, and a list of attributes took some five times
+  /// the room of what they hold.
+  std::vector<Bytes> custom_;
 };
 
 }  // namespace host

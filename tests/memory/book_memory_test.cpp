@@ -384,6 +384,67 @@ TEST(StyleMemory, StylesKeptApartShareTheFormatOfTheirXf) {
   }
 }
 
+// Formats that differ in their alignment alone, each some 18 bytes of its part, as a part may hold
+// hundreds of thousands of them: whole formats, each with its font, fill and borders, took some
+// 1.1 KB to open.
+class FormatMemory : public testing::Test {
+ protected:
+  static constexpr int kFormats = 16'500;
+
+  static std::vector<XfFields> Distinct(u32 parent) {
+    std::vector<XfFields> xfs;
+    for (int i = 0; i < kFormats; ++i) {
+      const u32 horizontal = i / (181 * 16) % 8;
+      xfs.push_back({.parent = parent,
+                     .rotation = u32(i % 181),
+                     .indent = u32(i / 181 % 16),
+                     .flags = 0x1010 | horizontal});
+    }
+    return xfs;
+  }
+};
+
+TEST_F(FormatMemory, ACellFormatKeepsItsPartsByTheirPlaces) {
+  WorkbookFixture workbook;
+  workbook.styles = CellXfs(Distinct(0));
+  const auto package = MakePackage(workbook);
+  const auto held = LiveBytes();
+  std::unique_ptr<host::Book> book;
+  const auto openPeak = PeakOf([&] { book = Open(package); });
+  const auto& styles = book->Get<IStyles>();
+  // The first is the one of the part's own list.
+  ASSERT_EQ(styles.CellFormatCount(), u32{kFormats});
+  EXPECT_EQ(styles.CellFormat(kFormats - 1).format.alignment.rotation, (kFormats - 1) % 181);
+  const auto opened = LiveBytes() - held;
+  Package saved;
+  const auto savePeak = PeakOf([&] { saved = Save(*book); });
+  ASSERT_EQ(AllOf(saved.RecordsOf(kStylesPart), BrtXF).size(), size_t{kFormats + 1});
+  EXPECT_LT(opened / kFormats, 100u);
+  EXPECT_LT(openPeak / kFormats, 260u);
+  EXPECT_LT(savePeak / kFormats, 110u);
+}
+
+// Styles of a format each, which took some 1.4 KB each to open.
+TEST_F(FormatMemory, StylesOfFormatsOfTheirOwnShareTheirParts) {
+  WorkbookFixture workbook;
+  workbook.styles = StyleXfs(Distinct(0xFFFF));
+  workbook.styles.push_back(Record{BrtBeginStyles}.U32(kFormats));
+  for (int i = 0; i < kFormats; ++i)
+    workbook.styles.push_back(StyleRecord(i + 1, 0, 0, u"s" + IntToText(i), 0xFF));
+  workbook.styles.push_back(Record{BrtEndStyles});
+  const auto package = MakePackage(workbook);
+  std::unique_ptr<host::Book> book;
+  const auto openPeak = PeakOf([&] { book = Open(package); });
+  const auto& styles = book->Get<IStyles>();
+  ASSERT_EQ(styles.StyleCount(), u32{kFormats + 1});
+  EXPECT_EQ(styles.Style(kFormats).format->alignment.rotation, (kFormats - 1) % 181);
+  Package saved;
+  const auto savePeak = PeakOf([&] { saved = Save(*book); });
+  ASSERT_EQ(AllOf(saved.RecordsOf(kStylesPart), BrtStyle).size(), size_t{kFormats + 1});
+  EXPECT_LT(openPeak / kFormats, 520u);
+  EXPECT_LT(savePeak / kFormats, 180u);
+}
+
 // A book may hold hundreds of thousands of custom properties, each some 100 bytes of its part.
 class PropertyMemory : public testing::Test {
  protected:
@@ -441,6 +502,14 @@ TEST_F(PropertyMemory, TheBookHoldsAPropertyWithoutRoomToSpare) {
   LoadProperties();
   // The link that the book adds to one that has none took a list of twice the room.
   EXPECT_LT((LiveBytes() - held) / kProperties, 400u);
+}
+
+// Its attributes took some 400 bytes as a list, each in the room of the largest of their types.
+TEST_F(PropertyMemory, APropertyIsHeldInTheRoomOfWhatItHolds) {
+  const auto held = LiveBytes();
+  const auto peak = PeakOf([&] { LoadProperties(); });
+  EXPECT_LT((LiveBytes() - held) / kProperties, 150u);
+  EXPECT_LT(peak / kProperties, 180u);
 }
 
 TEST_F(PropertyMemory, ASaveWritesThemOneAtATime) {

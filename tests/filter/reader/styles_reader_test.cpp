@@ -24,7 +24,7 @@ class StylesReader : public testing::Test {
     return context_.Styles();
   }
 
-  const XlsbCellFormat& FormatOf(u32 xf) {
+  XlsbCellFormat FormatOf(u32 xf) {
     return styles_.CellFormat(context_.Styles().CellXf(xf).format).format;
   }
 

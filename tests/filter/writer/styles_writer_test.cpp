@@ -261,6 +261,38 @@ TEST(StylesWriter, ColorsKeepTheBytesThatTheFileSpelledThemIn) {
   EXPECT_EQ(Bytes(body.begin() + 12, body.begin() + 16), Hex("07050000"));
 }
 
+// Formats that differ in their indent alone, of fills and borders whose colours differ in the bytes
+// beside a theme colour alone: each keeps the bytes of its own.
+TEST(StylesWriter, FormatsKeepTheirPartsAsTheFileSpeltThem) {
+  const std::string theme = "070432338ea9dbff";
+  const std::string otherBytes = "0704323311223300";
+  const Records fills = {
+      PatternFill(0, "03400000000000ff 03410000ffffffff"),
+      PatternFill(17, "03400000000000ff 03410000ffffffff"),
+      PatternFill(1, theme + theme),
+      PatternFill(1, otherBytes + theme),
+  };
+  const auto border = [](const std::string& color) {
+    return Record{BrtBorder, Hex("00 0100" + color + "0100" + color + "0000" + color + "0000" +
+                                 color + "0000" + color)};
+  };
+  const Records borders = {border(theme), border(otherBytes)};
+  const auto saved =
+      SavedStyles(fills + borders + StyleXfs({kStyleXf}) +
+                  CellXfs({{}, {.fill = 2, .indent = 1}, {.fill = 3, .border = 1, .indent = 2}}) +
+                  Records{StyleRecord(0, kBuiltIn, 0, u"Normal")});
+  EXPECT_EQ(AllOf(saved, BrtFill), fills);
+  // After the border without lines that the default format's is not.
+  const auto savedBorders = AllOf(saved, BrtBorder);
+  ASSERT_EQ(savedBorders.size(), 3u);
+  EXPECT_EQ(savedBorders[1], borders[0]);
+  EXPECT_EQ(savedBorders[2], borders[1]);
+  const auto savedXfs = AllOf(saved, BrtXF);
+  ASSERT_EQ(savedXfs.size(), 4u);
+  EXPECT_EQ(savedXfs[2], XfRecord({.fill = 2, .border = 1, .indent = 1}));
+  EXPECT_EQ(savedXfs[3], XfRecord({.fill = 3, .border = 2, .indent = 2}));
+}
+
 TEST(StylesWriter, BuiltInNumberFormatsKeepTheirIdsUnlessTheFileRedefinesThem) {
   std::vector<XfFields> xfs;
   for (u32 id = 0; id < kBuiltinNumberFormatCount; ++id) xfs.push_back({.numberFormat = id});
