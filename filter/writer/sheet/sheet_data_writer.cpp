@@ -115,8 +115,6 @@ struct KSheetDataWriter::Band {
   i32 first = 0;
   i32 end = 0;
   std::unique_ptr<IRowCursor> rows;
-  /// The thread that wrote the rows, whose cache still holds the memory they were written in.
-  std::thread::id writer;
 
   KXlsbRecordWriter records;
   std::vector<Mark> marks;
@@ -136,45 +134,32 @@ struct KSheetDataWriter::Band {
     heldWritten.clear();
     rowsWithCells = 0;
   }
+
+  /// The rows that another band was written with.
+  void CopyRows(Band& written) {
+    records.WriteRecords(written.records.Records());
+    marks.assign(written.marks.begin(), written.marks.end());
+    held.assign(written.held.begin(), written.held.end());
+    rowsWithCells = written.rowsWithCells;
+  }
 };
 
-/// The memory that a band's rows were written in, kept for the thread that wrote them. A thread
-/// that writes into memory that another one wrote last waits at every line of it for the line to
-/// leave the other core's cache; that took the cells' writing on the job threads to about two and a
-/// half times its cost on one thread.
-class KSheetDataWriter::BandMemory {
+/// Where each thread writes the rows of its bands, which are then copied into the band. The thread
+/// that joins a band reads its records, and writing record after record in memory that another
+/// core has read since costs more than one copy: in the band's own memory, even with each band's
+/// memory going back to the thread that wrote it, the cells cost the job threads about 1.35 times
+/// what they cost one thread; in memory that no other thread reads, as much as on one thread.
+class KSheetDataWriter::ThreadBands {
  public:
-  /// Gives the band memory that this thread wrote before, where there is some.
-  void Lend(Band& band) {
-    band.writer = std::this_thread::get_id();
+  /// The calling thread's, which no other thread reads or writes.
+  Band& Own() {
     std::lock_guard lock(mutex_);
-    auto& kept = kept_[band.writer];
-    if (kept.empty()) return;
-    Swap(band, kept.back());
-    kept.pop_back();
-  }
-
-  /// Of a band that was joined and cleared.
-  void Keep(Band& band) {
-    std::lock_guard lock(mutex_);
-    Swap(band, kept_[band.writer].emplace_back());
+    return own_[std::this_thread::get_id()];
   }
 
  private:
-  struct Memory {
-    KXlsbRecordWriter records;
-    std::vector<Band::Mark> marks;
-    std::vector<StoredCell> held;
-  };
-
-  static void Swap(Band& band, Memory& memory) {
-    std::swap(band.records, memory.records);
-    std::swap(band.marks, memory.marks);
-    std::swap(band.held, memory.held);
-  }
-
   std::mutex mutex_;
-  std::unordered_map<std::thread::id, std::vector<Memory>> kept_;
+  std::unordered_map<std::thread::id, Band> own_;
 };
 
 KSheetDataWriter::KSheetDataWriter(const SheetTarget& target)
@@ -251,7 +236,7 @@ void KSheetDataWriter::WriteSheetData() {
   std::deque<std::unique_ptr<Band>> bands;
   std::vector<std::unique_ptr<Band>> spare;
   std::deque<std::future<void>> running;
-  BandMemory memory;
+  ThreadBands threadBands;
   // Declared after what their jobs refer to, so that they wait for them first.
   KJobThreads jobs;
   KJobThreads tables;
@@ -266,7 +251,8 @@ void KSheetDataWriter::WriteSheetData() {
       band.end = next + std::min(rowsPerBand, end - next);
       band.rows = cells_.RowsFrom(next);
       auto written =
-          jobs.Run([this, &band, &runs, &memory] { WriteBand(band, runs, memory); }).share();
+          jobs.Run([this, &band, &runs, &threadBands] { WriteBand(band, runs, threadBands); })
+              .share();
       running.push_back(tables.Run([this, &band, written] {
         written.get();
         WriteHeldCells(band);
@@ -282,7 +268,6 @@ void KSheetDataWriter::WriteSheetData() {
     joinedBytes += band->records.Records().size();
     joinedRows += static_cast<u64>(band->end - band->first);
     band->Clear();
-    memory.Keep(*band);
     spare.push_back(std::move(band));
     const auto bytesPerRow = std::max<u64>(joinedBytes / joinedRows, 1);
     rowsPerBand = static_cast<i32>(std::clamp<u64>(kBandBytes / bytesPerRow, 1, kMostBandRows));
@@ -295,22 +280,24 @@ void KSheetDataWriter::WriteSheetData() {
 }
 
 void KSheetDataWriter::WriteBand(Band& band, std::span<const LineRun> runs,
-                                 BandMemory& memory) const {
-  memory.Lend(band);
+                                 ThreadBands& threadBands) const {
+  auto& own = threadBands.Own();
+  own.Clear();
   RowsWithCells rows(std::move(band.rows), band.end);
   auto run = std::ranges::lower_bound(runs, band.first, {}, &LineRun::last);
   for (; run != runs.end() && run->first < band.end; ++run) {
-    WriteUnsetRowsBefore(run->first, band, rows);
+    WriteUnsetRowsBefore(run->first, own, rows);
     const auto last = std::min(run->last, band.end - 1);
     for (i32 index = std::max(run->first, band.first); index <= last; ++index) {
       if (index == rows.NextIndex()) {
-        WriteRow(run->info, band, rows);
+        WriteRow(run->info, own, rows);
       } else {
-        WriteRowHeader(band.records, index, run->info, {});
+        WriteRowHeader(own.records, index, run->info, {});
       }
     }
   }
-  WriteUnsetRowsBefore(kRowCount, band, rows);
+  WriteUnsetRowsBefore(kRowCount, own, rows);
+  band.CopyRows(own);
 }
 
 void KSheetDataWriter::WriteUnsetRowsBefore(i32 end, Band& band, RowsWithCells& rows) const {

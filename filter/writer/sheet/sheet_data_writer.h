@@ -24,12 +24,12 @@ class KSheetDataWriter {
  private:
   class RowsWithCells;
   struct Band;
-  class BandMemory;
+  class ThreadBands;
 
   void WriteColInfo(const LineRun& columns);
 
   /// On a job thread.
-  void WriteBand(Band& band, std::span<const LineRun> runs, BandMemory& memory) const;
+  void WriteBand(Band& band, std::span<const LineRun> runs, ThreadBands& threadBands) const;
   void WriteUnsetRowsBefore(i32 end, Band& band, RowsWithCells& rows) const;
   void WriteRow(const LineInfo& row, Band& band, RowsWithCells& rows) const;
   static void WriteRowHeader(KXlsbRecordWriter& out, i32 index, const LineInfo& row,
