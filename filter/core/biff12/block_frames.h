@@ -1,6 +1,9 @@
 // The record that opens each kind of block and the record that closes it.
 #pragma once
 
+#include <algorithm>
+#include <array>
+
 #include "filter/core/biff12/record_group.h"
 
 namespace xlsb {
@@ -313,5 +316,27 @@ inline constexpr RecordRange kBlockFrames[] = {
     {BrtBeginAfCategory, BrtEndAfCategory},
     {BrtBeginAfEntries, BrtEndAfEntries},
 };
+
+namespace block_frames {
+
+inline constexpr size_t kTypeCount = [] {
+  size_t last = 0;
+  for (const auto& frame : kBlockFrames)
+    last = std::max({last, size_t{frame.begin}, size_t{frame.end}});
+  return last + 1;
+}();
+
+inline constexpr auto kIsFrame = [] {
+  std::array<bool, kTypeCount> isFrame{};
+  for (const auto& frame : kBlockFrames) isFrame[frame.begin] = isFrame[frame.end] = true;
+  return isFrame;
+}();
+
+}  // namespace block_frames
+
+/// Whether a record of this type opens or closes a block.
+constexpr bool IsBlockFrame(RecordType type) {
+  return type < block_frames::kTypeCount && block_frames::kIsFrame[type];
+}
 
 }  // namespace xlsb

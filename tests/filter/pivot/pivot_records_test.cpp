@@ -231,6 +231,9 @@ TEST_F(PivotRecordsTest, RowsOfAPartOutOfShapeAreSavedAnew) {
       changed([](Records& r) { r.erase(r.begin()); }),
       changed([&](Records& r) { r.insert(r.begin(), begin); }),
       changed([&](Records& r) { r.push_back(end); }),
+      // A block among the rows opens and does not close, or closes and does not open.
+      changed([](Records& r) { r.insert(r.begin() + 1, Record{BrtFRTBegin}.U32(0x7FFFFFFF)); }),
+      changed([](Records& r) { r.insert(r.end() - 1, Record{BrtACEnd}); }),
   };
   for (size_t i = 0; i < std::size(kCases); ++i) {
     auto package = MakePivotPackage(kSales);
