@@ -154,10 +154,10 @@ TEST(CellReader, TextBeforeTheFirstRunStaysInTheFontOfEachCell) {
 }
 
 // A reader refuses a text whose runs go back, so such a run is damaged and is left out alone.
-TEST(CellReader, ARunThatDoesNotBeginAfterTheOneBeforeItIsLeftOut) {
+TEST(CellReader, ARunThatBeginsBeforeTheOneBeforeItIsLeftOut) {
   const auto package = PackageWithCells(
       {.cells = {RowHeader(0), CellRecord(BrtCellIsst, 0).U32(0)}},
-      {StringItem(u"abcdef", {{2, kBoldFont}, {4, 0}, {4, kBoldFont}, {1, 0}, {5, kBoldFont}})});
+      {StringItem(u"abcdef", {{2, kBoldFont}, {4, 0}, {1, 0}, {3, 0}, {5, kBoldFont}})});
 
   EXPECT_THAT(Opened(package).TextAt(0, 0).runs,
               ElementsAre(TextRun{2, kBoldFont}, TextRun{4, 0}, TextRun{5, kBoldFont}));
