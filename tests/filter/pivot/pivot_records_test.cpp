@@ -319,8 +319,24 @@ TEST_F(PivotRecordsTest, FieldOfDatesAndNumbersHasNoCompactValues) {
 TEST(PivotRecordsPart, CannotBeMultipliedByListingItsCacheOverAndOver) {
   auto package = MakePivotPackage();
   const auto entry = FirstOf(package.RecordsOf(kWorkbookPart), BrtBeginPivotCacheID);
-  AppendToWorkbook(package, Records(100, entry));
+  Records entries;
+  for (u32 id = 1; id <= 100; ++id) {
+    entries.push_back(entry);
+    std::copy_n(Record{}.U32(id).body.begin(), sizeof(u32), entries.back().body.begin());
+  }
+  AppendToWorkbook(package, entries);
   EXPECT_EQ(ResultOf([&] { Open(package); }), kLimitExceeded);
+}
+
+// The same cache listed again, as a file with its list entry repeated has it, is one cache; read
+// twice, it was saved as two, and the save of that as something else again.
+TEST(PivotRecordsPart, ACacheListedTwiceIsOneCache) {
+  auto package = MakePivotPackage();
+  const auto entry = FirstOf(package.RecordsOf(kWorkbookPart), BrtBeginPivotCacheID);
+  AppendToWorkbook(package, Records(100, entry));
+  const auto book = Open(package);
+  EXPECT_EQ(book->Get<IPivotCaches>().All().size(), 1u);
+  EXPECT_EQ(AllOf(Save(*book).RecordsOf(kWorkbookPart), BrtBeginPivotCacheID).size(), 1u);
 }
 
 }  // namespace
