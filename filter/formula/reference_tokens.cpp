@@ -7,11 +7,12 @@
 namespace xlsb {
 namespace {
 
-/// A row past the grid stays there, rather than on another row; only an offset wraps.
+/// A row past the grid stays there, rather than on another row; only an offset wraps. One past
+/// the rows that the model holds is its last.
 CellAddress AddressOf(RgceLoc cell, RelativeParts relativeParts) {
   const bool isOffset =
       relativeParts == RelativeParts::Offsets && col_rel::kRowRelative.In(cell.columnWord);
-  const auto row = isOffset ? cell.row & kLastRow : cell.row;
+  const auto row = isOffset ? cell.row & kLastRow : std::min<u32>(cell.row, INT32_MAX);
   return {static_cast<i32>(row), col_rel::kColumn.In<i32>(cell.columnWord)};
 }
 

@@ -1,5 +1,6 @@
 #include "filter/pivot/cache_lists.h"
 
+#include <set>
 #include <unordered_map>
 
 #include "filter/core/biff12/frt_header.h"
@@ -59,8 +60,11 @@ void KCacheListReader::OnSlicerCacheID(FieldCursor fields) {
 
 void KCacheListReader::ReadCaches(KXlsbImportContext& context, const WorkbookPart& workbook) const {
   std::unordered_map<const OpenXmlPart*, size_t> cachesByRecordsPart;
+  std::set<std::pair<u32, const OpenXmlPart*>> read;
   for (const auto& entry : pivotCaches_) {
     if (auto* part = workbook.GetPivotCacheDefPart(entry.relationshipId)) {
+      // A cache listed again is the same cache; read twice, it would be saved as two.
+      if (!read.emplace(entry.cacheId, part).second) continue;
       const auto* records = part->FindPart(PartKind::PivotCacheRecords);
       if (records && ++cachesByRecordsPart[records] > kMaxCachesOfRecordsPart)
         Throw(kLimitExceeded);

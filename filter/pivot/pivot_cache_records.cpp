@@ -1,6 +1,7 @@
 #include "filter/pivot/pivot_cache_records.h"
 
-#include "filter/core/biff12/record_sizes.h"
+#include "filter/core/biff12/block_frames.h"
+#include "filter/core/biff12/kept_block_shape.h"
 #include "filter/core/progress_callback.h"
 #include "filter/core/threaded_request.h"
 #include "filter/pivot/pivot_records_reader.h"
@@ -41,7 +42,8 @@ void LoadWithProgress(IStream& stream, IPivotCacheRecordSink& sink, IKFilterEven
 }
 
 /// Whether the part can be given back as it is: a begin record that counts its rows, the rows,
-/// and the end record last, each record of a fixed size with that size. A reader that finds the
+/// and the end record last, each record of a fixed size with that size and each block inside
+/// closed where it opens. A reader that finds the
 /// rows may still find them in a part that is not so, and the host would save it as it is. The
 /// host cannot tell a part that is cut short either, so that fails.
 bool IsLaidOut(IStream& stream) {
@@ -51,15 +53,15 @@ bool IsLaidOut(IStream& stream) {
   bool laidOut = records.Type() == BrtBeginPivotCacheRecords;
   const auto stated = records.Fields().U32();
   size_t rows = 0;
+  KBlockShape shape(kBlockFrames);
+  shape.Follow(records.Type(), records.Data().size());
   do {
-    const auto fixedSize = FixedSizeOf(records.Type());
-    laidOut &= !fixedSize || records.Data().size() == *fixedSize;
     if (!records.Next()) Throw(kDamagedPart);
     const auto type = records.Type();
+    shape.Follow(type, records.Data().size());
     rows += type == BrtPCRRecord || type == BrtPCRRecordDt;
-    laidOut &= type != BrtBeginPivotCacheRecords;
   } while (records.Type() != BrtEndPivotCacheRecords);
-  laidOut &= records.Data().empty() && rows == stated && !records.PeekType();
+  laidOut &= shape.IsWellFormed() && rows == stated && !records.PeekType();
   ThrowIfFailed(stream.Seek(0));
   return laidOut;
 }

@@ -19,7 +19,14 @@ XlsbRichStr ReadRichStr(FieldCursor& fields, const KImportedStyles& styles) {
   if (count > rich_string::kMaxRuns) return string;
   for (; count > 0 && fields.Left() >= rich_string::kRunSize; --count) {
     const auto start = fields.U16();
-    string.runs.push_back({start, styles.Font(fields.U16())});
+    const auto font = styles.Font(fields.U16());
+    // A run that begins where the one before it does leaves that one nothing. One that begins
+    // before it is damaged, and a reader refuses the text that keeps it.
+    if (!string.runs.empty() && start <= string.runs.back().start) {
+      if (start == string.runs.back().start) string.runs.back().font = font;
+      continue;
+    }
+    string.runs.push_back({start, font});
   }
   return string;
 }

@@ -25,7 +25,8 @@ struct XlsbRichStr {
   u8 flags = 0;
 };
 
-/// A text too long for a cell is cut and has no runs. Phonetic text is not read.
+/// A text too long for a cell is cut and has no runs; a run that begins before the one before it
+/// is left out, and one that begins with it takes its place. Phonetic text is not read.
 XlsbRichStr ReadRichStr(FieldCursor& fields, const KImportedStyles& styles);
 
 /// A run without a font gets the fallback font. With `leadingFont`, the text before the first run

@@ -1,5 +1,7 @@
 #include "fuzz/support/part_mutator.h"
 
+#include <filesystem>
+#include <list>
 #include <sstream>
 
 #include "fuzz/support/record_mutations.h"
@@ -13,6 +15,7 @@ namespace {
 constexpr size_t kMostChanges = 4;
 constexpr size_t kChangesPerBrokenFrame = 20;
 constexpr size_t kChangesPerBrokenText = 10;
+constexpr size_t kChangesPerSharedPart = 10;
 
 // What a tree cannot hold, and a parser lets pass: bytes that are no UTF-8, a '<' in a value,
 // references to characters that XML has not and to entities that nothing declares, and, put at the
@@ -32,6 +35,52 @@ void BreakText(Bytes& part, Dice& dice) {
   const auto broken = AsBytes(dice.OneOf(kBrokenText));
   const auto at = values.empty() ? dice.Below(part.size() + 1) : dice.OneOf(values);
   part.insert(part.begin() + static_cast<std::ptrdiff_t>(at), broken.begin(), broken.end());
+}
+
+/// The part that a relationship leads to, named from the package's root.
+std::string TargetName(std::string_view relationshipsName, std::string_view target) {
+  if (target.starts_with('/')) return std::string(target.substr(1));
+  // The relationships of "xl/worksheets/sheet1.bin" are "xl/worksheets/_rels/sheet1.bin.rels".
+  const auto folder = std::filesystem::path(relationshipsName).parent_path().parent_path();
+  return (folder / target).lexically_normal().generic_string();
+}
+
+/// Leads a relationship to the part that a relationship of its type from another part leads to,
+/// so that two parts share one, as two sheets may share a drawing. False when none can.
+bool SharePart(test::ZipEntries& entries, Dice& dice) {
+  struct Lead {
+    test::ZipEntries::pointer relationships;
+    pugi::xml_node relationship;
+  };
+  std::list<pugi::xml_document> documents;
+  std::vector<Lead> leads;
+  for (auto& entry : entries) {
+    if (!entry.first.ends_with(".rels")) continue;
+    auto& document = documents.emplace_back();
+    if (!document.load_buffer(entry.second.data(), entry.second.size())) continue;
+    for (const auto relationship : document.document_element().children()) {
+      if (!relationship.attribute("TargetMode")) leads.push_back({&entry, relationship});
+    }
+  }
+  if (leads.empty()) return false;
+  const auto& from = dice.OneOf(leads);
+  const std::string_view type = from.relationship.attribute("Type").value();
+  std::vector<const Lead*> others;
+  for (const auto& lead : leads) {
+    if (lead.relationships != from.relationships &&
+        type == lead.relationship.attribute("Type").value()) {
+      others.push_back(&lead);
+    }
+  }
+  if (others.empty()) return false;
+  const auto& to = *dice.OneOf(others);
+  const auto name =
+      TargetName(to.relationships->first, to.relationship.attribute("Target").value());
+  from.relationship.attribute("Target").set_value(("/" + name).c_str());
+  std::ostringstream out;
+  from.relationship.root().print(out, "", pugi::format_raw);
+  from.relationships->second = test::BytesOf(out.str());
+  return true;
 }
 
 /// A part taken apart as XML, or else as records. It may be neither.
@@ -100,6 +149,9 @@ void MutatePart(Bytes& part, Dice& dice) {
 
 Bytes MutatePackage(ByteView zip, PartWeight weight, Dice dice) {
   auto entries = EntriesOf(zip);
+  if (dice.OneIn(kChangesPerSharedPart) && SharePart(entries, dice)) {
+    return test::Zip(entries, test::Packing::Stored);
+  }
   auto* part = PickPart(entries, weight, dice);
   if (!part) return {};
   for (auto changes = 1 + dice.Below(kMostChanges); changes > 0; --changes) {

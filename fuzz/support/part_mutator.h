@@ -11,7 +11,8 @@ using PartWeight = size_t (*)(std::string_view name);
 /// Changes some bytes of a part, mostly without breaking its records or its XML.
 void MutatePart(Bytes& part, Dice& dice);
 
-/// The package with a few changes to one of its parts.
+/// The package with a few changes to one of its parts, or with a relationship led to a part that
+/// another part's relationship of the same type leads to.
 Bytes MutatePackage(ByteView zip, PartWeight weight, Dice dice);
 
 /// The package with some records or an element of a similar part of the donor.

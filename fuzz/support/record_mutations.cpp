@@ -19,6 +19,10 @@ constexpr u32 kEdgeIntegers[] = {0,          1,          2,          3,         
                                  0x7FFF,     0xFFFF,     0x10000,    0xFFFFF,   0x100000,
                                  0x7FFFFFFF, 0x80000000, 0xFFFFFFFE, 0xFFFFFFFF};
 
+// Future-record blocks of other programs, of the one that names no product, and of the host's
+// suite.
+constexpr u32 kProductVersions[] = {0x7FFFFFFF, 0x0001000C, 0x00001100, 0x01FF500F};
+
 using Real = std::numeric_limits<double>;
 constexpr double kEdgeReals[] = {Real::quiet_NaN(),
                                  Real::infinity(),
@@ -67,6 +71,14 @@ void MutateBody(Bytes& body, Dice& dice) {
   });
 }
 
+/// A future-record block around records that the filter may read, or only around a block's begin or
+/// its end.
+void WrapInFutureBlock(Records& records, size_t place, Dice& dice) {
+  const auto run = RunFrom(records, place, dice);
+  Insert(records, place + run.size(), {Record{xlsb::BrtFRTEnd}});
+  Insert(records, place, {Record{xlsb::BrtFRTBegin}.U32(dice.OneOf(kProductVersions))});
+}
+
 void MutateOrder(Records& records, size_t place, Dice& dice) {
   const auto run = RunFrom(records, place, dice);
   const auto remove = [&] {
@@ -95,6 +107,7 @@ void MutateRecords(Records& records, Dice& dice) {
       [&] {
         Insert(records, place, {Record{u16(dice.Below(kRecordTypeCount)), record.body}});
       },
+      [&] { WrapInFutureBlock(records, place, dice); },
   });
 }
 

@@ -1,7 +1,8 @@
 #include "filter/core/biff12/foreign_block_reader.h"
 
+#include "filter/core/biff12/block_frames.h"
 #include "filter/core/biff12/future_records.h"
-#include "filter/core/biff12/record_sizes.h"
+#include "filter/core/biff12/kept_block_shape.h"
 
 namespace xlsb {
 
@@ -23,14 +24,8 @@ void KForeignBlockReader::FollowInBlock(const KXlsbRecordReader& records, bool h
     case BrtFRTEnd:
       if (--current_->depth == 0) return EndBlock();
       break;
-    case BrtACBegin: ++current_->alternatives; break;
-    case BrtACEnd:
-      if (current_->alternatives == 0) {
-        current_->damaged = true;
-      } else {
-        --current_->alternatives;
-      }
-      break;
+    case BrtACBegin:
+    case BrtACEnd: break;
     default:
       // What a reader takes is written again from the model, in a block of our own; a copy
       // without it would no longer be the block that its program wrote.
@@ -38,9 +33,6 @@ void KForeignBlockReader::FollowInBlock(const KXlsbRecordReader& records, bool h
       if (handled) return;
   }
   const auto body = records.Data();
-  // Whatever reads the saved part next takes such a record for what its type says it is.
-  const auto fixedSize = FixedSizeOf(type);
-  current_->damaged |= fixedSize && body.size() != *fixedSize;
   current_->cut |= keptRecords_ == kMostKeptRecords;
   if (current_->cut) return;
   current_->block.records.push_back({.type = type, .body = Bytes(body.begin(), body.end())});
@@ -50,8 +42,10 @@ void KForeignBlockReader::FollowInBlock(const KXlsbRecordReader& records, bool h
 void KForeignBlockReader::EndBlock() {
   auto capture = std::move(*current_);
   current_.reset();
-  if (capture.cut || capture.read || capture.damaged || capture.alternatives > 0 ||
-      capture.block.records.empty()) {
+  // Whatever reads the saved part next follows the blocks that the copy opens and closes, and
+  // takes each record for what its type says it is.
+  if (capture.cut || capture.read || capture.block.records.empty() ||
+      !IsWellFormedBlock(capture.block.records, kBlockFrames)) {
     return;
   }
   blocks_.push_back(std::move(capture.block));

@@ -20,8 +20,8 @@ class KForeignBlockReader {
   }
 
   /// At the end of the part: the blocks seen, but for those that hold a record that a reader took,
-  /// a record of a fixed size that has another, or an unbalanced block; a last one without its
-  /// end record is included.
+  /// a record of a fixed size that has another, or a block that they open and do not close, or
+  /// close and do not open; a last one without its end record is included.
   std::vector<ForeignBlock> Finish();
 
  private:
@@ -32,11 +32,9 @@ class KForeignBlockReader {
   struct Capture {
     ForeignBlock block;
     size_t depth = 1;
-    size_t alternatives = 0;
     /// A copy is whole or is not made: these leave it out.
     bool cut = false;
     bool read = false;
-    bool damaged = false;
   };
 
   // Each kept record costs more than its bytes, so a part of many tiny ones keeps only whole

@@ -1,27 +1,31 @@
 #include "filter/core/biff12/kept_block_shape.h"
 
-#include <vector>
-
+#include "filter/core/biff12/block_frames.h"
 #include "filter/core/biff12/record_sizes.h"
 
 namespace xlsb {
 
-bool IsWellFormedBlock(std::span<const KeptRecord> records, std::span<const RecordRange> blocks) {
-  std::vector<RecordType> open;
-  for (const auto& record : records) {
-    const auto type = static_cast<RecordType>(record.type);
-    const auto size = FixedSizeOf(type);
-    if (size && record.body.size() != *size) return false;
-    for (const auto& block : blocks) {
-      if (type == block.begin) {
-        open.push_back(block.end);
-      } else if (type == block.end) {
-        if (open.empty() || open.back() != type) return false;
-        open.pop_back();
-      }
+void KBlockShape::Follow(RecordType type, size_t size) {
+  const auto fixedSize = FixedSizeOf(type);
+  wellFormed_ &= !fixedSize || size == *fixedSize;
+  // Most records frame nothing, and a part may have millions of them.
+  if (!IsBlockFrame(type)) return;
+  for (const auto& block : blocks_) {
+    if (type == block.begin) {
+      open_.push_back(block.end);
+    } else if (type == block.end) {
+      wellFormed_ &= !open_.empty() && open_.back() == type;
+      if (!open_.empty()) open_.pop_back();
     }
   }
-  return open.empty();
+}
+
+bool IsWellFormedBlock(std::span<const KeptRecord> records, std::span<const RecordRange> blocks) {
+  KBlockShape shape(blocks);
+  for (const auto& record : records) {
+    shape.Follow(static_cast<RecordType>(record.type), record.body.size());
+  }
+  return shape.IsWellFormed();
 }
 
 }  // namespace xlsb

@@ -198,6 +198,9 @@ TEST_F(FormulaRoundTrip, RewritesWhatHasNoMeaningOfItsOwn) {
         "1e0100  19 20 0000  1e0200  03"},
        "19 20 0000  1e0100  1e0200  03"},
       {{"a reversed area", "25 05000000 01000000 03c0 01c0"}, "25 01000000 05000000 01c0 03c0"},
+      // Not wrapped onto the grid as an offset would be, nor taken for a row before the first.
+      {{"a row past the grid beyond what a row holds", "25 07000000 11feffff 59c0 ffc0"},
+       "25 07000000 ffffff7f 59c0 ffc0"},
       {{"a sheet that is not there", "5a 0700 01000000 0100"}, "5c 0300 000000000000"},
       {{"a table that is not there", "18 19 0100 0000 08000000 0000 0000"}, "1c 17"},
       {{"a deleted table of another book", "18 19 0400 0030 ffffffff 0000 0000"}, "1c 17"},

@@ -231,6 +231,9 @@ TEST_F(PivotRecordsTest, RowsOfAPartOutOfShapeAreSavedAnew) {
       changed([](Records& r) { r.erase(r.begin()); }),
       changed([&](Records& r) { r.insert(r.begin(), begin); }),
       changed([&](Records& r) { r.push_back(end); }),
+      // A block among the rows opens and does not close, or closes and does not open.
+      changed([](Records& r) { r.insert(r.begin() + 1, Record{BrtFRTBegin}.U32(0x7FFFFFFF)); }),
+      changed([](Records& r) { r.insert(r.end() - 1, Record{BrtACEnd}); }),
   };
   for (size_t i = 0; i < std::size(kCases); ++i) {
     auto package = MakePivotPackage(kSales);
@@ -316,8 +319,24 @@ TEST_F(PivotRecordsTest, FieldOfDatesAndNumbersHasNoCompactValues) {
 TEST(PivotRecordsPart, CannotBeMultipliedByListingItsCacheOverAndOver) {
   auto package = MakePivotPackage();
   const auto entry = FirstOf(package.RecordsOf(kWorkbookPart), BrtBeginPivotCacheID);
-  AppendToWorkbook(package, Records(100, entry));
+  Records entries;
+  for (u32 id = 1; id <= 100; ++id) {
+    entries.push_back(entry);
+    std::copy_n(Record{}.U32(id).body.begin(), sizeof(u32), entries.back().body.begin());
+  }
+  AppendToWorkbook(package, entries);
   EXPECT_EQ(ResultOf([&] { Open(package); }), kLimitExceeded);
+}
+
+// The same cache listed again, as a file with its list entry repeated has it, is one cache; read
+// twice, it was saved as two, and the save of that as something else again.
+TEST(PivotRecordsPart, ACacheListedTwiceIsOneCache) {
+  auto package = MakePivotPackage();
+  const auto entry = FirstOf(package.RecordsOf(kWorkbookPart), BrtBeginPivotCacheID);
+  AppendToWorkbook(package, Records(100, entry));
+  const auto book = Open(package);
+  EXPECT_EQ(book->Get<IPivotCaches>().All().size(), 1u);
+  EXPECT_EQ(AllOf(Save(*book).RecordsOf(kWorkbookPart), BrtBeginPivotCacheID).size(), 1u);
 }
 
 }  // namespace

@@ -364,8 +364,9 @@ TEST(BookExtras, ABlockThatHoldsWhatTheFilterReadsIsNotCopied) {
 }
 
 // Whatever reads the saved part next takes the records of such a block for what their types say:
-// blocks of alternate content and blocks inside blocks must close where they open, and a record of
-// a type that always has one size must have it.
+// blocks of alternate content, blocks inside blocks and any other block must close where they
+// open, and a record of a type that always has one size must have it. A block that holds only the
+// begin or the end of one of the book's own would, copied, close the wrong block of the saved part.
 TEST(BookExtras, AnUnbalancedOrDamagedBlockIsNotCopied) {
   const Record begin{BrtFRTBegin, Hex("0c000100")};
   const Record ac{BrtACBegin, Hex("0100 020e0080")};
@@ -379,6 +380,10 @@ TEST(BookExtras, AnUnbalancedOrDamagedBlockIsNotCopied) {
       {{begin, {16}, begin, {16}}, false},
       {{begin, Record{BrtCellRk}.Zeros(12), {BrtFRTEnd}}, true},
       {{begin, {BrtCellRk}, {BrtFRTEnd}}, false},
+      {{begin, {BrtBeginCFRule}, {BrtEndCFRule}, {BrtFRTEnd}}, true},
+      {{begin, {BrtBeginCFRule}, {BrtFRTEnd}}, false},
+      {{begin, {BrtBeginBookViews}, {BrtFRTEnd}}, false},
+      {{begin, {BrtEndCalcFeatures}, {BrtFRTEnd}}, false},
   };
   for (const auto& [records, kept] : cases) {
     EXPECT_EQ(OpenWith(records)->Get<IBookSettings>().Extras().foreignBlocks.size(), kept ? 1u : 0u)

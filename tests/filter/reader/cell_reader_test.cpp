@@ -153,6 +153,18 @@ TEST(CellReader, TextBeforeTheFirstRunStaysInTheFontOfEachCell) {
               ElementsAre(Record{BrtBeginSst}.U32(2).U32(1), items[1], Record{BrtEndSst}));
 }
 
+// A reader refuses a text whose runs go back, so such a run is damaged and is left out alone.
+TEST(CellReader, ARunThatBeginsBeforeTheOneBeforeItIsLeftOut) {
+  const auto package = PackageWithCells(
+      {.cells = {RowHeader(0), CellRecord(BrtCellIsst, 0).U32(0)}},
+      {StringItem(u"abcdef", {{2, kBoldFont}, {4, 0}, {1, 0}, {3, 0}, {5, kBoldFont}})});
+
+  EXPECT_THAT(Opened(package).TextAt(0, 0).runs,
+              ElementsAre(TextRun{2, kBoldFont}, TextRun{4, 0}, TextRun{5, kBoldFont}));
+  EXPECT_EQ(Resave(package).RecordsOf(kSharedStringsPart)[1],
+            StringItem(u"abcdef", {{2, kBoldFont}, {4, 0}, {5, kBoldFont}}));
+}
+
 TEST(CellReader, ASharedTextKeepsTheCharactersAfterAZero) {
   using namespace std::string_view_literals;
   constexpr auto kText = u"http:\0//tika\U0001F600"sv;
