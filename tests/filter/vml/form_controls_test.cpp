@@ -261,6 +261,28 @@ TEST(FormControls, ACaptionKeepsTheRunsOfItsFileWithTheirLineBreaksAndWithoutAnA
   EXPECT_EQ(vml("string(//font[2]/@face)"), "Arial");
 }
 
+TEST(FormControls, ACaptionStatesAColourWhereItsFileDid) {
+  const struct {
+    std::string attribute;
+    ColorKind kind;
+    std::string saved;
+  } kCases[] = {{"", ColorKind::None, ""},
+                {"color='auto'", ColorKind::Automatic, "auto"},
+                {"color='windowText'", ColorKind::Automatic, "windowText"},
+                {"color='#FF8000'", ColorKind::Rgb, "#FF8000"}};
+  for (const auto& [attribute, kind, saved] : kCases) {
+    SCOPED_TRACE(attribute);
+    const auto package = PackageWithVml(
+        VmlShape(1025, "Button", "",
+                 "<v:textbox><div><font size='220' " + attribute + ">Go</font></div></v:textbox>"));
+    const auto book = Open(package);
+    EXPECT_EQ(ShapesOf(*book)[0]->textFrame->font.color.kind, kind);
+    const SavedVml vml(Save(*book));
+    EXPECT_EQ(vml("count(//font/@color)"), saved.empty() ? "0" : "1");
+    EXPECT_EQ(vml("string(//font/@color)"), saved);
+  }
+}
+
 TEST(FormControls, EachParagraphOfACaptionKeepsItsOwnAlignment) {
   const auto package = PackageWithVml(VmlShape(
       1025, "Button", "<x:TextHAlign>Center</x:TextHAlign>",
