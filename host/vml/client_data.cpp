@@ -123,7 +123,7 @@ void VisitControl(Control& control, u32 type, Fields& fields) {
   }
   if (type & (kLists | kPicture)) fields.Text("x:FmlaRange", control.fmlaRange);
   if (type & kLists) {
-    fields.Number("x:Sel", control.sel);
+    fields.Number("x:Sel", control.sel, kLeftOut.sel);
     fields.Flag("x:NoThreeD2", control.noThreeD);
     fields.Word("x:SelType", control.seltype, kSelectionTypes);
     fields.Text("x:MultiSel", control.multiSel);
@@ -132,7 +132,7 @@ void VisitControl(Control& control, u32 type, Fields& fields) {
   }
   if (type & kDrop) {
     fields.Word("x:DropStyle", control.dropStyle, kDropStyles);
-    fields.Number("x:DropLines", control.dropLines);
+    fields.Number("x:DropLines", control.dropLines, kLeftOut.dropLines);
   }
 }
 
@@ -210,13 +210,15 @@ struct FieldReader {
     }
   }
 
-  /// A word that a save would spell otherwise stays in the element, as for a flag.
+  /// A word that a save would spell otherwise, or leave out, stays in the element, as for a flag.
   void Word(const char* name, auto& value, const auto& words) const {
     const auto child = element.child(name);
     const auto text = FromUtf8(child.text().get());
     const auto word = Trimmed(text);
     if (const auto meant = Meaning(words, word)) value = *meant;
-    if (child && words.Backward(value) == word) pugi::xml_node(element).remove_child(child);
+    if (child && words.Backward(value) == word && value != words.rows[0].second) {
+      pugi::xml_node(element).remove_child(child);
+    }
   }
 
   void Anchor(const char* name, std::optional<vml::KVmlObjAnchor>& value) const {
@@ -273,12 +275,14 @@ class FieldWriter {
     for (const auto& value : values) Add(name, value);
   }
 
-  /// A word with no meaning reads as the first, and stays while the value is still that one.
+  /// A word with no meaning reads as the first, and stays while the value is still that one. The
+  /// first goes without saying.
   void Word(const char* name, const auto& value, const auto& words) {
+    const auto& unsaid = words.rows[0].second;
     const auto says = [&](WStrView text) {
-      return Meaning(words, Trimmed(text)).value_or(words.rows[0].second) == value;
+      return Meaning(words, Trimmed(text)).value_or(unsaid) == value;
     };
-    if (KeepSpelt(name, says)) return;
+    if (KeepSpelt(name, says) || value == unsaid) return;
     Text(name, words.Backward(value).value_or(u""));
   }
 

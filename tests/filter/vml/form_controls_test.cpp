@@ -120,7 +120,7 @@ TEST(FormControls, APartOfAControlsOwnPropertiesIsKeptWhileTheControlIsUnchanged
               testing::UnorderedElementsAre(check, EndsWith(R"(page="1" val="3"/>)")));
 }
 
-TEST(FormControls, ANumberLeftOutIsWhatAReaderTakesAndStaysLeftOut) {
+TEST(FormControls, ASettingLeftOutIsWhatAReaderTakesAndStaysLeftOut) {
   const auto book = Open(PackageWithControl("Spin", "Val=3"));
   auto& scroll = ShapesOf(*book)[0]->formControl->scroll;
   EXPECT_EQ(scroll, (ScrollSettings{.value = 3, .maximum = 100, .page = 10}));
@@ -128,6 +128,11 @@ TEST(FormControls, ANumberLeftOutIsWhatAReaderTakesAndStaysLeftOut) {
 
   scroll.maximum = 0;
   EXPECT_EQ(SavedVml(Save(*book)).ClientData(1), kSavedAnchor + " Val=3 Max=0");
+
+  // Nor does a list gain the numbers and words of its own.
+  const auto list = Open(PackageWithControl("Drop", ""));
+  EXPECT_EQ(ShapesOf(*list)[0]->formControl->list.dropLines, 8);
+  EXPECT_EQ(SavedVml(Save(*list)).ClientData(1), kSavedAnchor);
 }
 
 TEST(FormControls, AStateWithoutANameGivesWayToOneThatTheHostSets) {
