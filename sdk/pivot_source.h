@@ -15,6 +15,10 @@ struct PivotWorksheetSource {
 
   /// Of the other workbook, when the address names one.
   LinkAnchor anchor{};
+
+  /// Of a reference from a file; their other bits are saved as they were.
+  std::optional<u16> flagsAsRead{};
+  std::optional<u8> stringFlagsAsRead{};
 };
 
 struct PivotConnectionSource {

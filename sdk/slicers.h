@@ -89,6 +89,9 @@ struct Slicer {
 
   /// Empty for none.
   WStr styleName;
+
+  /// Of a slicer from a file; its other bits are saved as they were.
+  std::optional<u8> flagsAsRead{};
 };
 
 class ISlicers : public Service<SheetService::Slicers> {

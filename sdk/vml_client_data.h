@@ -53,12 +53,13 @@ struct KVmlControlData {
   i32 sel = 0;
   WStr multiSel;
 
+  /// As a reader takes them when the file leaves them out.
   i32 dropLines = 8;
   i32 val = 0;
   i32 min = 0;
-  i32 max = 0;
+  i32 max = 100;
   i32 inc = 1;
-  i32 page = 0;
+  i32 page = 10;
   i32 dx = 80;
   i32 accelerator = 0;
   i32 vtEdit = 0;

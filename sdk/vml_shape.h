@@ -85,7 +85,9 @@ struct KVmlTextRunPr {
   bool subScript = false;
   bool supScript = false;
   RunUnderline underline = RunUnderline::None;
-  KVmlColor color;
+
+  /// Empty when it is not stated.
+  std::optional<KVmlColor> color;
 
   friend bool operator==(const KVmlTextRunPr&, const KVmlTextRunPr&) = default;
 };

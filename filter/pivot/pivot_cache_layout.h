@@ -111,8 +111,11 @@ enum class Type : u32 { Worksheet = 0, Connection = 1, Consolidation = 2, Scenar
 inline constexpr Flag kAutomaticPage{0};
 
 inline constexpr Flag kIsName{0};
+inline constexpr u32 kOwnedReferenceFlags = kIsName.Mask();
+
 inline constexpr Flag kHasRelationshipId{0};
 inline constexpr Flag kHasSheet{1};
+inline constexpr u32 kOwnedStringFlags = kHasRelationshipId.Mask() | kHasSheet.Mask();
 
 }  // namespace cache_source
 

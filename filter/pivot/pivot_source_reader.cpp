@@ -36,7 +36,8 @@ class KPivotSourceReader {
   }
 
   PivotWorksheetSource ReadReference(FieldCursor fields) const {
-    const bool isName = kIsName.In(fields.U16());
+    const auto flags = fields.U16();
+    const bool isName = kIsName.In(flags);
     const auto strings = fields.U8();
     auto sheetName = kHasSheet.In(strings) ? fields.ReadXLWideString() : WStr();
     const auto id = kHasRelationshipId.In(strings) ? fields.ReadXLWideString() : WStr();
@@ -46,7 +47,7 @@ class KPivotSourceReader {
     if (!sheetName.empty()) sheetName = context_.ValidateSheetName(sheetName);
     const auto* relationship = part_.FindRelationship(id);
     const auto book = relationship ? context_.ResolveBookPath(*relationship) : BookLocation();
-    return {BuildCacheSourceAddress(book.path, sheetName, target), book.anchor};
+    return {BuildCacheSourceAddress(book.path, sheetName, target), book.anchor, flags, strings};
   }
 
   /// Reads the entries of the list that the current record begins, and keeps as many as it counts.

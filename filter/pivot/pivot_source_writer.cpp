@@ -74,8 +74,9 @@ class KPivotSourceWriter {
     const auto reference = SplitPivotSourceAddress(source.address);
     const bool hasSheet = !reference.sheetName.empty();
     const bool external = !reference.bookPath.empty();
-    out_.U16(kIsName.If(!reference.range))
-        .U8(kHasSheet.If(hasSheet) | kHasRelationshipId.If(external));
+    out_.U16(KeepUnowned(source.flagsAsRead, kOwnedReferenceFlags, kIsName.If(!reference.range)))
+        .U8(KeepUnowned(source.stringFlagsAsRead, kOwnedStringFlags,
+                        kHasSheet.If(hasSheet) | kHasRelationshipId.If(external)));
     if (hasSheet) out_.WriteXLWideString(reference.sheetName);
     if (external) {
       out_.WriteXLWideString(AddExternalLinkPathRelationship(

@@ -95,7 +95,7 @@ using Field = PivotFieldInfo;
 inline constexpr size_t kSize = 20;
 
 // The first word
-inline constexpr BitField kAxes{0, 8};
+inline constexpr BitField kAxes{0, 4};
 inline constexpr BitField kSubtotals{8, 12};
 inline constexpr Flag kCompact{28};
 inline constexpr Flag kHasName{29};

@@ -50,6 +50,7 @@ inline constexpr FlagMember<Slicer> kFlags[] = {
     {Flag{0}, &Slicer::showCaption},
     {Flag{3}, &Slicer::lockedPosition},
 };
+inline constexpr u32 kOwned = MaskOf(kFlags) | kHasCaption.Mask() | kHasStyle.Mask();
 
 }  // namespace slicer_view
 

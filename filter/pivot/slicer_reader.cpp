@@ -98,6 +98,7 @@ Slicer DecodeSlicer(FieldCursor fields) {
   Slicer slicer;
   const auto flags = fields.U8();
   DecodeFlags(flags, slicer_view::kFlags, slicer);
+  slicer.flagsAsRead = flags;
   slicer.firstVisibleItem = fields.U32();
   slicer.columnCount = fields.U32();
   slicer.level = fields.U32();

@@ -99,7 +99,9 @@ void WriteSlicer(KXlsbRecordWriter& out, const Slicer& slicer) {
   const bool hasStyle = !slicer.styleName.empty();
   if (slicer.uid) WriteUid(out, ac_version::kLaterUids, *slicer.uid);
   out.BeginRecord(BrtBeginSlicer)
-      .U8(EncodeFlags(slicer, kFlags) | kHasCaption.If(hasCaption) | kHasStyle.If(hasStyle))
+      .U8(KeepUnowned(
+          slicer.flagsAsRead, kOwned,
+          EncodeFlags(slicer, kFlags) | kHasCaption.If(hasCaption) | kHasStyle.If(hasStyle)))
       .U32(slicer.firstVisibleItem)
       .U32(slicer.columnCount)
       .U32(slicer.level)

@@ -129,11 +129,11 @@ void WriteAttributes(KXmlWriter& xml, const FormControlRecord& record) {
   xml.WriteAttrText(u"fmlaRange", settings.fmlaRange, u"");
   xml.WriteAttrInt(u"horiz", settings.horiz, 0);
   xml.WriteAttrInt(u"inc", settings.inc, usual.inc);
-  xml.WriteAttrInt(u"max", settings.max, 0);
+  xml.WriteAttrInt(u"max", settings.max, usual.max);
   xml.WriteAttrInt(u"min", settings.min, 0);
   xml.WriteAttrText(u"multiSel", settings.multiSel, u"");
   xml.WriteAttrInt(u"noThreeD", settings.noThreeD, 0);
-  xml.WriteAttrInt(u"page", settings.page, 0);
+  xml.WriteAttrInt(u"page", settings.page, usual.page);
   xml.WriteAttrInt(u"sel", settings.sel, 0);
   xml.WriteAttrText(u"seltype", settings.seltype, u"");
   xml.WriteAttrInt(u"val", settings.val);

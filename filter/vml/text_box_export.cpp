@@ -26,9 +26,12 @@ vml::KVmlTextRunPr ApplyRunFormat(const IStyles& styles, const XlsbFont& font) {
   };
   if (font.color.kind == ColorKind::Indexed) {
     // A colour of the palette stays one, so that it follows the book's palette.
-    run.color.paletteIndex = font.color.value;
+    run.color = vml::KVmlColor{.paletteIndex = font.color.value};
   } else if (font.color.IsExplicit()) {
-    run.color.rgb = styles.ColorToRgb(font.color, ColorRole::Text) & ~argb::kAlpha.Mask();
+    run.color = vml::KVmlColor{.rgb = styles.ColorToRgb(font.color, ColorRole::Text) &
+                                      ~argb::kAlpha.Mask()};
+  } else if (font.color.kind == ColorKind::Automatic) {
+    run.color = vml::KVmlColor{};
   }
   return run;
 }

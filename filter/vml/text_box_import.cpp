@@ -21,6 +21,13 @@ XlsbFont DefaultRunFont() {
   return {.height = kTenPoints, .charset = kSimplifiedChinese, .name = u"宋体"};
 }
 
+/// A colour that is neither a number nor one of the palette is the automatic one.
+XlsbColor ColorOf(const vml::KVmlColor& color) {
+  if (color.rgb) return XlsbColor::Rgb(*color.rgb);
+  if (color.paletteIndex) return XlsbColor::Indexed(static_cast<u8>(*color.paletteIndex));
+  return XlsbColor::Automatic();
+}
+
 XlsbFont ApplyRunFont(const vml::KVmlTextRunPr& run) {
   auto font = DefaultRunFont();
   // A run without a typeface has none, so that it shows in the one that the box gives it.
@@ -34,11 +41,7 @@ XlsbFont ApplyRunFont(const vml::KVmlTextRunPr& run) {
   if (run.subScript) font.script = FontScript::Subscript;
   if (run.supScript) font.script = FontScript::Superscript;
   font.underline = kRunUnderlines.Forward(run.underline).value_or(Underline::None);
-  if (run.color.rgb) {
-    font.color = XlsbColor::Rgb(*run.color.rgb);
-  } else if (run.color.paletteIndex) {
-    font.color = XlsbColor::Indexed(static_cast<u8>(*run.color.paletteIndex));
-  }
+  if (run.color) font.color = ColorOf(*run.color);
   return font;
 }
 

@@ -18,6 +18,10 @@ struct ShapeMarkup {
   /// Whether the shape is only a frame around a part that is not there.
   bool contentMissing = false;
 
+  /// Whether the model holds the link of the shape's click, which keeps only what the model does
+  /// not hold.
+  bool linkTaken = false;
+
   /// The text as it was read. While the shape's is the same, the markup's paragraphs stay.
   std::optional<drawing::TextFrame> text;
 };

@@ -88,10 +88,14 @@ class ShapeReader {
     shape_.name = TextAttribute(identity, "name");
     shape_.hidden = identity.attribute("hidden").as_bool();
 
+    // A click without a relationship leads nowhere that the model could hold, and stays as it is.
     auto click = ChildNamed(identity, "hlinkClick");
-    if (click && callback_.readHyperlink(shape_, ElementOf(click))) {
-      click.remove_attribute(FindAttribute(click, RelationshipAttribute("id")));
+    const auto id =
+        click ? FindAttribute(click, RelationshipAttribute("id")) : pugi::xml_attribute();
+    if (id && callback_.readHyperlink(shape_, ElementOf(click))) {
+      click.remove_attribute(id);
       click.remove_attribute("tooltip");
+      shape_.markup->linkTaken = true;
     }
 
     // The number is given anew on saving, and the extension goes where there is no VML form.

@@ -95,14 +95,18 @@ class ShapeWriter {
     SetAttribute(twin, "spid", callback_.encodeVmlShapeId(shape_));
   }
 
-  /// A link in the markup that has no id is what the model does not hold of the shape's.
+  /// The model's link goes in place of the click of the markup, and takes what the model does not
+  /// hold of it. A click that the model did not take stays while no link replaces it.
   void WriteHyperlink(pugi::xml_node identity) {
     const auto rest = ChildNamed(identity, "hlinkClick");
     TreeWriter writer(identity, identity.first_child());
     callback_.writeHyperlink(writer, shape_);
-    if (!rest || FindAttribute(rest, RelationshipAttribute("id"))) return;
-    if (auto click = ChildNamed(identity, "hlinkClick"); click != rest) {
-      for (const auto attribute : rest.attributes()) click.append_copy(attribute);
+    auto click = ChildNamed(identity, "hlinkClick");
+    if (!rest || (click == rest && !(markup_ && markup_->linkTaken))) return;
+    if (click != rest) {
+      for (const auto attribute : rest.attributes()) {
+        if (!click.attribute(attribute.name())) click.append_copy(attribute);
+      }
       for (const auto child : rest) click.append_copy(child);
     }
     identity.remove_child(rest);

@@ -89,6 +89,9 @@ constexpr i32 vml::KVmlObjAnchor::*kAnchorFields[] = {
     &vml::KVmlObjAnchor::topOff,    &vml::KVmlObjAnchor::rightCol, &vml::KVmlObjAnchor::rightOff,
     &vml::KVmlObjAnchor::bottomRow, &vml::KVmlObjAnchor::bottomOff};
 
+/// What a reader takes for each number of a control that the element leaves out.
+const vml::KVmlControlData kLeftOut;
+
 /// Shows `fields` each element of the control's own type, in the customary order.
 template <class Control, class Fields>
 void VisitControl(Control& control, u32 type, Fields& fields) {
@@ -110,17 +113,17 @@ void VisitControl(Control& control, u32 type, Fields& fields) {
   if (type & (kChoices | kGroupBox | kBar)) fields.Flag("x:NoThreeD", control.noThreeD);
   if (type & kRadio) fields.Flag("x:FirstButton", control.firstButton);
   if (type & kScrolling) {
-    fields.Number("x:Val", control.val);
-    fields.Number("x:Min", control.min);
-    fields.Number("x:Max", control.max);
-    fields.Number("x:Inc", control.inc);
-    fields.Number("x:Page", control.page);
+    fields.Number("x:Val", control.val, kLeftOut.val);
+    fields.Number("x:Min", control.min, kLeftOut.min);
+    fields.Number("x:Max", control.max, kLeftOut.max);
+    fields.Number("x:Inc", control.inc, kLeftOut.inc);
+    fields.Number("x:Page", control.page, kLeftOut.page);
     fields.Flag("x:Horiz", control.horiz);
-    fields.Number("x:Dx", control.dx);
+    fields.Number("x:Dx", control.dx, kLeftOut.dx);
   }
   if (type & (kLists | kPicture)) fields.Text("x:FmlaRange", control.fmlaRange);
   if (type & kLists) {
-    fields.Number("x:Sel", control.sel);
+    fields.Number("x:Sel", control.sel, kLeftOut.sel);
     fields.Flag("x:NoThreeD2", control.noThreeD);
     fields.Word("x:SelType", control.seltype, kSelectionTypes);
     fields.Text("x:MultiSel", control.multiSel);
@@ -129,7 +132,7 @@ void VisitControl(Control& control, u32 type, Fields& fields) {
   }
   if (type & kDrop) {
     fields.Word("x:DropStyle", control.dropStyle, kDropStyles);
-    fields.Number("x:DropLines", control.dropLines);
+    fields.Number("x:DropLines", control.dropLines, kLeftOut.dropLines);
   }
 }
 
@@ -186,6 +189,14 @@ struct FieldReader {
     value = ParseInt32(TakeChild(element, name).value_or(u"")).value_or(value);
   }
 
+  /// A number that is spelt out stays in the element, as a flag does; one left out is `absent`.
+  void Number(const char* name, i32& value, i32 absent) const {
+    const auto child = element.child(name);
+    const auto number = child ? ParseInt32(FromUtf8(child.text().get())) : std::nullopt;
+    value = number.value_or(absent);
+    if (child && !number) pugi::xml_node(element).remove_child(child);
+  }
+
   void NonZero(const char* name, i32& value) const { Number(name, value); }
 
   void Text(const char* name, WStr& value) const {
@@ -199,13 +210,15 @@ struct FieldReader {
     }
   }
 
-  /// A word that a save would spell otherwise stays in the element, as for a flag.
+  /// A word that a save would spell otherwise, or leave out, stays in the element, as for a flag.
   void Word(const char* name, auto& value, const auto& words) const {
     const auto child = element.child(name);
     const auto text = FromUtf8(child.text().get());
     const auto word = Trimmed(text);
     if (const auto meant = Meaning(words, word)) value = *meant;
-    if (child && words.Backward(value) == word) pugi::xml_node(element).remove_child(child);
+    if (child && words.Backward(value) == word && value != words.rows[0].second) {
+      pugi::xml_node(element).remove_child(child);
+    }
   }
 
   void Anchor(const char* name, std::optional<vml::KVmlObjAnchor>& value) const {
@@ -238,16 +251,17 @@ class FieldWriter {
   }
 
   void Flag(const char* name, bool value, bool absent = false) {
-    if (const auto spelt = element_.child(name)) {
-      if (ParseVmlBool(FromUtf8(spelt.text().get())) == value) return Retained(name);
-      if (spelt == rest_) rest_ = rest_.next_sibling();
-      element_.remove_child(spelt);
-    }
+    if (KeepSpelt(name, [value](WStrView text) { return ParseVmlBool(text) == value; })) return;
     if (value != absent) Add(name, value ? u"" : u"False");
   }
 
   void Denial(const char* name, bool value) { Flag(name, !value); }
   void Number(const char* name, i32 value) { Add(name, IntToText(value)); }
+
+  void Number(const char* name, i32 value, i32 absent) {
+    if (KeepSpelt(name, [value](WStrView text) { return ParseInt32(text) == value; })) return;
+    if (value != absent) Number(name, value);
+  }
 
   void NonZero(const char* name, i32 value) {
     if (value != 0) Number(name, value);
@@ -261,14 +275,14 @@ class FieldWriter {
     for (const auto& value : values) Add(name, value);
   }
 
-  /// A word with no meaning reads as the first, and stays while the value is still that one.
+  /// A word with no meaning reads as the first, and stays while the value is still that one. The
+  /// first goes without saying.
   void Word(const char* name, const auto& value, const auto& words) {
-    if (const auto spelt = element_.child(name)) {
-      const auto meant = Meaning(words, Trimmed(FromUtf8(spelt.text().get())));
-      if (meant.value_or(words.rows[0].second) == value) return Retained(name);
-      if (spelt == rest_) rest_ = rest_.next_sibling();
-      element_.remove_child(spelt);
-    }
+    const auto& unsaid = words.rows[0].second;
+    const auto says = [&](WStrView text) {
+      return Meaning(words, Trimmed(text)).value_or(unsaid) == value;
+    };
+    if (KeepSpelt(name, says) || value == unsaid) return;
     Text(name, words.Backward(value).value_or(u""));
   }
 
@@ -282,6 +296,20 @@ class FieldWriter {
   }
 
  private:
+  /// Puts the element's own child in its place while `says` it still holds the value, else
+  /// drops it. True when it stays.
+  bool KeepSpelt(const char* name, const auto& says) {
+    const auto spelt = element_.child(name);
+    if (!spelt) return false;
+    if (says(FromUtf8(spelt.text().get()))) {
+      Retained(name);
+      return true;
+    }
+    if (spelt == rest_) rest_ = rest_.next_sibling();
+    element_.remove_child(spelt);
+    return false;
+  }
+
   void Add(const char* name, WStrView text) {
     auto child = rest_ ? element_.insert_child_before(name, rest_) : element_.append_child(name);
     if (!text.empty()) child.text().set(ToUtf8(text).c_str());

@@ -193,12 +193,11 @@ CssStyle CssOf(const vml::KVmlTextBoxStyle& style) {
 /// The innermost of the elements that give a run its look. A run that states no font has none.
 pugi::xml_node AppendFormat(pugi::xml_node block, const KVmlTextRunPr& run) {
   auto element = block;
-  if (!run.typeFace.empty() || run.size != 0 || run.color != vml::KVmlColor() || run.charset ||
-      run.pitchFamily != 0) {
+  if (!run.typeFace.empty() || run.size != 0 || run.color || run.charset || run.pitchFamily != 0) {
     element = block.append_child("font");
     if (!run.typeFace.empty()) SetAttribute(element, "face", run.typeFace);
     if (run.size != 0) SetAttribute(element, "size", IntToText(run.size));
-    SetAttribute(element, "color", ColorText(run.color));
+    if (run.color) SetAttribute(element, "color", ColorText(*run.color));
     if (run.charset) SetAttribute(element, "charset", IntToText(*run.charset));
     if (run.pitchFamily != 0) SetAttribute(element, "family", IntToText(run.pitchFamily));
   }

@@ -190,6 +190,22 @@ TEST(Shapes, HyperlinksBelongToShapesWhoseIdsRepeat) {
   EXPECT_TRUE(LinkBy(saved, kDrawingPart, "r:id").external);
 }
 
+TEST(Shapes, AClickWithoutARelationshipStaysUntilALinkTakesItsPlace) {
+  const std::string click = R"(<a:hlinkClick action="ppaction://noaction" highlightClick="1"/>)";
+  const auto book = Open(WithDrawing(Anchored(Sp("Action", {}, click))));
+  auto& shape = *ShapesOf(*book)[0];
+  auto& links = book->Sheet(0).Get<IHyperlinks>();
+  EXPECT_EQ(links.FindShapeLink(shape), nullptr);
+  EXPECT_THAT(Save(*book).TextOf(kDrawingPart), HasSubstr(click));
+
+  links.SetShapeLink(shape, {.location = u"Data!B2"});
+  const auto saved = Save(*book);
+  const auto xml = saved.TextOf(kDrawingPart);
+  EXPECT_THAT(xml, HasSubstr(R"(action="ppaction://noaction" highlightClick="1"/>)"));
+  EXPECT_EQ(xml.find("<a:hlinkClick"), xml.rfind("<a:hlinkClick"));
+  EXPECT_EQ(LinkBy(saved, kDrawingPart, "r:id").target, "#Data!B2");
+}
+
 TEST(Shapes, TextLinksAndCamerasFollowARenamedSheet) {
   WorkbookFixture workbook{.sheets = {{u"Sheet1"}, {u"Data"}}};
   const auto camera =

@@ -231,6 +231,8 @@ TEST(PivotCache, SourceIsAnAddressInTheHostAndPiecesInTheFile) {
       {range(u"Bob's gone!"), u"'Bob''s gone!'!AA1:AAA20"},
       {Record{BrtBeginPCDSRange, Hex("0100 02")}.Text(u"Data").Text(u"Local"), u"Data!Local"},
       {Record{BrtBeginPCDSRange, Hex("0100 00")}.Text(u"#REF!"), u"#REF!"},
+      // With every bit that no member says set, in both words of flags.
+      {Record{BrtBeginPCDSRange, Hex("ff5a fc")}.Text(u"#REF!"), u"#REF!"},
       {Record{BrtBeginPCDSRange, Hex("0000 02")}.Text(u"S").Rfx(0, 0xFFFFF, 0, 0),
        u"S!A1:A1048576"},
   };
@@ -299,7 +301,7 @@ TEST(PivotCache, KeepsAConsolidation) {
   const auto sets =
       Nest(Record{BrtBeginPCDSCSets}.U32(2),
            Nest(set(1).Raw("0000 02").Text(u"A").Rfx(0, 3, 0, 1), {}, BrtEndPCDSCSet) +
-               Nest(set(-1).Raw("0100 00").Text(u"More"), {}, BrtEndPCDSCSet),
+               Nest(set(-1).Raw("ff5a fc").Text(u"More"), {}, BrtEndPCDSCSet),
            BrtEndPCDSCSets);
   const auto book =
       ExpectKept({.source = Nest({BrtBeginPCDSConsol, Hex("0100")}, pages + sets, BrtEndPCDSConsol),

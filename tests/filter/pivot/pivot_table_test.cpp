@@ -257,9 +257,12 @@ TEST(PivotTable, FieldsLearnTheirAxesAndFiltersFromTheRestOfTheTable) {
            {}, BrtEndSXFilter);
   auto calculated = CacheField(u"Calculated", 0x100, {});
   calculated[0].Formula("1d01");
+  // The second has the bits after its axes set, which no member says.
+  auto fields = std::vector<Records>(4, {TableField()});
+  fields[1] = {TableField(0x100001F0)};
   const auto saved = SavedTable(
       {.fields = {TextField(u"A", {}), TextField(u"B", {}), TextField(u"C", {}), calculated},
-       .table = Fields(std::vector<Records>(4, {TableField()})) +
+       .table = Fields(fields) +
                 Records{Record{BrtBeginISXVDRws}.U32(2).U32(0).I32(-2),
                         Record{BrtBeginISXVDCols}.U32(0xFFFFFFFF).U32(1).U32(99),
                         {BrtBeginSXPI, Hex("02000000 ffffffff ffffffff 00")}} +
@@ -267,7 +270,7 @@ TEST(PivotTable, FieldsLearnTheirAxesAndFiltersFromTheRestOfTheTable) {
 
   // Where the user may drag a field stays as the file says, also for the calculated one.
   EXPECT_THAT(AllOf(saved, BrtBeginSXVD),
-              ElementsAre(TableField(0x10000109, 0x0006015F), TableField(0x10000102),
+              ElementsAre(TableField(0x10000109, 0x0006015F), TableField(0x100001F2),
                           TableField(0x10000104), TableField(0x10000100)));
   EXPECT_EQ(FirstOf(saved, BrtBeginSXPI).body, Hex("02000000 fe001000 ffffffff 00"));
 }

@@ -99,6 +99,15 @@ TEST(Slicer, OfAPivotTableStaysBoundToItsCache) {
   EXPECT_EQ(saved.RecordsOf(TargetOf(saved, kSheetPart, BrtBeginSlicerEx)), kSlicers);
 }
 
+TEST(Slicer, KeepsTheBitsOfItsFlagsThatItHasNoMemberFor) {
+  auto package = WithSlicer(Cache({u"Pivot"}, PivotItems(kExtensionId)));
+  auto slicers = package.RecordsOf(kSlicerPart);
+  std::ranges::find(slicers, Record{BrtBeginSlicer}.type, &Record::type)->body.at(0) |= 0xF0;
+  package.Set(kSlicerPart, slicers);
+  const auto saved = Save(*Open(package));
+  EXPECT_EQ(saved.RecordsOf(TargetOf(saved, kSheetPart, BrtBeginSlicerEx)), slicers);
+}
+
 TEST(Slicer, KeepsItsSortOrder) {
   using enum SlicerSortOrder;
   const struct {

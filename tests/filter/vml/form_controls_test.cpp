@@ -53,27 +53,28 @@ TEST(FormControls, EachKindKeepsItsOwnSettingsAndRestatesThemInAPart) {
       {"Radio", "FmlaMacro=Module1.Run Checked=2", R"(checked="Mixed" val="0"/>)"},
       {"GBox", "Accel=71 NoThreeD FmlaGroup=$C$3", R"(objectType="GBox" noThreeD="1" val="0"/>)"},
       {"Scroll", "Val=9 Min=2 Max=30000 Inc=3 Page=10 Horiz Dx=22",
-       R"(dx="22" horiz="1" inc="3" max="30000" min="2" page="10" val="9"/>)"},
+       R"(dx="22" horiz="1" inc="3" max="30000" min="2" val="9"/>)"},
       {"Drop",
        "Val=0 Min=1 Max=0 Inc=2 Page=5 Horiz Dx=80 FmlaRange=$A$1:$A$9 Sel=3 NoThreeD2 "
        "SelType=Single LCT=Normal DropStyle=ComboEdit DropLines=5",
-       R"(dropLines="5" fmlaRange="$A$1:$A$9" horiz="1" inc="2" min="1" noThreeD="1" page="5" )"
+       R"(dropLines="5" fmlaRange="$A$1:$A$9" horiz="1" inc="2" max="0" min="1" noThreeD="1" )"
+       R"(page="5" )"
        R"(sel="3" val="0"/>)"},
       {"Drop",
        "Val=0 Min=0 Max=0 Inc=1 Page=0 Dx=80 Sel=70000 SelType=Single DropStyle=Combo "
        "DropLines=70000",
-       R"(dropLines="70000" sel="70000" val="0"/>)"},
+       R"(dropLines="70000" max="0" page="0" sel="70000" val="0"/>)"},
       {"List",
        "Val=0 Min=0 Max=0 Inc=1 Page=0 Dx=80 Sel=0 SelType=Extend MultiSel=2 ListItem=a ListItem=b",
-       R"(multiSel="2" seltype="extended" val="0">)"
+       R"(max="0" multiSel="2" page="0" seltype="extended" val="0">)"
        R"(<itemLst><item val="a"/><item val="b"/></itemLst></formControlPr>)"},
       {"List",
        "Val=0 Min=0 Max=0 Inc=1 Page=0 Dx=80 Sel=0 SelType=Multi MultiSel=1,3 ListItem=a "
        "ListItem=b",
-       R"(multiSel="1,3" seltype="multi" val="0"><itemLst>)"
+       R"(max="0" multiSel="1,3" page="0" seltype="multi" val="0"><itemLst>)"
        R"(<item val="a"/><item val="b"/></itemLst></formControlPr>)"},
       {"List", "Val=0 Min=0 Max=0 Inc=1 Page=0 Dx=80 Sel=0 SelType=Multi MultiSel=1,3",
-       R"(multiSel="1,3" seltype="multi" val="0"/>)"},
+       R"(max="0" multiSel="1,3" page="0" seltype="multi" val="0"/>)"},
   };
   for (const auto& control : cases) {
     SCOPED_TRACE(control.type);
@@ -119,6 +120,21 @@ TEST(FormControls, APartOfAControlsOwnPropertiesIsKeptWhileTheControlIsUnchanged
               testing::UnorderedElementsAre(check, EndsWith(R"(page="1" val="3"/>)")));
 }
 
+TEST(FormControls, ASettingLeftOutIsWhatAReaderTakesAndStaysLeftOut) {
+  const auto book = Open(PackageWithControl("Spin", "Val=3"));
+  auto& scroll = ShapesOf(*book)[0]->formControl->scroll;
+  EXPECT_EQ(scroll, (ScrollSettings{.value = 3, .maximum = 100, .page = 10}));
+  EXPECT_EQ(SavedVml(Save(*book)).ClientData(1), kSavedAnchor + " Val=3");
+
+  scroll.maximum = 0;
+  EXPECT_EQ(SavedVml(Save(*book)).ClientData(1), kSavedAnchor + " Val=3 Max=0");
+
+  // Nor does a list gain the numbers and words of its own.
+  const auto list = Open(PackageWithControl("Drop", ""));
+  EXPECT_EQ(ShapesOf(*list)[0]->formControl->list.dropLines, 8);
+  EXPECT_EQ(SavedVml(Save(*list)).ClientData(1), kSavedAnchor);
+}
+
 TEST(FormControls, AStateWithoutANameGivesWayToOneThatTheHostSets) {
   const auto book = Open(PackageWithControl("Checkbox", "Checked=3"));
   ShapesOf(*book)[0]->formControl->checkState = CheckState::Mixed;
@@ -136,8 +152,7 @@ TEST(FormControls, ChangesInTheHostAreSaved) {
   shape.anchor.placement = drawing::Placement::MoveAndSize;
 
   const SavedVml vml(Save(*book));
-  EXPECT_THAT(vml.ClientData(1),
-              testing::StartsWith("Anchor=1, 2, 3, 4, 5, 6, 20, 3 FmlaLink=C9 Val=42 "));
+  EXPECT_EQ(vml.ClientData(1), "Anchor=1, 2, 3, 4, 5, 6, 20, 3 FmlaLink=C9 Val=42");
   EXPECT_EQ(vml("concat(//v:shape/@id, ' ', //v:shape/@o:spid)"), "Year_x0020_picker _x0000_s1025");
 }
 
@@ -249,6 +264,28 @@ TEST(FormControls, ACaptionKeepsTheRunsOfItsFileWithTheirLineBreaksAndWithoutAnA
   EXPECT_EQ(vml("count(//font[1]/@face)"), "0");
   EXPECT_EQ(vml("count(//font[1]/b/br)"), "2");
   EXPECT_EQ(vml("string(//font[2]/@face)"), "Arial");
+}
+
+TEST(FormControls, ACaptionStatesAColourWhereItsFileDid) {
+  const struct {
+    std::string attribute;
+    ColorKind kind;
+    std::string saved;
+  } kCases[] = {{"", ColorKind::None, ""},
+                {"color='auto'", ColorKind::Automatic, "auto"},
+                {"color='windowText'", ColorKind::Automatic, "windowText"},
+                {"color='#FF8000'", ColorKind::Rgb, "#FF8000"}};
+  for (const auto& [attribute, kind, saved] : kCases) {
+    SCOPED_TRACE(attribute);
+    const auto package = PackageWithVml(
+        VmlShape(1025, "Button", "",
+                 "<v:textbox><div><font size='220' " + attribute + ">Go</font></div></v:textbox>"));
+    const auto book = Open(package);
+    EXPECT_EQ(ShapesOf(*book)[0]->textFrame->font.color.kind, kind);
+    const SavedVml vml(Save(*book));
+    EXPECT_EQ(vml("count(//font/@color)"), saved.empty() ? "0" : "1");
+    EXPECT_EQ(vml("string(//font/@color)"), saved);
+  }
 }
 
 TEST(FormControls, EachParagraphOfACaptionKeepsItsOwnAlignment) {
