@@ -2,6 +2,7 @@
 // hidden is part of the sheet's layout.
 #pragma once
 
+#include <array>
 #include <map>
 
 #include "platform/date_time.h"
@@ -93,6 +94,9 @@ enum class DateGrouping : u8 { Year, Month, Day, Hour, Minute, Second };
 struct DateGroup {
   DateTime time;
   DateGrouping grouping = DateGrouping::Year;
+  /// What the file kept in the item's unused bytes, which mean nothing; zeros in one made in the
+  /// host.
+  std::array<u8, 6> unusedAsRead{};
 };
 
 struct ValueFilter {

@@ -120,7 +120,7 @@ void KXlsbAutoFilterReader::OnBrtAFilterDateGroupItem(FieldCursor fields) {
   if (fields.Left() < kDateGroupSize) return;
   auto& group = column_.Values().dates.emplace_back();
   group.time = {fields.U16(), fields.U16(), fields.I32(), fields.U16(), fields.U16(), fields.U16()};
-  fields.Skip(kDateGroupPadding);
+  for (auto& byte : group.unusedAsRead) byte = fields.U8();
   if (const auto grouping = fields.U32(); grouping <= static_cast<u32>(DateGrouping::Second)) {
     group.grouping = static_cast<DateGrouping>(grouping);
   }

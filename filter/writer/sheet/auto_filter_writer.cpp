@@ -169,7 +169,7 @@ void KAutoFilterWriter::WriteDateGroup(const DateGroup& group) {
   const auto& time = group.time;
   out_.BeginRecord(BrtAFilterDateGroupItem).U16(time.year).U16(time.month).U32(time.day);
   out_.U16(time.hour).U16(time.minute).U16(time.second);
-  out_.Zeros(kDateGroupPadding).U32(group.grouping).EndRecord();
+  out_.Write(group.unusedAsRead).U32(group.grouping).EndRecord();
 }
 
 void KAutoFilterWriter::WriteOtherItems(RecordType type, const auto& items, auto writeItem) {

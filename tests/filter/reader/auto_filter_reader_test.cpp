@@ -86,6 +86,9 @@ Package WithColors(const Records& sheet) {
 TEST(AutoFilter, CriteriaComeBackAsTheyWere) {
   const auto day =
       Record{BrtAFilterDateGroupItem}.U16(2024).U16(2).U32(29).U16(1).U16(2).U16(3).Zeros(6).U32(2);
+  // The unused bytes of a date, as a file had them.
+  const auto filledDay =
+      Record{BrtAFilterDateGroupItem}.U16(1999).U16(12).U32(31).Zeros(6).Raw("be01ff7f0080").U32(1);
   const Records cases[] = {
       {kTopTen},
       {Record{BrtTop10Filter}.U8(6).F64(5).F64(-1)},
@@ -115,6 +118,7 @@ TEST(AutoFilter, CriteriaComeBackAsTheyWere) {
       Values({Value(u"why?")}),
       Values({Value(u"a"), day}),
       Values({day}, false, 7),
+      Values({filledDay, day}),
       Values(Extended({Value(kLong, BrtFilter14), Value(u"a", BrtFilter14)}) +
              Fallback({Value(u"a")}) + Records{day}),
       Extended(Values({Value(kLong, BrtFilter14), Value(kLong + u"y", BrtFilter14)}, true)) +
