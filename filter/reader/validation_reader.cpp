@@ -110,6 +110,7 @@ void KValidationReader::OnDVal14(FieldCursor fields) {
   auto validation = ReadDValFlags(flags);
   // Those of the formulas follow the header, and a standard record leaves them to its file.
   validation.flagsAsRead = flags & ~(kHasFormula1.Mask() | kHasFormula2.Mask());
+  validation.headerFlagsAsRead = header->flags;
   validation.ranges = std::move(header->ranges);
   ReadTexts(fields, validation);
 
