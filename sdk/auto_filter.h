@@ -25,6 +25,10 @@ struct FilterCondition {
 
   /// A text may hold wildcards.
   Scalar value;
+  /// The eight bytes that a file gave for a value that is no number: unused, but for the first of
+  /// a true or false. Saved as read while they mean what `value` holds; zeros in one made in the
+  /// host.
+  u64 valueBytesAsRead = 0;
 };
 
 struct CustomFilter {

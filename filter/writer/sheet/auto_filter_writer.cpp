@@ -42,6 +42,15 @@ ValueType TypeOf(const FilterCondition& condition) {
   return std::holds_alternative<bool>(condition.value) ? ValueType::Boolean : ValueType::Text;
 }
 
+/// The bytes as read, with their first as a file spelt the value while it still means it.
+u64 BooleanBytes(const FilterCondition& condition) {
+  constexpr u64 kValueByte = 0xFF;
+  const bool value = std::get<bool>(condition.value);
+  const auto& kept = condition.valueBytesAsRead;
+  if (((kept & kValueByte) != 0) == value) return kept;
+  return (kept & ~kValueByte) | u64{value};
+}
+
 }  // namespace
 
 void KAutoFilterWriter::Write(const std::optional<AutoFilter>& filter, FilterOwner owner) {
@@ -115,8 +124,10 @@ void KAutoFilterWriter::WriteCondition(const FilterCondition& condition, RecordT
       kOperators.Backward(condition.comparison).value_or(kEqual));
   if (valueType == ValueType::Number) {
     out_.F64(WithoutNegativeZero(std::get<double>(condition.value)));
+  } else if (valueType == ValueType::Boolean) {
+    out_.U64(BooleanBytes(condition));
   } else {
-    out_.U64(valueType == ValueType::Boolean && std::get<bool>(condition.value));
+    out_.U64(condition.valueBytesAsRead);
   }
   if (valueType == ValueType::Text) out_.WriteXLWideString(FilterValueToText(condition.value));
   out_.EndRecord();

@@ -53,6 +53,7 @@ Record EqualTo(WStrView text, u16 type = BrtCustomFilter) {
 const Record kBlanks = Record{BrtCustomFilter}.U8(0x0C).U8(kEqual).Zeros(8);
 const Record kNonBlanks = Record{BrtCustomFilter}.U8(0x0E).U8(5).Zeros(8);
 const Record kTopTen = Record{BrtTop10Filter}.U8(5).F64(10).F64(2.5);
+const Record kTrueSpeltOtherwise = Record{BrtCustomFilter}.U8(8).U8(5).Raw("10ff0000000000be");
 
 Records SortOf(const Records& conditions, u32 flags = 0) {
   return Records{Record{BrtBeginSortState}.U16(flags).Rfx(1, 9, 3, 5)} + conditions +
@@ -103,6 +104,10 @@ TEST(AutoFilter, CriteriaComeBackAsTheyWere) {
       {Record{BrtDynamicFilter}.U32(2).U8(0).F64(1).F64(-2)},
       Custom(true, {Number(6, 2), Number(1, 4)}),
       Custom(false, {EqualTo(u"a*"), Record{BrtCustomFilter}.U8(8).U8(5).U8(1).Zeros(7)}),
+      // The bytes that a value other than a number leaves unused, and true spelt otherwise.
+      Custom(false, {Record{BrtCustomFilter}.U8(6).U8(kEqual).Raw("0102030405060708").Text(u"a*"),
+                     kTrueSpeltOtherwise}),
+      Custom(false, {Record{BrtCustomFilter}.U8(0x0C).U8(kEqual).Raw("be00000000000001")}),
       Custom(false, {kNonBlanks}),
       Custom(false, {kBlanks, EqualTo(u"a")}),
       Values({}, true),
@@ -157,6 +162,16 @@ TEST(AutoFilter, AnErrorValueIsSavedAsItsText) {
   filter.columns[0].criteria = CustomFilter{{FilterOperator::Equal, ErrorCode::Calc}};
   book->Sheet(0).Get<ISheetAutoFilter>().SetFilter(filter);
   EXPECT_EQ(FirstOf(Save(*book).RecordsOf(kSheetPart), BrtCustomFilter), EqualTo(u"#CALC!"));
+}
+
+TEST(AutoFilter, ATrueOrFalseChangedInTheHostKeepsTheBytesThatItLeavesUnused) {
+  const auto book = Open(
+      MakePackage({.sheets = {{.after = FilterOf(Column(Custom(false, {kTrueSpeltOtherwise})))}}}));
+  auto filter = HostFilter(*book);
+  std::get<CustomFilter>(filter.columns.at(1).criteria).first.value = false;
+  book->Sheet(0).Get<ISheetAutoFilter>().SetFilter(filter);
+  EXPECT_EQ(FirstOf(Save(*book).RecordsOf(kSheetPart), BrtCustomFilter),
+            Record{BrtCustomFilter}.U8(8).U8(5).Raw("00ff0000000000be"));
 }
 
 TEST(AutoFilter, LeavesOutWhatIsNotItsOwn) {
