@@ -314,16 +314,19 @@ TEST(SortState, KeepsARangeWithoutDataRowsAndTheFlagsAsRead) {
                           {BrtEndSortState}};
   // Bits that no setting stands for, beside case-sensitive and descending by font colour.
   const auto flags = SortOf(SortBy(0xFFE5, 0) + SortBy(0x0020), 0xFFFA);
-  for (const auto& sort : {noRows, flags}) {
+  // A sort by the values leaves the words of a format and of an icon unused.
+  const auto unusedWords = SortOf(SortBy(0, 0xBE, 0x8000'0007));
+  for (const auto& sort : {noRows, flags, unusedWords}) {
     EXPECT_EQ(Block(ResaveSheet(sort), BrtBeginSortState, BrtEndSortState), sort);
   }
 }
 
-TEST(SortState, ByColorKeepsTheColor) {
-  const auto book = Open(Resave(WithColors(SortOf(SortBy(2, 1) + SortBy(4, 2)))));
+TEST(SortState, ByColorKeepsTheColorAndTheIconsWordThatItLeavesUnused) {
+  const auto book = Open(Resave(WithColors(SortOf(SortBy(2, 1, 0xBE) + SortBy(4, 2)))));
   const auto& conditions = book->Sheet(0).Get<ISheetSort>().Sort()->conditions;
   EXPECT_EQ(std::get<XlsbFill>(conditions.at(0).key).foreground, XlsbColor::Rgb(0x0000FF));
   EXPECT_EQ(std::get<XlsbColor>(conditions.at(1).key), XlsbColor::Rgb(0xFF0000));
+  EXPECT_EQ(conditions.at(0).unusedIconAsRead, 0xBEu);
 }
 
 TEST(SortState, IsSavedWithoutItsHeaderRowAndOnlyWhenItSortsSomething) {
