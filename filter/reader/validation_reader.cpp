@@ -85,9 +85,9 @@ void KValidationReader::OnBrtBeginDVals(FieldCursor fields) {
 
 void KValidationReader::OnBeginDVals14(FieldCursor fields) {
   if (fields.Left() < frt_header::kBlankSize + kBeginDValsSize) return;
-  fields.Skip(frt_header::kBlankSize);
   auto& validations = source_.sheet.Get<IValidations>();
   auto box = validations.PromptBox();
+  box.extendedHeaderAsRead = fields.U32();
   box.extendedAsRead = ReadPromptBox(fields);
   validations.SetPromptBox(box);
 }

@@ -108,8 +108,9 @@ TEST(Validations, ThatNameASheetAreFutureRecords) {
   };
   const Records block = {
       Record{BrtFRTBegin}.U32(0x0E02),
-      // The prompt box's fields as this block gives them, which need not be the standard ones.
-      Record{BrtBeginDVals14}.U32(0).U16(1).U32(1).U32(0x10).U32(1).U32(2),
+      // The prompt box's fields as this block gives them, which need not be the standard ones,
+      // after a header whose bits mean nothing.
+      Record{BrtBeginDVals14}.U32(0x8000'0100).U16(1).U32(1).U32(0x10).U32(1).U32(2),
       extended(0x010C0103),
       // Bits of the header that say nothing of its ranges and formulas, as a file had them.
       extended(0x010C0103, 0x80000106),
