@@ -154,12 +154,16 @@ struct AfAnalysisEntry {
   u32 column = 0;
   u16 value = 0;
   bool flag = false;
+  /// Of an entry from a file; its other bits are saved as they were.
+  std::optional<u32> flagsAsRead{};
 };
 
 /// The host's summary of the filtered rows. Only the host knows what its numbers mean.
 struct AfAnalysis {
   u16 kind = 0;
   bool flag = false;
+  /// Of an analysis from a file; its other bits are saved as they were.
+  std::optional<u32> flagsAsRead{};
   std::vector<AfAnalysisCategory> categories;
   std::vector<AfAnalysisEntry> entries;
 };

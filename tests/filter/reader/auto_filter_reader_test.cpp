@@ -261,11 +261,12 @@ TEST(AutoFilter, KeepsTheAnalysisOfItsOwnColumns) {
         Record{BrtAfSeries}.U32(0).U32(seriesColumn).U16(4),
         {BrtEndAfCategory}};
   };
-  const auto entry = [](u32 column, u32 value) {
-    return Record{BrtAfEntry}.U32(0).U32(column).U16(value).U32(1);
+  const auto entry = [](u32 column, u32 value, u32 flags = 1) {
+    return Record{BrtAfEntry}.U32(0).U32(column).U16(value).U32(flags);
   };
+  // Flags with bits beside the one the model holds, as a file had them.
   const auto analysis = [](const Records& categories, const Records& entries) {
-    return Private(Records{Record{BrtBeginAfAnalysis}.U32(0).U16(2).U32(1),
+    return Private(Records{Record{BrtBeginAfAnalysis}.U32(0).U16(2).U32(0x0001'0001),
                            Record{BrtBeginAfCategories}.U32(0).U16(2)} +
                    categories +
                    Records{{BrtEndAfCategories}, Record{BrtBeginAfEntries}.U32(0).U16(1)} +
@@ -273,8 +274,8 @@ TEST(AutoFilter, KeepsTheAnalysisOfItsOwnColumns) {
   };
   const auto kept = category(kNone, 2) + category(2, 0);
   EXPECT_EQ(Resaved(analysis(kept + category(3, 0) + category(0, 3),
-                             {entry(2, 0), entry(3, 1), entry(2, 1)})),
-            FilterOf(analysis(kept, {entry(2, 1)})));
+                             {entry(2, 0), entry(3, 1), entry(2, 1, 0x8000'0001)})),
+            FilterOf(analysis(kept, {entry(2, 1, 0x8000'0001)})));
 }
 
 TEST(AutoFilter, AnAnalysisCutShortChangesNothingAndEndsWithItsBlock) {
