@@ -2,6 +2,7 @@
 // hidden is part of the sheet's layout.
 #pragma once
 
+#include <array>
 #include <map>
 
 #include "platform/date_time.h"
@@ -24,6 +25,10 @@ struct FilterCondition {
 
   /// A text may hold wildcards.
   Scalar value;
+  /// The eight bytes that a file gave for a value that is no number: unused, but for the first of
+  /// a true or false. Saved as read while they mean what `value` holds; zeros in one made in the
+  /// host.
+  u64 valueBytesAsRead = 0;
 };
 
 struct CustomFilter {
@@ -93,6 +98,9 @@ enum class DateGrouping : u8 { Year, Month, Day, Hour, Minute, Second };
 struct DateGroup {
   DateTime time;
   DateGrouping grouping = DateGrouping::Year;
+  /// What the file kept in the item's unused bytes, which mean nothing; zeros in one made in the
+  /// host.
+  std::array<u8, 6> unusedAsRead{};
 };
 
 struct ValueFilter {
@@ -146,12 +154,16 @@ struct AfAnalysisEntry {
   u32 column = 0;
   u16 value = 0;
   bool flag = false;
+  /// Of an entry from a file; its other bits are saved as they were.
+  std::optional<u32> flagsAsRead{};
 };
 
 /// The host's summary of the filtered rows. Only the host knows what its numbers mean.
 struct AfAnalysis {
   u16 kind = 0;
   bool flag = false;
+  /// Of an analysis from a file; its other bits are saved as they were.
+  std::optional<u32> flagsAsRead{};
   std::vector<AfAnalysisCategory> categories;
   std::vector<AfAnalysisEntry> entries;
 };

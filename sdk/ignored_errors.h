@@ -23,6 +23,9 @@ struct IgnoredErrorSet {
   RangeList ranges;
   /// Of a set from a file; the bits that no check stands for are saved as they were.
   std::optional<u32> flagsAsRead{};
+  /// Of a set from an extended record, the flags of its header, whose bits that say nothing of its
+  /// ranges a save gives back.
+  std::optional<u32> headerFlagsAsRead{};
 };
 
 class IIgnoredErrors : public Service<SheetService::IgnoredErrors> {

@@ -22,6 +22,10 @@ struct SortCondition {
 
   /// Of a condition from a file; its other bits are saved as they were.
   std::optional<u32> flagsAsRead{};
+  /// The words that a key of its kind leaves unused, as a file had them: the format's beside the
+  /// values' own order, and the icon's beside any key but an icon. Zeros in one made in the host.
+  u32 unusedFormatAsRead = 0;
+  u32 unusedIconAsRead = 0;
 };
 
 struct SortState {

@@ -1,6 +1,8 @@
 // Small charts inside cells. Those of a group look alike.
 #pragma once
 
+#include <optional>
+
 #include "sdk/format.h"
 #include "sdk/service.h"
 #include "sdk/token.h"
@@ -12,6 +14,7 @@ enum class SparklineScaling : u8 { Group = 1, Individual = 2, Manual = 3 };
 /// An end of the vertical axis.
 struct SparklineBound {
   SparklineScaling scaling = SparklineScaling::Individual;
+  /// Saved also while the scaling is another, as a file may keep it then.
   double manualValue = 0;
 };
 
@@ -26,6 +29,10 @@ struct Sparkline {
 
   /// A reference; may be empty.
   TokenVector data;
+
+  /// The flags of its record's header, whose bits that say nothing of its cell and data a save
+  /// gives back.
+  std::optional<u32> headerFlagsAsRead{};
 };
 
 struct SparklineGroup {
@@ -55,6 +62,10 @@ struct SparklineGroup {
   TokenVector dateRange;
 
   std::vector<Sparkline> sparklines;
+
+  /// The flags of its record's header, whose bits that say nothing of the date range a save gives
+  /// back.
+  std::optional<u32> headerFlagsAsRead{};
 };
 
 class ISparklineGroups : public Service<SheetService::Sparklines> {

@@ -66,6 +66,9 @@ struct DataValidationDesc {
   std::optional<GUID> uid{};
   /// The flag word of the file, whose bits that no member holds a save gives back.
   std::optional<u32> flagsAsRead{};
+  /// The flags of the extended record's header, whose bits that say nothing of its ranges and
+  /// formulas a save gives back.
+  std::optional<u32> headerFlagsAsRead{};
   /// Which texts the file gave as empty rather than absent, in the order of its record: the
   /// error's title and text, then the prompt's. Saved as read while they stay empty.
   std::array<bool, 4> emptyTextsAsRead{};
@@ -99,6 +102,8 @@ struct ValidationPromptBox {
   /// back; and of the block of extended validations, which a save writes as read.
   std::optional<Stored> standardAsRead{};
   std::optional<Stored> extendedAsRead{};
+  /// The header of the block of extended validations, whose bits mean nothing; 0 without a file.
+  u32 extendedHeaderAsRead = 0;
 };
 
 class IValidations : public Service<SheetService::Validations> {

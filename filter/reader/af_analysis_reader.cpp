@@ -54,7 +54,8 @@ class KSheetAFAnalysisHandler : public KXlsbRecordBaseHandler<KSheetAFAnalysisHa
   void OnBeginAnalysis(FieldCursor fields) {
     if (!Enter(fields, kBeginSize)) return;
     analysis_.kind = fields.U16();
-    analysis_.flag = kFlag.In(fields.U32());
+    analysis_.flagsAsRead = fields.U32();
+    analysis_.flag = kFlag.In(*analysis_.flagsAsRead);
   }
 
   void OnCategory(FieldCursor fields) {
@@ -75,7 +76,9 @@ class KSheetAFAnalysisHandler : public KXlsbRecordBaseHandler<KSheetAFAnalysisHa
 
   void OnEntry(FieldCursor fields) {
     if (!Enter(fields, kEntrySize)) return;
-    analysis_.entries.push_back({fields.U32(), fields.U16(), kFlag.In(fields.U32())});
+    auto& entry = analysis_.entries.emplace_back(AfAnalysisEntry{fields.U32(), fields.U16()});
+    entry.flagsAsRead = fields.U32();
+    entry.flag = kFlag.In(*entry.flagsAsRead);
   }
 
   void OnEndAnalysis(FieldCursor) { ApplyAfAnalysis(std::move(analysis_), filter_); }

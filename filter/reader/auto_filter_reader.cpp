@@ -28,16 +28,20 @@ i32 TruncateCount(double count) {
   return static_cast<i32>(std::clamp<double>(count, Limits::min(), Limits::max()));
 }
 
-Scalar ReadFilterValue(FieldCursor& fields, ValueType type) {
-  switch (type) {
-    case ValueType::Number: return fields.F64();
-    case ValueType::Boolean: return fields.U8() != 0;
-    case ValueType::Text:
-      fields.Skip(sizeof(double));
-      if (auto text = fields.ReadXLWideString(); !text.empty()) return text;
-      return {};
-    default: return {};
+FilterCondition ReadCondition(FieldCursor& fields) {
+  const ValueType type{fields.U8()};
+  FilterCondition condition{kOperators.Forward(fields.U8()).value_or(FilterOperator::None)};
+  if (type == ValueType::Number) {
+    condition.value = fields.F64();
+    return condition;
   }
+  condition.valueBytesAsRead = fields.U64();
+  if (type == ValueType::Boolean)
+    condition.value = static_cast<u8>(condition.valueBytesAsRead) != 0;
+  if (type == ValueType::Text) {
+    if (auto text = fields.ReadXLWideString(); !text.empty()) condition.value = std::move(text);
+  }
+  return condition;
 }
 
 }  // namespace
@@ -120,7 +124,7 @@ void KXlsbAutoFilterReader::OnBrtAFilterDateGroupItem(FieldCursor fields) {
   if (fields.Left() < kDateGroupSize) return;
   auto& group = column_.Values().dates.emplace_back();
   group.time = {fields.U16(), fields.U16(), fields.I32(), fields.U16(), fields.U16(), fields.U16()};
-  fields.Skip(kDateGroupPadding);
+  for (auto& byte : group.unusedAsRead) byte = fields.U8();
   if (const auto grouping = fields.U32(); grouping <= static_cast<u32>(DateGrouping::Second)) {
     group.grouping = static_cast<DateGrouping>(grouping);
   }
@@ -153,9 +157,7 @@ void KXlsbAutoFilterReader::OnBrtBeginCustomFilters(FieldCursor fields) {
 
 void KXlsbAutoFilterReader::ReadCustomFilter(FieldCursor fields) {
   if (fields.Left() < kCustomFilterSize) return;
-  const ValueType type{fields.U8()};
-  const auto comparison = kOperators.Forward(fields.U8()).value_or(FilterOperator::None);
-  FilterCondition condition{comparison, ReadFilterValue(fields, type)};
+  auto condition = ReadCondition(fields);
   if (column_.custom) {
     column_.custom->second = std::move(condition);
   } else {

@@ -27,14 +27,16 @@ void KIgnoredErrorsReader::OnBrtCellIgnoreEC(FieldCursor fields) {
 
 void KIgnoredErrorsReader::OnIgnoredErrors14(FieldCursor fields) {
   if (auto header = ReadFrtHeader(fields)) {
-    ApplyIgnoredErrors(fields.U32(), std::move(header->ranges));
+    ApplyIgnoredErrors(fields.U32(), std::move(header->ranges), header->flags);
   }
 }
 
-void KIgnoredErrorsReader::ApplyIgnoredErrors(u32 flags, RangeList ranges) {
+void KIgnoredErrorsReader::ApplyIgnoredErrors(u32 flags, RangeList ranges,
+                                              std::optional<u32> headerFlags) {
   if (ranges.empty()) return;
   auto& set = sets_.emplace_back();
   set.ranges = std::move(ranges);
+  set.headerFlagsAsRead = headerFlags;
   set.flagsAsRead = flags;
   for (const auto& [check, flag] : kErrorCheckFlags) {
     if (flag.In(flags)) set.checks.push_back(check);

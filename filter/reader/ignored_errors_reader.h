@@ -19,7 +19,7 @@ class KIgnoredErrorsReader {
   void OnIgnoredErrors14(FieldCursor fields);
   void OnBrtEndCellIgnoreECs(FieldCursor fields);
 
-  void ApplyIgnoredErrors(u32 flags, RangeList ranges);
+  void ApplyIgnoredErrors(u32 flags, RangeList ranges, std::optional<u32> headerFlags = {});
 
   const SheetSource& source_;
   std::vector<IgnoredErrorSet> sets_;

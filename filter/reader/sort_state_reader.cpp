@@ -30,14 +30,21 @@ std::optional<SortState> DecodeSortState(FieldCursor fields) {
   return sort;
 }
 
-SortKey ReadSortKey(FieldCursor& fields, SortOn sortOn, const KImportedStyles& styles) {
-  if (sortOn == SortOn::Icon) return ReadIcon(fields);
-  const auto* format = styles.FindDxf(fields.U32());
-  fields.Skip(sizeof(u32));  // an icon's index
+void ReadSortKey(FieldCursor& fields, SortOn sortOn, const KImportedStyles& styles,
+                 SortCondition& condition) {
+  if (sortOn == SortOn::Icon) {
+    condition.key = ReadIcon(fields);
+    return;
+  }
+  const auto formatIndex = fields.U32();
+  condition.unusedIconAsRead = fields.U32();
+  const auto* format = styles.FindDxf(formatIndex);
   switch (sortOn) {
-    case SortOn::CellColor: return format ? format->fill : XlsbFill();
-    case SortOn::FontColor: return format ? format->font.color : XlsbColor::Automatic();
-    default: return {};
+    case SortOn::CellColor: condition.key = format ? format->fill : XlsbFill(); break;
+    case SortOn::FontColor:
+      condition.key = format ? format->font.color : XlsbColor::Automatic();
+      break;
+    default: condition.unusedFormatAsRead = formatIndex;
   }
 }
 
@@ -64,7 +71,7 @@ void KXlsbSortStateReader::ReadSortCondition(FieldCursor fields) {
   condition.flagsAsRead = flags;
   condition.descending = kDescending.In(flags);
   condition.range = *range;
-  condition.key = ReadSortKey(fields, kSortOn.In<SortOn>(flags), styles_);
+  ReadSortKey(fields, kSortOn.In<SortOn>(flags), styles_, condition);
   condition.customList = fields.ReadXLWideString();
 }
 

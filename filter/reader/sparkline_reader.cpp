@@ -56,6 +56,7 @@ void KSparklineReader::OnBeginSparklineGroup(FieldCursor fields) {
   HandOverGroup();
   group_ = ReadGroupSettings(fields);
   group_->dateRange = ReadFrtFormulaAt(*header);
+  group_->headerFlagsAsRead = header->flags;
 }
 
 void KSparklineReader::OnSparkline(FieldCursor fields) {
@@ -63,7 +64,8 @@ void KSparklineReader::OnSparkline(FieldCursor fields) {
   auto header = ReadFrtHeader(fields);
   if (!group_ || !header || (header->flags & kNeverInHeader) != 0) return;
   if (header->ranges.size() != 1) return;
-  group_->sparklines.push_back({header->ranges.front().TopLeft(), ReadFrtFormulaAt(*header)});
+  group_->sparklines.push_back(
+      {header->ranges.front().TopLeft(), ReadFrtFormulaAt(*header), header->flags});
 }
 
 void KSparklineReader::OnEndSparklineGroups(FieldCursor) {

@@ -85,9 +85,9 @@ void KValidationReader::OnBrtBeginDVals(FieldCursor fields) {
 
 void KValidationReader::OnBeginDVals14(FieldCursor fields) {
   if (fields.Left() < frt_header::kBlankSize + kBeginDValsSize) return;
-  fields.Skip(frt_header::kBlankSize);
   auto& validations = source_.sheet.Get<IValidations>();
   auto box = validations.PromptBox();
+  box.extendedHeaderAsRead = fields.U32();
   box.extendedAsRead = ReadPromptBox(fields);
   validations.SetPromptBox(box);
 }
@@ -110,6 +110,7 @@ void KValidationReader::OnDVal14(FieldCursor fields) {
   auto validation = ReadDValFlags(flags);
   // Those of the formulas follow the header, and a standard record leaves them to its file.
   validation.flagsAsRead = flags & ~(kHasFormula1.Mask() | kHasFormula2.Mask());
+  validation.headerFlagsAsRead = header->flags;
   validation.ranges = std::move(header->ranges);
   ReadTexts(fields, validation);
 

@@ -13,7 +13,6 @@ inline constexpr Flag kHideButton{0};
 
 inline constexpr size_t kFiltersSize = 8;
 inline constexpr size_t kDateGroupSize = 24;
-inline constexpr size_t kDateGroupPadding = 6;
 
 /// Of a colour or an icon, in its own record and in the suite's lists.
 inline constexpr size_t kItemSize = 8;

@@ -1,5 +1,6 @@
 #include "filter/core/biff12/frt_header.h"
 
+#include "filter/core/biff12/flag_members.h"
 #include "filter/core/biff12/formula_buffer.h"
 
 namespace xlsb {
@@ -65,10 +66,11 @@ std::optional<FrtHeader> ReadFrtHeader(FieldCursor& fields) {
 }
 
 void WriteFrtHeader(KXlsbRecordWriter& out, std::span<const CellRange> ranges,
-                    std::span<const XlsbFormulaBuffer> formulas) {
+                    std::span<const XlsbFormulaBuffer> formulas, std::optional<u32> flagsAsRead) {
   using namespace frt_header;
   constexpr u32 kOneList = 1;
-  out.U32(kHasSqrefs.If(!ranges.empty()) | kHasFormulas.If(!formulas.empty()));
+  out.U32(KeepUnowned(flagsAsRead, kOwned,
+                      kHasSqrefs.If(!ranges.empty()) | kHasFormulas.If(!formulas.empty())));
   if (!ranges.empty()) out.U32(kOneList).U32(kAdjustRanges.Mask()).Ranges(ranges);
   if (!formulas.empty()) out.U32(formulas.size());
   for (const auto& formula : formulas) out.WriteFormulaWithPrefix(formula);

@@ -25,9 +25,11 @@ struct FrtHeader {
 /// Leaves `fields` behind the header. None when the header does not fit in the record.
 std::optional<FrtHeader> ReadFrtHeader(FieldCursor& fields);
 
-/// Begins a record's body. The header has a range list and formulas when there are any.
+/// Begins a record's body. The header has a range list and formulas when there are any, and the
+/// bits of `flagsAsRead` that say nothing of them.
 void WriteFrtHeader(KXlsbRecordWriter& out, std::span<const CellRange> ranges,
-                    std::span<const XlsbFormulaBuffer> formulas = {});
+                    std::span<const XlsbFormulaBuffer> formulas = {},
+                    std::optional<u32> flagsAsRead = std::nullopt);
 
 /// The relationship id of a header that holds nothing else; none for any other header.
 std::optional<WStr> ReadRelationshipHeader(FieldCursor& fields);

@@ -54,6 +54,9 @@ inline constexpr Flag kHasRefs{0};
 inline constexpr Flag kHasSqrefs{1};
 inline constexpr Flag kHasFormulas{2};
 inline constexpr Flag kHasRelationshipId{3};
+/// What the header holds; a writer keeps the other bits as the file had them.
+inline constexpr u32 kOwned =
+    kHasRefs.Mask() | kHasSqrefs.Mask() | kHasFormulas.Mask() | kHasRelationshipId.Mask();
 
 inline constexpr u32 kBlank = 0;
 inline constexpr size_t kBlankSize = 4;

@@ -1,6 +1,7 @@
 #include "filter/writer/sheet/af_analysis_writer.h"
 
 #include "filter/core/biff12/auto_filter_layout.h"
+#include "filter/core/biff12/flag_members.h"
 #include "filter/core/biff12/future_records.h"
 
 namespace xlsb {
@@ -41,7 +42,7 @@ void WriteAnalysisList(KXlsbRecordWriter& out, std::span<const AfAnalysisEntry> 
     BeginPrivateRecord(out, BrtAfEntry)
         .U32(entry.column)
         .U16(entry.value)
-        .U32(kFlag.If(entry.flag))
+        .U32(KeepUnowned(entry.flagsAsRead, kFlag.Mask(), kFlag.If(entry.flag)))
         .EndRecord();
   }
   out.WriteEmptyRecord(BrtEndAfEntries);
@@ -53,7 +54,7 @@ void WriteAnalysis(KXlsbRecordWriter& out, const AfAnalysis& analysis) {
   WriteFutureBlock(out, frt_product::kSuiteVersion, [&] {
     BeginPrivateRecord(out, BrtBeginAfAnalysis)
         .U16(analysis.kind)
-        .U32(kFlag.If(analysis.flag))
+        .U32(KeepUnowned(analysis.flagsAsRead, kFlag.Mask(), kFlag.If(analysis.flag)))
         .EndRecord();
     WriteAnalysisCategories(out, analysis.categories);
     WriteAnalysisList(out, analysis.entries);

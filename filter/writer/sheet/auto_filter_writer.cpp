@@ -42,6 +42,15 @@ ValueType TypeOf(const FilterCondition& condition) {
   return std::holds_alternative<bool>(condition.value) ? ValueType::Boolean : ValueType::Text;
 }
 
+/// The bytes as read, with their first as a file spelt the value while it still means it.
+u64 BooleanBytes(const FilterCondition& condition) {
+  constexpr u64 kValueByte = 0xFF;
+  const bool value = std::get<bool>(condition.value);
+  const auto& kept = condition.valueBytesAsRead;
+  if (((kept & kValueByte) != 0) == value) return kept;
+  return (kept & ~kValueByte) | u64{value};
+}
+
 }  // namespace
 
 void KAutoFilterWriter::Write(const AutoFilter& filter, FilterOwner owner) {
@@ -114,8 +123,10 @@ void KAutoFilterWriter::WriteCondition(const FilterCondition& condition, RecordT
       kOperators.Backward(condition.comparison).value_or(kEqual));
   if (valueType == ValueType::Number) {
     out_.F64(WithoutNegativeZero(std::get<double>(condition.value)));
+  } else if (valueType == ValueType::Boolean) {
+    out_.U64(BooleanBytes(condition));
   } else {
-    out_.U64(valueType == ValueType::Boolean && std::get<bool>(condition.value));
+    out_.U64(condition.valueBytesAsRead);
   }
   if (valueType == ValueType::Text) out_.WriteXLWideString(FilterValueToText(condition.value));
   out_.EndRecord();
@@ -168,7 +179,7 @@ void KAutoFilterWriter::WriteDateGroup(const DateGroup& group) {
   const auto& time = group.time;
   out_.BeginRecord(BrtAFilterDateGroupItem).U16(time.year).U16(time.month).U32(time.day);
   out_.U16(time.hour).U16(time.minute).U16(time.second);
-  out_.Zeros(kDateGroupPadding).U32(group.grouping).EndRecord();
+  out_.Write(group.unusedAsRead).U32(group.grouping).EndRecord();
 }
 
 void KAutoFilterWriter::WriteOtherItems(RecordType type, const auto& items, auto writeItem) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "filter/writer/sheet/sheet_target.h"
 #include "sdk/range.h"
 
@@ -19,6 +21,7 @@ class KIgnoredErrorsWriter {
   struct StoredSet {
     u32 flags = 0;
     RangeList ranges;
+    std::optional<u32> headerFlags;
   };
 
   const SheetTarget& target_;

@@ -73,14 +73,17 @@ void KSortStateWriter::WriteCondition(const SortCondition& condition, bool exten
           KeepUnowned(condition.flagsAsRead, kOwnedConditionFlags,
                       kDescending.If(condition.descending) | kSortOn.With(SortOnOf(condition.key))))
       .Rfx(condition.range);
-  WriteKey(condition.key);
+  WriteKey(condition);
   out_.WriteXLNullableWideString(condition.customList).EndRecord();
   out_.WriteEmptyRecord(extended ? BrtEndSortCond14 : BrtEndSortCond);
 }
 
-void KSortStateWriter::WriteKey(const SortKey& key) {
+void KSortStateWriter::WriteKey(const SortCondition& condition) {
+  const auto& key = condition.key;
   if (const auto* icon = std::get_if<Icon>(&key)) return WriteIcon(out_, *icon);
-  out_.U32(AddColorDxf(key)).Zeros(sizeof(Icon::index));
+  const bool byValue = std::holds_alternative<std::monostate>(key);
+  out_.U32(byValue ? condition.unusedFormatAsRead : AddColorDxf(key));
+  out_.U32(condition.unusedIconAsRead);
 }
 
 u32 KSortStateWriter::AddColorDxf(const SortKey& key) {

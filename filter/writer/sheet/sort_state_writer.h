@@ -17,7 +17,7 @@ class KSortStateWriter {
 
  private:
   void WriteCondition(const SortCondition& condition, bool extended);
-  void WriteKey(const SortKey& key);
+  void WriteKey(const SortCondition& condition);
 
   /// The index of the format that holds the colour; 0 for a key that is no colour.
   u32 AddColorDxf(const SortKey& key);

@@ -36,22 +36,20 @@ u32 FlagsOf(const SparklineGroup& group) {
 void WriteGroupSettings(const SheetTarget& target, const SparklineGroup& group) {
   auto& out = target.out;
   WriteFrtHeader(out.BeginRecord(BrtBeginSparklineGroup), {},
-                 EncodeFormulas(target, group.dateAxis ? group.dateRange : TokenSpan()));
+                 EncodeFormulas(target, group.dateAxis ? group.dateRange : TokenSpan()),
+                 group.headerFlagsAsRead);
   out.U16(FlagsOf(group));
   const auto& styles = target.env.Book().Get<IStyles>();
   for (const auto* color : ColorsOf(group)) out.Write(EncodeColor(*color, styles));
-  for (const auto& row : kBounds) {
-    const auto& bound = group.*row.bound;
-    out.F64(bound.scaling == SparklineScaling::Manual ? bound.manualValue : 0);
-  }
+  for (const auto& row : kBounds) out.F64((group.*row.bound).manualValue);
   out.F64(group.lineWeight).U32(kTypes.Backward(group.type).value_or(0)).EndRecord();
 }
 
 void WriteSparkline(const SheetTarget& target, const Sparkline& sparkline) {
   target.env.ThrowIfCancelled();
   const CellRange cell[] = {CellRange::Of(sparkline.cell)};
-  WriteFrtHeader(target.out.BeginRecord(BrtSparkline), cell,
-                 EncodeFormulas(target, sparkline.data));
+  WriteFrtHeader(target.out.BeginRecord(BrtSparkline), cell, EncodeFormulas(target, sparkline.data),
+                 sparkline.headerFlagsAsRead);
   target.out.EndRecord();
 }
 

@@ -129,7 +129,8 @@ void WriteDVal14(const SheetTarget& target, const Rule& rule) {
 
   auto& out = target.out;
   WriteUidOf(target, rule);
-  WriteFrtHeader(out.BeginRecord(BrtDVal14), rule.validation.ranges, formulas);
+  WriteFrtHeader(out.BeginRecord(BrtDVal14), rule.validation.ranges, formulas,
+                 rule.validation.headerFlagsAsRead);
   out.U32(
       FlagsOf(rule, kHasFormula1.If(hasFormula1) | kHasFormula2.If(hasFormula2), kOwnedFlags14));
   WriteTexts(out, rule.validation);
@@ -154,11 +155,11 @@ void WriteDataValidations(const SheetTarget& target) {
 void WriteExtendedDataValidations(const SheetTarget& target) {
   const auto count = CountRules(target, /*extended=*/true);
   if (count == 0) return;
-  const auto box = target.sheet.Get<IValidations>().PromptBox().extendedAsRead.value_or(
-      ValidationPromptBox::Stored());
+  const auto& promptBox = target.sheet.Get<IValidations>().PromptBox();
+  const auto box = promptBox.extendedAsRead.value_or(ValidationPromptBox::Stored());
   WriteFutureBlock(target.out, frt_product::kExcel2010, [&] {
     target.out.BeginRecord(BrtBeginDVals14)
-        .U32(frt_header::kBlank)
+        .U32(promptBox.extendedHeaderAsRead)
         .U16(box.flags)
         .U32(box.left)
         .U32(box.top)

@@ -53,6 +53,7 @@ Record EqualTo(WStrView text, u16 type = BrtCustomFilter) {
 const Record kBlanks = Record{BrtCustomFilter}.U8(0x0C).U8(kEqual).Zeros(8);
 const Record kNonBlanks = Record{BrtCustomFilter}.U8(0x0E).U8(5).Zeros(8);
 const Record kTopTen = Record{BrtTop10Filter}.U8(5).F64(10).F64(2.5);
+const Record kTrueSpeltOtherwise = Record{BrtCustomFilter}.U8(8).U8(5).Raw("10ff0000000000be");
 
 Records SortOf(const Records& conditions, u32 flags = 0) {
   return Records{Record{BrtBeginSortState}.U16(flags).Rfx(1, 9, 3, 5)} + conditions +
@@ -86,6 +87,9 @@ Package WithColors(const Records& sheet) {
 TEST(AutoFilter, CriteriaComeBackAsTheyWere) {
   const auto day =
       Record{BrtAFilterDateGroupItem}.U16(2024).U16(2).U32(29).U16(1).U16(2).U16(3).Zeros(6).U32(2);
+  // The unused bytes of a date, as a file had them.
+  const auto filledDay =
+      Record{BrtAFilterDateGroupItem}.U16(1999).U16(12).U32(31).Zeros(6).Raw("be01ff7f0080").U32(1);
   const Records cases[] = {
       {kTopTen},
       {Record{BrtTop10Filter}.U8(6).F64(5).F64(-1)},
@@ -100,6 +104,10 @@ TEST(AutoFilter, CriteriaComeBackAsTheyWere) {
       {Record{BrtDynamicFilter}.U32(2).U8(0).F64(1).F64(-2)},
       Custom(true, {Number(6, 2), Number(1, 4)}),
       Custom(false, {EqualTo(u"a*"), Record{BrtCustomFilter}.U8(8).U8(5).U8(1).Zeros(7)}),
+      // The bytes that a value other than a number leaves unused, and true spelt otherwise.
+      Custom(false, {Record{BrtCustomFilter}.U8(6).U8(kEqual).Raw("0102030405060708").Text(u"a*"),
+                     kTrueSpeltOtherwise}),
+      Custom(false, {Record{BrtCustomFilter}.U8(0x0C).U8(kEqual).Raw("be00000000000001")}),
       Custom(false, {kNonBlanks}),
       Custom(false, {kBlanks, EqualTo(u"a")}),
       Values({}, true),
@@ -115,6 +123,7 @@ TEST(AutoFilter, CriteriaComeBackAsTheyWere) {
       Values({Value(u"why?")}),
       Values({Value(u"a"), day}),
       Values({day}, false, 7),
+      Values({filledDay, day}),
       Values(Extended({Value(kLong, BrtFilter14), Value(u"a", BrtFilter14)}) +
              Fallback({Value(u"a")}) + Records{day}),
       Extended(Values({Value(kLong, BrtFilter14), Value(kLong + u"y", BrtFilter14)}, true)) +
@@ -153,6 +162,16 @@ TEST(AutoFilter, AnErrorValueIsSavedAsItsText) {
   filter.columns[0].criteria = CustomFilter{{FilterOperator::Equal, ErrorCode::Calc}};
   book->Sheet(0).Get<ISheetAutoFilter>().SetFilter(filter);
   EXPECT_EQ(FirstOf(Save(*book).RecordsOf(kSheetPart), BrtCustomFilter), EqualTo(u"#CALC!"));
+}
+
+TEST(AutoFilter, ATrueOrFalseChangedInTheHostKeepsTheBytesThatItLeavesUnused) {
+  const auto book = Open(
+      MakePackage({.sheets = {{.after = FilterOf(Column(Custom(false, {kTrueSpeltOtherwise})))}}}));
+  auto filter = HostFilter(*book);
+  std::get<CustomFilter>(filter.columns.at(1).criteria).first.value = false;
+  book->Sheet(0).Get<ISheetAutoFilter>().SetFilter(filter);
+  EXPECT_EQ(FirstOf(Save(*book).RecordsOf(kSheetPart), BrtCustomFilter),
+            Record{BrtCustomFilter}.U8(8).U8(5).Raw("00ff0000000000be"));
 }
 
 TEST(AutoFilter, LeavesOutWhatIsNotItsOwn) {
@@ -242,11 +261,12 @@ TEST(AutoFilter, KeepsTheAnalysisOfItsOwnColumns) {
         Record{BrtAfSeries}.U32(0).U32(seriesColumn).U16(4),
         {BrtEndAfCategory}};
   };
-  const auto entry = [](u32 column, u32 value) {
-    return Record{BrtAfEntry}.U32(0).U32(column).U16(value).U32(1);
+  const auto entry = [](u32 column, u32 value, u32 flags = 1) {
+    return Record{BrtAfEntry}.U32(0).U32(column).U16(value).U32(flags);
   };
+  // Flags with bits beside the one the model holds, as a file had them.
   const auto analysis = [](const Records& categories, const Records& entries) {
-    return Private(Records{Record{BrtBeginAfAnalysis}.U32(0).U16(2).U32(1),
+    return Private(Records{Record{BrtBeginAfAnalysis}.U32(0).U16(2).U32(0x0001'0001),
                            Record{BrtBeginAfCategories}.U32(0).U16(2)} +
                    categories +
                    Records{{BrtEndAfCategories}, Record{BrtBeginAfEntries}.U32(0).U16(1)} +
@@ -254,8 +274,8 @@ TEST(AutoFilter, KeepsTheAnalysisOfItsOwnColumns) {
   };
   const auto kept = category(kNone, 2) + category(2, 0);
   EXPECT_EQ(Resaved(analysis(kept + category(3, 0) + category(0, 3),
-                             {entry(2, 0), entry(3, 1), entry(2, 1)})),
-            FilterOf(analysis(kept, {entry(2, 1)})));
+                             {entry(2, 0), entry(3, 1), entry(2, 1, 0x8000'0001)})),
+            FilterOf(analysis(kept, {entry(2, 1, 0x8000'0001)})));
 }
 
 TEST(AutoFilter, AnAnalysisCutShortChangesNothingAndEndsWithItsBlock) {
@@ -295,16 +315,19 @@ TEST(SortState, KeepsARangeWithoutDataRowsAndTheFlagsAsRead) {
                           {BrtEndSortState}};
   // Bits that no setting stands for, beside case-sensitive and descending by font colour.
   const auto flags = SortOf(SortBy(0xFFE5, 0) + SortBy(0x0020), 0xFFFA);
-  for (const auto& sort : {noRows, flags}) {
+  // A sort by the values leaves the words of a format and of an icon unused.
+  const auto unusedWords = SortOf(SortBy(0, 0xBE, 0x8000'0007));
+  for (const auto& sort : {noRows, flags, unusedWords}) {
     EXPECT_EQ(Block(ResaveSheet(sort), BrtBeginSortState, BrtEndSortState), sort);
   }
 }
 
-TEST(SortState, ByColorKeepsTheColor) {
-  const auto book = Open(Resave(WithColors(SortOf(SortBy(2, 1) + SortBy(4, 2)))));
+TEST(SortState, ByColorKeepsTheColorAndTheIconsWordThatItLeavesUnused) {
+  const auto book = Open(Resave(WithColors(SortOf(SortBy(2, 1, 0xBE) + SortBy(4, 2)))));
   const auto& conditions = book->Sheet(0).Get<ISheetSort>().Sort()->conditions;
   EXPECT_EQ(std::get<XlsbFill>(conditions.at(0).key).foreground, XlsbColor::Rgb(0x0000FF));
   EXPECT_EQ(std::get<XlsbColor>(conditions.at(1).key), XlsbColor::Rgb(0xFF0000));
+  EXPECT_EQ(conditions.at(0).unusedIconAsRead, 0xBEu);
 }
 
 TEST(SortState, IsSavedWithoutItsHeaderRowAndOnlyWhenItSortsSomething) {

@@ -37,8 +37,13 @@ Records BlockOf(const Records& groups) {
 TEST(Sparklines, ComeBackAsTheyWere) {
   const auto dated =
       WithSettings(WithFormula(Record{BrtBeginSparklineGroup}.U32(4)), 0xC313, 5.5, 0, 2);
+  // Bits of the headers that say nothing of ranges and formulas, and the value of a bound that is
+  // not set by hand, as a file had them.
+  const auto kept =
+      WithSettings(Record{BrtBeginSparklineGroup}.U32(0x8000'0000), 0x3004, 7.25, 0, 0);
   const auto block = BlockOf(GroupOf(dated, {WithFormula(SparklineAt(0, 6)), SparklineAt(1)}) +
-                             GroupOf(PlainGroup(), {SparklineAt(2)}));
+                             GroupOf(PlainGroup(), {SparklineAt(2)}) +
+                             GroupOf(kept, {SparklineAt(3, 0x0001'0002)}));
   const auto book =
       Open(MakePackage({.sheets = {{.after = block}}, .afterSheets = ReferenceToSheet(0)}));
 

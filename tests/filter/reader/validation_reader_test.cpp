@@ -101,16 +101,19 @@ TEST(Validations, MadeInTheHostWriteOnlyTheFormulasThatTheyUse) {
 }
 
 TEST(Validations, ThatNameASheetAreFutureRecords) {
-  const auto extended = [](u32 flags) {
-    auto record = Record{BrtDVal14}.U32(6).U32(1).U32(2).U32(1).Rfx(1, 1, 2, 5);
+  const auto extended = [](u32 flags, u32 header = 6) {
+    auto record = Record{BrtDVal14}.U32(header).U32(1).U32(2).U32(1).Rfx(1, 1, 2, 5);
     record.U32(1).U32(2).U32(15).U32(0).Raw("3b 0000 01000000 0e000000 0400 0400");
     return record.U32(flags).NoText().NoText().NoText().NoText();
   };
   const Records block = {
       Record{BrtFRTBegin}.U32(0x0E02),
-      // The prompt box's fields as this block gives them, which need not be the standard ones.
-      Record{BrtBeginDVals14}.U32(0).U16(1).U32(1).U32(0x10).U32(1).U32(1),
+      // The prompt box's fields as this block gives them, which need not be the standard ones,
+      // after a header whose bits mean nothing.
+      Record{BrtBeginDVals14}.U32(0x8000'0100).U16(1).U32(1).U32(0x10).U32(1).U32(2),
       extended(0x010C0103),
+      // Bits of the header that say nothing of its ranges and formulas, as a file had them.
+      extended(0x010C0103, 0x80000106),
       {BrtEndDVals14},
       {BrtFRTEnd},
   };
