@@ -25,8 +25,9 @@ struct CustomSheetView {
 
   /// Held apart, so that a view that keeps neither costs little more than how it shows the sheet.
   RareOptional<PrintSettings> print;
-  /// The file's view has no headers and footers, so a save writes none while they are empty.
-  bool withoutHeadersAndFooters = false;
+  /// The print records that the file's view lacks; a save writes none of them while they say no
+  /// more than the view's own flags or the defaults.
+  AbsentPrintRecords absentPrintRecords;
   RareOptional<AutoFilter> filter;
 
   /// The sheet's id as the file's view gives it, which older files count otherwise; none: the

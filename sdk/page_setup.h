@@ -129,6 +129,13 @@ struct PageBreak {
   bool operator==(const PageBreak&) const = default;
 };
 
+/// Of print settings that the file gave only in part.
+struct AbsentPrintRecords {
+  bool margins = false;
+  bool options = false;
+  bool headersAndFooters = false;
+};
+
 struct PrintSettings {
   PrintOptions options;
   PageMargins margins;

@@ -129,7 +129,7 @@ void KCustomViewsReader::HandOverView() {
   if (open_ && open_->taken) {
     if (open_->hasPrintSettings) {
       open_->print.ReadPrinterSettings(source_.part);
-      open_->custom.withoutHeadersAndFooters = !open_->print.HasHeadersAndFooters();
+      open_->custom.absentPrintRecords = open_->print.Absent();
       open_->custom.print = std::move(open_->print.Settings());
     }
     ApplyKeptSelections(open_->custom.view, std::move(open_->selections));

@@ -49,6 +49,7 @@ PageSetupBlock& KPrintSettingsReader::GetPageSetup() {
 }
 
 void KPrintSettingsReader::OnBrtMargins(FieldCursor fields) {
+  hasMargins_ = true;
   if (fields.Left() < std::size(kMarginFields) * sizeof(double)) return;
   for (const auto margin : kMarginFields) settings_.margins.*margin = fields.F64();
 }

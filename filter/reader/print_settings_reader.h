@@ -20,7 +20,12 @@ class KPrintSettingsReader {
   /// What was read so far. Other records also have a say in it.
   PrintSettings& Settings() { return settings_; }
 
-  bool HasHeadersAndFooters() const { return hasHeadersAndFooters_; }
+  /// Which of the records that always stand for the settings were not there.
+  AbsentPrintRecords Absent() const {
+    return {.margins = !hasMargins_,
+            .options = !settings_.options.flagsAsRead,
+            .headersAndFooters = !hasHeadersAndFooters_};
+  }
 
   /// Reads the part of the printer's own settings that the page setup names.
   void ReadPrinterSettings(const WorksheetPart& part);
@@ -43,6 +48,7 @@ class KPrintSettingsReader {
   const KXlsbRecordReader& records_;
   PrintSettings settings_;
   std::optional<WStr> printerSettingsId_;
+  bool hasMargins_ = false;
   bool hasHeadersAndFooters_ = false;
   BreakList breakList_ = BreakList::None;
 };

@@ -123,12 +123,12 @@ void WriteSheetPrintSettings(KXlsbRecordWriter& out, const PrintSettings& settin
 }
 
 void WriteCustomViewPrintSettings(KXlsbRecordWriter& out, const PrintSettings& settings,
-                                  WorksheetPart& part, bool withoutEmptyTexts) {
+                                  WorksheetPart& part, AbsentPrintRecords absent) {
   WriteBreaks(out, settings);
-  WriteMargins(out, settings.margins);
-  WritePrintOptions(out, settings.options);
+  if (!absent.margins || settings.margins != PageMargins{}) WriteMargins(out, settings.margins);
+  if (!absent.options) WritePrintOptions(out, settings.options);
   if (settings.page) WritePageSetup(out, *settings.page, part);
-  if (!withoutEmptyTexts || settings.texts != HeadersAndFooters{}) {
+  if (!absent.headersAndFooters || settings.texts != HeadersAndFooters{}) {
     WriteHeaderFooter(out, settings.texts);
   }
 }

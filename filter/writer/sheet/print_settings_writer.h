@@ -1,6 +1,7 @@
 #pragma once
 
 class WorksheetPart;
+struct AbsentPrintRecords;
 struct PrintSettings;
 
 namespace xlsb {
@@ -11,9 +12,10 @@ class KXlsbRecordWriter;
 void WriteSheetPrintSettings(KXlsbRecordWriter& out, const PrintSettings& settings,
                              WorksheetPart& part);
 
-/// The same records, in the order that a custom view has them; with `withoutEmptyTexts`, no
-/// header and footer where they are empty.
+/// The same records, in the order that a custom view has them. Of those in `absent`, the margins
+/// and the headers and footers are written only where they are no longer the defaults, and the
+/// print options never: the view's own flags hold them.
 void WriteCustomViewPrintSettings(KXlsbRecordWriter& out, const PrintSettings& settings,
-                                  WorksheetPart& part, bool withoutEmptyTexts);
+                                  WorksheetPart& part, AbsentPrintRecords absent);
 
 }  // namespace xlsb

@@ -2,6 +2,7 @@
 
 #include "filter/core/biff12/color.h"
 #include "filter/core/biff12/future_records.h"
+#include "filter/core/biff12/page_setup_layout.h"
 #include "filter/core/biff12/record_writer.h"
 #include "filter/core/biff12/sheet_view_layout.h"
 #include "filter/pivot/sheet_pivots.h"
@@ -133,12 +134,24 @@ void WriteSelections(KXlsbRecordWriter& out, const SheetView& view, ActivePlace 
   for (const auto& other : others.subspan(before)) writeOther(other);
 }
 
+/// The view's word and its print-options record each say how the view prints, and a file may have
+/// them disagree. The model takes the record; the word keeps its own bits while the options are as
+/// the record had them.
+u32 OwnedPrintFlags(const PrintOptions& options) {
+  using namespace user_view;
+  if (!options.flagsAsRead) return MaskOf(kPrintFlags) | kFitToPages.Mask();
+  PrintOptions asRead;
+  DecodeFlags(*options.flagsAsRead, print_options::kFlags, asRead);
+  return (EncodeFlags(options, kPrintFlags) ^ EncodeFlags(asRead, kPrintFlags)) |
+         kFitToPages.Mask();
+}
+
 u32 UserViewFlags(const CustomSheetView& custom) {
   using namespace user_view;
   const auto& print = custom.print;
   const auto modelFlags = MaskOf(kFlags) | MaskOf(kDisplayFlags) | kVisibility.Mask() |
                           kPageBreakPreview.Mask() | kPageLayout.Mask() |
-                          (print ? MaskOf(kPrintFlags) | kFitToPages.Mask() : 0);
+                          (print ? OwnedPrintFlags(print->options) : 0);
   const auto written =
       EncodeFlags(custom, kFlags) | EncodeFlags(custom.view, kDisplayFlags) |
       (print ? EncodeFlags(print->options, kPrintFlags) | kFitToPages.If(print->fitToPages) : 0) |
@@ -227,8 +240,7 @@ void KSheetViewsWriter::WriteCustomView(const CustomSheetView& custom) const {
   WritePane(out_, custom.view);
   WriteSelections(out_, custom.view, PlaceAsKept(custom.view.selection));
   if (custom.print) {
-    WriteCustomViewPrintSettings(out_, *custom.print, target_.part,
-                                 custom.withoutHeadersAndFooters);
+    WriteCustomViewPrintSettings(out_, *custom.print, target_.part, custom.absentPrintRecords);
   }
   if (custom.filter) {
     KAutoFilterWriter(target_.env, out_).Write(*custom.filter, FilterOwner::CustomView);

@@ -81,14 +81,46 @@ TEST(CustomSheetViews, KeepTheFractionOfAFrozenSplitAndTheSelectionOfEachPane) {
   EXPECT_EQ(FirstOf(SavedBlock(*OpenWith(BlockOf({BeginView(kListed, 0), wide}))), BrtPane), wide);
 }
 
-TEST(CustomSheetViews, FillInWhatTheirRecordsLeaveOut) {
+TEST(CustomSheetViews, FillInTheirCellsButAddNoPrintRecordsTheyHadNot) {
+  // The view prints centred and with gridlines, which only its own flags say.
   constexpr u32 kShowHeadings = 0x08;
-  const auto saved = SavedBlock(
-      *OpenWith(BlockOf({BeginView(kListed, kShowHeadings, 2000000, 20000), Page(200)})));
-  EXPECT_EQ(FirstOf(saved, BrtBeginUserShView),
-            BeginView(kListed, kShowHeadings, kLastRow, kLastColumn));
-  EXPECT_EQ(FirstOf(saved, BrtPrintOptions), Record{BrtPrintOptions}.U16(0));
-  EXPECT_EQ(FirstOf(saved, BrtPageSetup), Page(200));
+  constexpr u32 kCentredWithGridlines = 0x2C0;
+  const auto view = BeginView(kListed, kShowHeadings | kCentredWithGridlines, 2000000, 20000);
+  const auto book = OpenWith(BlockOf({view, Page(200)}));
+  const auto& print = book->Sheet(0).Get<ICustomSheetViews>().All().front().print;
+  ASSERT_TRUE(print);
+  EXPECT_TRUE(print->options.centreVertically && print->options.gridlines);
+  const auto saved = SavedBlock(*book);
+  EXPECT_EQ(
+      saved,
+      BlockOf({BeginView(kListed, kShowHeadings | kCentredWithGridlines, kLastRow, kLastColumn),
+               Page(200)}));
+
+  // Margins that are no longer the defaults are written all the same.
+  auto moved = book->Sheet(0).Get<ICustomSheetViews>().All().front();
+  moved.guid = GUID{.data1 = kUnlisted};
+  moved.print->margins.left = 2;
+  book->Sheet(0).Get<ICustomSheetViews>().Add(std::move(moved));
+  EXPECT_EQ(AllOf(SavedBlock(*book), BrtMargins).size(), 1u);
+}
+
+TEST(CustomSheetViews, KeepTheirPrintFlagsWhereTheirPrintOptionsSayOtherwise) {
+  // The view's flags print centred vertically and with gridlines, its print options centred
+  // horizontally only.
+  const auto block =
+      BlockOf({BeginView(kListed, 0x0280), Margins(0.5), Record{BrtPrintOptions}.U16(1)});
+  const auto book = OpenWith(block);
+  EXPECT_EQ(SavedBlock(*book), block);
+
+  // Options that the host changes stand in both.
+  auto changed = book->Sheet(0).Get<ICustomSheetViews>().All().front();
+  changed.guid = GUID{.data1 = kUnlisted};
+  changed.print->options.centreHorizontally = false;
+  changed.print->options.headings = true;
+  book->Sheet(0).Get<ICustomSheetViews>().Add(std::move(changed));
+  const auto saved = SavedBlock(*book);
+  EXPECT_EQ(AllOf(saved, BrtBeginUserShView)[1], BeginView(kUnlisted, 0x0380));
+  EXPECT_EQ(AllOf(saved, BrtPrintOptions)[1], Record{BrtPrintOptions}.U16(4));
 }
 
 TEST(CustomSheetViews, KeepTheirFlagsAndShownCellsAndLeaveOutTextsTheyHadNot) {
