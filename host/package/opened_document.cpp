@@ -61,7 +61,8 @@ class OpenedDocument final : public Document {
     while (const auto count = ReadSome(*stream, block)) {
       xml.insert(xml.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(count));
     }
-    auto relationships = ParseRelationships(std::move(xml));
+    auto relationships = ParseRelationships(
+        std::move(xml), [this](const WStr& type) -> WStrView { return Shared(type); });
     for (auto& relationship : relationships) {
       if (!relationship.external) relationship.part = TargetOf(part, relationship);
     }

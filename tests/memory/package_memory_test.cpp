@@ -40,6 +40,30 @@ TEST_F(PackageMemory, RelationshipsAreReadIntoOneTable) {
   EXPECT_LT(peak, kRelationships * (sizeof(Relationship) * 3 / 2 + 64));
 }
 
+// A book of many sheets relates each by the same long type. Each relationship held a copy of
+// it, some 160 bytes for a sheet's.
+TEST_F(PackageMemory, RelationshipsShareTheirType) {
+  const WStr type = PartTypeOf(PartKind::Worksheet).relationshipType;
+  std::string rels = "<Relationships>";
+  for (int i = 0; i < kRelationships; ++i) {
+    rels +=
+        "<Relationship Id='r" + std::to_string(i) + "' Type='" + ToUtf8(type) + "' Target='x'/>";
+  }
+  rels += "</Relationships>";
+  auto entries = Unzip(MakePackage().ToZip());
+  entries["xl/_rels/workbook.bin.rels"] = BytesOf(rels);
+  const auto document = SpreadsheetDocument::Open(*CreateMemoryStream(Zip(entries)));
+  ASSERT_TRUE(document);
+
+  std::span<const Relationship> relationships;
+  const auto held = LiveBytes();
+  relationships = document->GetWorkbookPart()->Relationships();
+  ASSERT_EQ(relationships.size(), size_t{kRelationships});
+  EXPECT_EQ(relationships.back().type, type);
+  EXPECT_EQ(relationships.front().type.data(), relationships.back().type.data());
+  EXPECT_LT((LiveBytes() - held) / kRelationships, sizeof(Relationship) + 64);
+}
+
 // The shortest elements that a part of relationships can hold, beside as many elements that are
 // none, which the list took for relationships too. A book may take four times its largest part.
 TEST_F(PackageMemory, ShortRelationshipsTakeLessThanFourTimesTheirPart) {
