@@ -11,10 +11,13 @@ namespace {
 class OpenedDocument final : public Document {
  public:
   // A part is made only when it is asked for, since a package may have many entries that nothing
-  // relates, and each part costs more than its entry.
-  OpenedDocument(std::shared_ptr<ZipReader> zip, ContentTypes types)
-      : zip_(std::move(zip)), types_(std::move(types)) {
-    for (const auto& entry : zip_->Entries()) {
+  // relates, and each part costs more than its entry. The list of content types, which names each
+  // part, is not kept: each entry holds the type it gives, of the few that a package has.
+  OpenedDocument(std::shared_ptr<ZipReader> zip, const ContentTypes& types) : zip_(std::move(zip)) {
+    const auto& entries = zip_->Entries();
+    contentTypes_.reserve(entries.size());
+    for (const auto& entry : entries) {
+      contentTypes_.push_back(&Shared(types.Of(ResolveTarget({}, entry.name))));
       if (entry.name.ends_with(u'/')) continue;
       unvisited_.emplace(std::hash<WStr>{}(UpperNameOf(entry)), &entry);
     }
@@ -103,14 +106,15 @@ class OpenedDocument final : public Document {
     // From now on the part is found by its name.
     const auto* entry = visited->second;
     unvisited_.erase(visited);
-    const auto name = ResolveTarget({}, entry->name);
-    auto& part = Keep({.contentType = types_.Of(name), .name = name});
+    const auto* contentType = contentTypes_[static_cast<size_t>(entry - zip_->Entries().data())];
+    auto& part = Keep({.contentType = *contentType, .name = ResolveTarget({}, entry->name)});
     entries_[&part] = entry;
     return &part;
   }
 
   std::shared_ptr<ZipReader> zip_;
-  ContentTypes types_;
+  // Of each entry, in their order.
+  std::vector<const WStr*> contentTypes_;
   // By the hash of the upper-case name, which costs less than the name.
   std::unordered_multimap<size_t, const ZipReader::Entry*> unvisited_;
   std::unordered_map<const OpenXmlPart*, const ZipReader::Entry*> entries_;
@@ -136,5 +140,5 @@ std::unique_ptr<SpreadsheetDocument> SpreadsheetDocument::Open(IStream& stream) 
   auto zip = host::ZipReader::Open(stream);
   auto types = zip ? host::ReadContentTypes(*zip) : std::nullopt;
   if (!types) return nullptr;
-  return std::make_unique<host::OpenedDocument>(std::move(zip), std::move(*types));
+  return std::make_unique<host::OpenedDocument>(std::move(zip), *types);
 }

@@ -139,6 +139,36 @@ TEST_F(PackageMemory, APartOfManyHoldsNoTypesOrRelationshipsOfItsOwn) {
   EXPECT_LT((LiveBytes() - held) / kSheets, 950u);
 }
 
+// Each part of a package is named in its list of content types, which an opened package kept
+// whole, a node and a name for each part, as long as it was open.
+TEST_F(PackageMemory, AnOpenedPackageKeepsNoListOfItsContentTypes) {
+  constexpr int kParts = 20'000;
+  auto entries = Unzip(MakePackage().ToZip());
+  auto& types = entries["[Content_Types].xml"];
+  std::string overrides;
+  for (int i = 0; i < kParts; ++i) {
+    const auto name = "xl/parts/part" + std::to_string(i) + ".bin";
+    entries[name] = BytesOf("x");
+    overrides += "<Override PartName='/" + name + "' ContentType='application/p'/>";
+  }
+  std::string text(AsChars(types));
+  text.insert(text.rfind("</Types>"), overrides);
+  types = BytesOf(text);
+  const auto zip = Zip(entries);
+
+  const auto held = LiveBytes();
+  const auto document = SpreadsheetDocument::Open(*CreateMemoryStream(zip));
+  ASSERT_TRUE(document);
+  for (int i = 0; i < kParts; ++i) {
+    const auto* part = document->FindPartByUrl(u"xl/parts/part" + IntToText(i) + u".bin");
+    ASSERT_TRUE(part);
+    ASSERT_EQ(part->ContentType(), u"application/p");
+  }
+  // Its entry in the archive, as this reads it and as the archive's library does, and its part:
+  // some 530 bytes. The list of content types held some 100 more.
+  EXPECT_LT((LiveBytes() - held) / kParts, 580u);
+}
+
 // A part waits for the end of the save with its content deflated. The deque of its pieces being
 // deflated took half a kilobyte for each part, even for one too small to have any.
 TEST_F(PackageMemory, ASmallPartWaitsToBeWrittenInLittleMemory) {
