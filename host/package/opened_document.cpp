@@ -27,9 +27,10 @@ class OpenedDocument final : public Document {
   void CheckPartsRead() override { zip_->CheckEntriesRead(); }
 
   void CopyReplacing(const OpenXmlPart& part, ByteView content, IStream& target) override {
+    const auto& replaced = EntryOf(part);
     ZipWriter copy(target);
     for (const auto& entry : zip_->Entries()) {
-      if (&entry == entries_.at(&part)) {
+      if (&entry == &replaced) {
         copy.Add(entry.name, Deflate(content));
       } else {
         copy.Copy(*zip_, entry);
@@ -38,13 +39,11 @@ class OpenedDocument final : public Document {
     copy.Finish();
   }
 
-  ComPtr<IStream> StreamOf(const Part& part) override {
-    return zip_->OpenEntry(*entries_.at(&part));
-  }
+  ComPtr<IStream> StreamOf(const Part& part) override { return zip_->OpenEntry(EntryOf(part)); }
 
   std::shared_ptr<const PackedContent> PackedOf(const Part& part) override {
-    zip_->CheckBeforeCopy(*entries_.at(&part));
-    return std::make_shared<StoredEntry>(zip_, *entries_.at(&part));
+    zip_->CheckBeforeCopy(EntryOf(part));
+    return std::make_shared<StoredEntry>(zip_, EntryOf(part));
   }
 
   void PersistPacked(const Part& /*part*/,
@@ -77,6 +76,13 @@ class OpenedDocument final : public Document {
   Part& NewPart(PartType /*type*/) override { Throw(STG_E_ACCESSDENIED); }
 
  private:
+  // Throws for the root and for a part of another package.
+  const ZipReader::Entry& EntryOf(const OpenXmlPart& part) const {
+    const auto* own = dynamic_cast<const Part*>(&part);
+    if (!own || !own->IsOf(*this) || !own->Stored()) Throw(E_INVALIDARG);
+    return *own->Stored();
+  }
+
   // Writers disagree on whether an entry's name keeps the escapes of its target. The manifests
   // of the package are no parts, which a save writes anew from what it read of them, and a part
   // is not a part of its own: taken for what its relationship says, it would be saved a second
@@ -107,9 +113,7 @@ class OpenedDocument final : public Document {
     const auto* entry = visited->second;
     unvisited_.erase(visited);
     const auto* contentType = contentTypes_[static_cast<size_t>(entry - zip_->Entries().data())];
-    auto& part = Keep({.contentType = *contentType, .name = ResolveTarget({}, entry->name)});
-    entries_[&part] = entry;
-    return &part;
+    return &Keep({.contentType = *contentType, .name = ResolveTarget({}, entry->name)}, entry);
   }
 
   std::shared_ptr<ZipReader> zip_;
@@ -117,7 +121,6 @@ class OpenedDocument final : public Document {
   std::vector<const WStr*> contentTypes_;
   // By the hash of the upper-case name, which costs less than the name.
   std::unordered_multimap<size_t, const ZipReader::Entry*> unvisited_;
-  std::unordered_map<const OpenXmlPart*, const ZipReader::Entry*> entries_;
 };
 
 std::optional<ContentTypes> ReadContentTypes(ZipReader& zip) {

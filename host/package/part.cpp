@@ -57,9 +57,11 @@ void RelationshipTable::Index(size_t i) {
   kinds.push_back(KindOfRelationship(relationship.type));
 }
 
-Part::Part(Document& document, PartType type)
+Part::Part(Document& document, PartType type, const ZipReader::Entry* stored)
     : document_(document),
-      name_(std::move(type.name)),
+      stored_(stored),
+      ownName_(stored && stored->name == type.name ? WStr() : std::move(type.name)),
+      name_(stored && stored->name == type.name ? &stored->name : &ownName_),
       contentType_(&document.Shared(type.contentType)),
       relationshipType_(&document.Shared(type.relationshipType)) {}
 

@@ -169,6 +169,26 @@ TEST_F(PackageMemory, AnOpenedPackageKeepsNoListOfItsContentTypes) {
   EXPECT_LT((LiveBytes() - held) / kParts, 580u);
 }
 
+// A part of an opened package is found by its entry, whose name it shares. Each part held a
+// copy of the name and a node of a map to its entry.
+TEST_F(PackageMemory, AnOpenedPartSharesItsEntry) {
+  constexpr int kParts = 20'000;
+  auto entries = Unzip(MakePackage().ToZip());
+  for (int i = 0; i < kParts; ++i) entries["xl/parts/part" + std::to_string(i) + ".bin"] = {};
+  const auto document = SpreadsheetDocument::Open(*CreateMemoryStream(Zip(entries)));
+  ASSERT_TRUE(document);
+
+  const auto held = LiveBytes();
+  for (int i = 0; i < kParts; ++i) {
+    const auto name = u"xl/parts/part" + IntToText(i) + u".bin";
+    const auto* part = document->FindPartByUrl(name);
+    ASSERT_TRUE(part);
+    ASSERT_EQ(part->GetPartUrl(), name);
+  }
+  // The part and its place in the index by name: some 160 bytes. The name and the map held 70 more.
+  EXPECT_LT((LiveBytes() - held) / kParts, 190u);
+}
+
 // A part waits for the end of the save with its content deflated. The deque of its pieces being
 // deflated took half a kilobyte for each part, even for one too small to have any.
 TEST_F(PackageMemory, ASmallPartWaitsToBeWrittenInLittleMemory) {
