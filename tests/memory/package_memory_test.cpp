@@ -203,5 +203,29 @@ TEST_F(PackageMemory, ASmallPartWaitsToBeWrittenInLittleMemory) {
   EXPECT_LT((LiveBytes() - held) / kParts, 2'100u);
 }
 
+// A save of many parts holds each part's entry in the writer until its end. It held the list of
+// content types as well, some 130 bytes for each part, after it had written it first. What the
+// deflating of the list takes does not grow with the parts, so that the save of twice as many
+// parts is what tells.
+TEST_F(PackageMemory, ASaveHoldsNoListOfContentTypesBesideItsParts) {
+  const auto peakOfSave = [](int parts) {
+    const auto target = CreateMemoryStream();
+    const auto document = SpreadsheetDocument::Create(*target);
+    auto& workbook = document->AddWorkbookPart();
+    for (int i = 0; i < parts; ++i) {
+      workbook.AddPart({.contentType = u"application/p", .name = u"xl/parts/part#.bin"}).Finish();
+    }
+    const auto peak = PeakOf([&] { document->Finish(); });
+    const auto saved = Unzip(ReadAll(*target));
+    EXPECT_EQ(saved.count("xl/parts/part" + std::to_string(parts) + ".bin"), 1u);
+    return peak;
+  };
+  constexpr int kParts = 20'000;
+  const auto once = peakOfSave(kParts);
+  const auto twice = peakOfSave(2 * kParts);
+  // Some 130 bytes for each part more; with the list, some 180.
+  EXPECT_LT((twice - once) / kParts, 155u);
+}
+
 }  // namespace
 }  // namespace test
