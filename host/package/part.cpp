@@ -60,10 +60,15 @@ void RelationshipTable::Index(size_t i) {
 Part::Part(Document& document, PartType type, const ZipReader::Entry* stored)
     : document_(document),
       stored_(stored),
-      ownName_(stored && stored->name == type.name ? WStr() : std::move(type.name)),
-      name_(stored && stored->name == type.name ? &stored->name : &ownName_),
+      name_(&ownName_),
       contentType_(&document.Shared(type.contentType)),
-      relationshipType_(&document.Shared(type.relationshipType)) {}
+      relationshipType_(&document.Shared(type.relationshipType)) {
+  if (stored && stored->name == type.name) {
+    name_ = &stored->name;
+  } else {
+    ownName_ = std::move(type.name);
+  }
+}
 
 PartKind Part::Kind() const { return KindOfRelationship(*relationshipType_); }
 
