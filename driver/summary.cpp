@@ -73,7 +73,7 @@ void PrintRangeFeatureCounts(const ISheet& sheet) {
   PrintCount(sheet.Get<ISparklineGroups>().All().size(), "sparkline group");
 }
 
-void PrintShapeCounts(ISheet& sheet) {
+void PrintShapeCounts(const ISheet& sheet) {
   PrintCount(sheet.Get<IComments>().Layer().Shapes().size(), "comment");
   std::map<std::string_view, size_t> counts;
   drawing::ForEachShape(sheet.Get<ISheetDrawing>().Layer().Shapes(), [&](const auto& shape) {
@@ -82,7 +82,7 @@ void PrintShapeCounts(ISheet& sheet) {
   for (const auto& [kind, count] : counts) PrintCount(count, kind);
 }
 
-void PrintSheet(ISheet& sheet) {
+void PrintSheet(const ISheet& sheet) {
   std::cout << Printable(sheet.Name()) << '\t'
             << (sheet.Visibility() == SheetVisibility::Visible ? "" : "hidden ")
             << (sheet.Get<ISheetProtection>().Protection().locked ? "protected " : "")

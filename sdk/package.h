@@ -117,7 +117,9 @@ class HOST_API PackedContent {
 
 struct Relationship {
   WStr id;
-  WStr type;
+  /// The document's one copy of the type, which all its relationships of that type share: a
+  /// package may hold hundreds of thousands of them. It lives as long as the document.
+  WStrView type;
 
   /// As it is stored: a relative or absolute part name, or any text when it is external.
   WStr target;

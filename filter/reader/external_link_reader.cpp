@@ -197,7 +197,7 @@ void KExternalLinkPartHandler::OnBrtSupBookRelationship(FieldCursor fields) {
   KeptPathRecord kept{.blockVersion = blockVersion_,
                       .before = Bytes(before.begin(), before.end()),
                       .after = Bytes(after.begin(), after.end()),
-                      .relationshipType = relationship->type};
+                      .relationshipType = WStr(relationship->type)};
   if (relationship->external) {
     kept.target = relationship->target;
   } else if (auto* part = relationship->part) {

@@ -63,7 +63,7 @@ EmbeddedObject ImportOleObject(const WorksheetPart& sheetPart, const OleObjectRe
     object.link = *record.link;
   } else if (auto* part = sheetPart.GetOleBinPart(record.relId)) {
     object.data = ReadAll(*part->GetStream());
-    object.fileType = {part->ContentType(), sheetPart.FindRelationship(record.relId)->type,
+    object.fileType = {part->ContentType(), WStr(sheetPart.FindRelationship(record.relId)->type),
                        FileNameOf(part->GetPartUrl())};
   }
   if (IsDamagedCompoundFile(object.data)) object.data.clear();

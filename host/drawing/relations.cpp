@@ -96,7 +96,7 @@ bool Relations::ResolveAttributes(pugi::xml_node root, IKDrawingHelper& helper) 
 }
 
 bool Relations::Resolve(const Relationship& relationship, IKDrawingHelper& helper) {
-  Target target{.type = relationship.type};
+  Target target{.type = WStr(relationship.type)};
   if (LeadsToPicture(relationship)) {
     target.media = helper.GetRelationshipMedia(relationship.id);
   } else if (relationship.external || relationship.target.starts_with(u'#')) {
@@ -111,7 +111,7 @@ bool Relations::Resolve(const Relationship& relationship, IKDrawingHelper& helpe
 }
 
 void Relations::ResolveKeepingId(const Relationship& relationship, IKDrawingHelper& helper) {
-  Target target{.type = relationship.type,
+  Target target{.type = WStr(relationship.type),
                 .part = Retain(relationship, helper),
                 .text = relationship.target,
                 .external = relationship.external,

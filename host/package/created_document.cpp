@@ -21,6 +21,10 @@ class CreatedDocument final : public Document {
     ZipWriter zip(*target_);
     const auto types = MakeCom<DeflatingStream>();
     types_.Write(*types);
+    // It names every part, and the writer holds each part that it takes until the end: a book of
+    // many parts need not hold both. A package is written once, as the content of each part goes
+    // to the writer.
+    types_ = {};
     zip.Add(kContentTypesName, types->TakeResult());
     AddRelationships(zip, Root());
     for (const auto* part : parts_) {

@@ -49,8 +49,8 @@ Part* Document::FindKept(const WStr& upperName) const {
 
 const WStr& Document::Shared(const WStr& type) { return *sharedTypes_.insert(type).first; }
 
-Part& Document::Keep(PartType type) {
-  auto& part = *parts_.emplace_back(std::make_unique<Part>(*this, std::move(type)));
+Part& Document::Keep(PartType type, const ZipReader::Entry* stored) {
+  auto& part = *parts_.emplace_back(std::make_unique<Part>(*this, std::move(type), stored));
   auto upperName = ToUpper(part.GetPartUrl());
   if (!FindKept(upperName)) partsByUpperName_.emplace(std::hash<WStr>{}(upperName), &part);
   return part;

@@ -29,7 +29,7 @@ class Document : public SpreadsheetDocument {
   Document();
 
   /// Of two parts with one name, the first is the one that is found.
-  Part& Keep(PartType type);
+  Part& Keep(PartType type, const ZipReader::Entry* stored = nullptr);
 
   /// A part that has not been asked for before, by its name in upper case; null when there is
   /// none.

@@ -137,7 +137,8 @@ void ContentTypes::Write(IStream& target) const {
   xml.Finish();
 }
 
-std::vector<Relationship> ParseRelationships(Bytes xml) {
+std::vector<Relationship> ParseRelationships(Bytes xml,
+                                             const std::function<WStrView(const WStr&)>& shared) {
   // A relationship without an id, a type or a target can lead nowhere, so that only those that
   // have them take room, and the elements are counted first so that the list is made to size.
   const auto readEach = [&](auto&& use) {
@@ -148,17 +149,19 @@ std::vector<Relationship> ParseRelationships(Bytes xml) {
       auto target = entry.Attr("Target");
       if (!id || id->empty() || !type || !target) return;
       if (type->size() + target->size() > kMaxRelationshipLength) Throw(kLimitExceeded);
-      use({.id = std::move(*id),
-           .type = std::move(*type),
-           .target = std::move(*target),
-           .external = entry.Attr("TargetMode") == kExternalMode});
+      use(std::move(*id), *type, std::move(*target), entry.Attr("TargetMode") == kExternalMode);
     });
   };
   size_t count = 0;
-  readEach([&](Relationship) { ++count; });
+  readEach([&](auto&&...) { ++count; });
   std::vector<Relationship> relationships;
   relationships.reserve(count);
-  readEach([&](Relationship relationship) { relationships.push_back(std::move(relationship)); });
+  readEach([&](WStr id, const WStr& type, WStr target, bool external) {
+    relationships.push_back({.id = std::move(id),
+                             .type = shared(type),
+                             .target = std::move(target),
+                             .external = external});
+  });
   return relationships;
 }
 

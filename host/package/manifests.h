@@ -1,6 +1,7 @@
 // The XML that holds a package together: its content types and each part's relationships.
 #pragma once
 
+#include <functional>
 #include <map>
 
 #include "platform/stream.h"
@@ -35,8 +36,9 @@ class ContentTypes {
   std::vector<WStr> contentTypes_;
 };
 
-/// No part is filled in.
-std::vector<Relationship> ParseRelationships(Bytes xml);
+/// No part is filled in. Each type is the one that `shared` gives for it, which outlives them.
+std::vector<Relationship> ParseRelationships(Bytes xml,
+                                             const std::function<WStrView(const WStr&)>& shared);
 
 /// Writes the part, element by element, so that no copy of it all is held.
 void WriteRelationships(std::span<const Relationship> relationships, IStream& target);

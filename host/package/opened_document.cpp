@@ -11,10 +11,13 @@ namespace {
 class OpenedDocument final : public Document {
  public:
   // A part is made only when it is asked for, since a package may have many entries that nothing
-  // relates, and each part costs more than its entry.
-  OpenedDocument(std::shared_ptr<ZipReader> zip, ContentTypes types)
-      : zip_(std::move(zip)), types_(std::move(types)) {
-    for (const auto& entry : zip_->Entries()) {
+  // relates, and each part costs more than its entry. The list of content types, which names each
+  // part, is not kept: each entry holds the type it gives, of the few that a package has.
+  OpenedDocument(std::shared_ptr<ZipReader> zip, const ContentTypes& types) : zip_(std::move(zip)) {
+    const auto& entries = zip_->Entries();
+    contentTypes_.reserve(entries.size());
+    for (const auto& entry : entries) {
+      contentTypes_.push_back(&Shared(types.Of(ResolveTarget({}, entry.name))));
       if (entry.name.ends_with(u'/')) continue;
       unvisited_.emplace(std::hash<WStr>{}(UpperNameOf(entry)), &entry);
     }
@@ -24,9 +27,10 @@ class OpenedDocument final : public Document {
   void CheckPartsRead() override { zip_->CheckEntriesRead(); }
 
   void CopyReplacing(const OpenXmlPart& part, ByteView content, IStream& target) override {
+    const auto& replaced = EntryOf(part);
     ZipWriter copy(target);
     for (const auto& entry : zip_->Entries()) {
-      if (&entry == entries_.at(&part)) {
+      if (&entry == &replaced) {
         copy.Add(entry.name, Deflate(content));
       } else {
         copy.Copy(*zip_, entry);
@@ -35,13 +39,11 @@ class OpenedDocument final : public Document {
     copy.Finish();
   }
 
-  ComPtr<IStream> StreamOf(const Part& part) override {
-    return zip_->OpenEntry(*entries_.at(&part));
-  }
+  ComPtr<IStream> StreamOf(const Part& part) override { return zip_->OpenEntry(EntryOf(part)); }
 
   std::shared_ptr<const PackedContent> PackedOf(const Part& part) override {
-    zip_->CheckBeforeCopy(*entries_.at(&part));
-    return std::make_shared<StoredEntry>(zip_, *entries_.at(&part));
+    zip_->CheckBeforeCopy(EntryOf(part));
+    return std::make_shared<StoredEntry>(zip_, EntryOf(part));
   }
 
   void PersistPacked(const Part& /*part*/,
@@ -61,7 +63,8 @@ class OpenedDocument final : public Document {
     while (const auto count = ReadSome(*stream, block)) {
       xml.insert(xml.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(count));
     }
-    auto relationships = ParseRelationships(std::move(xml));
+    auto relationships = ParseRelationships(
+        std::move(xml), [this](const WStr& type) -> WStrView { return Shared(type); });
     for (auto& relationship : relationships) {
       if (!relationship.external) relationship.part = TargetOf(part, relationship);
     }
@@ -73,6 +76,13 @@ class OpenedDocument final : public Document {
   Part& NewPart(PartType /*type*/) override { Throw(STG_E_ACCESSDENIED); }
 
  private:
+  // Throws for the root and for a part of another package.
+  const ZipReader::Entry& EntryOf(const OpenXmlPart& part) const {
+    const auto* own = dynamic_cast<const Part*>(&part);
+    if (!own || !own->IsOf(*this) || !own->Stored()) Throw(E_INVALIDARG);
+    return *own->Stored();
+  }
+
   // Writers disagree on whether an entry's name keeps the escapes of its target. The manifests
   // of the package are no parts, which a save writes anew from what it read of them, and a part
   // is not a part of its own: taken for what its relationship says, it would be saved a second
@@ -102,17 +112,15 @@ class OpenedDocument final : public Document {
     // From now on the part is found by its name.
     const auto* entry = visited->second;
     unvisited_.erase(visited);
-    const auto name = ResolveTarget({}, entry->name);
-    auto& part = Keep({.contentType = types_.Of(name), .name = name});
-    entries_[&part] = entry;
-    return &part;
+    const auto* contentType = contentTypes_[static_cast<size_t>(entry - zip_->Entries().data())];
+    return &Keep({.contentType = *contentType, .name = ResolveTarget({}, entry->name)}, entry);
   }
 
   std::shared_ptr<ZipReader> zip_;
-  ContentTypes types_;
+  // Of each entry, in their order.
+  std::vector<const WStr*> contentTypes_;
   // By the hash of the upper-case name, which costs less than the name.
   std::unordered_multimap<size_t, const ZipReader::Entry*> unvisited_;
-  std::unordered_map<const OpenXmlPart*, const ZipReader::Entry*> entries_;
 };
 
 std::optional<ContentTypes> ReadContentTypes(ZipReader& zip) {
@@ -135,5 +143,5 @@ std::unique_ptr<SpreadsheetDocument> SpreadsheetDocument::Open(IStream& stream) 
   auto zip = host::ZipReader::Open(stream);
   auto types = zip ? host::ReadContentTypes(*zip) : std::nullopt;
   if (!types) return nullptr;
-  return std::make_unique<host::OpenedDocument>(std::move(zip), std::move(*types));
+  return std::make_unique<host::OpenedDocument>(std::move(zip), *types);
 }

@@ -57,11 +57,18 @@ void RelationshipTable::Index(size_t i) {
   kinds.push_back(KindOfRelationship(relationship.type));
 }
 
-Part::Part(Document& document, PartType type)
+Part::Part(Document& document, PartType type, const ZipReader::Entry* stored)
     : document_(document),
-      name_(std::move(type.name)),
+      stored_(stored),
+      name_(&ownName_),
       contentType_(&document.Shared(type.contentType)),
-      relationshipType_(&document.Shared(type.relationshipType)) {}
+      relationshipType_(&document.Shared(type.relationshipType)) {
+  if (stored && stored->name == type.name) {
+    name_ = &stored->name;
+  } else {
+    ownName_ = std::move(type.name);
+  }
+}
 
 PartKind Part::Kind() const { return KindOfRelationship(*relationshipType_); }
 
@@ -101,7 +108,7 @@ const RelationshipTable& Part::Table() const {
     const auto& relationship = table.all[i];
     auto* part = dynamic_cast<Part*>(relationship.part);
     if (part && part->relationshipType_->empty()) {
-      part->relationshipType_ = &document_.Shared(relationship.type);
+      part->relationshipType_ = &document_.Shared(WStr(relationship.type));
     }
     table.Index(i);
   }
@@ -158,18 +165,20 @@ WStr Part::Relate(OpenXmlPart& part, WStrView type, WStrView id) {
     if (relationship.type == type && (id.empty() || relationship.id == id)) return relationship.id;
   }
   return AddRelationship({.id = WStr(id),
-                          .type = WStr(type),
+                          .type = document_.Shared(WStr(type)),
                           .target = RelativeTarget(GetPartUrl(), part.GetPartUrl()),
                           .part = &part});
 }
 
 WStr Part::AddExternalRelationship(WStrView type, WStrView target, WStrView id) {
-  return AddRelationship(
-      {.id = WStr(id), .type = WStr(type), .target = WStr(target), .external = true});
+  return AddRelationship({.id = WStr(id),
+                          .type = document_.Shared(WStr(type)),
+                          .target = WStr(target),
+                          .external = true});
 }
 
 WStr Part::AddLocationRelationship(WStrView type, WStrView target) {
-  return AddRelationship({.type = WStr(type), .target = WStr(target)});
+  return AddRelationship({.type = document_.Shared(WStr(type)), .target = WStr(target)});
 }
 
 RelationshipTable& Part::TableToAdd() {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "host/package/zip_reader.h"
 #include "sdk/package_parts.h"
 
 namespace host {
@@ -37,10 +38,11 @@ struct RelationshipTable {
 /// A part of any kind, opened or added. Its document has its content.
 class Part final : public WorkbookPart, public WorksheetPart {
  public:
-  Part(Document& document, PartType type);
+  /// Of an opened part, `stored` is its entry, which outlives it.
+  Part(Document& document, PartType type, const ZipReader::Entry* stored = nullptr);
 
   PartKind Kind() const override;
-  const WStr& GetPartUrl() const override { return name_; }
+  const WStr& GetPartUrl() const override { return *name_; }
   const WStr& ContentType() const override { return *contentType_; }
   ComPtr<IStream> GetStream() override;
   std::shared_ptr<const PackedContent> Packed() override;
@@ -67,6 +69,10 @@ class Part final : public WorkbookPart, public WorksheetPart {
   WorksheetPart* AddWorksheetPart(SheetKind kind) override;
   WorksheetPart* GetWorksheetPart(i32 sheetIndex) const override;
 
+  /// Null for an added part and for the root.
+  const ZipReader::Entry* Stored() const { return stored_; }
+  bool IsOf(const Document& document) const { return &document_ == &document; }
+
  private:
   /// Read from the package when first needed.
   const RelationshipTable& Table() const;
@@ -76,7 +82,11 @@ class Part final : public WorkbookPart, public WorksheetPart {
   WStr AddRelationship(Relationship relationship);
 
   Document& document_;
-  WStr name_;
+  const ZipReader::Entry* stored_;
+  // The name of its entry where that is the part's name, as it mostly is: a package may have
+  // many parts.
+  WStr ownName_;
+  const WStr* name_;
   // The few types that a package has are shared by all its parts, which may be many.
   const WStr* contentType_;
   const WStr* relationshipType_;

@@ -76,11 +76,12 @@ void Theme::ReadTheme(OpenXmlPart& part) {
   std::map<const OpenXmlPart*, size_t> places;
   for (const auto& relationship : part.Relationships()) {
     if (relationship.external) {
-      links_.push_back({relationship.id, relationship.type, relationship.target});
+      links_.push_back({relationship.id, WStr(relationship.type), relationship.target});
     } else if (auto* image = relationship.part) {
       const auto [place, added] = places.try_emplace(image, images_.size());
       if (added) {
-        PartType type{relationship.type, image->ContentType(), ImageName(image->GetPartUrl())};
+        PartType type{WStr(relationship.type), image->ContentType(),
+                      ImageName(image->GetPartUrl())};
         images_.push_back({std::move(type), ReadAll(*image->GetStream()), {}});
       }
       images_[place->second].ids.push_back(relationship.id);

@@ -2,11 +2,14 @@
 // that is opened and saved.
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <new>
+#include <sstream>
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include "driver/summary.h"
 #include "filter/core/biff12/record_types.h"
 #include "platform/text.h"
 #include "sdk/conditional_formats.h"
@@ -41,6 +44,20 @@ TEST(SheetMemory, AnEmptySheetHoldsNoRoomForFormulas) {
   ASSERT_EQ(book->SheetCount(), kSheets);
   // Some 3 KB of services that every sheet has, but not the lists of a sheet's formulas.
   EXPECT_LT((LiveBytes() - held) / kSheets, 3'200u);
+}
+
+// The host's summary looks at each sheet without making what it lacks. Asked through a sheet
+// that could be changed, it made comments, a drawing and a protection for each, some 1.1 KB.
+TEST(SheetMemory, TheSummaryMakesNoServicesThatASheetLacks) {
+  const auto book = Open(EmptySheets());
+  ASSERT_EQ(book->SheetCount(), kSheets);
+  const auto held = LiveBytes();
+  std::ostringstream summary;
+  auto* const printed = std::cout.rdbuf(summary.rdbuf());
+  driver::PrintSummary(*book);
+  std::cout.rdbuf(printed);
+  EXPECT_NE(summary.str().find("S2000\tworksheet"), std::string::npos);
+  EXPECT_LT((LiveBytes() - held) / kSheets, 100u);
 }
 
 TEST(SheetMemory, ASaveMakesNoServicesThatASheetLacks) {

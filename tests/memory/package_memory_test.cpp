@@ -40,6 +40,30 @@ TEST_F(PackageMemory, RelationshipsAreReadIntoOneTable) {
   EXPECT_LT(peak, kRelationships * (sizeof(Relationship) * 3 / 2 + 64));
 }
 
+// A book of many sheets relates each by the same long type. Each relationship held a copy of
+// it, some 160 bytes for a sheet's.
+TEST_F(PackageMemory, RelationshipsShareTheirType) {
+  const WStr type = PartTypeOf(PartKind::Worksheet).relationshipType;
+  std::string rels = "<Relationships>";
+  for (int i = 0; i < kRelationships; ++i) {
+    rels +=
+        "<Relationship Id='r" + std::to_string(i) + "' Type='" + ToUtf8(type) + "' Target='x'/>";
+  }
+  rels += "</Relationships>";
+  auto entries = Unzip(MakePackage().ToZip());
+  entries["xl/_rels/workbook.bin.rels"] = BytesOf(rels);
+  const auto document = SpreadsheetDocument::Open(*CreateMemoryStream(Zip(entries)));
+  ASSERT_TRUE(document);
+
+  std::span<const Relationship> relationships;
+  const auto held = LiveBytes();
+  relationships = document->GetWorkbookPart()->Relationships();
+  ASSERT_EQ(relationships.size(), size_t{kRelationships});
+  EXPECT_EQ(relationships.back().type, type);
+  EXPECT_EQ(relationships.front().type.data(), relationships.back().type.data());
+  EXPECT_LT((LiveBytes() - held) / kRelationships, sizeof(Relationship) + 64);
+}
+
 // The shortest elements that a part of relationships can hold, beside as many elements that are
 // none, which the list took for relationships too. A book may take four times its largest part.
 TEST_F(PackageMemory, ShortRelationshipsTakeLessThanFourTimesTheirPart) {
@@ -115,6 +139,56 @@ TEST_F(PackageMemory, APartOfManyHoldsNoTypesOrRelationshipsOfItsOwn) {
   EXPECT_LT((LiveBytes() - held) / kSheets, 950u);
 }
 
+// Each part of a package is named in its list of content types, which an opened package kept
+// whole, a node and a name for each part, as long as it was open.
+TEST_F(PackageMemory, AnOpenedPackageKeepsNoListOfItsContentTypes) {
+  constexpr int kParts = 20'000;
+  auto entries = Unzip(MakePackage().ToZip());
+  auto& types = entries["[Content_Types].xml"];
+  std::string overrides;
+  for (int i = 0; i < kParts; ++i) {
+    const auto name = "xl/parts/part" + std::to_string(i) + ".bin";
+    entries[name] = BytesOf("x");
+    overrides += "<Override PartName='/" + name + "' ContentType='application/p'/>";
+  }
+  std::string text(AsChars(types));
+  text.insert(text.rfind("</Types>"), overrides);
+  types = BytesOf(text);
+  const auto zip = Zip(entries);
+
+  const auto held = LiveBytes();
+  const auto document = SpreadsheetDocument::Open(*CreateMemoryStream(zip));
+  ASSERT_TRUE(document);
+  for (int i = 0; i < kParts; ++i) {
+    const auto* part = document->FindPartByUrl(u"xl/parts/part" + IntToText(i) + u".bin");
+    ASSERT_TRUE(part);
+    ASSERT_EQ(part->ContentType(), u"application/p");
+  }
+  // Its entry in the archive, as this reads it and as the archive's library does, and its part:
+  // some 530 bytes. The list of content types held some 100 more.
+  EXPECT_LT((LiveBytes() - held) / kParts, 580u);
+}
+
+// A part of an opened package is found by its entry, whose name it shares. Each part held a
+// copy of the name and a node of a map to its entry.
+TEST_F(PackageMemory, AnOpenedPartSharesItsEntry) {
+  constexpr int kParts = 20'000;
+  auto entries = Unzip(MakePackage().ToZip());
+  for (int i = 0; i < kParts; ++i) entries["xl/parts/part" + std::to_string(i) + ".bin"] = {};
+  const auto document = SpreadsheetDocument::Open(*CreateMemoryStream(Zip(entries)));
+  ASSERT_TRUE(document);
+
+  const auto held = LiveBytes();
+  for (int i = 0; i < kParts; ++i) {
+    const auto name = u"xl/parts/part" + IntToText(i) + u".bin";
+    const auto* part = document->FindPartByUrl(name);
+    ASSERT_TRUE(part);
+    ASSERT_EQ(part->GetPartUrl(), name);
+  }
+  // The part and its place in the index by name: some 160 bytes. The name and the map held 70 more.
+  EXPECT_LT((LiveBytes() - held) / kParts, 190u);
+}
+
 // A part waits for the end of the save with its content deflated. The deque of its pieces being
 // deflated took half a kilobyte for each part, even for one too small to have any.
 TEST_F(PackageMemory, ASmallPartWaitsToBeWrittenInLittleMemory) {
@@ -127,6 +201,30 @@ TEST_F(PackageMemory, ASmallPartWaitsToBeWrittenInLittleMemory) {
     WriteAll(*workbook.AddWorksheetPart(SheetKind::Worksheet)->GetStream(), BytesOf("sheet"));
   // Its names, relationship and content type, and the deflated bytes: some 1.8 KB.
   EXPECT_LT((LiveBytes() - held) / kParts, 2'100u);
+}
+
+// A save of many parts holds each part's entry in the writer until its end. It held the list of
+// content types as well, some 130 bytes for each part, after it had written it first. What the
+// deflating of the list takes does not grow with the parts, so that the save of twice as many
+// parts is what tells.
+TEST_F(PackageMemory, ASaveHoldsNoListOfContentTypesBesideItsParts) {
+  const auto peakOfSave = [](int parts) {
+    const auto target = CreateMemoryStream();
+    const auto document = SpreadsheetDocument::Create(*target);
+    auto& workbook = document->AddWorkbookPart();
+    for (int i = 0; i < parts; ++i) {
+      workbook.AddPart({.contentType = u"application/p", .name = u"xl/parts/part#.bin"}).Finish();
+    }
+    const auto peak = PeakOf([&] { document->Finish(); });
+    const auto saved = Unzip(ReadAll(*target));
+    EXPECT_EQ(saved.count("xl/parts/part" + std::to_string(parts) + ".bin"), 1u);
+    return peak;
+  };
+  constexpr int kParts = 20'000;
+  const auto once = peakOfSave(kParts);
+  const auto twice = peakOfSave(2 * kParts);
+  // Some 130 bytes for each part more; with the list, some 180.
+  EXPECT_LT((twice - once) / kParts, 155u);
 }
 
 }  // namespace
