@@ -33,8 +33,15 @@ FieldWriter& KRgceBuilder::Append(u8 id, size_t operandCount) {
   if (operandCount > OperandCount()) Throw(kFormulaNotSaved);
   lastTokenStart_ = Size();
   const size_t start = std::exchange(spacesStart_, std::nullopt).value_or(lastTokenStart_);
-  operandStarts_.resize(OperandCount() - operandCount + 1, start);
-  extraStarts_.resize(operandStarts_.size(), rgcb_.Written().size());
+  if (operandCount == 0) {
+    operandStarts_.push_back(start);
+    extraStarts_.push_back(rgcb_.Written().size());
+  } else {
+    // The token's operand begins where the first of those it takes began.
+    const size_t kept = OperandCount() - operandCount + 1;
+    operandStarts_.erase(operandStarts_.begin() + kept, operandStarts_.end());
+    extraStarts_.erase(extraStarts_.begin() + kept, extraStarts_.end());
+  }
   return rgce_.U8(id);
 }
 
