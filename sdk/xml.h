@@ -97,6 +97,9 @@ class XmlAttrBuilder final : public XmlAttrDefaultHandler {
 /// Walks `handler` through `element`.
 HOST_API void WalkXml(XmlElement element, XmlAttrHandler& handler);
 
+/// Whether the element or one within it names a relationship of its part by id.
+HOST_API bool NamesARelationship(XmlElement element);
+
 /// Parses the stream from its start and walks `handler` through the root element.
 HOST_API void ReadXml(IStream& stream, XmlAttrHandler& handler);
 

@@ -37,7 +37,7 @@ void ForEachKeptPart(const OpenXmlPart& owner, std::span<const PartKind> kinds,
       // A copy as stored would not bring along the parts that this one leads to.
       if (!part->Relationships().empty()) continue;
       const auto& kindType = PartTypeOf(kind).contentType;
-      if (IsMarkup(kindType) && !IsSoundAsStored(ReadAll(*part->GetStream()))) continue;
+      if (IsMarkup(kindType) && !IsSoundUnrelatedAsStored(ReadAll(*part->GetStream()))) continue;
       keep({kind, ContentTypeOf(*part, kindType), part->Packed()});
     }
   }

@@ -34,18 +34,43 @@ void ReadUnlessDamaged(const Read& read) {
 
 /// Whether markup that is kept without being interpreted is one sound element, without a document
 /// type, and so may be saved again. A part too large or deep still fails the open.
-inline bool IsSoundMarkup(ByteView bytes) {
-  XmlAttrDefaultHandler nothing;
+inline bool IsSoundMarkup(ByteView bytes, XmlAttrHandler& root) {
   const auto result =
-      ResultOf([&] { ReadXml(*CreateMemoryStream(Bytes(bytes.begin(), bytes.end())), nothing); });
+      ResultOf([&] { ReadXml(*CreateMemoryStream(Bytes(bytes.begin(), bytes.end())), root); });
   if (result != kDamagedPart) ThrowIfFailed(result);
   return result == S_OK;
+}
+
+inline bool IsSoundMarkup(ByteView bytes) {
+  XmlAttrDefaultHandler nothing;
+  return IsSoundMarkup(bytes, nothing);
+}
+
+/// The same for markup that is kept without any relationships: an id that it names would lead
+/// nowhere, which is damage as much as a broken tag is.
+inline bool IsSoundUnrelatedMarkup(ByteView bytes) {
+  class NamesNone final : public XmlAttrDefaultHandler {
+   public:
+    bool SetAttributes(XmlElement root) override {
+      names_ = NamesARelationship(root);
+      return false;
+    }
+    bool Names() const { return names_; }
+
+   private:
+    bool names_ = false;
+  } check;
+  return IsSoundMarkup(bytes, check) && !check.Names();
 }
 
 /// Whether such markup may also be saved as it is stored, which a reader then takes at the word
 /// of its declaration.
 inline bool IsSoundAsStored(ByteView bytes) {
   return IsSoundMarkup(bytes) && IsStoredInDeclaredEncoding(bytes);
+}
+
+inline bool IsSoundUnrelatedAsStored(ByteView bytes) {
+  return IsSoundUnrelatedMarkup(bytes) && IsStoredInDeclaredEncoding(bytes);
 }
 
 /// Room for as many items as a root's count announces, which a file may exaggerate.

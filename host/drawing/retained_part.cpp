@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/drawing/markup.h"
+#include "platform/text.h"
 
 namespace host {
 namespace {
@@ -32,7 +33,10 @@ RetainedPart::RetainedPart(drawing::IKDrawingHelper& helper) {
   // bytes are not in the encoding that it declares; other markup as it is.
   if (type_.contentType.ends_with(u"xml")) {
     auto tree = ParseUnlessMalformed(bytes_);
-    damaged_ = !tree;
+    // An id that none of the part's relationships has leads nowhere in the saved book either.
+    damaged_ = !tree || NamesRelationship(tree->document_element(), [&](std::string_view id) {
+      return !part.FindRelationship(FromUtf8(id));
+    });
     if (damaged_ || !part.Relationships().empty() || !DeclaresItsEncoding(bytes_)) {
       tree_ = std::move(tree);
       parsed_ = true;

@@ -54,10 +54,18 @@ class ShapeWriter {
     auto holder = alternatives_ ? alternatives_.first_child() : parent;
     element_ =
         markup_ ? holder.append_copy(markup_->element) : AppendMarkup(holder, TemplateOf(kind_));
+    if (!markup_ && Graphic() == GraphicKind::LegacyTwin) DeclareChoiceScope();
     if (markup_) {
       Relations::Rewrite(alternatives_ ? alternatives_ : element_,
                          markup_->relations.Issue(helper_));
     }
+  }
+
+  /// A twin is written inside a choice that declares these. Reading it back keeps them on its
+  /// markup, so a twin made here declares them as well, and a save of the save is the same.
+  void DeclareChoiceScope() {
+    DeclarePrefix(element_, "a14", xmlns::kDrawing2010);
+    DeclarePrefix(element_, "mc", xmlns::kMarkupCompatibility);
   }
 
   void WriteIdentity() {

@@ -78,6 +78,10 @@ void WalkXml(XmlElement element, XmlAttrHandler& handler) {
   handler.LeaveElement(element);
 }
 
+bool NamesARelationship(XmlElement element) {
+  return host::NamesRelationship(NodeOf(element), [](std::string_view) { return true; });
+}
+
 bool IsStoredInDeclaredEncoding(ByteView bytes) { return host::DeclaresItsEncoding(bytes); }
 
 void ReadXml(IStream& stream, XmlAttrHandler& handler) {

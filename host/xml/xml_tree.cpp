@@ -15,6 +15,7 @@
 
 #include "platform/text.h"
 #include "sdk/results.h"
+#include "sdk/xml_namespaces.h"
 #include "sdk/xml_writer.h"
 
 namespace host {
@@ -674,6 +675,18 @@ pugi::xml_attribute FindAttribute(pugi::xml_node node, XmlName name) {
     }
   }
   return {};
+}
+
+bool NamesRelationship(pugi::xml_node root, const std::function<bool(std::string_view)>& lacking) {
+  for (const auto attribute : root.attributes()) {
+    const std::string_view id = attribute.value();
+    if (!id.empty() && NameOf(root, attribute).uri == xmlns::kRelationships && lacking(id)) {
+      return true;
+    }
+  }
+  return std::ranges::any_of(root.children(), [&](pugi::xml_node child) {
+    return child.type() == pugi::node_element && NamesRelationship(child, lacking);
+  });
 }
 
 std::string ToXmlText(WStrView text) {

@@ -62,6 +62,10 @@ std::string_view NamespaceOf(pugi::xml_node node, std::string_view prefix);
 XmlName NameOf(pugi::xml_node owner, pugi::xml_attribute attribute);
 pugi::xml_attribute FindAttribute(pugi::xml_node node, XmlName name);
 
+/// Whether the element or one within it names, by an attribute in the relationships namespace, an
+/// id for which `lacking` holds. An empty id names no relationship.
+bool NamesRelationship(pugi::xml_node root, const std::function<bool(std::string_view)>& lacking);
+
 /// In UTF-8, without the control characters that XML cannot hold even as references.
 std::string ToXmlText(WStrView text);
 

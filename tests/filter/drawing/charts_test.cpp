@@ -1,6 +1,7 @@
 #include "sdk/chart.h"
 #include "sdk/pivot_caches.h"
 #include "sdk/pivot_tables.h"
+#include "sdk/xml_namespaces.h"
 #include "tests/support/drawing_fixture.h"
 
 namespace test {
@@ -168,13 +169,16 @@ TEST(Charts, APartOfRecordsIsNeitherAChartNorItsStyle) {
   EXPECT_FALSE(Resave(frame).links.contains(kDrawingPart));
 }
 
-// Kept markup that is cut, is more than one element or brings a document type is left out, as a
-// missing part is, and the rest of the chart stays.
+// Kept markup that is cut, is more than one element, brings a document type or names a
+// relationship that its part does not have is left out, as a missing part is, and the rest of the
+// chart stays.
 TEST(Charts, KeptMarkupThatDoesNotParseIsLeftOut) {
   const std::string damaged[] = {
       "<cut",
       "<s:style xmlns:s='urn:s'/><s:colors xmlns:s='urn:s'/>",
       "<!DOCTYPE s [<!ENTITY x SYSTEM 'file:///etc/passwd'>]><s>&x;</s>",
+      "<s:style xmlns:s='urn:s' xmlns:q='" + std::string(xmlns::kRelationships) +
+          "'><s:fill><s:blip q:embed='rId2'/></s:fill></s:style>",
   };
   const std::string styleType = "http://schemas.microsoft.com/office/2011/relationships/chartStyle";
   for (const auto& markup : damaged) {

@@ -73,6 +73,11 @@ TEST(KeptParts, APartThatIsDamagedOrLeadsToOthersIsLeftOut) {
   withType.parts[kPersons] = BytesOf("<!DOCTYPE personList><personList/>");
   auto leading = LabelledPackage();
   leading.Relate(kPersons, {.type = "http://example.com/picture", .target = kLabels});
+  // Nor may it name one: the id would lead nowhere.
+  auto naming = LabelledPackage();
+  naming.parts[kPersons] = BytesOf(
+      R"(<personList xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+      R"(<person r:id="rId1"/></personList>)");
   // Parts that parse, but whose stored bytes a reader refuses.
   auto entity = LabelledPackage();
   entity.parts[kPersons] = BytesOf("<personList>&nbsp;</personList>");
@@ -83,7 +88,8 @@ TEST(KeptParts, APartThatIsDamagedOrLeadsToOthersIsLeftOut) {
   auto untyped = damaged;
   untyped.contentTypes[kPersons] = "application/octet-stream";
 
-  for (const auto* package : {&damaged, &withType, &leading, &entity, &encoding, &untyped}) {
+  for (const auto* package :
+       {&damaged, &withType, &leading, &naming, &entity, &encoding, &untyped}) {
     const auto saved = Resave(*package);
     EXPECT_FALSE(KeptText(saved, kWorkbookPart, PartKind::Persons));
     EXPECT_EQ(KeptText(saved, kPackageRoot, PartKind::ClassificationLabels), kLabelList);

@@ -184,19 +184,35 @@ TEST(FormControls, AControlMadeInTheHostIsSaved) {
   EXPECT_EQ(ShapesOf(*reopened)[0]->textFrame->text, u"one\ntwo\nthree");
 }
 
-TEST(FormControls, AControlMadeInTheHostIsSavedTheSameASecondTime) {
-  const auto book = Open(MakePackage());
-  auto& shape = book->Sheet(0).Get<ISheetDrawing>().Layer().CreateShape(drawing::ShapeKind::Shape);
-  shape.formControl = {.kind = ControlKind::Button};
-  shape.anchor = {.from = {{1, 0}, {1, 0}}, .to = {{3, 0}, {4, 0}}};
-
-  const auto first = Save(*book);
+void ExpectDrawingsSavedTheSameASecondTime(const Package& first) {
   const auto second = Resave(first);
   for (const auto kind : {PartKind::Drawing, PartKind::VmlDrawing}) {
     const auto parts = first.Related(kSheetPart, kind);
     ASSERT_EQ(second.Related(kSheetPart, kind), parts);
     for (const auto& part : parts) EXPECT_EQ(second.TextOf(part), first.TextOf(part)) << part;
   }
+}
+
+TEST(FormControls, AControlMadeInTheHostIsSavedTheSameASecondTime) {
+  const auto book = Open(MakePackage());
+  auto& shape = book->Sheet(0).Get<ISheetDrawing>().Layer().CreateShape(drawing::ShapeKind::Shape);
+  shape.formControl = {.kind = ControlKind::Button};
+  shape.anchor = {.from = {{1, 0}, {1, 0}}, .to = {{3, 0}, {4, 0}}};
+  ExpectDrawingsSavedTheSameASecondTime(Save(*book));
+}
+
+// A shape that only the drawing part can hold gives the control a frame there that no file gave.
+TEST(FormControls, AControlOfAVmlPartBesideAShapeIsSavedTheSameASecondTime) {
+  const auto book = Open(PackageWithControl("Drop", "FmlaRange=$A$1:$A$3"));
+  auto& shape = book->Sheet(0).Get<ISheetDrawing>().Layer().CreateShape(drawing::ShapeKind::Shape);
+  shape.name = u"Box";
+  shape.anchor = {.from = {{1, 0}, {1, 0}}, .to = {{3, 0}, {4, 0}}};
+
+  const auto first = Save(*book);
+  const auto drawings = first.Related(kSheetPart, PartKind::Drawing);
+  ASSERT_EQ(drawings.size(), 1U);
+  ASSERT_THAT(first.TextOf(drawings[0]), HasSubstr("compatSp"));
+  ExpectDrawingsSavedTheSameASecondTime(first);
 }
 
 TEST(FormControls, AControlOfAKindWithoutANameIsSavedAsAPlainShape) {
