@@ -11,6 +11,13 @@ namespace {
 
 constexpr int kRelationships = 50'000;
 
+/// A small book whose workbook part relates as `rels` says.
+auto OpenWithWorkbookRelationships(const std::string& rels) {
+  auto entries = Unzip(MakePackage().ToZip());
+  entries["xl/_rels/workbook.bin.rels"] = BytesOf(rels);
+  return SpreadsheetDocument::Open(*CreateMemoryStream(Zip(entries)));
+}
+
 class PackageMemory : public testing::Test {
  protected:
   PackageMemory() { server_.Startup(); }
@@ -28,9 +35,7 @@ TEST_F(PackageMemory, RelationshipsAreReadIntoOneTable) {
     rels += "<Relationship Id='r" + std::to_string(i) + "' Type='t' Target='x'/>";
   }
   rels += "</Relationships>";
-  auto entries = Unzip(MakePackage().ToZip());
-  entries["xl/_rels/workbook.bin.rels"] = BytesOf(rels);
-  const auto document = SpreadsheetDocument::Open(*CreateMemoryStream(Zip(entries)));
+  const auto document = OpenWithWorkbookRelationships(rels);
   ASSERT_TRUE(document);
 
   size_t count = 0;
@@ -50,9 +55,7 @@ TEST_F(PackageMemory, RelationshipsShareTheirType) {
         "<Relationship Id='r" + std::to_string(i) + "' Type='" + ToUtf8(type) + "' Target='x'/>";
   }
   rels += "</Relationships>";
-  auto entries = Unzip(MakePackage().ToZip());
-  entries["xl/_rels/workbook.bin.rels"] = BytesOf(rels);
-  const auto document = SpreadsheetDocument::Open(*CreateMemoryStream(Zip(entries)));
+  const auto document = OpenWithWorkbookRelationships(rels);
   ASSERT_TRUE(document);
 
   std::span<const Relationship> relationships;
@@ -74,9 +77,7 @@ TEST_F(PackageMemory, ShortRelationshipsTakeLessThanFourTimesTheirPart) {
     rels += "<Relationship Id='" + std::to_string(i) + "' Type='' Target=''/><abcde/>";
   }
   rels += "</Relationships>";
-  auto entries = Unzip(MakePackage().ToZip());
-  entries["xl/_rels/workbook.bin.rels"] = BytesOf(rels);
-  const auto document = SpreadsheetDocument::Open(*CreateMemoryStream(Zip(entries)));
+  const auto document = OpenWithWorkbookRelationships(rels);
   ASSERT_TRUE(document);
 
   std::span<const Relationship> relationships;
