@@ -28,12 +28,12 @@ class KSheetAFAnalysisHandler : public KXlsbRecordBaseHandler<KSheetAFAnalysisHa
 
   static const auto& GetRecordMap() {
     static constexpr auto kHandlers = MakeHandlerMap<KSheetAFAnalysisHandler>({
-        {BrtBeginAfAnalysis, &KSheetAFAnalysisHandler::OnBeginAnalysis},
-        {BrtBeginAfCategory, &KSheetAFAnalysisHandler::OnCategory},
-        {BrtAfSeries, &KSheetAFAnalysisHandler::OnSeriesValue},
-        {BrtEndAfCategory, &KSheetAFAnalysisHandler::OnCategoryEnd},
-        {BrtAfEntry, &KSheetAFAnalysisHandler::OnEntry},
-        {BrtEndAfAnalysis, &KSheetAFAnalysisHandler::OnEndAnalysis},
+        {BrtBeginAfAnalysis, &KSheetAFAnalysisHandler::OnBrtBeginAfAnalysis},
+        {BrtBeginAfCategory, &KSheetAFAnalysisHandler::OnBrtBeginAfCategory},
+        {BrtAfSeries, &KSheetAFAnalysisHandler::OnBrtAfSeries},
+        {BrtEndAfCategory, &KSheetAFAnalysisHandler::OnBrtEndAfCategory},
+        {BrtAfEntry, &KSheetAFAnalysisHandler::OnBrtAfEntry},
+        {BrtEndAfAnalysis, &KSheetAFAnalysisHandler::OnBrtEndAfAnalysis},
     });
     return kHandlers;
   }
@@ -51,14 +51,14 @@ class KSheetAFAnalysisHandler : public KXlsbRecordBaseHandler<KSheetAFAnalysisHa
     return true;
   }
 
-  void OnBeginAnalysis(FieldCursor fields) {
+  void OnBrtBeginAfAnalysis(FieldCursor fields) {
     if (!Enter(fields, kBeginSize)) return;
     analysis_.kind = fields.U16();
     analysis_.flagsAsRead = fields.U32();
     analysis_.flag = kFlag.In(*analysis_.flagsAsRead);
   }
 
-  void OnCategory(FieldCursor fields) {
+  void OnBrtBeginAfCategory(FieldCursor fields) {
     if (!Enter(fields, kCategorySize)) return;
     category_ = {};
     const bool hasTitle = fields.U8() != 0;
@@ -68,20 +68,22 @@ class KSheetAFAnalysisHandler : public KXlsbRecordBaseHandler<KSheetAFAnalysisHa
     if (hasTitle) category_.customTitle = fields.ReadXLWideString();
   }
 
-  void OnSeriesValue(FieldCursor fields) {
+  void OnBrtAfSeries(FieldCursor fields) {
     if (Enter(fields, kSeriesSize)) category_.series.push_back({fields.U32(), fields.U16()});
   }
 
-  void OnCategoryEnd(FieldCursor) { analysis_.categories.push_back(std::exchange(category_, {})); }
+  void OnBrtEndAfCategory(FieldCursor) {
+    analysis_.categories.push_back(std::exchange(category_, {}));
+  }
 
-  void OnEntry(FieldCursor fields) {
+  void OnBrtAfEntry(FieldCursor fields) {
     if (!Enter(fields, kEntrySize)) return;
     auto& entry = analysis_.entries.emplace_back(AfAnalysisEntry{fields.U32(), fields.U16()});
     entry.flagsAsRead = fields.U32();
     entry.flag = kFlag.In(*entry.flagsAsRead);
   }
 
-  void OnEndAnalysis(FieldCursor) { ApplyAfAnalysis(std::move(analysis_), filter_); }
+  void OnBrtEndAfAnalysis(FieldCursor) { ApplyAfAnalysis(std::move(analysis_), filter_); }
 
   AutoFilter& filter_;
   AfAnalysis analysis_;

@@ -33,12 +33,12 @@ bool KCondFormatReader::Offer() {
   using Self = KCondFormatReader;
   static constexpr auto kHandlers = MakeHandlerMap<Self>({
       {BrtBeginConditionalFormatting, &Self::OnBrtBeginConditionalFormatting},
-      {BrtBeginConditionalFormatting14, &Self::OnBeginConditionalFormatting14},
+      {BrtBeginConditionalFormatting14, &Self::OnBrtBeginConditionalFormatting14},
       {BrtEndConditionalFormatting, &Self::OnEndConditionalFormatting},
       {BrtEndConditionalFormatting14, &Self::OnEndConditionalFormatting},
       {BrtBeginCFRule, &Self::OnBrtBeginCFRule},
-      {BrtBeginCFRule14, &Self::OnBeginCFRule14},
-      {BrtCFRuleExt, &Self::OnCfRuleExt},
+      {BrtBeginCFRule14, &Self::OnBrtBeginCFRule14},
+      {BrtCFRuleExt, &Self::OnBrtCFRuleExt},
       {BrtEndCFRule, &Self::OnEndCFRule},
       {BrtEndCFRule14, &Self::OnEndCFRule},
   });
@@ -68,7 +68,7 @@ void KCondFormatReader::OnBrtBeginConditionalFormatting(FieldCursor fields) {
   blocks_.back().ofPivotTableAsRead = ofPivotTable;
 }
 
-void KCondFormatReader::OnBeginConditionalFormatting14(FieldCursor fields) {
+void KCondFormatReader::OnBrtBeginConditionalFormatting14(FieldCursor fields) {
   if (auto header = ReadFrtHeader(fields)) BeginBlock(std::move(header->ranges));
 }
 
@@ -96,7 +96,7 @@ void KCondFormatReader::OnBrtBeginCFRule(FieldCursor fields) {
   BeginCfRule(record, source_.context.Styles().FindDxf(record.format));
 }
 
-void KCondFormatReader::OnBeginCFRule14(FieldCursor fields) {
+void KCondFormatReader::OnBrtBeginCFRule14(FieldCursor fields) {
   OnEndCFRule();
   source_.context.ThrowIfCancelled();
   auto header = ReadFrtHeader(fields);
@@ -155,7 +155,7 @@ void KCondFormatReader::EnterRule(RulePlace place, bool standsAlone) {
   graphics_.emplace(source_, decoder_, RuleAt(place), standsAlone);
 }
 
-void KCondFormatReader::OnCfRuleExt(FieldCursor fields) {
+void KCondFormatReader::OnBrtCFRuleExt(FieldCursor fields) {
   fields.Skip(frt_header::kBlankSize);
   const auto id = fields.Guid();
   if (rule_ && !fields.Overran()) rulesById_.emplace(id, *rule_);

@@ -39,13 +39,13 @@ class KCondFormatReader {
   };
 
   void OnBrtBeginConditionalFormatting(FieldCursor fields);
-  void OnBeginConditionalFormatting14(FieldCursor fields);
+  void OnBrtBeginConditionalFormatting14(FieldCursor fields);
   void OnEndConditionalFormatting(FieldCursor);
   void BeginBlock(RangeList ranges);
 
   void OnBrtBeginCFRule(FieldCursor fields);
-  void OnBeginCFRule14(FieldCursor fields);
-  void OnCfRuleExt(FieldCursor fields);
+  void OnBrtBeginCFRule14(FieldCursor fields);
+  void OnBrtCFRuleExt(FieldCursor fields);
   void OnEndCFRule(FieldCursor = {});
   void ReadRuleFormulas(std::span<FieldCursor> formulas, CfRuleRecord& record);
   void BeginCfRule(CfRuleRecord& record, const Dxf* format);

@@ -72,7 +72,7 @@ void KConnectionsPartHandler::Read(IStream& stream) {
       {BrtBeginECTxtWiz, &Self::OnBrtBeginECTxtWiz},
       {BrtBeginECTwFldInfo, &Self::OnBrtBeginECTwFldInfo},
       {BrtBeginECParam, &Self::OnBrtBeginECParam},
-      {BrtEndExtConnection, &Self::OnEndConnection},
+      {BrtEndExtConnection, &Self::OnBrtEndExtConnection},
       {BrtUid, &Self::OnBrtUid},
   });
   records_.Attach(stream);
@@ -225,7 +225,7 @@ TokenVector KConnectionsPartHandler::ReadParameterCell(FieldCursor& fields) cons
 
 void KConnectionsPartHandler::OnBrtUid(FieldCursor fields) { uid_ = ReadUid(fields); }
 
-void KConnectionsPartHandler::OnEndConnection(FieldCursor) {
+void KConnectionsPartHandler::OnBrtEndExtConnection(FieldCursor) {
   auto record = std::exchange(record_, {});
   if (record.id < 0 || record.multidimensional) return;
   context_.Links().connections[static_cast<u32>(record.id)] =

@@ -33,7 +33,7 @@ class KConnectionsPartHandler {
   void OnBrtBeginECTxtWiz(FieldCursor fields);
   void OnBrtBeginECTwFldInfo(FieldCursor fields);
   void OnBrtBeginECParam(FieldCursor fields);
-  void OnEndConnection(FieldCursor fields);
+  void OnBrtEndExtConnection(FieldCursor fields);
   void OnBrtUid(FieldCursor fields);
   TokenVector ReadParameterCell(FieldCursor& fields) const;
 

@@ -14,7 +14,7 @@ bool KIgnoredErrorsReader::Offer() {
       {BrtCellIgnoreEC, &Self::OnBrtCellIgnoreEC},
       {BrtEndCellIgnoreECs, &Self::OnBrtEndCellIgnoreECs},
       {BrtBeginCellIgnoreECs14, &Self::OnBrtBeginCellIgnoreECs},
-      {BrtCellIgnoreEC14, &Self::OnIgnoredErrors14},
+      {BrtCellIgnoreEC14, &Self::OnBrtCellIgnoreEC14},
       {BrtEndCellIgnoreECs14, &Self::OnBrtEndCellIgnoreECs},
   });
   return kHandlers.Dispatch(*this, source_.records);
@@ -25,7 +25,7 @@ void KIgnoredErrorsReader::OnBrtCellIgnoreEC(FieldCursor fields) {
   ApplyIgnoredErrors(flags, fields.ValidRanges());
 }
 
-void KIgnoredErrorsReader::OnIgnoredErrors14(FieldCursor fields) {
+void KIgnoredErrorsReader::OnBrtCellIgnoreEC14(FieldCursor fields) {
   if (auto header = ReadFrtHeader(fields)) {
     ApplyIgnoredErrors(fields.U32(), std::move(header->ranges), header->flags);
   }

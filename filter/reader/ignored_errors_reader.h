@@ -16,7 +16,7 @@ class KIgnoredErrorsReader {
  private:
   void OnBrtBeginCellIgnoreECs(FieldCursor) { sets_.clear(); }
   void OnBrtCellIgnoreEC(FieldCursor fields);
-  void OnIgnoredErrors14(FieldCursor fields);
+  void OnBrtCellIgnoreEC14(FieldCursor fields);
   void OnBrtEndCellIgnoreECs(FieldCursor fields);
 
   void ApplyIgnoredErrors(u32 flags, RangeList ranges, std::optional<u32> headerFlags = {});

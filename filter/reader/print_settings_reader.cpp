@@ -33,7 +33,7 @@ bool KPrintSettingsReader::Offer() {
       {BrtMargins, &Self::OnBrtMargins},
       {BrtPrintOptions, &Self::OnBrtPrintOptions},
       {BrtPageSetup, &Self::OnBrtPageSetup},
-      {BrtCsPageSetup, &Self::OnCsPageSetup},
+      {BrtCsPageSetup, &Self::OnBrtCsPageSetup},
       {BrtBeginHeaderFooter, &Self::OnBrtBeginHeaderFooter},
       {BrtBeginRwBrk, &Self::OnBrtBeginRwBrk},
       {BrtEndRwBrk, &Self::OnBrtEndBrks},
@@ -89,7 +89,7 @@ void KPrintSettingsReader::OnBrtPageSetup(FieldCursor fields) {
   }
 }
 
-void KPrintSettingsReader::OnCsPageSetup(FieldCursor fields) {
+void KPrintSettingsReader::OnBrtCsPageSetup(FieldCursor fields) {
   using namespace chart_page_setup;
   if (fields.Left() < kMinSize) return;
   auto& page = GetPageSetup();

@@ -36,7 +36,7 @@ class KPrintSettingsReader {
   void OnBrtMargins(FieldCursor fields);
   void OnBrtPrintOptions(FieldCursor fields);
   void OnBrtPageSetup(FieldCursor fields);
-  void OnCsPageSetup(FieldCursor fields);
+  void OnBrtCsPageSetup(FieldCursor fields);
   void OnBrtBeginHeaderFooter(FieldCursor fields);
   void OnBrtBeginRwBrk(FieldCursor) { breakList_ = BreakList::Rows; }
   void OnBrtBeginColBrk(FieldCursor) { breakList_ = BreakList::Columns; }

@@ -28,11 +28,11 @@ bool KSheetProtectionReader::Offer() {
   using Self = KSheetProtectionReader;
   static constexpr auto kHandlers = MakeHandlerMap<Self>({
       {BrtSheetProtection, &Self::OnBrtSheetProtection},
-      {BrtSheetProtectionIso, &Self::OnSheetProtectionIso},
-      {BrtCsProtection, &Self::OnCsProtection},
-      {BrtCsProtectionIso, &Self::OnCsProtectionIso},
+      {BrtSheetProtectionIso, &Self::OnBrtSheetProtectionIso},
+      {BrtCsProtection, &Self::OnBrtCsProtection},
+      {BrtCsProtectionIso, &Self::OnBrtCsProtectionIso},
       {BrtRangeProtection, &Self::OnBrtRangeProtection},
-      {BrtRangeProtectionIso, &Self::OnRangeProtectionIso},
+      {BrtRangeProtectionIso, &Self::OnBrtRangeProtectionIso},
   });
   return kHandlers.Dispatch(*this, source_.records);
 }
@@ -50,15 +50,15 @@ void KSheetProtectionReader::OnBrtSheetProtection(FieldCursor fields) {
   ReadLegacyProtection(fields, kProtectionFields);
 }
 
-void KSheetProtectionReader::OnSheetProtectionIso(FieldCursor fields) {
+void KSheetProtectionReader::OnBrtSheetProtectionIso(FieldCursor fields) {
   ReadHashedProtection(fields, kProtectionFields);
 }
 
-void KSheetProtectionReader::OnCsProtection(FieldCursor fields) {
+void KSheetProtectionReader::OnBrtCsProtection(FieldCursor fields) {
   ReadLegacyProtection(fields, kChartProtectionFields);
 }
 
-void KSheetProtectionReader::OnCsProtectionIso(FieldCursor fields) {
+void KSheetProtectionReader::OnBrtCsProtectionIso(FieldCursor fields) {
   ReadHashedProtection(fields, kChartProtectionFields);
 }
 
@@ -103,7 +103,7 @@ void KSheetProtectionReader::OnBrtRangeProtection(FieldCursor fields) {
   ranges_.push_back(std::move(*range));
 }
 
-void KSheetProtectionReader::OnRangeProtectionIso(FieldCursor fields) {
+void KSheetProtectionReader::OnBrtRangeProtectionIso(FieldCursor fields) {
   const auto spinCount = fields.I32();
   auto range = ReadProtectedRange(fields);
   if (!range) return;

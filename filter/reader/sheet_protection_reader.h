@@ -23,11 +23,11 @@ class KSheetProtectionReader {
   using Switches = std::span<bool SheetProtection::*const>;
 
   void OnBrtSheetProtection(FieldCursor fields);
-  void OnSheetProtectionIso(FieldCursor fields);
-  void OnCsProtection(FieldCursor fields);
-  void OnCsProtectionIso(FieldCursor fields);
+  void OnBrtSheetProtectionIso(FieldCursor fields);
+  void OnBrtCsProtection(FieldCursor fields);
+  void OnBrtCsProtectionIso(FieldCursor fields);
   void OnBrtRangeProtection(FieldCursor fields);
-  void OnRangeProtectionIso(FieldCursor fields);
+  void OnBrtRangeProtectionIso(FieldCursor fields);
 
   void ReadLegacyProtection(FieldCursor fields, Switches switches);
   void ReadHashedProtection(FieldCursor fields, Switches switches);

@@ -40,16 +40,16 @@ SparklineGroup ReadGroupSettings(FieldCursor fields) {
 bool KSparklineReader::Offer() {
   using Self = KSparklineReader;
   static constexpr auto kHandlers = MakeHandlerMap<Self>({
-      {BrtBeginSparklineGroups, &Self::OnBeginSparklineGroups},
-      {BrtBeginSparklineGroup, &Self::OnBeginSparklineGroup},
-      {BrtSparkline, &Self::OnSparkline},
-      {BrtEndSparklineGroup, &Self::OnEndSparklineGroup},
-      {BrtEndSparklineGroups, &Self::OnEndSparklineGroups},
+      {BrtBeginSparklineGroups, &Self::OnBrtBeginSparklineGroups},
+      {BrtBeginSparklineGroup, &Self::OnBrtBeginSparklineGroup},
+      {BrtSparkline, &Self::OnBrtSparkline},
+      {BrtEndSparklineGroup, &Self::OnBrtEndSparklineGroup},
+      {BrtEndSparklineGroups, &Self::OnBrtEndSparklineGroups},
   });
   return kHandlers.Dispatch(*this, source_.records);
 }
 
-void KSparklineReader::OnBeginSparklineGroup(FieldCursor fields) {
+void KSparklineReader::OnBrtBeginSparklineGroup(FieldCursor fields) {
   source_.context.ThrowIfCancelled();
   auto header = ReadFrtHeader(fields);
   if (!inBlock_ || !header || (header->flags & kNeverInGroupHeader) != 0) return;
@@ -59,7 +59,7 @@ void KSparklineReader::OnBeginSparklineGroup(FieldCursor fields) {
   group_->headerFlagsAsRead = header->flags;
 }
 
-void KSparklineReader::OnSparkline(FieldCursor fields) {
+void KSparklineReader::OnBrtSparkline(FieldCursor fields) {
   source_.context.ThrowIfCancelled();
   auto header = ReadFrtHeader(fields);
   if (!group_ || !header || (header->flags & kNeverInHeader) != 0) return;
@@ -68,7 +68,7 @@ void KSparklineReader::OnSparkline(FieldCursor fields) {
       {header->ranges.front().TopLeft(), ReadFrtFormulaAt(*header), header->flags});
 }
 
-void KSparklineReader::OnEndSparklineGroups(FieldCursor) {
+void KSparklineReader::OnBrtEndSparklineGroups(FieldCursor) {
   HandOverGroup();
   inBlock_ = false;
 }

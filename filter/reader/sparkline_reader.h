@@ -18,11 +18,11 @@ class KSparklineReader {
   bool Offer();
 
  private:
-  void OnBeginSparklineGroups(FieldCursor) { inBlock_ = true; }
-  void OnBeginSparklineGroup(FieldCursor fields);
-  void OnSparkline(FieldCursor fields);
-  void OnEndSparklineGroup(FieldCursor) { HandOverGroup(); }
-  void OnEndSparklineGroups(FieldCursor fields);
+  void OnBrtBeginSparklineGroups(FieldCursor) { inBlock_ = true; }
+  void OnBrtBeginSparklineGroup(FieldCursor fields);
+  void OnBrtSparkline(FieldCursor fields);
+  void OnBrtEndSparklineGroup(FieldCursor) { HandOverGroup(); }
+  void OnBrtEndSparklineGroups(FieldCursor fields);
 
   /// Empty unless the header has exactly one formula, and that decodes.
   TokenVector ReadFrtFormulaAt(FrtHeader& header);

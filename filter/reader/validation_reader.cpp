@@ -51,8 +51,8 @@ bool KValidationReader::Offer() {
   static constexpr auto kHandlers = MakeHandlerMap<Self>({
       {BrtBeginDVals, &Self::OnBrtBeginDVals},
       {BrtDVal, &Self::OnBrtDVal},
-      {BrtBeginDVals14, &Self::OnBeginDVals14},
-      {BrtDVal14, &Self::OnDVal14},
+      {BrtBeginDVals14, &Self::OnBrtBeginDVals14},
+      {BrtDVal14, &Self::OnBrtDVal14},
   });
   return kHandlers.Dispatch(*this, source_.records);
 }
@@ -83,7 +83,7 @@ void KValidationReader::OnBrtBeginDVals(FieldCursor fields) {
   validations.Reserve(std::min<size_t>(fields.U32(), kMostValidationsReserved));
 }
 
-void KValidationReader::OnBeginDVals14(FieldCursor fields) {
+void KValidationReader::OnBrtBeginDVals14(FieldCursor fields) {
   if (fields.Left() < frt_header::kBlankSize + kBeginDValsSize) return;
   auto& validations = source_.sheet.Get<IValidations>();
   auto box = validations.PromptBox();
@@ -102,7 +102,7 @@ void KValidationReader::OnBrtDVal(FieldCursor fields) {
   Add(std::move(validation));
 }
 
-void KValidationReader::OnDVal14(FieldCursor fields) {
+void KValidationReader::OnBrtDVal14(FieldCursor fields) {
   source_.context.ThrowIfCancelled();
   auto header = ReadFrtHeader(fields);
   if (!header || header->ranges.empty()) return;

@@ -20,8 +20,8 @@ class KValidationReader {
  private:
   void OnBrtBeginDVals(FieldCursor fields);
   void OnBrtDVal(FieldCursor fields);
-  void OnBeginDVals14(FieldCursor fields);
-  void OnDVal14(FieldCursor fields);
+  void OnBrtBeginDVals14(FieldCursor fields);
+  void OnBrtDVal14(FieldCursor fields);
 
   void ReadDValFormulas(FieldCursor& fields, DataValidationDesc& validation);
   /// Into formula 1 for `index` 0, formula 2 for 1.
