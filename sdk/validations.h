@@ -102,8 +102,8 @@ struct ValidationPromptBox {
   /// back; and of the block of extended validations, which a save writes as read.
   std::optional<Stored> standardAsRead{};
   std::optional<Stored> extendedAsRead{};
-  /// The header of the block of extended validations, whose bits mean nothing; 0 without a file.
-  u32 extendedHeaderAsRead = 0;
+  /// The header of the block of extended validations, which refers to nothing.
+  std::optional<u32> headerFlagsAsRead{};
 };
 
 class IValidations : public Service<SheetService::Validations> {

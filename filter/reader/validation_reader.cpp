@@ -87,7 +87,7 @@ void KValidationReader::OnBrtBeginDVals14(FieldCursor fields) {
   if (fields.Left() < frt_header::kBlankSize + kBeginDValsSize) return;
   auto& validations = source_.sheet.Get<IValidations>();
   auto box = validations.PromptBox();
-  box.extendedHeaderAsRead = fields.U32();
+  box.headerFlagsAsRead = fields.U32();
   box.extendedAsRead = ReadPromptBox(fields);
   validations.SetPromptBox(box);
 }

@@ -158,14 +158,8 @@ void WriteExtendedDataValidations(const SheetTarget& target) {
   const auto& promptBox = target.sheet.Get<IValidations>().PromptBox();
   const auto box = promptBox.extendedAsRead.value_or(ValidationPromptBox::Stored());
   WriteFutureBlock(target.out, frt_product::kExcel2010, [&] {
-    target.out.BeginRecord(BrtBeginDVals14)
-        .U32(promptBox.extendedHeaderAsRead)
-        .U16(box.flags)
-        .U32(box.left)
-        .U32(box.top)
-        .U32(box.reserved)
-        .U32(count)
-        .EndRecord();
+    WriteFrtHeader(target.out.BeginRecord(BrtBeginDVals14), {}, {}, promptBox.headerFlagsAsRead);
+    target.out.U16(box.flags).U32(box.left).U32(box.top).U32(box.reserved).U32(count).EndRecord();
     ForEachRule(target, /*extended=*/true, [&](const Rule& rule) { WriteDVal14(target, rule); });
     target.out.WriteEmptyRecord(BrtEndDVals14);
   });
