@@ -1,6 +1,7 @@
 #include "filter/formula/decoder.h"
 
 #include "filter/core/import_context.h"
+#include "filter/formula/repeated_formulas.h"
 #include "filter/formula/token_pass.h"
 
 namespace xlsb {
@@ -37,6 +38,20 @@ DecodedFormula& KXlsbFormulaDecoder::DecodeFrtParsedFormula(FieldCursor& fields,
   const auto rgce = fields.Take(cce);
   const auto rgcb = fields.Take(cb);
   return IsReadable(rgce, cce) ? pass_->Run(rgce, rgcb, sheet, source) : pass_->Reject();
+}
+
+const DecodedFormula& KXlsbFormulaDecoder::DecodeCellFormula(FieldCursor& fields, i32 sheet) {
+  const auto cce = fields.U32();
+  const auto rgce = fields.Take(cce);
+  const auto rgcb = fields.Take(fields.U32());
+  if (!IsReadable(rgce, cce)) return pass_->Reject();
+  // A formula with extra data is one of few.
+  if (!rgcb.empty()) return pass_->Run(rgce, rgcb, sheet, FormulaSource::Cell);
+  if (!repeats_) repeats_ = std::make_unique<KRepeatedFormulas>();
+  if (const auto* reused = repeats_->Reuse(rgce, sheet)) return *reused;
+  const auto& formula = pass_->Run(rgce, rgcb, sheet, FormulaSource::Cell);
+  if (formula) repeats_->Remember(rgce, formula.tokens);
+  return formula;
 }
 
 }  // namespace xlsb

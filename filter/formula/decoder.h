@@ -9,6 +9,7 @@ class IReferenceBinder;
 
 namespace xlsb {
 
+class KRepeatedFormulas;
 class KTokenPass;
 class KXlsbImportContext;
 
@@ -68,8 +69,14 @@ class KXlsbFormulaDecoder {
   /// The same for the layout of future records: cce, cb, rgce, rgcb.
   DecodedFormula& DecodeFrtParsedFormula(FieldCursor& fields, i32 sheet, FormulaSource source);
 
+  /// The formula of a cell of `sheet`, whose formulas repeat one another: the result is the
+  /// caller's to read until the next call.
+  const DecodedFormula& DecodeCellFormula(FieldCursor& fields, i32 sheet);
+
  private:
   std::unique_ptr<KTokenPass> pass_;
+  /// Made at the first cell's formula.
+  std::unique_ptr<KRepeatedFormulas> repeats_;
 };
 
 }  // namespace xlsb

@@ -7,6 +7,9 @@
 
 namespace xlsb {
 
+/// Ids past this one are no tokens.
+inline constexpr u8 kLastPtgId = 0x7D;
+
 /// The ids from PtgArray on have an operand class, and are given here with the reference class.
 enum class Ptg : u8 {
   Exp = 0x01,

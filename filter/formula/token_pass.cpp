@@ -8,8 +8,6 @@
 namespace xlsb {
 namespace {
 
-constexpr u8 kLastPtgId = 0x7D;
-
 bool RefersToOtherBook(const Token& token) {
   const auto test = [](const auto& value) {
     if constexpr (requires { value.book; }) {

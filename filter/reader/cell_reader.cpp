@@ -232,8 +232,7 @@ void KCellReader::SetFormulaCell(FieldCursor& fields, Cell& cell) {
   cell.formulaFlagsAsRead = fields.U16();
   cell.alwaysCalculate = cell_record::kAlwaysCalculate.In(*cell.formulaFlagsAsRead);
   if (fields.Overran()) return;
-  const auto& formula =
-      decoder_.DecodeParsedFormula(fields, source_.context.CurrentSheet(), FormulaSource::Cell);
+  const auto& formula = decoder_.DecodeCellFormula(fields, source_.context.CurrentSheet());
   if (formula.anchor) {
     ReadCellFormula(cell, *formula.anchor);
   } else if (formula.tokens.empty()) {

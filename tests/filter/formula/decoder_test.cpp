@@ -119,5 +119,38 @@ TEST_F(Decoder, NotesAReferenceToAnotherBook) {
   EXPECT_TRUE(context.References().HasExternalReferences());
 }
 
+// The cells of a sheet take the tokens of a formula of the same shape that came before, with their
+// own references; anything else that differs makes a shape of its own.
+TEST_F(Decoder, ReadsEachCellFormulaAsAPassOfItsOwnWould) {
+  const char* const formulas[] = {
+      "44 00000000 00c0  44 00000000 05c0  05",      // A1*F1
+      "44 01000000 00c0  44 01000000 05c0  05",      // A2*F2
+      "44 01000000 0000  44 07000000 0540  05",      // $A$2*F$8
+      "44 02000000 00c0  44 02000000 05c0  03",      // A3+F3
+      "24 02000000 00c0  44 02000000 05c0  03",      // of the reference class
+      "44 02000000 00c0  44 02000000 05c0  05",      // A3*F3 after A3+F3
+      "25 00000000 00000000 05c0 09c0  42 01 0500",  // AVERAGE(F1:J1)
+      "25 04000000 01000000 09c0 05c0  42 01 0500",  // corners out of order
+      "25 00000000 ffff0f00 00c0 01c0  42 01 0500",  // whole columns
+      "25 00000000 00000000 05c0 09c0  42 01 0400",  // SUM
+      "1e0500  44 03000000 00c0  03",                // 5+A4
+      "1e0600  44 03000000 00c0  03",                // another number
+      "44 03000000 00c0  03",                        // an operand short
+      "44 04000000 00c0  03",
+      "44 04000000 00c0  44 04000000 05c0  05 15",  // with parentheses
+  };
+  for (const auto* rgce : formulas) {
+    const auto record = Record().Formula(rgce);
+    xlsb::FieldCursor fields(record.body);
+    const auto& formula = decoder.DecodeCellFormula(fields, 0);
+    xlsb::KXlsbFormulaDecoder alone{context};
+    xlsb::FieldCursor again(record.body);
+    const auto& expected = alone.DecodeParsedFormula(again, 0, FormulaSource::Cell);
+    EXPECT_EQ(formula.failure, expected.failure) << rgce;
+    EXPECT_EQ(formula.tokens, expected.tokens) << rgce;
+    EXPECT_TRUE(fields.AtEnd()) << rgce;
+  }
+}
+
 }  // namespace
 }  // namespace test
