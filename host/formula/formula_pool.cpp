@@ -83,11 +83,11 @@ struct ShortRef {
   }
 };
 
-template <class T>
-void Put(Bytes& out, u8 tag, const T& value) {
+template <class Out, class T>
+void Put(Out& out, u8 tag, const T& value) {
   std::array<u8, 1 + sizeof value> bytes{tag};
   std::memcpy(&bytes[1], &value, sizeof value);
-  out.insert(out.end(), bytes.begin(), bytes.end());
+  out.Append(bytes);
 }
 
 template <class T>
@@ -128,12 +128,15 @@ FormulaPool::Id FormulaPool::Add(TokenSpan tokens) {
   }
   auto& chunk = chunks_.back();
   const Id id = kChunk.With(chunks_.size() - 1) | kOffset.With(chunk.size());
-  for (const auto& token : tokens) Pack(token, chunk);
-  chunk.push_back(kEnd);
+  Gathered gathered(gathered_);
+  for (const auto& token : tokens) Pack(token, gathered);
+  gathered.Append(std::array{u8{kEnd}});
+  const auto bytes = gathered.Written();
+  chunk.insert(chunk.end(), bytes.begin(), bytes.end());
   return id;
 }
 
-void FormulaPool::Pack(const Token& token, Bytes& out) {
+void FormulaPool::Pack(const Token& token, Gathered& out) {
   if (const auto* ref = std::get_if<RefToken>(&token)) {
     if (const auto cell = LocalCell::Of(*ref); cell.Expanded() == *ref) {
       return Put(out, kLocalCell, cell);
@@ -151,8 +154,7 @@ void FormulaPool::Pack(const Token& token, Bytes& out) {
         return bulky_.push_back(token);
       }
       Put(out, kString, static_cast<u32>(value.text.size()));
-      const auto bytes = AsBytes(value.text);
-      out.insert(out.end(), bytes.begin(), bytes.end());
+      out.Append(AsBytes(value.text));
     } else {
       Put(out, kBulky, static_cast<u32>(bulky_.size()));
       bulky_.push_back(token);
