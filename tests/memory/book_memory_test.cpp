@@ -481,7 +481,8 @@ TEST_F(FormatMemory, ACellFormatKeepsItsPartsByTheirPlaces) {
   EXPECT_LT(savePeak / kFormats, 110u);
 }
 
-// Styles of a format each, which took some 1.4 KB each to open.
+// Styles of a format each, which took some 1.4 KB each to open; and some 430 bytes while the
+// reader kept a list of the formats made for each XF, and the book a map of the styles' names.
 TEST_F(FormatMemory, StylesOfFormatsOfTheirOwnShareTheirParts) {
   WorkbookFixture workbook;
   workbook.styles = StyleXfs(Distinct(0xFFFF));
@@ -498,7 +499,7 @@ TEST_F(FormatMemory, StylesOfFormatsOfTheirOwnShareTheirParts) {
   Package saved;
   const auto savePeak = PeakOf([&] { saved = Save(*book); });
   ASSERT_EQ(AllOf(saved.RecordsOf(kStylesPart), BrtStyle).size(), size_t{kFormats + 1});
-  EXPECT_LT(openPeak / kFormats, 520u);
+  EXPECT_LT(openPeak / kFormats, 415u);
   EXPECT_LT(savePeak / kFormats, 180u);
 }
 
