@@ -1,6 +1,5 @@
 #include "filter/reader/cell_format_reader.h"
 
-#include <map>
 #include <unordered_set>
 
 #include "filter/core/biff12/border.h"

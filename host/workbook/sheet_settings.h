@@ -45,8 +45,8 @@ class Validations final : public IValidations {
   ValidationPromptBox box_;
 };
 
-// The settings of a sheet are held as the book shares them among its sheets, and those that a
-// sheet was never given as the empty service's.
+// The settings that a sheet was given are the book's copy where the sheet before it was given the
+// same; a sheet given none has those of a new sheet.
 
 class SheetViews final : public ISheetViews {
  public:
