@@ -58,6 +58,8 @@ struct SheetProperties {
   std::vector<KeptRecord> cellSmartTags{};
   std::vector<KeptRecord> scenarios{};
   std::vector<KeptRecord> webPublishing{};
+
+  bool operator==(const SheetProperties&) const = default;
 };
 
 class ISheetProperties : public Service<SheetService::Properties> {

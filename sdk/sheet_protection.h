@@ -38,6 +38,8 @@ struct SheetProtection {
   /// they were.
   std::vector<u32> wordsAsRead{};
   std::vector<u32> hashedWordsAsRead{};
+
+  bool operator==(const SheetProtection&) const = default;
 };
 
 enum class AccessPermission : u32 { Invisible = 0, Visible = 1, Edit = 3 };

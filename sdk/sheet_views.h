@@ -107,6 +107,8 @@ struct SheetView {
   struct GridColorAsRead {
     u8 index = 0;
     u8 color = kAutomaticColor;
+
+    bool operator==(const GridColorAsRead&) const = default;
   };
   std::optional<GridColorAsRead> gridColorAsRead{};
 
@@ -115,6 +117,8 @@ struct SheetView {
 
   /// Tells this view from others when versions of the book are merged.
   std::optional<GUID> uid{};
+
+  bool operator==(const SheetView&) const = default;
 };
 
 class ISheetViews : public Service<SheetService::Views> {

@@ -1,6 +1,5 @@
 #include "filter/reader/cell_format_reader.h"
 
-#include <map>
 #include <unordered_set>
 
 #include "filter/core/biff12/border.h"
@@ -211,27 +210,19 @@ void KCellFormatReader::BuildCellStyles() {
     if (record.xf < styleXfs_.size()) namer.Note(record.style);
   }
   std::vector<StyleId> order;
-  // Styles that name one XF share its format, as the book keeps it, by whether Normal's font is
-  // taken for granted.
-  std::vector<std::optional<SharedCellFormat>> formats(styleXfs_.size());
-  std::map<u32, std::optional<SharedCellFormat>> normalFormats;
   stylesByXf_.assign(styleXfs_.size(), kNoStyle);
   for (size_t place = 0; place < styles_.Size(); ++place) {
     context_.ThrowIfCancelled();
     auto [xfIndex, style] = styleAt(place);
     if (xfIndex >= styleXfs_.size()) continue;
-    const bool normal = IsNormal(style);
-    auto& format = normal ? normalFormats[xfIndex] : formats[xfIndex];
-    const bool added = !format;
-    if (added) {
-      XfRecord xf = styleXfs_[xfIndex];
-      if (normal) xf.font = 0;
-      format = ConvertXf(xf, XfList::Styles);
-    }
+    // Styles that name one XF share its format, which the book keeps once: a list of the formats
+    // made would take some 40 bytes for each XF, which a part may give each style of its own.
+    XfRecord xf = styleXfs_[xfIndex];
+    // Normal's font is taken for granted.
+    if (IsNormal(style)) xf.font = 0;
+    style.format = ConvertXf(xf, XfList::Styles);
     namer.Name(style);
-    style.format = *format;
     const StyleId id = host_.AddStyle(style);
-    if (added) format = host_.Style(id).format;
     stylesByXf_[xfIndex] = id;
     order.push_back(id);
     if (IsNormal(style)) normalXf_ = xfIndex;

@@ -228,10 +228,11 @@ class ZipReader::EntryStream : public Implements<IStream, ILendingStream> {
     {
       const std::lock_guard lock(zip_.archiveMutex_);
       next_.resize(std::min(kBlockSize, entry_.size - inflated_));
-      const bool rereading = inflated_ == 0 && ++zip_.reads_[&entry_] > kFreeReads;
+      auto& reading = zip_.readings_[entry_.index];
+      const bool rereading = inflated_ == 0 && ++reading.reads > kFreeReads;
       zip_.SpendAllowance(
           std::max<u64>(next_.size(), rereading ? kLeastCostOfRereading : kLeastCostOfReading));
-      zip_.checked_.emplace(&entry_, false);
+      reading.begun = true;
       if (!file_) Begin();
     }
     Check((inflate_ ? Inflate(next_) : ReadPacked(next_)) == next_.size());
@@ -245,7 +246,7 @@ class ZipReader::EntryStream : public Implements<IStream, ILendingStream> {
     Check(inflate_ ? Inflate(std::span(&excess, 1)) == 0 : ReadPacked(std::span(&excess, 1)) == 0);
     Check(!entry_.checksum || crc_ == *entry_.checksum);
     const std::lock_guard lock(zip_.archiveMutex_);
-    zip_.checked_[&entry_] = true;
+    zip_.readings_[entry_.index].checked = true;
   }
 
   // Deflated and stored entries are read as they are stored, and checked here; libzip unpacks the
@@ -353,6 +354,7 @@ void ZipReader::ListEntries(u64 archiveSize) {
   const auto count = static_cast<u64>(zip_get_num_entries(archive_.get(), 0));
   if (count > kMaxZipEntries) Throw(kLimitExceeded);
   entries_.reserve(count);
+  readings_.resize(count);
   u64 namesSize = 0;
   for (u64 index = 0; index < count; ++index) {
     zip_stat_t status;
@@ -379,17 +381,17 @@ ComPtr<IStream> ZipReader::OpenEntry(const Entry& entry) {
 
 void ZipReader::CheckEntriesRead() {
   Bytes block;
-  for (const auto& [entry, checked] : checked_) {
-    if (checked) continue;
+  for (const auto& entry : entries_) {
+    if (!readings_[entry.index].begun || readings_[entry.index].checked) continue;
     block.resize(kBlockSize);
-    const auto stream = OpenEntry(*entry);
+    const auto stream = OpenEntry(entry);
     while (ReadSome(*stream, block) > 0) continue;
   }
 }
 
 void ZipReader::CheckBeforeCopy(const Entry& entry) {
   const std::lock_guard lock(archiveMutex_);
-  checked_.emplace(&entry, false);
+  readings_[entry.index].begun = true;
 }
 
 // A part that is related thousands of times multiplies a small file just as a bomb does.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <mutex>
 #include <optional>
 
@@ -73,11 +72,15 @@ class ZipReader {
   /// The bytes that may still be inflated.
   u64 allowance_ = 0;
 
-  /// The entries that have been begun, and whether their checksums have been found right.
-  std::map<const Entry*, bool> checked_;
-
-  /// How often each entry has been begun.
-  std::map<const Entry*, u32> reads_;
+  /// What has been read of an entry, by its index.
+  struct Reading {
+    /// How often it has been begun.
+    u32 reads = 0;
+    bool begun = false;
+    /// Its checksum has been found right.
+    bool checked = false;
+  };
+  std::vector<Reading> readings_;
 };
 
 /// An entry of an archive, which stays open while this is held.

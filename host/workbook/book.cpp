@@ -32,10 +32,17 @@ IBook& Sheet::Book() const { return book_; }
 
 std::pmr::memory_resource& Sheet::Memory() const { return book_.Memory(); }
 
-Interface& Sheet::GetService(SheetService id) const { return FindOrCreate(services_, id, *this); }
+SharedSheetSettings& Sheet::SharedSettings() const { return book_.sharedSettings_; }
+
+Interface& Sheet::GetService(SheetService id) const {
+  const auto found = std::ranges::find(services_, id, &decltype(services_)::value_type::first);
+  if (found != services_.end()) return *found->second;
+  auto service = CreateService(id, const_cast<host::Sheet&>(*this));
+  return *services_.emplace_back(id, std::move(service)).second;
+}
 
 const Interface& Sheet::ViewService(SheetService id) const {
-  const auto found = services_.find(id);
+  const auto found = std::ranges::find(services_, id, &decltype(services_)::value_type::first);
   return found != services_.end() ? *found->second : book_.EmptySheetService(id, *this);
 }
 

@@ -3,7 +3,10 @@
 #include <memory>
 #include <memory_resource>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
+#include "host/workbook/shared_settings.h"
 #include "sdk/workbook.h"
 
 namespace host {
@@ -29,6 +32,7 @@ class Sheet final : public ISheet {
 
   /// The book's.
   std::pmr::memory_resource& Memory() const;
+  SharedSheetSettings& SharedSettings() const;
 
  private:
   friend class host::Book;
@@ -44,7 +48,8 @@ class Sheet final : public ISheet {
   SheetVisibility visibility_ = SheetVisibility::Visible;
   std::optional<u32> stateAsRead_;
   WStr codeName_;
-  mutable std::unordered_map<SheetService, std::unique_ptr<Interface>> services_;
+  // A sheet has few services, if any: a list takes less than a map.
+  mutable std::vector<std::pair<SheetService, std::unique_ptr<Interface>>> services_;
 };
 
 /// Get also takes the host's own class of a service, which may offer more than its interface.
@@ -81,6 +86,7 @@ class Book final : public IBook {
   // Before the sheets, whose services may use the book's until they are gone.
   mutable std::unordered_map<BookService, std::unique_ptr<Interface>> services_;
   mutable std::unordered_map<SheetService, std::unique_ptr<Interface>> emptySheetServices_;
+  SharedSheetSettings sharedSettings_;
   std::vector<std::unique_ptr<host::Sheet>> sheets_;
   // By the hash of the upper-case name, which costs less than the name.
   std::unordered_multimap<size_t, host::Sheet*> sheetsByUpperName_;

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <map>
+#include <memory>
 
+#include "host/workbook/book.h"
 #include "sdk/custom_sheet_views.h"
 #include "sdk/ignored_errors.h"
 #include "sdk/page_setup.h"
@@ -24,7 +26,6 @@ class ItemList final : public ListInterface {
   std::vector<Item> items_;
 };
 
-using SheetViews = ItemList<ISheetViews, SheetView>;
 using CustomSheetViews = ItemList<ICustomSheetViews, CustomSheetView>;
 using CustomSheetProperties = ItemList<ICustomSheetProperties, CustomSheetProperty>;
 using IgnoredErrors = ItemList<IIgnoredErrors, IgnoredErrorSet>;
@@ -44,49 +45,75 @@ class Validations final : public IValidations {
   ValidationPromptBox box_;
 };
 
-class SheetSettings final : public ISheetProperties {
+// The settings that a sheet was given are the book's copy where the sheet before it was given the
+// same; a sheet given none has those of a new sheet.
+
+class SheetViews final : public ISheetViews {
  public:
-  const SheetProperties& Properties() const override { return properties_; }
-  void SetProperties(const SheetProperties& properties) override { properties_ = properties; }
+  explicit SheetViews(Sheet& sheet) : sheet_(sheet) {}
+
+  std::span<const SheetView> All() const override;
+  void Add(SheetView view) override;
 
  private:
-  SheetProperties properties_;
+  Sheet& sheet_;
+  std::shared_ptr<const std::vector<SheetView>> shared_;
+  // Of a sheet in more than one window, which has a list of its own.
+  std::vector<SheetView> own_;
+};
+
+class SheetSettings final : public ISheetProperties {
+ public:
+  explicit SheetSettings(Sheet& sheet) : sheet_(sheet) {}
+
+  const SheetProperties& Properties() const override;
+  void SetProperties(const SheetProperties& properties) override;
+
+ private:
+  Sheet& sheet_;
+  std::shared_ptr<const SheetProperties> properties_;
 };
 
 class PageSetup final : public IPageSetup {
  public:
-  const PrintSettings& Settings() const override { return settings_; }
-  void SetSettings(PrintSettings settings) override { settings_ = std::move(settings); }
+  explicit PageSetup(Sheet& sheet) : sheet_(sheet) {}
+
+  const PrintSettings& Settings() const override;
+  void SetSettings(PrintSettings settings) override;
 
  private:
-  PrintSettings settings_;
+  Sheet& sheet_;
+  std::shared_ptr<const PrintSettings> settings_;
 };
 
 class SheetLocks final : public ISheetProtection {
  public:
-  const SheetProtection& Protection() const override { return protection_; }
-  void SetProtection(const SheetProtection& protection) override { protection_ = protection; }
+  explicit SheetLocks(Sheet& sheet) : sheet_(sheet) {}
 
-  std::span<const ProtectedRange> ProtectedRanges() const override { return ranges_; }
+  const SheetProtection& Protection() const override;
+  void SetProtection(const SheetProtection& protection) override;
 
-  void AddProtectedRange(ProtectedRange range) override {
-    rangesByTitle_.emplace(range.title, ranges_.size());
-    ranges_.push_back(std::move(range));
-  }
+  std::span<const ProtectedRange> ProtectedRanges() const override;
+  void AddProtectedRange(ProtectedRange range) override;
 
-  const SheetRights& Rights() const override { return rights_; }
-  void SetRights(SheetRights rights) override { rights_ = std::move(rights); }
+  const SheetRights& Rights() const override;
+  void SetRights(SheetRights rights) override;
 
-  void SetRangeRights(const WStr& title, RangeRights rights) override {
-    const auto found = rangesByTitle_.find(title);
-    if (found != rangesByTitle_.end()) ranges_[found->second].rights = std::move(rights);
-  }
+  void SetRangeRights(const WStr& title, RangeRights rights) override;
 
  private:
-  SheetProtection protection_;
-  SheetRights rights_;
-  std::vector<ProtectedRange> ranges_;
-  std::map<WStr, size_t> rangesByTitle_;
+  /// What few sheets have.
+  struct Grants {
+    SheetRights rights;
+    std::vector<ProtectedRange> ranges;
+    std::map<WStr, size_t> rangesByTitle;
+  };
+
+  Grants& OwnGrants();
+
+  Sheet& sheet_;
+  std::shared_ptr<const SheetProtection> protection_;
+  std::unique_ptr<Grants> grants_;
 };
 
 }  // namespace host

@@ -294,17 +294,39 @@ StyleId Styles::AddStyle(const CellStyle& given) {
     styles_.push_back(std::move(style));
     return StyleCount() - 1;
   }
-  const StyleKey key = KeyOf(style);
-  const size_t hash = HashOf(key);
-  for (auto [entry, end] = styleIds_.equal_range(hash); entry != end; ++entry) {
-    if (KeyOf(styles_[entry->second]) != key) continue;
-    styles_[entry->second] = std::move(style);
-    return entry->second;
+  constexpr size_t kFewestSlots = 64;
+  if (2 * (keyedStyles_ + 1) > styleSlots_.size()) {
+    std::vector<StyleSlot> slots(std::max(kFewestSlots, 2 * styleSlots_.size()));
+    const size_t mask = slots.size() - 1;
+    for (const auto& taken : styleSlots_) {
+      if (taken.id == kNoStyleId) continue;
+      size_t slot = taken.hash & mask;
+      while (slots[slot].id != kNoStyleId) slot = (slot + 1) & mask;
+      slots[slot] = taken;
+    }
+    styleSlots_ = std::move(slots);
   }
-  const StyleId id = StyleCount();
+  const StyleKey key = KeyOf(style);
+  const auto hash = static_cast<u32>(HashOf(key));
+  auto& slot = StyleSlotOf(key, hash);
+  if (slot.id != kNoStyleId) {
+    styles_[slot.id] = std::move(style);
+    return slot.id;
+  }
+  slot = {hash, StyleCount()};
+  ++keyedStyles_;
   styles_.push_back(std::move(style));
-  styleIds_.emplace(hash, id);
-  return id;
+  return slot.id;
+}
+
+Styles::StyleSlot& Styles::StyleSlotOf(const StyleKey& key, u32 hash) {
+  const size_t mask = styleSlots_.size() - 1;
+  size_t slot = hash & mask;
+  while (styleSlots_[slot].id != kNoStyleId &&
+         (styleSlots_[slot].hash != hash || KeyOf(styles_[styleSlots_[slot].id]) != key)) {
+    slot = (slot + 1) & mask;
+  }
+  return styleSlots_[slot];
 }
 
 Styles::StyleKey Styles::KeyOf(const CellStyle& style) {

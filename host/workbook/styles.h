@@ -2,7 +2,6 @@
 
 #include <deque>
 #include <map>
-#include <unordered_map>
 #include <variant>
 
 #include "platform/intern_table.h"
@@ -68,6 +67,13 @@ class Styles final : public IStyles, private SharedCellFormat::Store {
 
   static StyleKey KeyOf(const CellStyle& style);
   static size_t HashOf(const StyleKey& key);
+  static constexpr StyleId kNoStyleId = 0xFFFFFFFF;
+  struct StyleSlot {
+    u32 hash = 0;
+    StyleId id = kNoStyleId;
+  };
+  /// The slot of the style with that key, or the empty one where it would go.
+  StyleSlot& StyleSlotOf(const StyleKey& key, u32 hash);
 
   /// A cell format as the book keeps it: its font, fill, borders, number format and record by
   /// their places in tables of their own. A file may hold hundreds of thousands of formats that
@@ -178,9 +184,11 @@ class Styles final : public IStyles, private SharedCellFormat::Store {
   DxfListAsRead listedDxfs_;
   DxfListAsRead listedExtendedDxfs_;
   std::deque<CellStyle> styles_;
-  /// The styles that are not hidden, by the hash of their keys: a part may hold hundreds of
-  /// thousands of styles, and each style holds what makes its key.
-  std::unordered_multimap<size_t, StyleId> styleIds_;
+  /// The styles that are not hidden, by the hash of their keys, open addressed and never more
+  /// than half full: a part may hold hundreds of thousands of styles, which a map would give a
+  /// node each, and each style holds what makes its key.
+  std::vector<StyleSlot> styleSlots_;
+  size_t keyedStyles_ = 0;
   std::vector<StyleId> styleOrder_;
   Palette palette_ = kDefaultPalette;
   std::vector<RecentColor> recentColors_;

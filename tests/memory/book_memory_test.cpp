@@ -17,6 +17,7 @@
 #include "sdk/document_properties.h"
 #include "sdk/hyperlinks.h"
 #include "sdk/names.h"
+#include "sdk/page_setup.h"
 #include "sdk/sheet_views.h"
 #include "sdk/styles.h"
 #include "sdk/validations.h"
@@ -87,6 +88,45 @@ TEST(SheetMemory, AnEmptySheetIsGivenNoServicesOfItsOwn) {
   EXPECT_LT(openPeak / kSheets, 3'600u);
   EXPECT_LT(opened / kSheets, 1'000u);
   EXPECT_LT((LiveBytes() - held - opened) / kSheets, 64u);
+}
+
+// The settings of a new sheet of no cells, as a real book gives them for each sheet: the view and
+// its selection, the protection, print options, margins and header. Each sheet held a copy of
+// them, where the sheets of a book made from one template hold them alike.
+TEST(SheetMemory, SheetsOfTheSameSettingsShareThem) {
+  const Records before = {
+      Record{BrtWsProp, Hex("c9040200 40000000 000000ff ffffffff ffffff00 000000")},
+      {BrtBeginWsViews},
+      Record{BrtBeginWsView}.U16(0x03DC).U32(0).U32(0).U32(0).U32(64).U16(100).Zeros(10),
+      Record{BrtSel}.U32(3).U32(5).U32(3).U32(0).U32(1).Rfx(5, 5, 3, 3),
+      {BrtEndWsView},
+      {BrtEndWsViews},
+  };
+  const Records after = {
+      Record{BrtSheetProtection}.U16(0).U32(0).U32(1).U32(1).Zeros(32).U32(1).Zeros(12).U32(1),
+      Record{BrtPrintOptions}.U16(0x10),
+      Record{BrtMargins}.F64(0.7).F64(0.7).F64(0.75).F64(0.75).F64(0.3).F64(0.3),
+      Record{BrtBeginHeaderFooter}.U16(4).Raw(Bytes(24, 0xFF)),
+      {BrtEndHeaderFooter},
+  };
+  WorkbookFixture workbook;
+  workbook.sheets.resize(kSheets);
+  for (int i = 0; i < kSheets; ++i) {
+    workbook.sheets[i] = {.name = u"S" + IntToText(i + 1), .before = before, .after = after};
+  }
+  const auto package = MakePackage(workbook);
+  const auto held = LiveBytes();
+  std::unique_ptr<host::Book> book;
+  const auto openPeak = PeakOf([&] { book = Open(package); });
+  const auto opened = LiveBytes() - held;
+  const auto& last = book->Sheet(kSheets - 1);
+  ASSERT_EQ(last.Get<IPageSetup>().Settings().margins.header, 0.3);
+  ASSERT_EQ(last.Get<ISheetViews>().All()[0].selection.activeCell, (CellAddress{5, 3}));
+  const auto records = Save(*book).RecordsOf(SheetPartName(kSheets));
+  for (const auto& record : after) EXPECT_EQ(FirstOf(records, record.type), record);
+  // A copy for each sheet took some 2.5 KB, and 3.6 KB at the peak of the open.
+  EXPECT_LT(opened / kSheets, 1'000u);
+  EXPECT_LT(openPeak / kSheets, 2'200u);
 }
 
 // Nor a layout or a list of tables: the readers of rows, columns and merged cells, and of tables,
@@ -441,7 +481,8 @@ TEST_F(FormatMemory, ACellFormatKeepsItsPartsByTheirPlaces) {
   EXPECT_LT(savePeak / kFormats, 110u);
 }
 
-// Styles of a format each, which took some 1.4 KB each to open.
+// Styles of a format each, which took some 1.4 KB each to open; and some 430 bytes while the
+// reader kept a list of the formats made for each XF, and the book a map of the styles' names.
 TEST_F(FormatMemory, StylesOfFormatsOfTheirOwnShareTheirParts) {
   WorkbookFixture workbook;
   workbook.styles = StyleXfs(Distinct(0xFFFF));
@@ -458,7 +499,7 @@ TEST_F(FormatMemory, StylesOfFormatsOfTheirOwnShareTheirParts) {
   Package saved;
   const auto savePeak = PeakOf([&] { saved = Save(*book); });
   ASSERT_EQ(AllOf(saved.RecordsOf(kStylesPart), BrtStyle).size(), size_t{kFormats + 1});
-  EXPECT_LT(openPeak / kFormats, 520u);
+  EXPECT_LT(openPeak / kFormats, 415u);
   EXPECT_LT(savePeak / kFormats, 180u);
 }
 

@@ -190,6 +190,26 @@ TEST_F(PackageMemory, AnOpenedPartSharesItsEntry) {
   EXPECT_LT((LiveBytes() - held) / kParts, 190u);
 }
 
+// What is read of each entry is counted, so that a part read again and again is counted against
+// the limits, and a part that nobody read to its end is checked before a save. Two maps of the
+// entries read took some 100 bytes for each.
+TEST_F(PackageMemory, AnEntryReadIsCountedInAFewBytes) {
+  constexpr int kParts = 20'000;
+  auto entries = Unzip(MakePackage().ToZip());
+  for (int i = 0; i < kParts; ++i) entries["xl/parts/part" + std::to_string(i) + ".bin"] = {1};
+  const auto document = SpreadsheetDocument::Open(*CreateMemoryStream(Zip(entries)));
+  ASSERT_TRUE(document);
+  std::vector<OpenXmlPart*> parts;
+  for (int i = 0; i < kParts; ++i) {
+    parts.push_back(document->FindPartByUrl(u"xl/parts/part" + IntToText(i) + u".bin"));
+    ASSERT_TRUE(parts.back());
+  }
+
+  const auto held = LiveBytes();
+  for (auto* part : parts) ASSERT_EQ(ReadAll(*part->GetStream()), Bytes{1});
+  EXPECT_LT((LiveBytes() - held) / kParts, 40u);
+}
+
 // A part waits for the end of the save with its content deflated. The deque of its pieces being
 // deflated took half a kilobyte for each part, even for one too small to have any.
 TEST_F(PackageMemory, ASmallPartWaitsToBeWrittenInLittleMemory) {
