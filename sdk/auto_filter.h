@@ -116,14 +116,23 @@ struct ValueFilter {
 
 struct CellColorFilter {
   std::vector<XlsbFill> fills;
+  /// The header word of the list that holds the items after the first, whose bits that say nothing
+  /// of what it holds a save gives back.
+  std::optional<u32> listHeaderAsRead{};
 };
 
 struct FontColorFilter {
   std::vector<XlsbColor> colors;
+  /// The header word of the list that holds the items after the first, whose bits that say nothing
+  /// of what it holds a save gives back.
+  std::optional<u32> listHeaderAsRead{};
 };
 
 struct IconFilter {
   std::vector<Icon> icons;
+  /// The header word of the list that holds the items after the first, whose bits that say nothing
+  /// of what it holds a save gives back.
+  std::optional<u32> listHeaderAsRead{};
 };
 
 /// std::monostate lets every row pass.

@@ -26,6 +26,9 @@ struct IgnoredErrorSet {
   /// Of a set from an extended record, the flags of its header, whose bits that say nothing of its
   /// ranges a save gives back.
   std::optional<u32> headerFlagsAsRead{};
+  /// The flags of its header's list of ranges, which say how they follow the edits of others; saved
+  /// as read.
+  std::optional<u32> rangeFlagsAsRead{};
 };
 
 class IIgnoredErrors : public Service<SheetService::IgnoredErrors> {

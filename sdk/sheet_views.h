@@ -114,6 +114,9 @@ struct SheetView {
 
   /// Of a sheet's own view from a file; its other bits are saved as they were.
   std::optional<u32> flagsAsRead{};
+  /// The number of the book's window that a file gave the view; saved as read. A view made in the
+  /// host is that of the window in its place.
+  std::optional<u32> windowAsRead{};
 
   /// Tells this view from others when versions of the book are merged.
   std::optional<GUID> uid{};

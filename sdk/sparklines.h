@@ -33,6 +33,9 @@ struct Sparkline {
   /// The flags of its record's header, whose bits that say nothing of its cell and data a save
   /// gives back.
   std::optional<u32> headerFlagsAsRead{};
+  /// The flags of the header's list of its cell, which say how it follows the edits of others;
+  /// saved as read.
+  std::optional<u32> rangeFlagsAsRead{};
 };
 
 struct SparklineGroup {

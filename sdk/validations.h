@@ -69,6 +69,9 @@ struct DataValidationDesc {
   /// The flags of the extended record's header, whose bits that say nothing of its ranges and
   /// formulas a save gives back.
   std::optional<u32> headerFlagsAsRead{};
+  /// The flags of its header's list of ranges, which say how they follow the edits of others; saved
+  /// as read.
+  std::optional<u32> rangeFlagsAsRead{};
   /// Which texts the file gave as empty rather than absent, in the order of its record: the
   /// error's title and text, then the prompt's. Saved as read while they stay empty.
   std::array<bool, 4> emptyTextsAsRead{};

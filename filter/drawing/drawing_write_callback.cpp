@@ -45,6 +45,8 @@ bool KYqDrawingWriteCallback::isShapeNeedExport(const Shape& shape) const {
 
 std::optional<drawing::ShapeForm> KYqDrawingWriteCallback::exportForm(Shape& shape) {
   if (!isShapeNeedExport(shape)) return std::nullopt;
+  // As the anchor's shape: named as an open would.
+  shape.CheckName(shape.Id());
   return PrepareShapeExport(shape, helper_);
 }
 

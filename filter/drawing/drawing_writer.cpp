@@ -78,6 +78,8 @@ class DrawingWriteContext {
         case AnchorType::Absolute: WriteAnchorPosExt(anchor); break;
         case AnchorType::TwoCell: WriteAnchorFromTo(anchor); break;
       }
+      // The name that an open gives a shape without one, so that a save of the save is the same.
+      shape.CheckName(shape.Id());
       WriteSmlShape(out_, shape, helper_);
       WriteAnchorClientData(anchor);
     });

@@ -12,7 +12,7 @@ namespace xlsb {
 bool KSheetDrawingReader::Offer() {
   static constexpr auto kHandlers = MakeHandlerMap<KSheetDrawingReader>({
       {BrtDrawing, &KSheetDrawingReader::OnBrtDrawing},
-      {BrtBkHim, &KSheetDrawingReader::OnBackgroundPicture},
+      {BrtBkHim, &KSheetDrawingReader::OnBrtBkHim},
   });
   return kHandlers.Dispatch(*this, source_.records);
 }

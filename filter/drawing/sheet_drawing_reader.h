@@ -20,7 +20,7 @@ class KSheetDrawingReader {
 
  private:
   void OnBrtDrawing(FieldCursor fields) { drawingId_ = fields.ReadXLWideString(); }
-  void OnBackgroundPicture(FieldCursor fields) { backgroundId_ = fields.ReadXLWideString(); }
+  void OnBrtBkHim(FieldCursor fields) { backgroundId_ = fields.ReadXLWideString(); }
 
   const SheetSource& source_;
   WStr drawingId_;

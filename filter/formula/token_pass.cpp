@@ -1,6 +1,7 @@
 #include "filter/formula/token_pass.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "filter/core/biff12/error_codes.h"
 #include "filter/formula/reference_resolver.h"
@@ -17,6 +18,15 @@ bool RefersToOtherBook(const Token& token) {
     }
   };
   return std::visit(test, token);
+}
+
+/// The kind of a mark that acts on the formula, whatever other bits it has: beside its own bit,
+/// those of such a kind are reserved, and a reader ignores them. Any other word is its own kind.
+PtgAttr ActingKindOf(u8 bits) {
+  constexpr u8 kActing = static_cast<u8>(PtgAttr::If) | static_cast<u8>(PtgAttr::Choose) |
+                         static_cast<u8>(PtgAttr::Goto) | static_cast<u8>(PtgAttr::Sum);
+  const u8 acting = bits & kActing;
+  return PtgAttr{std::has_single_bit(acting) ? acting : bits};
 }
 
 }  // namespace
@@ -154,7 +164,7 @@ void KTokenPass::ReadExp() {
 }
 
 void KTokenPass::ReadAttr() {
-  const PtgAttr kind{rgce_.U8()};
+  const auto kind = ActingKindOf(rgce_.U8());
   const size_t data = rgce_.U16();
   if ((static_cast<u8>(kind) & static_cast<u8>(PtgAttr::Choose)) != 0) {
     rgce_.Skip((data + 1) * sizeof(u16));

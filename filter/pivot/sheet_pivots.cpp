@@ -28,13 +28,13 @@ constexpr u32 kOwnedSelectionFlags = MaskOf(kSelectionFlags);
 
 bool KSheetPivotReader::Offer() {
   static constexpr auto kHandlers = MakeHandlerMap<KSheetPivotReader>({
-      {BrtBeginSxSelect, &KSheetPivotReader::OnBeginPivotSelection},
+      {BrtBeginSxSelect, &KSheetPivotReader::OnBrtBeginSxSelect},
       {BrtBeginSlicerEx, &KSheetPivotReader::OnBrtBeginSlicerEx},
   });
   return kHandlers.Dispatch(*this, source_.records);
 }
 
-void KSheetPivotReader::OnBeginPivotSelection(FieldCursor fields) {
+void KSheetPivotReader::OnBrtBeginSxSelect(FieldCursor fields) {
   if (fields.Left() < kSelectionSize) return;
   auto& [tablePart, selection] = selections_.emplace_back();
   fields.Skip(sizeof(u32));  // The pane; all panes have the same selection.

@@ -25,7 +25,7 @@ class KSheetPivotReader {
     PivotSelection selection;
   };
 
-  void OnBeginPivotSelection(FieldCursor fields);
+  void OnBrtBeginSxSelect(FieldCursor fields);
   void OnBrtBeginSlicerEx(FieldCursor fields);
 
   const SheetSource& source_;

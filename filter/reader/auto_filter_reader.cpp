@@ -190,20 +190,24 @@ void KXlsbAutoFilterReader::ReadSortState(FieldCursor) {
 }
 
 void KXlsbAutoFilterReader::OnBrtColorFilterList(FieldCursor fields) {
-  ReadItemList(fields, &KXlsbAutoFilterReader::ReadColorFilter);
+  const auto header = ReadItemList(fields, &KXlsbAutoFilterReader::ReadColorFilter);
+  column_.cellColors.listHeaderAsRead = header;
+  column_.fontColors.listHeaderAsRead = header;
 }
 
 void KXlsbAutoFilterReader::OnBrtIconFilterList(FieldCursor fields) {
-  ReadItemList(fields, &KXlsbAutoFilterReader::ReadIconFilter);
+  column_.icons.listHeaderAsRead = ReadItemList(fields, &KXlsbAutoFilterReader::ReadIconFilter);
 }
 
-void KXlsbAutoFilterReader::ReadItemList(FieldCursor fields,
-                                         void (KXlsbAutoFilterReader::*readItem)(FieldCursor)) {
-  if (!block_.InSuiteBlock()) return;
-  fields.Skip(frt_header::kBlankSize);
+std::optional<u32> KXlsbAutoFilterReader::ReadItemList(
+    FieldCursor fields, void (KXlsbAutoFilterReader::*readItem)(FieldCursor)) {
+  if (!block_.InSuiteBlock()) return std::nullopt;
+  const auto header = fields.U32();
   for (auto count = fields.Count(kItemSize); count > 0; --count) {
     (this->*readItem)(FieldCursor(fields.Take(kItemSize)));
   }
+  if (fields.Overran()) return std::nullopt;
+  return header;
 }
 
 void KXlsbAutoFilterReader::OnBrtBeginAfAnalysis(FieldCursor) {

@@ -55,7 +55,9 @@ class KXlsbAutoFilterReader {
   void OnBrtColorFilterList(FieldCursor fields);
   void OnBrtIconFilterList(FieldCursor fields);
   void OnBrtBeginAfAnalysis(FieldCursor fields);
-  void ReadItemList(FieldCursor fields, void (KXlsbAutoFilterReader::*readItem)(FieldCursor));
+  /// The list's header word; none outside a block of the suite's or when the record is short.
+  std::optional<u32> ReadItemList(FieldCursor fields,
+                                  void (KXlsbAutoFilterReader::*readItem)(FieldCursor));
 
   KXlsbRecordReader& records_;
   const KImportedStyles& styles_;

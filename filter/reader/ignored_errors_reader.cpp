@@ -27,16 +27,18 @@ void KIgnoredErrorsReader::OnBrtCellIgnoreEC(FieldCursor fields) {
 
 void KIgnoredErrorsReader::OnBrtCellIgnoreEC14(FieldCursor fields) {
   if (auto header = ReadFrtHeader(fields)) {
-    ApplyIgnoredErrors(fields.U32(), std::move(header->ranges), header->flags);
+    ApplyIgnoredErrors(fields.U32(), std::move(header->ranges), header->flags, header->rangeFlags);
   }
 }
 
 void KIgnoredErrorsReader::ApplyIgnoredErrors(u32 flags, RangeList ranges,
-                                              std::optional<u32> headerFlags) {
+                                              std::optional<u32> headerFlags,
+                                              std::optional<u32> rangeFlags) {
   if (ranges.empty()) return;
   auto& set = sets_.emplace_back();
   set.ranges = std::move(ranges);
   set.headerFlagsAsRead = headerFlags;
+  set.rangeFlagsAsRead = rangeFlags;
   set.flagsAsRead = flags;
   for (const auto& [check, flag] : kErrorCheckFlags) {
     if (flag.In(flags)) set.checks.push_back(check);

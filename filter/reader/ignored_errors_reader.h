@@ -19,7 +19,8 @@ class KIgnoredErrorsReader {
   void OnBrtCellIgnoreEC14(FieldCursor fields);
   void OnBrtEndCellIgnoreECs(FieldCursor fields);
 
-  void ApplyIgnoredErrors(u32 flags, RangeList ranges, std::optional<u32> headerFlags = {});
+  void ApplyIgnoredErrors(u32 flags, RangeList ranges, std::optional<u32> headerFlags = {},
+                          std::optional<u32> rangeFlags = {});
 
   const SheetSource& source_;
   std::vector<IgnoredErrorSet> sets_;

@@ -18,8 +18,8 @@ void KMetadataPartHandler::Read(IStream& stream) {
       {BrtMdtinfo, &Self::OnBrtMdtinfo},
       {BrtBeginEsfmd, &Self::OnBrtBeginEsfmd},
       {BrtEndEsfmd, &Self::OnBrtEndEsfmd},
-      {BrtBeginDynamicArrayPr, &Self::OnDynamicArrayProperties},
-      {BrtEndRichValueBlock, &Self::OnRichValueBlock},
+      {BrtBeginDynamicArrayPr, &Self::OnBrtBeginDynamicArrayPr},
+      {BrtEndRichValueBlock, &Self::OnBrtEndRichValueBlock},
       {BrtBeginEsmdb, &Self::OnBrtBeginEsmdb},
       {BrtMdb, &Self::OnBrtMdb},
   });
@@ -49,11 +49,11 @@ void KMetadataPartHandler::OnBrtBeginEsfmd(FieldCursor fields) {
 
 void KMetadataPartHandler::OnBrtEndEsfmd(FieldCursor) { openGroup_ = Type::Other; }
 
-void KMetadataPartHandler::OnDynamicArrayProperties(FieldCursor) {
+void KMetadataPartHandler::OnBrtBeginDynamicArrayPr(FieldCursor) {
   if (openGroup_ == Type::DynamicArray) ++dynamicArrayCount_;
 }
 
-void KMetadataPartHandler::OnRichValueBlock(FieldCursor fields) {
+void KMetadataPartHandler::OnBrtEndRichValueBlock(FieldCursor fields) {
   fields.Skip(frt_header::kBlankSize);
   const auto richValue = fields.U32();
   if (!fields.Overran() && openGroup_ == Type::RichValue) richValues_.push_back(richValue);

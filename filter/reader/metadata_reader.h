@@ -22,8 +22,8 @@ class KMetadataPartHandler {
   void OnBrtMdtinfo(FieldCursor fields);
   void OnBrtBeginEsfmd(FieldCursor fields);
   void OnBrtEndEsfmd(FieldCursor fields);
-  void OnDynamicArrayProperties(FieldCursor fields);
-  void OnRichValueBlock(FieldCursor fields);
+  void OnBrtBeginDynamicArrayPr(FieldCursor fields);
+  void OnBrtEndRichValueBlock(FieldCursor fields);
   void OnBrtBeginEsmdb(FieldCursor fields);
   void OnBrtMdb(FieldCursor fields);
 

@@ -16,9 +16,9 @@ bool KSheetPropertiesReader::Offer() {
   using Self = KSheetPropertiesReader;
   static constexpr auto kHandlers = MakeHandlerMap<Self>({
       {BrtWsProp, &Self::OnBrtWsProp},
-      {BrtCsProp, &Self::OnCsProp},
-      {BrtSheetCalcProp, &Self::OnSheetCalcFlag},
-      {BrtBigName, &Self::OnCustomProperty},
+      {BrtCsProp, &Self::OnBrtCsProp},
+      {BrtSheetCalcProp, &Self::OnBrtSheetCalcProp},
+      {BrtBigName, &Self::OnBrtBigName},
   });
   return kHandlers.Dispatch(*this, source_.records);
 }
@@ -116,7 +116,7 @@ void KSheetPropertiesReader::OnBrtWsProp(FieldCursor fields) {
   source_.sheet.SetCodeName(fields.ReadXLWideString());
 }
 
-void KSheetPropertiesReader::OnCsProp(FieldCursor fields) {
+void KSheetPropertiesReader::OnBrtCsProp(FieldCursor fields) {
   if (fields.Left() < sizeof(u16) + kBrtColorSize) return;
   fields.Skip(sizeof(u16));  // flags
   propertiesRead_ = true;
@@ -124,7 +124,7 @@ void KSheetPropertiesReader::OnCsProp(FieldCursor fields) {
   source_.sheet.SetCodeName(fields.ReadXLWideString());
 }
 
-void KSheetPropertiesReader::OnSheetCalcFlag(FieldCursor fields) {
+void KSheetPropertiesReader::OnBrtSheetCalcProp(FieldCursor fields) {
   using namespace sheet_calc;
   if (fields.Left() < sizeof(u8)) return;
   // The sheet's own, which leaves the book's flag and the other sheets as they were.
@@ -132,7 +132,7 @@ void KSheetPropertiesReader::OnSheetCalcFlag(FieldCursor fields) {
   fullCalculationOnLoad_ = kFullCalcOnLoad.In(*calculationFlags_);
 }
 
-void KSheetPropertiesReader::OnCustomProperty(FieldCursor fields) {
+void KSheetPropertiesReader::OnBrtBigName(FieldCursor fields) {
   CustomPropertyEntry entry{fields.ReadXLWideString(), fields.ReadXLWideString()};
   if (entry.name.empty() || entry.relationshipId.empty()) return;
   customProperties_.push_back(std::move(entry));

@@ -50,9 +50,9 @@ class KSheetPropertiesReader {
 
   bool OfferConsolidationRecord();
   void OnBrtWsProp(FieldCursor fields);
-  void OnCsProp(FieldCursor fields);
-  void OnSheetCalcFlag(FieldCursor fields);
-  void OnCustomProperty(FieldCursor fields);
+  void OnBrtCsProp(FieldCursor fields);
+  void OnBrtSheetCalcProp(FieldCursor fields);
+  void OnBrtBigName(FieldCursor fields);
   void OnBrtUid(FieldCursor fields);
 
   Bytes ReadCustomProperty(WStrView relationshipId) const;

@@ -125,6 +125,7 @@ void KSheetViewsReader::OnBrtBeginWsView(FieldCursor fields) {
                 FullSizeIfUnset(remembered.pageLayout)};
   ZoomOf(view.zooms, view.mode) = currentZoom;
   view.rememberedZooms = remembered;
+  view.windowAsRead = fields.U32();
 }
 
 void KSheetViewsReader::OnBrtBeginCsView(FieldCursor fields) {

@@ -64,8 +64,8 @@ void KSparklineReader::OnBrtSparkline(FieldCursor fields) {
   auto header = ReadFrtHeader(fields);
   if (!group_ || !header || (header->flags & kNeverInHeader) != 0) return;
   if (header->ranges.size() != 1) return;
-  group_->sparklines.push_back(
-      {header->ranges.front().TopLeft(), ReadFrtFormulaAt(*header), header->flags});
+  group_->sparklines.push_back({header->ranges.front().TopLeft(), ReadFrtFormulaAt(*header),
+                                header->flags, header->rangeFlags});
 }
 
 void KSparklineReader::OnBrtEndSparklineGroups(FieldCursor) {

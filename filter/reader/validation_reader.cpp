@@ -111,6 +111,7 @@ void KValidationReader::OnBrtDVal14(FieldCursor fields) {
   // Those of the formulas follow the header, and a standard record leaves them to its file.
   validation.flagsAsRead = flags & ~(kHasFormula1.Mask() | kHasFormula2.Mask());
   validation.headerFlagsAsRead = header->flags;
+  validation.rangeFlagsAsRead = header->rangeFlags;
   validation.ranges = std::move(header->ranges);
   ReadTexts(fields, validation);
 

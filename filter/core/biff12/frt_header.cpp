@@ -21,15 +21,14 @@ void SkipFrtRefs(FieldCursor& fields) {
   ReadCounted(fields, [&] { fields.Skip(fields.U32() * kRefSize); });
 }
 
-RangeList ReadFrtSqrefs(FieldCursor& fields) {
-  RangeList ranges;
+void ReadFrtSqrefs(FieldCursor& fields, FrtHeader& header) {
   ReadCounted(fields, [&] {
-    fields.Skip(sizeof(u32));  // flags
+    const auto flags = fields.U32();
+    if (!header.rangeFlags) header.rangeFlags = flags;
     ReadCounted(fields, [&] {
-      if (const auto range = fields.Rfx(); range.IsValid()) ranges.push_back(range);
+      if (const auto range = fields.Rfx(); range.IsValid()) header.ranges.push_back(range);
     });
   });
-  return ranges;
 }
 
 std::vector<FieldCursor> ReadFrtFormulas(FieldCursor& fields) {
@@ -58,7 +57,7 @@ std::optional<FrtHeader> ReadFrtHeader(FieldCursor& fields) {
   FrtHeader header;
   header.flags = fields.U32();
   if (kHasRefs.In(header.flags)) SkipFrtRefs(fields);
-  if (kHasSqrefs.In(header.flags)) header.ranges = ReadFrtSqrefs(fields);
+  if (kHasSqrefs.In(header.flags)) ReadFrtSqrefs(fields, header);
   if (kHasFormulas.In(header.flags)) header.formulas = ReadFrtFormulas(fields);
   if (kHasRelationshipId.In(header.flags)) header.relationshipId = fields.ReadLPWideString();
   if (fields.Overran()) return std::nullopt;
@@ -66,12 +65,15 @@ std::optional<FrtHeader> ReadFrtHeader(FieldCursor& fields) {
 }
 
 void WriteFrtHeader(KXlsbRecordWriter& out, std::span<const CellRange> ranges,
-                    std::span<const XlsbFormulaBuffer> formulas, std::optional<u32> flagsAsRead) {
+                    std::span<const XlsbFormulaBuffer> formulas, std::optional<u32> flagsAsRead,
+                    std::optional<u32> rangeFlagsAsRead) {
   using namespace frt_header;
   constexpr u32 kOneList = 1;
   out.U32(KeepUnowned(flagsAsRead, kOwned,
                       kHasSqrefs.If(!ranges.empty()) | kHasFormulas.If(!formulas.empty())));
-  if (!ranges.empty()) out.U32(kOneList).U32(kAdjustRanges.Mask()).Ranges(ranges);
+  if (!ranges.empty()) {
+    out.U32(kOneList).U32(rangeFlagsAsRead.value_or(kAdjustRanges.Mask())).Ranges(ranges);
+  }
   if (!formulas.empty()) out.U32(formulas.size());
   for (const auto& formula : formulas) out.WriteFormulaWithPrefix(formula);
 }

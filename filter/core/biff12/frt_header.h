@@ -15,6 +15,8 @@ struct FrtHeader {
 
   /// Of all its range lists, without those that are not valid.
   RangeList ranges;
+  /// Those of its first range list, which say how the ranges follow the edits of others.
+  std::optional<u32> rangeFlags;
 
   /// Each is ready for DecodeFrtParsedFormula, and lasts as long as the record.
   std::vector<FieldCursor> formulas;
@@ -26,10 +28,12 @@ struct FrtHeader {
 std::optional<FrtHeader> ReadFrtHeader(FieldCursor& fields);
 
 /// Begins a record's body. The header has a range list and formulas when there are any, and the
-/// bits of `flagsAsRead` that say nothing of them.
+/// bits of `flagsAsRead` that say nothing of them. The range list has the flags `rangeFlagsAsRead`,
+/// or those of ranges that follow the cells they cover.
 void WriteFrtHeader(KXlsbRecordWriter& out, std::span<const CellRange> ranges,
                     std::span<const XlsbFormulaBuffer> formulas = {},
-                    std::optional<u32> flagsAsRead = std::nullopt);
+                    std::optional<u32> flagsAsRead = std::nullopt,
+                    std::optional<u32> rangeFlagsAsRead = std::nullopt);
 
 /// The relationship id of a header that holds nothing else; none for any other header.
 std::optional<WStr> ReadRelationshipHeader(FieldCursor& fields);

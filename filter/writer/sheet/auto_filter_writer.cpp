@@ -182,32 +182,36 @@ void KAutoFilterWriter::WriteDateGroup(const DateGroup& group) {
   out_.Write(group.unusedAsRead).U32(group.grouping).EndRecord();
 }
 
-void KAutoFilterWriter::WriteOtherItems(RecordType type, const auto& items, auto writeItem) {
+void KAutoFilterWriter::WriteOtherItems(RecordType type, const auto& items,
+                                        std::optional<u32> headerAsRead, auto writeItem) {
   const auto others = std::span(items).first(items.size() - 1);
   if (others.empty()) return;
   WriteFutureBlock(out_, frt_product::kSuiteVersion, [&] {
-    out_.BeginRecord(type).U32(frt_header::kBlank).U32(others.size());
+    out_.BeginRecord(type)
+        .U32(KeepUnowned(headerAsRead, frt_header::kOwned, frt_header::kBlank))
+        .U32(others.size());
     for (const auto& item : others) writeItem(item);
     out_.EndRecord();
   });
 }
 
-void KAutoFilterWriter::WriteColorFilter(const auto& colors, bool isCellColor, auto appendDxf) {
+void KAutoFilterWriter::WriteColorFilter(const auto& colors, std::optional<u32> listHeaderAsRead,
+                                         bool isCellColor, auto appendDxf) {
   if (colors.empty()) return;
   const auto writeColor = [&](const auto& color) { out_.U32(appendDxf(color)).U32(isCellColor); };
   out_.BeginRecord(BrtColorFilter);
   writeColor(colors.back());
   out_.EndRecord();
-  WriteOtherItems(BrtColorFilterList, colors, writeColor);
+  WriteOtherItems(BrtColorFilterList, colors, listHeaderAsRead, writeColor);
 }
 
 void KAutoFilterWriter::WriteFilterByKind(const CellColorFilter& filter) {
-  WriteColorFilter(filter.fills, true,
+  WriteColorFilter(filter.fills, filter.listHeaderAsRead, true,
                    [this](const XlsbFill& fill) { return env_.Dxfs().AppendFill(fill); });
 }
 
 void KAutoFilterWriter::WriteFilterByKind(const FontColorFilter& filter) {
-  WriteColorFilter(filter.colors, false, [this](const XlsbColor& color) {
+  WriteColorFilter(filter.colors, filter.listHeaderAsRead, false, [this](const XlsbColor& color) {
     if (!color.IsExplicit()) return env_.Dxfs().Append(DxfKind::AutomaticColorCondition, {});
     return env_.Dxfs().AppendFontColor(color);
   });
@@ -225,7 +229,7 @@ void KAutoFilterWriter::WriteFilterByKind(const IconFilter& filter) {
   } else {
     writeLast(BrtIconFilter);
   }
-  WriteOtherItems(BrtIconFilterList, filter.icons,
+  WriteOtherItems(BrtIconFilterList, filter.icons, filter.listHeaderAsRead,
                   [this](const Icon& icon) { WriteIcon(out_, icon); });
 }
 

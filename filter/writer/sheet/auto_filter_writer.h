@@ -39,8 +39,10 @@ class KAutoFilterWriter {
   void WriteDateGroup(const DateGroup& group);
 
   /// The format has room for one colour or icon, the last. The others go in a list of the suite's.
-  void WriteColorFilter(const auto& colors, bool isCellColor, auto appendDxf);
-  void WriteOtherItems(RecordType type, const auto& items, auto writeItem);
+  void WriteColorFilter(const auto& colors, std::optional<u32> listHeaderAsRead, bool isCellColor,
+                        auto appendDxf);
+  void WriteOtherItems(RecordType type, const auto& items, std::optional<u32> headerAsRead,
+                       auto writeItem);
 
   WStr FilterValueToText(const Scalar& value) const;
 

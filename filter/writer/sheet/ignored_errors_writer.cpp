@@ -24,7 +24,8 @@ void KIgnoredErrorsWriter::WriteIgnoredErrors() {
   auto& out = target_.out;
   out.WriteEmptyRecord(BrtBeginCellIgnoreECs);
   for (const auto& set : sets) {
-    StoredSet stored{FlagsOf(set), NormalizeRanges(set.ranges), set.headerFlagsAsRead};
+    StoredSet stored{FlagsOf(set), NormalizeRanges(set.ranges), set.headerFlagsAsRead,
+                     set.rangeFlagsAsRead};
     if (stored.ranges.size() > kMostStandardRanges) {
       deferred_.push_back(std::move(stored));
     } else if (!stored.ranges.empty()) {
@@ -39,8 +40,8 @@ void KIgnoredErrorsWriter::WriteIgnoredErrorsOverflow() const {
   auto& out = target_.out;
   WriteFutureBlock(out, frt_product::kExcel2010, [&] {
     out.WriteEmptyRecord(BrtBeginCellIgnoreECs14);
-    for (const auto& [flags, ranges, headerFlags] : deferred_) {
-      WriteFrtHeader(out.BeginRecord(BrtCellIgnoreEC14), ranges, {}, headerFlags);
+    for (const auto& [flags, ranges, headerFlags, rangeFlags] : deferred_) {
+      WriteFrtHeader(out.BeginRecord(BrtCellIgnoreEC14), ranges, {}, headerFlags, rangeFlags);
       out.U32(flags).EndRecord();
     }
     out.WriteEmptyRecord(BrtEndCellIgnoreECs14);

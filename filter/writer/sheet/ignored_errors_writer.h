@@ -22,6 +22,7 @@ class KIgnoredErrorsWriter {
     u32 flags = 0;
     RangeList ranges;
     std::optional<u32> headerFlags;
+    std::optional<u32> rangeFlags;
   };
 
   const SheetTarget& target_;

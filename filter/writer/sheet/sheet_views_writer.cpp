@@ -212,7 +212,7 @@ void KSheetViewsWriter::WriteView(const SheetView& view, size_t window) const {
       .U16(zooms.normal)
       .U16(zooms.pageBreakPreview)
       .U16(zooms.pageLayout)
-      .U32(window)
+      .U32(view.windowAsRead.value_or(static_cast<u32>(window)))
       .EndRecord();
   WritePane(out_, view);
   WriteSelections(out_, view, PlaceWithActiveCellSelected(view.selection));

@@ -49,7 +49,7 @@ void WriteSparkline(const SheetTarget& target, const Sparkline& sparkline) {
   target.env.ThrowIfCancelled();
   const CellRange cell[] = {CellRange::Of(sparkline.cell)};
   WriteFrtHeader(target.out.BeginRecord(BrtSparkline), cell, EncodeFormulas(target, sparkline.data),
-                 sparkline.headerFlagsAsRead);
+                 sparkline.headerFlagsAsRead, sparkline.rangeFlagsAsRead);
   target.out.EndRecord();
 }
 

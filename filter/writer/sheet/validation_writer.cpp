@@ -130,7 +130,7 @@ void WriteDVal14(const SheetTarget& target, const Rule& rule) {
   auto& out = target.out;
   WriteUidOf(target, rule);
   WriteFrtHeader(out.BeginRecord(BrtDVal14), rule.validation.ranges, formulas,
-                 rule.validation.headerFlagsAsRead);
+                 rule.validation.headerFlagsAsRead, rule.validation.rangeFlagsAsRead);
   out.U32(
       FlagsOf(rule, kHasFormula1.If(hasFormula1) | kHasFormula2.If(hasFormula2), kOwnedFlags14));
   WriteTexts(out, rule.validation);

@@ -161,6 +161,20 @@ TEST(Shapes, ThoseMadeInTheHostAreSavedWithFreeIds) {
   EXPECT_EQ(ReadAll(*saved.Children()[1]->media->packed->Open()), media.data);
 }
 
+TEST(Shapes, ThoseMadeInTheHostWithoutANameAreSavedWithTheNameOfTheirKind) {
+  const auto book = Open(
+      WithDrawing(Anchored(R"(<xdr:sp><xdr:nvSpPr><xdr:cNvPr id="3"/></xdr:nvSpPr></xdr:sp>)")));
+  auto& layer = book->Sheet(0).Get<ISheetDrawing>().Layer();
+  auto& group = layer.CreateShape(ShapeKind::Group);
+  layer.CreateShape(ShapeKind::Shape, &group).textFrame = {.text = u"New"};
+
+  const auto saved = Save(*book);
+  const auto xml = saved.TextOf(kDrawingPart);
+  EXPECT_THAT(xml, HasSubstr(R"(id="4" name="Group 4")"));
+  EXPECT_THAT(xml, HasSubstr(R"(id="5" name="Shape 5")"));
+  EXPECT_EQ(Save(*Open(saved)).TextOf(kDrawingPart), xml);
+}
+
 TEST(Shapes, HyperlinksBelongToShapesWhoseIdsRepeat) {
   auto package = WithDrawing(
       Anchored(Sp(

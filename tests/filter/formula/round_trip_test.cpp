@@ -197,6 +197,11 @@ TEST_F(FormulaRoundTrip, RewritesWhatHasNoMeaningOfItsOwn) {
       {{"a mark of a kind that the host does not read, within the formula",
         "1e0100  19 20 0000  1e0200  03"},
        "19 20 0000  1e0100  1e0200  03"},
+      // Beside the bit of their kind, those of a short SUM and of a jump are reserved.
+      {{"a short SUM with reserved bits", "1e0100  19 91 0000"}, "1e0100  19 10 0000"},
+      {{"jumps with reserved bits",
+        "44 00000000 00c0  19 22 0700  1e 0100  19 48 0a00  1e 0200  19 09 0300  42 03 0100"},
+       "44 00000000 00c0  19 02 0700  1e 0100  19 08 0a00  1e 0200  19 08 0300  42 03 0100"},
       {{"a reversed area", "25 05000000 01000000 03c0 01c0"}, "25 01000000 05000000 01c0 03c0"},
       // Not wrapped onto the grid as an offset would be, nor taken for a row before the first.
       {{"a row past the grid beyond what a row holds", "25 07000000 11feffff 59c0 ffc0"},

@@ -220,6 +220,26 @@ TEST(AutoFilter, KeepsSeveralColorsAndIconsInThePrivateLists) {
             FilterOf(Column({firstIcon})));
 }
 
+TEST(AutoFilter, KeepsTheBitsOfAPrivateListsHeaderThatSayNothingOfItsContent) {
+  // Bits 4 and 30 of a future record's header are no part of what it holds.
+  constexpr u32 kHeader = 0x40000010;
+  const std::pair<Record, Record> cases[] = {
+      {Record{BrtColorFilter}.U32(0).U32(1),
+       Record{BrtColorFilterList}.U32(kHeader).U32(1).U32(1).U32(1)},
+      {Record{BrtColorFilter}.U32(0).U32(0),
+       Record{BrtColorFilterList}.U32(kHeader).U32(1).U32(1).U32(0)},
+      {Record{BrtIconFilter}.U32(2).U32(0),
+       Record{BrtIconFilterList}.U32(kHeader).U32(1).U32(2).U32(1)},
+  };
+  for (const auto& [last, list] : cases) {
+    const auto column = Column(Records{last} + Private({list}));
+    const auto saved =
+        FirstOf(Resave(WithColors(FilterOf(column))).RecordsOf(kSheetPart), list.type);
+    EXPECT_EQ(Bytes(saved.body.begin(), saved.body.begin() + 8),
+              Bytes(list.body.begin(), list.body.begin() + 8));
+  }
+}
+
 TEST(AutoFilter, AColorFilterSpelledOtherwiseAddsItsFormatOnlyOnce) {
   // The file's format of the fill names no background; a save spells out both colours.
   const Package original = WithColors(FilterOf(Column({Record{BrtColorFilter}.U32(0).U32(1)}, 0)));

@@ -38,8 +38,10 @@ TEST(IgnoredErrors, WithTooManyRangesAreFutureRecords) {
       Record{BrtFRTBegin}.U32(0x0E02),
       {BrtBeginCellIgnoreECs14},
       WithCells(Record{BrtCellIgnoreEC14}.U32(2).U32(1).U32(2), 8192).U32(0x1DE),
-      // With bits of the header that say nothing of the ranges, as a file had them.
+      // With bits of the header that say nothing of the ranges, and flags of the list of ranges,
+      // as a file had them.
       WithCells(Record{BrtCellIgnoreEC14}.U32(0x8000'0002).U32(1).U32(2), 8193).U32(4),
+      WithCells(Record{BrtCellIgnoreEC14}.U32(2).U32(1).U32(0x0B), 8194).U32(4),
       {BrtEndCellIgnoreECs14},
       {BrtFRTEnd},
   };

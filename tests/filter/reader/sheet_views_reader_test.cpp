@@ -17,10 +17,11 @@ namespace {
 constexpr u16 kUsualFlags = 0x039C;
 constexpr u8 kFrozen = 3;
 
-Record View(u16 flags = kUsualFlags, u32 mode = 0, std::array<u16, 4> zooms = {100}, u32 icv = 64) {
+Record View(u16 flags = kUsualFlags, u32 mode = 0, std::array<u16, 4> zooms = {100}, u32 icv = 64,
+            u32 window = 0) {
   auto view = Record{BrtBeginWsView}.U16(flags).U32(mode).U32(7).U32(2).U32(icv);
   for (const auto zoom : zooms) view.U16(zoom);
-  return view.U32(0);
+  return view.U32(window);
 }
 
 Record Panes(double width, double height, u32 active, u8 flags) {
@@ -73,6 +74,8 @@ TEST(SheetViews, KeepsTheZoomOfEachMode) {
       {View(kUsualFlags | 0xF800), View(kUsualFlags | 0xF800)},
       // The bytes after the grid's colour, which nothing uses.
       {View(kUsualFlags, 0, {100}, 0x80010040), View(kUsualFlags, 0, {100}, 0x80010040)},
+      // The number of the book's window that the view is for.
+      {View(kUsualFlags, 0, {100}, 64, 2), View(kUsualFlags, 0, {100}, 64, 2)},
       // A grid in a colour of the system's windows, beyond the palette, and a colour index that
       // the flag of the default colour overrules.
       {View(0x019C, 0, {100}, 0x4A), View(0x019C, 0, {100}, 0x4A)},

@@ -20,8 +20,8 @@ Record WithSettings(Record record, u16 flags, double maximum, double minimum, u3
 
 Record PlainGroup() { return WithSettings(Record{BrtBeginSparklineGroup}.U32(0), 0x3004, 0, 0, 0); }
 
-Record SparklineAt(u32 row, u32 flags = 2) {
-  return Record{BrtSparkline}.U32(flags).U32(1).U32(2).U32(1).Rfx(row, row, 4, 4);
+Record SparklineAt(u32 row, u32 flags = 2, u32 rangeFlags = 2) {
+  return Record{BrtSparkline}.U32(flags).U32(1).U32(rangeFlags).U32(1).Rfx(row, row, 4, 4);
 }
 
 Records GroupOf(const Record& settings, const Records& sparklines) {
@@ -37,12 +37,12 @@ Records BlockOf(const Records& groups) {
 TEST(Sparklines, ComeBackAsTheyWere) {
   const auto dated =
       WithSettings(WithFormula(Record{BrtBeginSparklineGroup}.U32(4)), 0xC313, 5.5, 0, 2);
-  // Bits of the headers that say nothing of ranges and formulas, and the value of a bound that is
-  // not set by hand, as a file had them.
+  // Bits of the headers that say nothing of ranges and formulas, the flags of a list of ranges,
+  // and the value of a bound that is not set by hand, as a file had them.
   const auto kept =
       WithSettings(Record{BrtBeginSparklineGroup}.U32(0x8000'0000), 0x3004, 7.25, 0, 0);
   const auto block = BlockOf(GroupOf(dated, {WithFormula(SparklineAt(0, 6)), SparklineAt(1)}) +
-                             GroupOf(PlainGroup(), {SparklineAt(2)}) +
+                             GroupOf(PlainGroup(), {SparklineAt(2), SparklineAt(4, 2, 0x0B)}) +
                              GroupOf(kept, {SparklineAt(3, 0x0001'0002)}));
   const auto book =
       Open(MakePackage({.sheets = {{.after = block}}, .afterSheets = ReferenceToSheet(0)}));

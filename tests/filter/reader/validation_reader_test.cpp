@@ -101,8 +101,8 @@ TEST(Validations, MadeInTheHostWriteOnlyTheFormulasThatTheyUse) {
 }
 
 TEST(Validations, ThatNameASheetAreFutureRecords) {
-  const auto extended = [](u32 flags, u32 header = 6) {
-    auto record = Record{BrtDVal14}.U32(header).U32(1).U32(2).U32(1).Rfx(1, 1, 2, 5);
+  const auto extended = [](u32 flags, u32 header = 6, u32 rangeFlags = 2) {
+    auto record = Record{BrtDVal14}.U32(header).U32(1).U32(rangeFlags).U32(1).Rfx(1, 1, 2, 5);
     record.U32(1).U32(2).U32(15).U32(0).Raw("3b 0000 01000000 0e000000 0400 0400");
     return record.U32(flags).NoText().NoText().NoText().NoText();
   };
@@ -110,10 +110,12 @@ TEST(Validations, ThatNameASheetAreFutureRecords) {
       Record{BrtFRTBegin}.U32(0x0E02),
       // The prompt box's fields as this block gives them, which need not be the standard ones,
       // after a header whose bits mean nothing.
-      Record{BrtBeginDVals14}.U32(0x8000'0100).U16(1).U32(1).U32(0x10).U32(1).U32(2),
+      Record{BrtBeginDVals14}.U32(0x8000'0100).U16(1).U32(1).U32(0x10).U32(1).U32(3),
       extended(0x010C0103),
       // Bits of the header that say nothing of its ranges and formulas, as a file had them.
       extended(0x010C0103, 0x80000106),
+      // The flags of its list of ranges, as a file had them.
+      extended(0x010C0103, 6, 0x0B),
       {BrtEndDVals14},
       {BrtFRTEnd},
   };
