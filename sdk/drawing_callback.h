@@ -115,7 +115,7 @@ class HOST_API DrawingWriteCallback : public Interface {
 
   /// The macro and textlink attributes, and the a:hlinkClick element, of a shape that has them.
   virtual void writeMacroAtt(IXmlWriter& writer, const AbstractShape& shape) {
-    if (!shape.macro.text.empty()) writer.WriteAttr(u"macro", shape.macro.text);
+    if (!shape.macro->text.empty()) writer.WriteAttr(u"macro", shape.macro->text);
   }
 
   virtual void writeTextLinkAttr(IXmlWriter& /*writer*/, const AbstractShape& /*shape*/) {}

@@ -15,17 +15,24 @@ namespace {
 
 constexpr u32 kNotes = 3'000;
 
-/// Short notes down the first column, with no drawing part: each gets the usual box on a save.
-Package ManyNotes() {
+/// Short notes down the first column, with no drawing part: each gets the usual box on a save. As
+/// in a note that a user makes, its text starts with a name, in a run of its own.
+Package ManyNotes(const WStr& author = u"Ann Author") {
   Records records{{BrtBeginComments},
                   {BrtBeginCommentAuthors},
-                  Record{BrtCommentAuthor}.Text(u"Ann"),
+                  Record{BrtCommentAuthor}.Text(author),
                   {BrtEndCommentAuthors},
                   {BrtBeginCommentList}};
   for (u32 row = 0; row < kNotes; ++row) {
     records.push_back(Record{BrtBeginComment}.U32(0).Rfx(row, row, 0, 0).Zeros(16));
-    records.push_back(
-        Record{BrtCommentText}.U8(1).Text(u"n" + IntToText(row)).U32(1).U16(0).U16(0));
+    records.push_back(Record{BrtCommentText}
+                          .U8(1)
+                          .Text(u"Ann:\nn" + IntToText(row))
+                          .U32(2)
+                          .U16(0)
+                          .U16(0)
+                          .U16(5)
+                          .U16(0));
     records.push_back({BrtEndComment});
   }
   records.push_back({BrtEndCommentList});
@@ -38,7 +45,9 @@ Package ManyNotes() {
 // Each note was a shape of 2.7 KB, most of it room for the form control, the object and the
 // formulas that a note never has; a save then held the drawing's form of every note before it
 // built the whole drawing as a tree (which is not counted here) and printed it whole. Room for the
-// corners of a box as read, and for a group's children, took some 80 bytes more of each note.
+// corners of a box as read, and for a group's children, took some 80 bytes more of each note. A
+// note then held a copy of its font and of each run's, and room for a graphic, a macro and a link,
+// some 1.1 KB in all: a sheet's part of short notes could not open within four times its size.
 TEST(CommentsMemory, ANoteIsSmallAndASaveWritesTheDrawingOneNoteAtATime) {
   const auto package = ManyNotes();
   const auto held = LiveBytes();
@@ -55,10 +64,20 @@ TEST(CommentsMemory, ANoteIsSmallAndASaveWritesTheDrawingOneNoteAtATime) {
   for (const auto& [name, content] : saved.parts) savedSize += content.size();
   const auto drawingSize = saved.parts.at(vml[0]).size();
   EXPECT_GT(drawingSize / kNotes, 500u);
-  EXPECT_LT(openPeak / kNotes, 2'000u);
-  EXPECT_LT(opened / kNotes, 1'000u);
+  EXPECT_LT(openPeak / kNotes, 1'300u);
+  EXPECT_LT(opened / kNotes, 800u);
   // Beyond the package that it makes, a save held 1.5 KB for each note.
   EXPECT_LT((savePeak - savedSize) / kNotes, 1'100u);
+}
+
+// Each note held a copy of its author's name.
+TEST(CommentsMemory, AnAuthorIsHeldOnceForAllTheNotesOfTheName) {
+  const WStr author(10'000, u'a');
+  const auto package = ManyNotes(author);
+  const auto held = LiveBytes();
+  const auto book = Open(package);
+  const auto opened = LiveBytes() - held;
+  EXPECT_LT(opened, kNotes * 1'000 + author.size() * sizeof(char16_t) * 2);
 }
 
 }  // namespace

@@ -114,8 +114,8 @@ TEST(Shapes, TheModelHasTheTransformAndTheFontOfTheMarkup) {
   const auto& shape = *ShapesOf(*book)[0];
   EXPECT_EQ(shape.transform,
             (drawing::Transform2D{.rect = {1, 2, 3, 4}, .rotation = -5, .flipHorizontal = true}));
-  EXPECT_EQ(shape.textFrame->font.height, 180);
-  EXPECT_EQ(shape.textFrame->font.color, XlsbColor::Indexed(10));
+  EXPECT_EQ(shape.textFrame->font->height, 180);
+  EXPECT_EQ(shape.textFrame->font->color, XlsbColor::Indexed(10));
 }
 
 TEST(Shapes, OtherPrefixesAreDeclared) {
@@ -332,7 +332,7 @@ TEST(Shapes, ATableSlicerKeepsItsFrameWhileItsTableIsThere) {
                             .range = {0, 1, 0, 0},
                             .columns = {{.id = 1, .name = u"Region"}}});
   const auto reopened = Open(Save(*book));
-  EXPECT_EQ(ShapesOf(*reopened)[0]->Children()[0]->graphic.slicerName, u"Region");
+  EXPECT_EQ(ShapesOf(*reopened)[0]->Children()[0]->graphic->slicerName, u"Region");
   EXPECT_THAT(Save(*reopened).TextOf(kDrawingPart),
               HasSubstr(R"(name="Region"/></a:graphicData>)"));
 }
