@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "filter/core/biff12/record_types.h"
+#include "host/application/book_file.h"
 #include "platform/text.h"
 #include "sdk/comments.h"
 #include "sdk/drawing.h"
 #include "sdk/package_parts.h"
 #include "tests/memory/counted_memory.h"
 #include "tests/support/round_trip.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/workbook_fixture.h"
 
 namespace test {
@@ -17,13 +19,13 @@ constexpr u32 kNotes = 3'000;
 
 /// Short notes down the first column, with no drawing part: each gets the usual box on a save. As
 /// in a note that a user makes, its text starts with a name, in a run of its own.
-Package ManyNotes(const WStr& author = u"Ann Author") {
+Package ManyNotes(const WStr& author = u"Ann Author", u32 notes = kNotes) {
   Records records{{BrtBeginComments},
                   {BrtBeginCommentAuthors},
                   Record{BrtCommentAuthor}.Text(author),
                   {BrtEndCommentAuthors},
                   {BrtBeginCommentList}};
-  for (u32 row = 0; row < kNotes; ++row) {
+  for (u32 row = 0; row < notes; ++row) {
     records.push_back(Record{BrtBeginComment}.U32(0).Rfx(row, row, 0, 0).Zeros(16));
     records.push_back(Record{BrtCommentText}
                           .U8(1)
@@ -68,6 +70,23 @@ TEST(CommentsMemory, ANoteIsSmallAndASaveWritesTheDrawingOneNoteAtATime) {
   EXPECT_LT(opened / kNotes, 800u);
   // Beyond the package that it makes, a save held 1.5 KB for each note.
   EXPECT_LT((savePeak - savedSize) / kNotes, 1'100u);
+}
+
+// Beside the drawing's form of each note, a save noted its id twice, its number in the drawing and
+// whether it was in a group, some 100 bytes of each note; the drawings of so many notes are long
+// enough to be deflated in pieces, so that what they take does not grow with them.
+TEST(CommentsMemory, ASaveOfTwiceTheNotesTakesLittleMore) {
+  const TempFolder folder;
+  const auto savePeak = [&](u32 notes) {
+    const auto book = Open(ManyNotes(u"Ann Author", notes));
+    const auto path = folder.PathOf(u"Notes" + IntToText(notes) + u".xlsb");
+    return PeakOf(
+        [&] { host::BookFile(SharedApplication(), *book).Save(FilterMedium::OfPath(path)); });
+  };
+  constexpr u32 kMany = 20'000;
+  const auto once = savePeak(kMany);
+  const auto twice = savePeak(2 * kMany);
+  EXPECT_LT((twice - once) / kMany, 120u);
 }
 
 // Each note held a copy of its author's name.
