@@ -128,13 +128,19 @@ class Boxed {
 /// the default no more than a pointer, and owners that were given the same one hold it once. It
 /// reads like a pointer to a const T; `Edit` gives a T of this owner's own to change.
 template <class T>
+class SharedValue;
+
+/// A value, and not another shared one, that makes a T.
+template <class U, class T>
+concept SharableAs =
+    std::constructible_from<T, U&&> && !std::same_as<std::remove_cvref_t<U>, SharedValue<T>>;
+
+template <class T>
 class SharedValue {
  public:
   SharedValue() = default;
   template <class U = T>
-  requires std::constructible_from<T, U&&> &&
-      (!std::same_as<std::remove_cvref_t<U>, SharedValue>)SharedValue(U&& value)
-      : held_(new Held{std::forward<U>(value)}) {}
+  requires SharableAs<U, T> SharedValue(U&& value) : held_(new Held{std::forward<U>(value)}) {}
   SharedValue(const SharedValue& other) : held_(other.held_) {
     if (held_) held_->owners.fetch_add(1, std::memory_order_relaxed);
   }

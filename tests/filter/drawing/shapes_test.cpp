@@ -31,7 +31,7 @@ TEST(Shapes, MarkupIsKeptAndTheModelIsWrittenOverIt) {
   EXPECT_EQ(star.textFrame->text, u"Größe & 大小\n");
   star.name = u"A<B";
   star.hidden = true;
-  star.macro = {u"[0]!Other"};
+  star.macro = drawing::LinkedFormula{u"[0]!Other"};
   star.transform = {.rect = {1, 2, 3, 4}, .rotation = 60000, .flipVertical = true};
   star.textFrame->text = u"One\nTwo";
   star.textFrame->anchoring = drawing::TextAnchoringType::Distributed;
@@ -54,7 +54,7 @@ TEST(Shapes, EmptyFormulasAreKeptAsSpelledUntilTheModelGivesOne) {
   const auto book = Open(WithDrawing(Anchored(Sp("Box", R"( macro="" textlink="")"))));
   EXPECT_THAT(Save(*book).TextOf(kDrawingPart), HasSubstr(R"(<xdr:sp macro="" textlink="">)"));
 
-  ShapesOf(*book)[0]->macro = {u"[0]!Run"};
+  ShapesOf(*book)[0]->macro = drawing::LinkedFormula{u"[0]!Run"};
   EXPECT_THAT(Save(*book).TextOf(kDrawingPart),
               HasSubstr(R"(<xdr:sp macro="[0]!Run" textlink="">)"));
 }
@@ -341,7 +341,7 @@ TEST(Shapes, TheTwinOfAControlInAGroupPointsToItsVmlForm) {
   const auto book = Open(WithDrawing(Anchored(Group(Twin() + Sp("Star")))));
   auto& twin = *ShapesOf(*book)[0]->Children()[0];
   twin.SetId(1026);
-  twin.macro = {u"[0]!Tick"};
+  twin.macro = drawing::LinkedFormula{u"[0]!Tick"};
   twin.formControl = {.kind = ControlKind::CheckBox};
 
   const auto xml = Save(*book).TextOf(kDrawingPart);

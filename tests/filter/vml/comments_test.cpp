@@ -229,6 +229,28 @@ TEST(Comments, RunsAreMergedAndNewFontsFollowTheBooks) {
   EXPECT_EQ(read.runs[0].font->color.kind, ColorKind::Theme);
 }
 
+TEST(Comments, AFontThatNotesShareChangesOnlyForTheOneThatIsChanged) {
+  auto package = MakePackage();
+  package.Add(kSheetPart, PartKind::Comments, kCommentsPart,
+              CommentsPart({u"Ann"}, {Begin(0, 0, 0),
+                                      Text(u"a"),
+                                      {BrtEndComment},
+                                      Begin(0, 1, 0),
+                                      Text(u"b"),
+                                      {BrtEndComment}}));
+  const auto book = Open(package);
+  auto& comments = book->Sheet(0).Get<IComments>();
+  comments.Find({0, 0})->textFrame->font.Edit().bold = true;
+  comments.FindOrCreate({2, 0}).textFrame->font.Edit().bold = true;
+  comments.FindOrCreate({3, 0});
+
+  const auto reopened = Open(Save(*book));
+  for (const auto& [row, bold] : {std::pair{0, true}, {1, false}, {2, true}, {3, false}}) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(reopened->Sheet(0).Get<IComments>().Find({row, 0})->textFrame->font->bold, bold);
+  }
+}
+
 TEST(Comments, IdsAreUniqueInTheBookAndStayInTheBlocksOfTheirPart) {
   WorkbookFixture workbook;
   workbook.sheets.push_back({.name = u"Two"});
