@@ -39,7 +39,7 @@ std::string_view KindText(SheetKind kind) {
 std::string_view KindText(const drawing::AbstractShape& shape) {
   if (shape.formControl) return "control";
   if (shape.object) return "embedded object";
-  switch (shape.graphic.kind) {
+  switch (shape.graphic->kind) {
     case drawing::GraphicKind::Chart: return "chart";
     case drawing::GraphicKind::Slicer: return "slicer";
     case drawing::GraphicKind::Timeline: return "timeline";

@@ -47,10 +47,12 @@ class HOST_API DrawingReadCallback : public Interface {
   virtual void setShapeRotation(AbstractShape& /*shape*/, Angle /*angle*/) {}
 
   /// The texts of the macro and textlink attributes; empty for one that is absent.
-  virtual void setShapeMacro(AbstractShape& shape, WStrView name) { shape.macro = {WStr(name)}; }
+  virtual void setShapeMacro(AbstractShape& shape, WStrView name) {
+    shape.macro = LinkedFormula{WStr(name)};
+  }
 
   virtual void setShapeTextLink(AbstractShape& shape, WStrView text) {
-    shape.textLink = {WStr(text)};
+    shape.textLink = LinkedFormula{WStr(text)};
   }
 
   /// These answer false when they leave the element to the host, which then keeps it as it is.
@@ -115,7 +117,7 @@ class HOST_API DrawingWriteCallback : public Interface {
 
   /// The macro and textlink attributes, and the a:hlinkClick element, of a shape that has them.
   virtual void writeMacroAtt(IXmlWriter& writer, const AbstractShape& shape) {
-    if (!shape.macro.text.empty()) writer.WriteAttr(u"macro", shape.macro.text);
+    if (!shape.macro->text.empty()) writer.WriteAttr(u"macro", shape.macro->text);
   }
 
   virtual void writeTextLinkAttr(IXmlWriter& /*writer*/, const AbstractShape& /*shape*/) {}

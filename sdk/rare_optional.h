@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <concepts>
 #include <memory>
 #include <optional>
@@ -120,4 +121,70 @@ class Boxed {
 
  private:
   std::unique_ptr<T> value_;
+};
+
+/// A value that most of its owners leave at its default, or share with many others: a sheet may
+/// hold a hundred thousand notes, all in one font and with no graphic. It costs an owner that keeps
+/// the default no more than a pointer, and owners that were given the same one hold it once. It
+/// reads like a pointer to a const T; `Edit` gives a T of this owner's own to change.
+template <class T>
+class SharedValue;
+
+/// A value, and not another shared one, that makes a T.
+template <class U, class T>
+concept SharableAs =
+    std::constructible_from<T, U&&> && !std::same_as<std::remove_cvref_t<U>, SharedValue<T>>;
+
+template <class T>
+class SharedValue {
+ public:
+  SharedValue() = default;
+  template <class U = T>
+  requires SharableAs<U, T> SharedValue(U&& value) : held_(new Held{std::forward<U>(value)}) {}
+  SharedValue(const SharedValue& other) : held_(other.held_) {
+    if (held_) held_->owners.fetch_add(1, std::memory_order_relaxed);
+  }
+  SharedValue(SharedValue&& other) noexcept : held_(std::exchange(other.held_, nullptr)) {}
+  ~SharedValue() { Release(); }
+
+  SharedValue& operator=(SharedValue other) noexcept {
+    std::swap(held_, other.held_);
+    return *this;
+  }
+
+  const T& operator*() const { return held_ ? held_->value : Default(); }
+  const T* operator->() const { return &**this; }
+  operator const T&() const { return **this; }
+
+  /// Copies the value first where another owner shares it.
+  T& Edit() {
+    if (!held_ || held_->owners.load(std::memory_order_acquire) > 1) *this = SharedValue(**this);
+    return held_->value;
+  }
+
+  friend bool operator==(const SharedValue& a,
+                         const SharedValue& b) requires std::equality_comparable<T> {
+    return a.held_ == b.held_ || *a == *b;
+  }
+  friend bool operator==(const SharedValue& a, const T& b) requires std::equality_comparable<T> {
+    return *a == b;
+  }
+
+ private:
+  // The count is beside the value, so that an owner holds one pointer.
+  struct Held {
+    T value;
+    std::atomic<size_t> owners = 1;
+  };
+
+  static const T& Default() {
+    static const T value{};
+    return value;
+  }
+
+  void Release() {
+    if (held_ && held_->owners.fetch_sub(1, std::memory_order_acq_rel) == 1) delete held_;
+  }
+
+  Held* held_ = nullptr;
 };

@@ -60,7 +60,8 @@ struct ShapeExtData {
 /// What makes a shape the note of a cell. Its text is the shape's.
 struct CommentData {
   CellAddress cell;
-  WStr author;
+  /// Held once for all the comments of one author.
+  SharedValue<WStr> author;
   GUID guid;
 
   /// False for a comment whose file gave it no text at all, not even an empty one.
@@ -81,7 +82,7 @@ struct CommentData {
   std::vector<FontId> runFonts;
 
   /// What the revisions of a shared book know it by.
-  std::optional<GUID> uid{};
+  RareOptional<GUID> uid;
 };
 
 /// A script of a web page that was once saved as a workbook. It is never run.
@@ -127,8 +128,8 @@ class HOST_API AbstractShape : public Interface {
   bool IsCamera() const { return cameraRange.has_value(); }
 
   ShapeKind kind = ShapeKind::Shape;
-  WStr name;
   bool hidden = false;
+  WStr name;
   RareOptional<Transform2D> transform;
   ShapeAnchor anchor;
   std::optional<TextFrame> textFrame;
@@ -136,10 +137,10 @@ class HOST_API AbstractShape : public Interface {
   /// The picture, in the book's pool; null when there is none.
   Media* media = nullptr;
 
-  LinkedFormula macro;
+  SharedValue<LinkedFormula> macro;
 
   /// The cell whose value is the shape's text.
-  LinkedFormula textLink;
+  SharedValue<LinkedFormula> textLink;
 
   /// Of a camera picture: the cells that it shows.
   RareOptional<LinkedFormula> cameraRange;
@@ -160,7 +161,7 @@ class HOST_API AbstractShape : public Interface {
   std::optional<CommentData> comment;
   RareOptional<ShapeScript> script;
 
-  GraphicData graphic;
+  SharedValue<GraphicData> graphic;
   RareOptional<ShapeExtData> extData;
 };
 

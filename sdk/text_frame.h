@@ -8,17 +8,11 @@
 
 namespace drawing {
 
-enum class TextAlignment : u32 { Left = 1, Center = 2, Right = 3, Justify = 5, Distributed = 7 };
-enum class TextAnchoringType : u32 {
-  Top = 0,
-  Center = 1,
-  Bottom = 2,
-  Justify = 3,
-  Distributed = 4
-};
-enum class TextOrientation : u32 { Horizontal = 0, Upward = 90, Downward = 180, Stacked = 255 };
-enum class TextDirection : u32 { Context = 0, LeftToRight = 1, RightToLeft = 2 };
-enum class TextFit : u32 { None = 0, TextToShape = 1, ShapeToText = 2 };
+enum class TextAlignment : u8 { Left = 1, Center = 2, Right = 3, Justify = 5, Distributed = 7 };
+enum class TextAnchoringType : u8 { Top = 0, Center = 1, Bottom = 2, Justify = 3, Distributed = 4 };
+enum class TextOrientation : u8 { Horizontal = 0, Upward = 90, Downward = 180, Stacked = 255 };
+enum class TextDirection : u8 { Context = 0, LeftToRight = 1, RightToLeft = 2 };
+enum class TextFit : u8 { None = 0, TextToShape = 1, ShapeToText = 2 };
 
 /// In EMU.
 struct TextInsets {
@@ -33,7 +27,7 @@ struct TextInsets {
 struct TextFrameRun {
   /// The character from which the font applies.
   u32 start = 0;
-  XlsbFont font;
+  SharedValue<XlsbFont> font;
 };
 
 /// A piece of text that the application keeps up to date.
@@ -48,8 +42,8 @@ struct TextFrame {
   /// Paragraphs are joined by line feeds.
   WStr text;
 
-  /// The font before the first run.
-  XlsbFont font;
+  /// The font before the first run. Texts read from one font share it.
+  SharedValue<XlsbFont> font;
   std::vector<TextFrameRun> runs;
 
   TextAlignment alignment = TextAlignment::Left;
@@ -60,7 +54,7 @@ struct TextFrame {
   bool wrap = true;
 
   /// None for the default margins.
-  std::optional<TextInsets> insets;
+  RareOptional<TextInsets> insets;
 
   /// The field that shows the cell of the shape's text link.
   RareOptional<TextField> linkField;

@@ -27,7 +27,7 @@ std::optional<i32> VmlNumberOf(WStrView spid) {
 
 u32& CounterOf(const drawing::AbstractShape& shape, drawing::ShapeCounts& counts) {
   if (shape.kind == drawing::ShapeKind::Ink) return counts.ink;
-  if (shape.graphic.chart) return counts.charts;
+  if (shape.graphic->chart) return counts.charts;
   return shape.HasScene3D() ? counts.threeD : counts.ordinary;
 }
 
@@ -141,17 +141,17 @@ void KYqDrawingCallback::readPaletteColor(XlsbColor& color, WStrView index) {
 
 void KYqDrawingCallback::readChart(Shape& shape, WStrView relationshipId) {
   if (auto* part = helper_.GetCurrentPart()->FindPart(PartKind::Chart, relationshipId)) {
-    shape.graphic.chart = ReadChartPart(*part, helper_);
+    shape.graphic.Edit().chart = ReadChartPart(*part, helper_);
   }
 }
 
 void KYqDrawingCallback::readSlicer(Shape& shape, WStrView name) {
-  shape.graphic.slicerName = name;
+  shape.graphic.Edit().slicerName = name;
 }
 
 void KYqDrawingCallback::readWebExtension(Shape& shape, WStrView relationshipId) {
   if (auto* part = helper_.GetCurrentPart()->FindPart(PartKind::WebExtension, relationshipId)) {
-    shape.graphic.webExtension = drawing::ReadRetainedPart(*part, helper_);
+    shape.graphic.Edit().webExtension = drawing::ReadRetainedPart(*part, helper_);
   }
 }
 

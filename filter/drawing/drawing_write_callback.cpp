@@ -116,13 +116,13 @@ void KYqDrawingWriteCallback::writeExtList(IXmlWriter& writer, const Shape& shap
 }
 
 void KYqDrawingWriteCallback::writeChart(IXmlWriter& writer, const Shape& shape) {
-  auto* part = helper_.GetChartPart(*shape.graphic.chart);
+  auto* part = helper_.GetChartPart(*shape.graphic->chart);
   if (!part) Throw(E_UNEXPECTED);
   writer.WriteAttr(u"r:id", helper_.TopPart().Relate(*part));
 }
 
 WStr KYqDrawingWriteCallback::getWebExtensionHostShapeArgs(const Shape& shape) {
-  auto* part = helper_.GetSavedPart(*shape.graphic.webExtension);
+  auto* part = helper_.GetSavedPart(*shape.graphic->webExtension);
   if (!part) Throw(E_UNEXPECTED);
   return helper_.TopPart().Relate(*part, PartTypeOf(PartKind::WebExtension).relationshipType);
 }

@@ -63,7 +63,7 @@ bool IsVmlGroup(const drawing::AbstractShape& shape) {
 /// A shape of an older file, which no drawing part describes.
 bool IsVmlOnly(const drawing::AbstractShape& shape) {
   return shape.HasVmlMarkup() && !shape.IsGroup() && !shape.IsCamera() &&
-         (!shape.HasDrawingMarkup() || shape.graphic.kind == drawing::GraphicKind::LegacyTwin);
+         (!shape.HasDrawingMarkup() || shape.graphic->kind == drawing::GraphicKind::LegacyTwin);
 }
 
 }  // namespace

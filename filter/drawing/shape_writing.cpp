@@ -17,8 +17,8 @@ drawing::ShapeForm FormOf(const drawing::AbstractShape& shape, bool isTwin) {
   if (isTwin) {
     return {keepsElement ? shape.kind : ShapeKind::GraphicFrame, GraphicKind::LegacyTwin};
   }
-  if (keepsElement && shape.graphic.kind == GraphicKind::LegacyTwin) return {shape.kind};
-  return {shape.kind, shape.graphic.kind};
+  if (keepsElement && shape.graphic->kind == GraphicKind::LegacyTwin) return {shape.kind};
+  return {shape.kind, shape.graphic->kind};
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ bool HasAnchors(ShapeList shapes, const KYqDrawingWriteCallback& callback) {
 
 void ExportWebExtensions(ShapeList shapes, KXlsbWriteDrawingHelper& helper) {
   drawing::ForEachShape(shapes, [&](const AbstractShape& shape) {
-    const auto& extension = shape.graphic.webExtension;
+    const auto& extension = shape.graphic->webExtension;
     if (!extension || helper.GetSavedPart(*extension)) return;
     auto& part = helper.TopPart().AddUnrelatedPart(PartTypeOf(PartKind::WebExtension));
     helper.SetSavedPart(*extension, part);
@@ -50,7 +50,7 @@ void ExportWebExtensions(ShapeList shapes, KXlsbWriteDrawingHelper& helper) {
 
 void ExportCharts(ShapeList shapes, KXlsbWriteDrawingHelper& helper) {
   drawing::ForEachShape(shapes, [&](const AbstractShape& shape) {
-    const auto& chart = shape.graphic.chart;
+    const auto& chart = shape.graphic->chart;
     if (!chart || helper.GetChartPart(*chart)) return;
     helper.Env().ThrowIfCancelled();
     // The shapes on a chart are written with it, and relate parts of their own.

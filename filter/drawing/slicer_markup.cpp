@@ -47,7 +47,7 @@ void WriteFallbackText(IXmlWriter& writer) {
 
 void KYqDrawingWriteCallback::writeSlicer(IXmlWriter& writer, const Shape& shape) {
   WriteElement(writer, u"sle:slicer",
-               {{u"xmlns:sle", FromUtf8(xmlns::kSlicer)}, {u"name", shape.graphic.slicerName}});
+               {{u"xmlns:sle", FromUtf8(xmlns::kSlicer)}, {u"name", shape.graphic->slicerName}});
 }
 
 void KYqDrawingWriteCallback::writeSlicerFallBack(IXmlWriter& writer, const Shape& shape) {

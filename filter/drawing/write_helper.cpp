@@ -149,7 +149,9 @@ bool KOoxmlWriteDrawingHelper::IsLegacyExportShape(const AbstractShape& shape,
 
 void KOoxmlWriteDrawingHelper::RegisterLegacyShape(AbstractShape& shape) {
   const u32 present = shape.IsCamera() ? shape.cameraVmlId : shape.Id();
-  vmlShapeIndexes_[&shape] = AssignShapeId(env_.Book(), shape, present);
+  const u32 number = AssignShapeId(env_.Book(), shape, present);
+  // A sheet may have a hundred thousand notes, and none has a twin in the drawing to ask for it.
+  if (!shape.comment) vmlShapeIndexes_[&shape] = number;
   legacyShapes_.push_back(&shape);
 }
 

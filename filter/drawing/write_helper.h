@@ -84,7 +84,8 @@ class KOoxmlWriteDrawingHelper
   /// In the order of registering. Whoever writes the sheet's VML part empties it.
   std::vector<drawing::AbstractShape*>& LegacyShapes() { return legacyShapes_; }
 
-  /// The number in a registered shape's VML id; 0 for any other shape.
+  /// The number in a registered shape's VML id; 0 for any other shape, and for a note, whose
+  /// number is its id.
   u32 GetVmlShapeIndex(const drawing::AbstractShape& shape) const;
 
  private:

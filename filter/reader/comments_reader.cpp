@@ -1,5 +1,7 @@
 #include "filter/reader/comments_reader.h"
 
+#include <unordered_map>
+
 #include "filter/core/biff12/future_records.h"
 #include "filter/core/biff12/record_handler_map.h"
 #include "filter/core/import_context.h"
@@ -7,7 +9,6 @@
 #include "filter/reader/rich_string.h"
 #include "sdk/comments.h"
 #include "sdk/package_parts.h"
-#include "sdk/results.h"
 #include "sdk/shape.h"
 #include "sdk/styles.h"
 
@@ -16,10 +17,6 @@ namespace {
 
 /// The author's index and the cell. The GUID that follows may be missing.
 constexpr size_t kBeginCommentSize = sizeof(u32) + FieldCursor::kRfxSize;
-
-/// Each comment keeps a copy of its author's name, so a long name given to many comments would
-/// ask for memory far beyond the file's size. No book of people comes near this.
-constexpr size_t kMostAuthorCharacters = size_t{64} << 20;
 
 class KCommentsPartHandler {
  public:
@@ -38,7 +35,7 @@ class KCommentsPartHandler {
   }
 
  private:
-  void OnBrtCommentAuthor(FieldCursor fields) { authors_.push_back(fields.ReadXLWideString()); }
+  void OnBrtCommentAuthor(FieldCursor fields) { authors_.emplace_back(fields.ReadXLWideString()); }
 
   /// In alternate content before the comment that it names.
   void OnBrtUid(FieldCursor fields) { uid_ = ReadUid(fields); }
@@ -52,11 +49,7 @@ class KCommentsPartHandler {
     if (!range.IsValid() || range.TopLeft() != range.BottomRight()) return;
 
     current_ = &comments_.FindOrCreate(range.TopLeft());
-    if (author < authors_.size()) {
-      copiedAuthorCharacters_ += authors_[author].size();
-      if (copiedAuthorCharacters_ > kMostAuthorCharacters) Throw(kLimitExceeded);
-      current_->comment->author = authors_[author];
-    }
+    if (author < authors_.size()) current_->comment->author = authors_[author];
     current_->comment->guid = fields.Guid();
     current_->comment->hasText = false;
     current_->comment->uid = uid;
@@ -76,7 +69,6 @@ class KCommentsPartHandler {
     auto rich =
         ToRichText(std::move(stored), imported,
                    startsUnformatted ? std::optional(imported.FallbackFont()) : std::nullopt);
-    const auto& styles = context_.Book().Get<IStyles>();
     auto& frame = *current_->textFrame;
     frame.text = std::move(rich.text);
     frame.runs.clear();
@@ -84,20 +76,27 @@ class KCommentsPartHandler {
     fonts.assign(rich.runs.empty() ? 0 : 1, 0);
     for (const auto& run : rich.runs) {
       if (run.start == 0) {
-        frame.font = styles.Font(run.font);
+        frame.font = FontOf(run.font);
         fonts.front() = run.font;
       } else {
-        frame.runs.push_back({run.start, styles.Font(run.font)});
+        frame.runs.push_back({run.start, FontOf(run.font)});
         fonts.push_back(run.font);
       }
     }
   }
 
+  /// The notes of one font share it.
+  const SharedValue<XlsbFont>& FontOf(FontId id) {
+    auto [found, added] = fonts_.try_emplace(id);
+    if (added) found->second = context_.Book().Get<IStyles>().Font(id);
+    return found->second;
+  }
+
   KXlsbImportContext& context_;
   IComments& comments_;
   KXlsbRecordReader records_;
-  std::vector<WStr> authors_;
-  size_t copiedAuthorCharacters_ = 0;
+  std::vector<SharedValue<WStr>> authors_;
+  std::unordered_map<FontId, SharedValue<XlsbFont>> fonts_;
   drawing::AbstractShape* current_ = nullptr;
   std::optional<GUID> uid_;
 };

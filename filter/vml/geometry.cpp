@@ -76,7 +76,7 @@ void AnchorOnChart(const KXlsxDrawingHelper& helper, const vml::KVmlObjAnchor& s
   }
   const auto shapes = helper.Sheet().Get<ISheetDrawing>().Layer().Shapes();
   const auto chart =
-      std::ranges::find_if(shapes, [](auto& shape) { return !!shape->graphic.chart; });
+      std::ranges::find_if(shapes, [](auto& shape) { return !!shape->graphic->chart; });
   if (chart == shapes.end()) return;
 
   const auto size = AnchorBox((*chart)->anchor, helper.Metrics());

@@ -91,14 +91,17 @@ OpenXmlPart* ExportSheetVmlDrawing(WorksheetPart& sheetPart, KOoxmlWriteDrawingH
   }
   auto shapes = std::exchange(helper.LegacyShapes(), {});
   std::erase_if(shapes, [&](auto* shape) { return !helper.IsLegacyExportShape(*shape, false); });
-  // A member of a group that is saved is saved within it.
-  const std::unordered_set<const AbstractShape*> listed(shapes.begin(), shapes.end());
-  std::erase_if(shapes, [&](const AbstractShape* shape) {
-    for (const auto* group = shape->Parent(); group; group = group->Parent()) {
-      if (listed.contains(group)) return true;
-    }
-    return false;
-  });
+  // A member of a group that is saved is saved within it. Notes, which are most of the shapes of a
+  // sheet that has many, are never members.
+  if (std::ranges::any_of(shapes, &AbstractShape::IsChild)) {
+    const std::unordered_set<const AbstractShape*> listed(shapes.begin(), shapes.end());
+    std::erase_if(shapes, [&](const AbstractShape* shape) {
+      for (const auto* group = shape->Parent(); group; group = group->Parent()) {
+        if (listed.contains(group)) return true;
+      }
+      return false;
+    });
+  }
   if (shapes.empty()) return nullptr;
   // Forms that were read keep their order, and new ones follow them.
   std::ranges::stable_sort(shapes, {}, [](const AbstractShape* shape) {

@@ -57,12 +57,12 @@ void FillParagraphs(const IStyles& styles, const TextFrame& frame, vml::KVmlText
   const WStrView text = frame.text;
   block.paras.emplace_back();
   size_t start = 0;
-  const XlsbFont* font = &frame.font;
+  const XlsbFont* font = &*frame.font;
   for (const auto& run : frame.runs) {
     const auto end = std::clamp<size_t>(run.start, start, text.size());
     AppendPiece(block, text.substr(start, end - start), ApplyRunFormat(styles, *font));
     start = end;
-    font = &run.font;
+    font = &*run.font;
   }
   AppendPiece(block, text.substr(start), ApplyRunFormat(styles, *font));
 }

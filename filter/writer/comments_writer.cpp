@@ -80,7 +80,7 @@ class KCommentsPartWriter {
   void WriteAuthors(drawing::ShapeList comments) {
     out_.WriteEmptyRecord(BrtBeginCommentAuthors);
     for (const auto& shape : comments) {
-      const WStrView author = shape->comment->author;
+      const WStrView author = *shape->comment->author;
       if (authorIndexes_.emplace(author, authorIndexes_.size()).second) {
         out_.BeginRecord(BrtCommentAuthor).WriteXLWideString(author).EndRecord();
       }
@@ -92,7 +92,7 @@ class KCommentsPartWriter {
     const auto& comment = *shape.comment;
     if (comment.uid) WriteUid(out_, ac_version::kLaterUids, *comment.uid);
     out_.BeginRecord(BrtBeginComment)
-        .U32(authorIndexes_.at(comment.author))
+        .U32(authorIndexes_.at(*comment.author))
         .Rfx(CellRange::Of(comment.cell))
         .Guid(comment.guid)
         .EndRecord();

@@ -20,10 +20,10 @@ void BookDrawings::CountNewShape() {
 bool BookDrawings::IsShapeFiltered(const AbstractShape& shape) const {
   const auto& markup = Shape::Of(shape).markup;
   if (markup && markup->contentMissing) return true;
-  switch (shape.graphic.kind) {
-    case GraphicKind::Chart: return !shape.graphic.chart;
-    case GraphicKind::SmartArt: return !shape.graphic.smartArt;
-    case GraphicKind::WebExtension: return !shape.graphic.webExtension;
+  switch (shape.graphic->kind) {
+    case GraphicKind::Chart: return !shape.graphic->chart;
+    case GraphicKind::SmartArt: return !shape.graphic->smartArt;
+    case GraphicKind::WebExtension: return !shape.graphic->webExtension;
     case GraphicKind::Timeline: return true;
     default: return false;
   }

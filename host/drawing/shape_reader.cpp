@@ -100,7 +100,7 @@ class ShapeReader {
 
     // The number is given anew on saving, and the extension goes where there is no VML form.
     if (const auto twin = DescendantNamed(identity, "compatExt")) {
-      shape_.graphic.kind = GraphicKind::LegacyTwin;
+      shape_.graphic.Edit().kind = GraphicKind::LegacyTwin;
       callback_.setShapeSpId(shape_, TextAttribute(twin, "spid"));
     }
   }
@@ -149,25 +149,25 @@ class ShapeReader {
     auto data = GraphicDataOf(element_);
     const auto content = FirstElement(data);
     const auto id = TextAttribute(content, RelationshipAttribute("id"));
-    shape_.graphic.kind = GraphicKindOf(data.attribute("uri").value());
-    switch (shape_.graphic.kind) {
+    shape_.graphic.Edit().kind = GraphicKindOf(data.attribute("uri").value());
+    switch (shape_.graphic->kind) {
       case GraphicKind::Chart: ReadChart(id); break;
       case GraphicKind::Slicer: callback_.readSlicer(shape_, TextAttribute(content, "name")); break;
       case GraphicKind::WebExtension: callback_.readWebExtension(shape_, id); break;
-      case GraphicKind::SmartArt: shape_.graphic.smartArt = ReadSmartArt(content); break;
+      case GraphicKind::SmartArt: shape_.graphic.Edit().smartArt = ReadSmartArt(content); break;
       case GraphicKind::LegacyTwin:
         callback_.setShapeSpId(shape_, TextAttribute(content, "spid"));
         break;
       default: break;
     }
-    if (shape_.graphic.kind != GraphicKind::Other) data.remove_children();
+    if (shape_.graphic->kind != GraphicKind::Other) data.remove_children();
   }
 
   /// A part that yields no chart is carried as it is.
   void ReadChart(WStrView id) {
     callback_.readChart(shape_, id);
-    if (!shape_.graphic.chart && helper_.GetCurrentPart()->FindPart(PartKind::Chart, id)) {
-      shape_.graphic.kind = GraphicKind::Other;
+    if (!shape_.graphic->chart && helper_.GetCurrentPart()->FindPart(PartKind::Chart, id)) {
+      shape_.graphic.Edit().kind = GraphicKind::Other;
     }
   }
 

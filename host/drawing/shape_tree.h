@@ -21,8 +21,10 @@ class ShapeTree final : public drawing::ShapeTree {
   void lockTransaction() override { transaction_.lock(); }
   void unlockTransaction() override { transaction_.unlock(); }
 
-  /// Keeps new shapes from getting this id.
-  void TakeId(u32 id) { takenIds_.insert(id); }
+  /// Keeps new shapes from getting this id. New ids only grow, so one behind them needs no note.
+  void TakeId(u32 id) {
+    if (id > lastId_) takenIds_.insert(id);
+  }
 
   /// The element under which the shapes keep their markup. The prefixes xdr, a and r are declared
   /// on it, as they are on the root of every part that shapes are written into.

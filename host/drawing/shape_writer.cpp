@@ -206,7 +206,7 @@ class ShapeWriter {
   }
 
   void WriteSmartArt(pugi::xml_node element) {
-    const auto& graphic = *shape_.graphic.smartArt;
+    const auto& graphic = *shape_.graphic->smartArt;
     const auto ids = helper_.AddSmartArtParts(graphic);
     for (size_t i = 0; i < std::size(kSmartArtAttributes); ++i) {
       SetAttribute(element, QualifiedName("r", kSmartArtAttributes[i]).c_str(), ids[i]);

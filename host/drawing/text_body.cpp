@@ -107,8 +107,9 @@ drawing::TextFrame drawing::readTextBody(XmlElement element, DrawingReadCallback
   const auto body = host::NodeOf(element);
   TextFrame frame{.font = callback.getBaseStyle(), .anchoring = host::AnchoringOf(body)};
   const auto properties = host::DescendantNamed(body, "rPr");
-  host::ReadFont(properties, frame.font);
-  host::ReadPaletteColor(properties, frame.font.color, callback);
+  auto& font = frame.font.Edit();
+  host::ReadFont(properties, font);
+  host::ReadPaletteColor(properties, font.color, callback);
   bool isFirst = true;
   for (const auto paragraph : body) {
     if (host::LocalName(paragraph) != "p") continue;

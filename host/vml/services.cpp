@@ -14,9 +14,12 @@ using drawing::AbstractShape;
 // Ids are written as signed numbers.
 constexpr u32 kLastBlock = std::numeric_limits<i32>::max() / IShapeIds::kBlockSize;
 
-XlsbFont DefaultCommentFont() {
+/// New notes share it until one is given another.
+const SharedValue<XlsbFont>& DefaultCommentFont() {
   constexpr u16 kNinePoints = 180;
-  return {.height = kNinePoints, .color = XlsbColor::Automatic(), .name = u"Tahoma"};
+  static const SharedValue<XlsbFont> font =
+      XlsbFont{.height = kNinePoints, .color = XlsbColor::Automatic(), .name = u"Tahoma"};
+  return font;
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ std::string Series(const std::string& sheet) {
 
 TEST(Charts, ReferencesFollowARenamedSheetAndCachesStay) {
   const auto book = Open(WithChart(Series("Data")));
-  const auto references = ShapesOf(*book)[0]->graphic.chart->References();
+  const auto references = ShapesOf(*book)[0]->graphic->chart->References();
   ASSERT_EQ(references.size(), 3u);
   EXPECT_EQ(references[1].role, chart::ReferenceRole::DataLabel);
   EXPECT_EQ(references[2].role, chart::ReferenceRole::Values);
@@ -60,7 +60,7 @@ TEST(Charts, ALinkedTitleShowsItsOneCachedText) {
   };
   const std::string point = "<c:pt><c:v>Sales</c:v></c:pt>";
   const auto book = Open(WithChart(title(point) + title(point + point)));
-  const auto references = ShapesOf(*book)[0]->graphic.chart->References();
+  const auto references = ShapesOf(*book)[0]->graphic->chart->References();
   EXPECT_EQ(references[0].shownText, u"Sales");
   EXPECT_EQ(references[1].shownText, u"");
 }
@@ -141,7 +141,7 @@ TEST(Charts, APivotSourceFollowsItsSheetAndIsDroppedWithoutItsTable) {
   const auto book = Open(package);
   book->Sheet(1).Get<IPivotTables>().AddPivotTable(
       {.name = u"Sales", .cacheIndex = book->Get<IPivotCaches>().Add({})});
-  auto& chart = *ShapesOf(*book)[0]->graphic.chart;
+  auto& chart = *ShapesOf(*book)[0]->graphic->chart;
   EXPECT_EQ(chart.pivotSheet, &book->Sheet(1));
   chart.pivotSource = u"[Book.xlsb]Data!Sales";
   book->RenameSheet(1, u"Renamed");

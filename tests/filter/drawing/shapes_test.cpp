@@ -31,7 +31,7 @@ TEST(Shapes, MarkupIsKeptAndTheModelIsWrittenOverIt) {
   EXPECT_EQ(star.textFrame->text, u"Größe & 大小\n");
   star.name = u"A<B";
   star.hidden = true;
-  star.macro = {u"[0]!Other"};
+  star.macro = drawing::LinkedFormula{u"[0]!Other"};
   star.transform = {.rect = {1, 2, 3, 4}, .rotation = 60000, .flipVertical = true};
   star.textFrame->text = u"One\nTwo";
   star.textFrame->anchoring = drawing::TextAnchoringType::Distributed;
@@ -54,7 +54,7 @@ TEST(Shapes, EmptyFormulasAreKeptAsSpelledUntilTheModelGivesOne) {
   const auto book = Open(WithDrawing(Anchored(Sp("Box", R"( macro="" textlink="")"))));
   EXPECT_THAT(Save(*book).TextOf(kDrawingPart), HasSubstr(R"(<xdr:sp macro="" textlink="">)"));
 
-  ShapesOf(*book)[0]->macro = {u"[0]!Run"};
+  ShapesOf(*book)[0]->macro = drawing::LinkedFormula{u"[0]!Run"};
   EXPECT_THAT(Save(*book).TextOf(kDrawingPart),
               HasSubstr(R"(<xdr:sp macro="[0]!Run" textlink="">)"));
 }
@@ -114,8 +114,8 @@ TEST(Shapes, TheModelHasTheTransformAndTheFontOfTheMarkup) {
   const auto& shape = *ShapesOf(*book)[0];
   EXPECT_EQ(shape.transform,
             (drawing::Transform2D{.rect = {1, 2, 3, 4}, .rotation = -5, .flipHorizontal = true}));
-  EXPECT_EQ(shape.textFrame->font.height, 180);
-  EXPECT_EQ(shape.textFrame->font.color, XlsbColor::Indexed(10));
+  EXPECT_EQ(shape.textFrame->font->height, 180);
+  EXPECT_EQ(shape.textFrame->font->color, XlsbColor::Indexed(10));
 }
 
 TEST(Shapes, OtherPrefixesAreDeclared) {
@@ -346,7 +346,7 @@ TEST(Shapes, ATableSlicerKeepsItsFrameWhileItsTableIsThere) {
                             .range = {0, 1, 0, 0},
                             .columns = {{.id = 1, .name = u"Region"}}});
   const auto reopened = Open(Save(*book));
-  EXPECT_EQ(ShapesOf(*reopened)[0]->Children()[0]->graphic.slicerName, u"Region");
+  EXPECT_EQ(ShapesOf(*reopened)[0]->Children()[0]->graphic->slicerName, u"Region");
   EXPECT_THAT(Save(*reopened).TextOf(kDrawingPart),
               HasSubstr(R"(name="Region"/></a:graphicData>)"));
 }
@@ -355,7 +355,7 @@ TEST(Shapes, TheTwinOfAControlInAGroupPointsToItsVmlForm) {
   const auto book = Open(WithDrawing(Anchored(Group(Twin() + Sp("Star")))));
   auto& twin = *ShapesOf(*book)[0]->Children()[0];
   twin.SetId(1026);
-  twin.macro = {u"[0]!Tick"};
+  twin.macro = drawing::LinkedFormula{u"[0]!Tick"};
   twin.formControl = {.kind = ControlKind::CheckBox};
 
   const auto xml = Save(*book).TextOf(kDrawingPart);

@@ -226,7 +226,29 @@ TEST(Comments, RunsAreMergedAndNewFontsFollowTheBooks) {
   const auto& read = *reopened->Sheet(0).Get<IComments>().Find({0, 0})->textFrame;
   EXPECT_EQ(read.font, known);
   ASSERT_EQ(read.runs.size(), 2u);
-  EXPECT_EQ(read.runs[0].font.color.kind, ColorKind::Theme);
+  EXPECT_EQ(read.runs[0].font->color.kind, ColorKind::Theme);
+}
+
+TEST(Comments, AFontThatNotesShareChangesOnlyForTheOneThatIsChanged) {
+  auto package = MakePackage();
+  package.Add(kSheetPart, PartKind::Comments, kCommentsPart,
+              CommentsPart({u"Ann"}, {Begin(0, 0, 0),
+                                      Text(u"a"),
+                                      {BrtEndComment},
+                                      Begin(0, 1, 0),
+                                      Text(u"b"),
+                                      {BrtEndComment}}));
+  const auto book = Open(package);
+  auto& comments = book->Sheet(0).Get<IComments>();
+  comments.Find({0, 0})->textFrame->font.Edit().bold = true;
+  comments.FindOrCreate({2, 0}).textFrame->font.Edit().bold = true;
+  comments.FindOrCreate({3, 0});
+
+  const auto reopened = Open(Save(*book));
+  for (const auto& [row, bold] : {std::pair{0, true}, {1, false}, {2, true}, {3, false}}) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(reopened->Sheet(0).Get<IComments>().Find({row, 0})->textFrame->font->bold, bold);
+  }
 }
 
 TEST(Comments, IdsAreUniqueInTheBookAndStayInTheBlocksOfTheirPart) {
@@ -250,7 +272,7 @@ TEST(Comments, IdsAreUniqueInTheBookAndStayInTheBlocksOfTheirPart) {
   EXPECT_EQ(SavedVml(Save(*book)).All("//v:shape/@id"), ids);
 }
 
-TEST(Comments, KeepTheWholeNameOfAnAuthorButDoNotMultiplyAHugeOne) {
+TEST(Comments, KeepTheWholeNameOfAnAuthor) {
   const auto withComments = [](WStr author, i32 count) {
     Records comments;
     for (i32 row = 0; row < count; ++row) {
@@ -265,9 +287,11 @@ TEST(Comments, KeepTheWholeNameOfAnAuthorButDoNotMultiplyAHugeOne) {
   EXPECT_EQ(FirstOf(saved.RecordsOf(kCommentsPart), BrtCommentAuthor),
             Record{BrtCommentAuthor}.Text(name));
 
-  // Each comment keeps a copy, which would ask for 68 million characters here.
-  const auto huge = withComments(WStr(size_t{4} << 20, u'a'), 17);
-  EXPECT_EQ(ResultOf([&] { Open(huge); }), kLimitExceeded);
+  // Its comments share it, so that a huge name given to many opens and saves once.
+  const WStr huge(size_t{4} << 20, u'a');
+  const auto records = Resave(withComments(huge, 17)).RecordsOf(kCommentsPart);
+  EXPECT_EQ(std::ranges::count(records, Record{BrtCommentAuthor}.Text(huge)), 1);
+  EXPECT_EQ(std::ranges::count(records, Record{BrtEndComment}), 17);
 }
 
 TEST(Comments, KeepTheDefinitionOfTheirTypeAndSayWhetherTheyShowAsTheFileDid) {

@@ -260,11 +260,11 @@ TEST(FormControls, ACaptionKeepsItsLinesSpacesAndFonts) {
     EXPECT_EQ(frame.text, u"Run it\nnow  &");
     EXPECT_EQ(frame.alignment, drawing::TextAlignment::Center);
     EXPECT_EQ(frame.anchoring, drawing::TextAnchoringType::Bottom);
-    EXPECT_TRUE(frame.font.bold);
-    EXPECT_EQ(frame.font.height, 220);
-    EXPECT_EQ(frame.font.color, XlsbColor::Rgb(0xFF8000));
-    EXPECT_FALSE(frame.runs.back().font.bold);
-    EXPECT_EQ(frame.runs.back().font.underline, Underline::Double);
+    EXPECT_TRUE(frame.font->bold);
+    EXPECT_EQ(frame.font->height, 220);
+    EXPECT_EQ(frame.font->color, XlsbColor::Rgb(0xFF8000));
+    EXPECT_FALSE(frame.runs.back().font->bold);
+    EXPECT_EQ(frame.runs.back().font->underline, Underline::Double);
   }
   EXPECT_EQ(SavedVml(Resave(package))("//font[last()]/@color"), "10");
 }
@@ -297,7 +297,7 @@ TEST(FormControls, ACaptionStatesAColourWhereItsFileDid) {
         VmlShape(1025, "Button", "",
                  "<v:textbox><div><font size='220' " + attribute + ">Go</font></div></v:textbox>"));
     const auto book = Open(package);
-    EXPECT_EQ(ShapesOf(*book)[0]->textFrame->font.color.kind, kind);
+    EXPECT_EQ(ShapesOf(*book)[0]->textFrame->font->color.kind, kind);
     const SavedVml vml(Save(*book));
     EXPECT_EQ(vml("count(//font/@color)"), saved.empty() ? "0" : "1");
     EXPECT_EQ(vml("string(//font/@color)"), saved);
