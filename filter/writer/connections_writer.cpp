@@ -160,22 +160,19 @@ void KConnectionsPartWriter::WriteBeginConnection(const Connection& connection, 
 void KConnectionsPartWriter::WriteDbProps(const Connection& connection) {
   const auto& database = connection.database;
   if (database.recordset == RecordsetKind::Dao) return;
-  out_.BeginRecord(BrtBeginECDbProps);
-  if (connection.deleted) {
-    out_.U32(CommandType::None).U8(0).WriteXLWideString({});
-  } else {
-    const auto strings = db_props::kHasCommand.If(!database.command.empty());
-    // A code past the last reads as none, and stays while the type is none.
-    const auto& typeAsRead = database.commandTypeAsRead;
-    const bool typeHolds = typeAsRead && *typeAsRead > static_cast<u32>(CommandType::List) &&
-                           database.commandType == CommandType::None;
-    out_.U32(typeHolds ? *typeAsRead : static_cast<u32>(database.commandType))
-        .U8(KeepUnowned(database.flagsAsRead, db_props::kHasCommand.Mask(), strings));
-    out_.WriteXLWideString(connection.connectionString);
-    WriteStringIfAny(out_, database.commandType == CommandType::Sql
-                               ? WStrView(database.command)
-                               : TableNameFromSelectCommand(database.command));
-  }
+  // A deleted connection keeps what it was made from, as a file has it.
+  const auto strings = db_props::kHasCommand.If(!database.command.empty());
+  // A code past the last reads as none, and stays while the type is none.
+  const auto& typeAsRead = database.commandTypeAsRead;
+  const bool typeHolds = typeAsRead && *typeAsRead > static_cast<u32>(CommandType::List) &&
+                         database.commandType == CommandType::None;
+  out_.BeginRecord(BrtBeginECDbProps)
+      .U32(typeHolds ? *typeAsRead : static_cast<u32>(database.commandType))
+      .U8(KeepUnowned(database.flagsAsRead, db_props::kHasCommand.Mask(), strings));
+  out_.WriteXLWideString(connection.connectionString);
+  WriteStringIfAny(out_, database.commandType == CommandType::Sql
+                             ? WStrView(database.command)
+                             : TableNameFromSelectCommand(database.command));
   out_.EndRecord();
   out_.WriteEmptyRecord(BrtEndECDbProps);
 }
@@ -184,8 +181,7 @@ void KConnectionsPartWriter::WriteWebProps(const Connection& connection) {
   using namespace web_props;
   const auto& web = connection.web;
   const bool sourceIsXml = !connection.sourceFile.empty();
-  const auto& url =
-      sourceIsXml || connection.deleted ? connection.sourceFile : connection.connectionString;
+  const auto& url = sourceIsXml ? connection.sourceFile : connection.connectionString;
 
   out_.BeginRecord(BrtBeginECWebProps);
   const auto flags = EncodeFlags(web, kFlags) |

@@ -145,17 +145,21 @@ TEST(Connections, ThatAreNotCarriedLeaveNothingToTheNext) {
   EXPECT_EQ(saved, Part(Database(1)));
 }
 
-TEST(Connections, KeepTheirSignOnIdButNotTheCommandOfADeletedOne) {
+// A deleted connection (flag bit 2) is kept for what still refers to it, with its source.
+TEST(Connections, KeepTheirSignOnIdAndTheSourceAndCommandOfADeletedOne) {
   const auto props = [](u32 type, WStrView command) {
     return Record{BrtBeginECDbProps}.U32(type).U8(2).Text(u"DSN=a").Text(command);
   };
-  const auto saved =
-      SavedConnections({Begin(kOdbc, 1, 0x190040).Text(u"file").Text(u"name").Text(u"sign-on"),
-                        props(3, u"Select * FROM [Orders]"), kEnd,
-                        Begin(kOdbc, 2, 0x80044).Text(u"gone"), props(2, u"select 1"), kEnd});
+  const auto webProps =
+      Record{BrtBeginECWebProps}.U32(0x1FC01).U8(5).Text(u"http://h/").Text(u"a=1");
+  const auto saved = SavedConnections(
+      {Begin(kOdbc, 1, 0x190040).Text(u"file").Text(u"name").Text(u"sign-on"),
+       props(3, u"Select * FROM [Orders]"), kEnd, Begin(kOdbc, 2, 0x80044).Text(u"gone"),
+       props(2, u"select 1"), kEnd, Begin(kWeb, 3, 0x80044).Text(u"page"), webProps,
+       Record{BrtEndECWebProps}, kEnd});
   EXPECT_EQ(saved[1], Begin(kOdbc, 1, 0x190040).Text(u"file").Text(u"name").Text(u"sign-on"));
-  EXPECT_EQ(AllOf(saved, BrtBeginECDbProps),
-            (Records{props(3, u"Orders"), Record{BrtBeginECDbProps}.U32(0).U8(0).Text(u"")}));
+  EXPECT_EQ(AllOf(saved, BrtBeginECDbProps), (Records{props(3, u"Orders"), props(2, u"select 1")}));
+  EXPECT_EQ(AllOf(saved, BrtBeginECWebProps), Records{webProps});
 }
 
 // The first as a real file has it, with another way to reconnect and to authenticate, and the flag
