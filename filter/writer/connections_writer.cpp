@@ -1,5 +1,7 @@
 #include "filter/writer/connections_writer.h"
 
+#include <set>
+
 #include "filter/core/biff12/connection_layout.h"
 #include "filter/core/biff12/counted_list.h"
 #include "filter/core/biff12/future_records.h"
@@ -90,11 +92,27 @@ class KParameterWriter {
 
 void KConnectionsPartWriter::Write(KXlsbWriterEnv& env) {
   const auto connections = env.Book().Get<IConnections>().All();
-  auto& ids = env.Links().connectionIds;
+  std::vector<i32> saved;
   for (i32 index = 0; index < std::ssize(connections); ++index) {
-    if (SourceTypeOf(connections[index])) ids.emplace(index, ids.size() + 1);
+    if (SourceTypeOf(connections[index])) saved.push_back(index);
   }
-  if (ids.empty()) return;
+  if (saved.empty()) return;
+
+  // A connection keeps the id of its file, gaps and all; one without, or whose id another has
+  // taken, gets the lowest that is free.
+  auto& ids = env.Links().connectionIds;
+  std::set<u32> taken;
+  for (const auto index : saved) {
+    const auto& id = connections[index].idAsRead;
+    if (id && taken.insert(*id).second) ids.emplace(index, *id);
+  }
+  u32 next = 1;
+  for (const auto index : saved) {
+    if (ids.contains(index)) continue;
+    while (taken.contains(next)) ++next;
+    taken.insert(next);
+    ids.emplace(index, next);
+  }
 
   KConnectionsPartWriter writer(env, env.GetWorkbookPart().AddConnectionsPart());
   writer.out_.WriteEmptyRecord(BrtBeginExtConnections);
