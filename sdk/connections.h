@@ -163,6 +163,8 @@ struct Connection {
 
   /// What the revisions of a shared book know it by.
   std::optional<GUID> uid{};
+  /// The id that the file gave it, which a save keeps while no other connection has it.
+  std::optional<u32> idAsRead{};
   /// The flag word of the file, whose bits that no member holds a save gives back.
   std::optional<u32> flagsAsRead{};
   /// The byte that the file keeps after the one of the password.

@@ -24,6 +24,8 @@ struct SlicerItem {
   u32 index = 0;
   bool selected = false;
   bool hasNoData = false;
+  /// Of an item from a file; its other bits are saved as they were.
+  std::optional<u8> flagsAsRead{};
 };
 
 struct PivotSlicerSource {
@@ -57,6 +59,8 @@ struct SlicerCache {
   SlicerSortOrder sortOrder = SlicerSortOrder::Ascending;
   bool sortByCustomLists = true;
   SlicerCrossFilter crossFilter = SlicerCrossFilter::ItemsWithDataFirst;
+  /// Of a cache from a file: the byte of its settings, whose other bits are saved as they were.
+  std::optional<u8> settingsAsRead{};
 };
 
 class ISlicerCaches : public Service<BookService::SlicerCaches> {

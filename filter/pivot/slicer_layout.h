@@ -14,6 +14,9 @@ inline constexpr BitField kSortOrder{0, 2};
 inline constexpr BitField kCrossFilter{2, 2};
 inline constexpr Flag kSortByCustomLists{4};
 inline constexpr Flag kShowMissingItems{5};
+/// The bits of the settings that a cache of either source holds.
+inline constexpr u32 kOwnedSettings =
+    kSortOrder.Mask() | kCrossFilter.Mask() | kSortByCustomLists.Mask();
 
 inline constexpr auto kSortOrders = MakeMapping<u32, SlicerSortOrder>({
     {1, SlicerSortOrder::Ascending},
@@ -38,6 +41,7 @@ inline constexpr FlagMember<SlicerItem> kItemFlags[] = {
     {Flag{0}, &SlicerItem::selected},
     {Flag{1}, &SlicerItem::hasNoData},
 };
+inline constexpr u32 kOwnedItemFlags = MaskOf(kItemFlags);
 
 }  // namespace slicer_source
 

@@ -67,7 +67,8 @@ class KSlicerCachePartHandler {
     source->items.resize(fields.Count(kItemSize));
     for (auto& item : source->items) {
       item.index = fields.U32();
-      DecodeFlags(fields.U8(), kItemFlags, item);
+      item.flagsAsRead = fields.U8();
+      DecodeFlags(*item.flagsAsRead, kItemFlags, item);
     }
   }
 
@@ -83,7 +84,8 @@ class KSlicerCachePartHandler {
     if (kHideItems.In(fields.U8())) cache_.crossFilter = SlicerCrossFilter::HideItemsWithoutData;
   }
 
-  void ReadSettings(u32 flags) {
+  void ReadSettings(u8 flags) {
+    cache_.settingsAsRead = flags;
     cache_.sortOrder = kSortOrders.Forward(kSortOrder.In(flags)).value_or(SlicerSortOrder::Natural);
     cache_.crossFilter =
         kCrossFilters.Forward(kCrossFilter.In(flags)).value_or(SlicerCrossFilter::None);

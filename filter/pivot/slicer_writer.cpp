@@ -53,10 +53,14 @@ class KSlicerCacheWriter {
     out_.BeginRecord(BrtBeginSlicerCacheNative)
         .U32(frt_header::kBlank)
         .U32(env_.Pivots().caches.at(source.cacheIndex).extensionId)
-        .U8(SettingsFlags() | kShowMissingItems.If(source.showMissingItems))
+        .U8(KeepUnowned(cache_.settingsAsRead, kOwnedSettings | kShowMissingItems.Mask(),
+                        SettingsFlags() | kShowMissingItems.If(source.showMissingItems)))
         .EndRecord();
     out_.BeginRecord(BrtSlicerCacheNativeItem).U32(source.items.size());
-    for (const auto& item : source.items) out_.U32(item.index).U8(EncodeFlags(item, kItemFlags));
+    for (const auto& item : source.items) {
+      out_.U32(item.index)
+          .U8(KeepUnowned(item.flagsAsRead, kOwnedItemFlags, EncodeFlags(item, kItemFlags)));
+    }
     out_.EndRecord();
     out_.WriteEmptyRecord(BrtEndSlicerCacheNative);
   }
@@ -67,7 +71,7 @@ class KSlicerCacheWriter {
           .U32(frt_header::kBlank)
           .U32(source.columnId)
           .U32(source.tableId)
-          .U8(SettingsFlags())
+          .U8(KeepUnowned(cache_.settingsAsRead, kOwnedSettings, SettingsFlags()))
           .EndRecord();
       out_.WriteEmptyRecord(BrtEndTableSlicerCache);
     });

@@ -228,6 +228,7 @@ void KConnectionsPartHandler::OnBrtUid(FieldCursor fields) { uid_ = ReadUid(fiel
 void KConnectionsPartHandler::OnBrtEndExtConnection(FieldCursor) {
   auto record = std::exchange(record_, {});
   if (record.id < 0 || record.multidimensional) return;
+  if (record.id > 0) record.connection.idAsRead = static_cast<u32>(record.id);
   context_.Links().connections[static_cast<u32>(record.id)] =
       context_.Book().Get<IConnections>().Add(std::move(record.connection));
 }

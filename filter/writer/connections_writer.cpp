@@ -1,5 +1,7 @@
 #include "filter/writer/connections_writer.h"
 
+#include <set>
+
 #include "filter/core/biff12/connection_layout.h"
 #include "filter/core/biff12/counted_list.h"
 #include "filter/core/biff12/future_records.h"
@@ -90,11 +92,27 @@ class KParameterWriter {
 
 void KConnectionsPartWriter::Write(KXlsbWriterEnv& env) {
   const auto connections = env.Book().Get<IConnections>().All();
-  auto& ids = env.Links().connectionIds;
+  std::vector<i32> saved;
   for (i32 index = 0; index < std::ssize(connections); ++index) {
-    if (SourceTypeOf(connections[index])) ids.emplace(index, ids.size() + 1);
+    if (SourceTypeOf(connections[index])) saved.push_back(index);
   }
-  if (ids.empty()) return;
+  if (saved.empty()) return;
+
+  // A connection keeps the id of its file, gaps and all; one without, or whose id another has
+  // taken, gets the lowest that is free.
+  auto& ids = env.Links().connectionIds;
+  std::set<u32> taken;
+  for (const auto index : saved) {
+    const auto& id = connections[index].idAsRead;
+    if (id && taken.insert(*id).second) ids.emplace(index, *id);
+  }
+  u32 next = 1;
+  for (const auto index : saved) {
+    if (ids.contains(index)) continue;
+    while (taken.contains(next)) ++next;
+    taken.insert(next);
+    ids.emplace(index, next);
+  }
 
   KConnectionsPartWriter writer(env, env.GetWorkbookPart().AddConnectionsPart());
   writer.out_.WriteEmptyRecord(BrtBeginExtConnections);
@@ -160,22 +178,19 @@ void KConnectionsPartWriter::WriteBeginConnection(const Connection& connection, 
 void KConnectionsPartWriter::WriteDbProps(const Connection& connection) {
   const auto& database = connection.database;
   if (database.recordset == RecordsetKind::Dao) return;
-  out_.BeginRecord(BrtBeginECDbProps);
-  if (connection.deleted) {
-    out_.U32(CommandType::None).U8(0).WriteXLWideString({});
-  } else {
-    const auto strings = db_props::kHasCommand.If(!database.command.empty());
-    // A code past the last reads as none, and stays while the type is none.
-    const auto& typeAsRead = database.commandTypeAsRead;
-    const bool typeHolds = typeAsRead && *typeAsRead > static_cast<u32>(CommandType::List) &&
-                           database.commandType == CommandType::None;
-    out_.U32(typeHolds ? *typeAsRead : static_cast<u32>(database.commandType))
-        .U8(KeepUnowned(database.flagsAsRead, db_props::kHasCommand.Mask(), strings));
-    out_.WriteXLWideString(connection.connectionString);
-    WriteStringIfAny(out_, database.commandType == CommandType::Sql
-                               ? WStrView(database.command)
-                               : TableNameFromSelectCommand(database.command));
-  }
+  // A deleted connection keeps what it was made from, as a file has it.
+  const auto strings = db_props::kHasCommand.If(!database.command.empty());
+  // A code past the last reads as none, and stays while the type is none.
+  const auto& typeAsRead = database.commandTypeAsRead;
+  const bool typeHolds = typeAsRead && *typeAsRead > static_cast<u32>(CommandType::List) &&
+                         database.commandType == CommandType::None;
+  out_.BeginRecord(BrtBeginECDbProps)
+      .U32(typeHolds ? *typeAsRead : static_cast<u32>(database.commandType))
+      .U8(KeepUnowned(database.flagsAsRead, db_props::kHasCommand.Mask(), strings));
+  out_.WriteXLWideString(connection.connectionString);
+  WriteStringIfAny(out_, database.commandType == CommandType::Sql
+                             ? WStrView(database.command)
+                             : TableNameFromSelectCommand(database.command));
   out_.EndRecord();
   out_.WriteEmptyRecord(BrtEndECDbProps);
 }
@@ -184,8 +199,7 @@ void KConnectionsPartWriter::WriteWebProps(const Connection& connection) {
   using namespace web_props;
   const auto& web = connection.web;
   const bool sourceIsXml = !connection.sourceFile.empty();
-  const auto& url =
-      sourceIsXml || connection.deleted ? connection.sourceFile : connection.connectionString;
+  const auto& url = sourceIsXml ? connection.sourceFile : connection.connectionString;
 
   out_.BeginRecord(BrtBeginECWebProps);
   const auto flags = EncodeFlags(web, kFlags) |

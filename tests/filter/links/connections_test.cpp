@@ -122,14 +122,26 @@ TEST(Connections, OfEveryKindComeBackWhole) {
 }
 
 TEST(Connections, MadeByTheHostAreRefreshableFromTheFirstVersionThatKnowsThem) {
-  const auto book = Open(PackageWith(Database(1)));
+  const auto book = Open(PackageWith(Database(2)));
   book->Get<IConnections>().Add({.kind = ConnectionKind::Odbc,
                                  .name = u"new",
                                  .connectionString = u"DSN=b",
                                  .refreshInterval = 5});
   const auto saved = Save(*book).RecordsOf(kConnectionsPart);
+  // The new one takes the lowest id that the file left free.
   EXPECT_EQ(AllOf(saved, BrtBeginExtConnection),
-            (Records{Begin(kOdbc, 1).Text(u"db"), Begin(kOdbc, 2).Text(u"new")}));
+            (Records{Begin(kOdbc, 2).Text(u"db"), Begin(kOdbc, 1).Text(u"new")}));
+}
+
+// Ids left free by connections removed before the file was saved stay free, and what refers to a
+// connection names it by its id; a damaged file's second connection of one id takes a free one.
+TEST(Connections, KeepTheIdsOfTheirFile) {
+  const Record end{BrtEndQSI};
+  const auto package = Resave(PackageWith(Database(4) + Database(2), {Query(4, u"Sales_1"), end}));
+  EXPECT_EQ(package.RecordsOf(kConnectionsPart), Part(Database(4) + Database(2)));
+  EXPECT_EQ(package.RecordsOf(kQueryPart), (Records{Query(4, u"Sales_1"), end}));
+  EXPECT_EQ(AllOf(SavedConnections(Database(2) + Database(2)), BrtBeginExtConnection),
+            (Records{Begin(kOdbc, 2).Text(u"db"), Begin(kOdbc, 1).Text(u"db")}));
 }
 
 TEST(Connections, ThatAreNotCarriedLeaveNothingToTheNext) {
@@ -142,20 +154,24 @@ TEST(Connections, ThatAreNotCarriedLeaveNothingToTheNext) {
       leftOut(Begin(kOleDb, 3, 0xD0000), Record{BrtBeginECOlapProps}.Zeros(6)) +
       leftOut(Begin(kOleDb, 4, 0xD0000), Record{BrtBeginExtConn15}.U32(0).U8(2).NoText()) +
       Database(9, u"ODBC;DSN=a"));
-  EXPECT_EQ(saved, Part(Database(1)));
+  EXPECT_EQ(saved, Part(Database(9)));
 }
 
-TEST(Connections, KeepTheirSignOnIdButNotTheCommandOfADeletedOne) {
+// A deleted connection (flag bit 2) is kept for what still refers to it, with its source.
+TEST(Connections, KeepTheirSignOnIdAndTheSourceAndCommandOfADeletedOne) {
   const auto props = [](u32 type, WStrView command) {
     return Record{BrtBeginECDbProps}.U32(type).U8(2).Text(u"DSN=a").Text(command);
   };
-  const auto saved =
-      SavedConnections({Begin(kOdbc, 1, 0x190040).Text(u"file").Text(u"name").Text(u"sign-on"),
-                        props(3, u"Select * FROM [Orders]"), kEnd,
-                        Begin(kOdbc, 2, 0x80044).Text(u"gone"), props(2, u"select 1"), kEnd});
+  const auto webProps =
+      Record{BrtBeginECWebProps}.U32(0x1FC01).U8(5).Text(u"http://h/").Text(u"a=1");
+  const auto saved = SavedConnections(
+      {Begin(kOdbc, 1, 0x190040).Text(u"file").Text(u"name").Text(u"sign-on"),
+       props(3, u"Select * FROM [Orders]"), kEnd, Begin(kOdbc, 2, 0x80044).Text(u"gone"),
+       props(2, u"select 1"), kEnd, Begin(kWeb, 3, 0x80044).Text(u"page"), webProps,
+       Record{BrtEndECWebProps}, kEnd});
   EXPECT_EQ(saved[1], Begin(kOdbc, 1, 0x190040).Text(u"file").Text(u"name").Text(u"sign-on"));
-  EXPECT_EQ(AllOf(saved, BrtBeginECDbProps),
-            (Records{props(3, u"Orders"), Record{BrtBeginECDbProps}.U32(0).U8(0).Text(u"")}));
+  EXPECT_EQ(AllOf(saved, BrtBeginECDbProps), (Records{props(3, u"Orders"), props(2, u"select 1")}));
+  EXPECT_EQ(AllOf(saved, BrtBeginECWebProps), Records{webProps});
 }
 
 // The first as a real file has it, with another way to reconnect and to authenticate, and the flag
@@ -288,15 +304,15 @@ TEST(Connections, KeepTheParametersOfAWebQuery) {
   EXPECT_EQ(AllOf(saved, BrtBeginECParam), parameters + Records{parameter(1, 4).U8(1)});
 }
 
-TEST(QueryTables, OfASheetFindTheirRangeByNameAndTheirConnectionByItsNewId) {
+TEST(QueryTables, OfASheetFindTheirRangeByNameAndTheirConnectionByItsId) {
   const auto saved = [](const Records& query) {
     const auto package = Resave(PackageWith(Database(5) + Database(3), query));
     return package.parts.contains(kQueryPart) ? package.RecordsOf(kQueryPart) : Records();
   };
   const Record end{BrtEndQSI};
-  EXPECT_EQ(saved({Query(3, u"Sales-1", 0x5A6), end}), (Records{Query(2, u"Sales-1", 0x5A6), end}));
+  EXPECT_EQ(saved({Query(3, u"Sales-1", 0x5A6), end}), (Records{Query(3, u"Sales-1", 0x5A6), end}));
   EXPECT_EQ(saved(WithFields(Query(5, u"Sales_1"), 9, Field(0x10, 8, 0, u"a"))),
-            WithFields(Query(1, u"Sales_1"), 3, Field(0x10, 1, 1, u"a") + Field(1, 2, 2, u"")));
+            WithFields(Query(5, u"Sales_1"), 3, Field(0x10, 1, 1, u"a") + Field(1, 2, 2, u"")));
   EXPECT_EQ(saved({Query(4, u"Sales_1"), end}), Records());
   EXPECT_EQ(saved({Query(5, u"Nameless"), end}), Records());
 }
@@ -305,7 +321,7 @@ TEST(QueryTables, KeepThePartsOfTheirAutomaticFormatThatARefreshApplies) {
   // Alignment and protection, as a text import has them; then numbers, fonts, borders, patterns.
   for (const u32 flags : {0x49A89u, 0x3EA49u}) {
     const auto saved = Resave(PackageWith(Database(3), {Query(3, u"Sales_1", flags), {BrtEndQSI}}));
-    EXPECT_EQ(saved.RecordsOf(kQueryPart), (Records{Query(1, u"Sales_1", flags), {BrtEndQSI}}));
+    EXPECT_EQ(saved.RecordsOf(kQueryPart), (Records{Query(3, u"Sales_1", flags), {BrtEndQSI}}));
   }
 }
 
@@ -332,7 +348,7 @@ TEST(QueryTables, KeepTheirFormatRefreshSettingsAndRemovedFields) {
   const auto& read = book->Sheet(0).Get<IQueryTables>().All()[0];
   EXPECT_EQ(std::tuple(read.autoFormatId, read.deletedFields, read.unboundColumnsRight),
             std::tuple(u16{5}, std::vector<WStr>{u"Old Rate"}, u16{2}));
-  EXPECT_EQ(Save(*book).RecordsOf(kQueryPart), stored(1));
+  EXPECT_EQ(Save(*book).RecordsOf(kQueryPart), stored(3));
 }
 
 // The query table of a real book, with both ways of growing set and the flag of column information
@@ -354,9 +370,9 @@ TEST(QueryTables, KeepTheSettingsOfTheirLastRefreshWithOrWithoutFields) {
                    {BrtEndQSIR},
                    {BrtEndQSI}};
   };
-  EXPECT_EQ(Resave(PackageWith(Database(3), withFields(3))).RecordsOf(kQueryPart), withFields(1));
+  EXPECT_EQ(Resave(PackageWith(Database(3), withFields(3))).RecordsOf(kQueryPart), withFields(3));
   EXPECT_EQ(Resave(PackageWith(Database(3), withoutFields(3))).RecordsOf(kQueryPart),
-            withoutFields(1));
+            withoutFields(3));
 }
 
 TEST(QueryTables, AndTheirConnectionsKeepTheirUidsAndTheFlagsThatNoSettingHolds) {
@@ -368,8 +384,8 @@ TEST(QueryTables, AndTheirConnectionsKeepTheirUidsAndTheFlagsThatNoSettingHolds)
   const auto query = uid("0100 05110080", 0x16) + Records{Query(3, u"Sales_1", 0x101A41)};
   const auto connections = uid("0100 04110080", 0x15) + Database(3);
   const auto saved = Resave(PackageWith(connections, query + Records{{BrtEndQSI}}));
-  EXPECT_EQ(saved.RecordsOf(kConnectionsPart), Part(uid("0100 04110080", 0x15) + Database(1)));
-  const Records savedQuery{Query(1, u"Sales_1", 0x101A41), {BrtEndQSI}};
+  EXPECT_EQ(saved.RecordsOf(kConnectionsPart), Part(uid("0100 04110080", 0x15) + Database(3)));
+  const Records savedQuery{Query(3, u"Sales_1", 0x101A41), {BrtEndQSI}};
   EXPECT_EQ(saved.RecordsOf(kQueryPart), uid("0100 05110080", 0x16) + savedQuery);
 }
 

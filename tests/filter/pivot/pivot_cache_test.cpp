@@ -267,7 +267,7 @@ TEST(PivotCache, SourceInAnotherWorkbookKeepsItsRelationship) {
   }
 }
 
-TEST(PivotCache, SourceFollowsItsConnectionToItsNewId) {
+TEST(PivotCache, SourceNamesItsConnectionByTheIdOfTheFile) {
   const auto connection = [](u32 id, WStrView name) {
     return Nest(Record{BrtBeginExtConnection}.Zeros(10).U32(1).U32(1).U32(id).U8(0).Text(name),
                 Nest(Record{BrtBeginECDbProps}.U32(2).U8(0).Text(u"DSN=Shop"), {}, BrtEndECDbProps),
@@ -280,7 +280,7 @@ TEST(PivotCache, SourceFollowsItsConnectionToItsNewId) {
                      BrtEndExtConnections));
     return Block(Resave(package).RecordsOf(kCachePart), BrtBeginPCDSource, BrtEndPCDSource);
   };
-  EXPECT_EQ(savedSource(9), Nest(Record{BrtBeginPCDSource}.U32(1).U32(2), {}, BrtEndPCDSource));
+  EXPECT_EQ(savedSource(9), Nest(Record{BrtBeginPCDSource}.U32(1).U32(9), {}, BrtEndPCDSource));
   EXPECT_EQ(savedSource(2), Nest(Record{BrtBeginPCDSource}.Zeros(8),
                                  Nest(Record{BrtBeginPCDSRange, Hex("010000")}.Text(u"#NAME?"), {},
                                       BrtEndPCDSRange),

@@ -57,18 +57,22 @@ Records Cache(const std::vector<WStr>& tables, const Records& source) {
       BrtEndSlicerCache);
 }
 
-Records PivotItems(u32 extensionId, u8 flags = 0x36) {
+Records PivotItems(u32 extensionId, u8 flags = 0x36,
+                   const char* items = "02000000 01000000 01 00000000 02") {
   return Nest(Record{BrtBeginSlicerCacheNative}.U32(0).U32(extensionId).U8(flags),
-              {{BrtSlicerCacheNativeItem, Hex("02000000 01000000 01 00000000 02")}},
-              BrtEndSlicerCacheNative);
+              {{BrtSlicerCacheNativeItem, Hex(items)}}, BrtEndSlicerCacheNative);
 }
 
 Records Future2013(const Records& inside) {
   return Nest({BrtFRTBegin, Hex("030f0000")}, inside, BrtFRTEnd);
 }
 
-const Records kOfTable = Future2013(Nest(
-    {BrtBeginTableSlicerCache, Hex("00000000 03000000 05000000 19")}, {}, BrtEndTableSlicerCache));
+Records OfTable(u8 flags = 0x19) {
+  return Future2013(Nest(Record{BrtBeginTableSlicerCache}.U32(0).U32(3).U32(5).U8(flags), {},
+                         BrtEndTableSlicerCache));
+}
+
+const Records kOfTable = OfTable();
 
 Package WithSlicer(const Records& cache, u16 listedBy = BrtBeginSlicerCacheID,
                    const Record& view = TableView()) {
@@ -106,6 +110,24 @@ TEST(Slicer, KeepsTheBitsOfItsFlagsThatItHasNoMemberFor) {
   package.Set(kSlicerPart, slicers);
   const auto saved = Save(*Open(package));
   EXPECT_EQ(saved.RecordsOf(TargetOf(saved, kSheetPart, BrtBeginSlicerEx)), slicers);
+}
+
+// The spare bits 6 and 7 of the settings of a cache, bit 5 too where it is of a table, and bits 2
+// to 7 of the flags of an item.
+TEST(Slicer, CachesKeepTheBitsOfTheirFlagsThatTheyHaveNoMemberFor) {
+  const auto pivotItems = PivotItems(kExtensionId, 0xF6, "02000000 01000000 fd 00000000 fe");
+  const auto ofPivotTable = Save(*Open(WithSlicer(Cache({u"Pivot"}, pivotItems))));
+  EXPECT_EQ(ofPivotTable.RecordsOf(TargetOf(ofPivotTable, kWorkbookPart, BrtBeginSlicerCacheID)),
+            Cache({u"Pivot"}, pivotItems));
+
+  const auto book = Open(WithSlicer(Cache({}, OfTable(0xF9)), BrtTableSlicerCacheID));
+  book->Get<ITables>().Add({.id = 5,
+                            .displayName = u"Sales",
+                            .range = {0, 1, 0, 0},
+                            .columns = {{.id = 3, .name = u"Region"}}});
+  const auto ofTable = Save(*book);
+  EXPECT_EQ(ofTable.RecordsOf(TargetOf(ofTable, kWorkbookPart, BrtTableSlicerCacheID)),
+            Cache({}, OfTable(0xF9)));
 }
 
 TEST(Slicer, KeepsItsSortOrder) {

@@ -35,7 +35,7 @@ TEST(XmlMaps, ComeBackAsTheyWereWithASharedSchemaOnce) {
             part);
 }
 
-TEST(XmlMaps, ABindingFollowsItsConnectionToItsNewId) {
+TEST(XmlMaps, ABindingNamesItsConnectionByTheIdOfTheFile) {
   const auto bound = [](const std::string& connection) {
     return MapInfo(kSchemas +
                    Map("1", R"(><DataBinding ConnectionID=")" + connection +
@@ -50,7 +50,7 @@ TEST(XmlMaps, ABindingFollowsItsConnectionToItsNewId) {
                 {BrtEndExtConnection}});
     return Resave(package).TextOf(kMapsPart);
   };
-  EXPECT_EQ(resave("9"), bound("1"));
+  EXPECT_EQ(resave("9"), bound("9"));
   EXPECT_EQ(resave("5"), bound("0"));
 }
 
