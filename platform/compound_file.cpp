@@ -102,7 +102,8 @@ bool HasBrokenChains(ByteView file) {
                    kEntrySize = 128;
   constexpr size_t kTypeAt = 66, kLinksAt = 68, kStartAt = 116;
   constexpr u32 kFreeSector = 0xFFFFFFFF, kEndOfChain = 0xFFFFFFFE, kNoEntry = 0xFFFFFFFF;
-  constexpr u8 kStorage = 1, kRoot = 5;
+  constexpr u8 kStorage = 1, kStream = 2, kRoot = 5;
+  constexpr size_t kSmallSector = 512;
 
   ByteCursor header(file.subspan(std::min(file.size(), kSectorShiftAt)));
   const auto shift = header.U16();
@@ -119,22 +120,26 @@ bool HasBrokenChains(ByteView file) {
   header = ByteCursor(file.subspan(std::min(file.size(), kTableCountAt)));
   const auto tableSectors = header.U32();
   const auto directoryStart = header.U32();
-  header.Skip(8);
-  const auto miniTableStart = header.U32();
   header.Skip(4);
+  const auto miniStreamCutoff = header.U32();
+  const auto miniTableStart = header.U32();
+  const auto miniTableSectors = header.U32();
   auto nextTableList = header.U32();
   header.Skip(4);
   std::vector<u32> tableList;
   for (size_t i = 0; i < kHeaderTableSize; ++i) tableList.push_back(header.U32());
   // Each further sector of the list ends with the number of the next.
-  for (u64 step = 0; nextTableList < sectorCount && step < sectorCount; ++step) {
+  while (nextTableList < sectorCount && tableList.size() < u64{tableSectors} + kHeaderTableSize) {
     ByteCursor list(sector(nextTableList));
     for (size_t i = 0; i + 1 < sectorSize / sizeof(u32); ++i) tableList.push_back(list.U32());
     nextTableList = list.U32();
   }
   std::vector<u32> table;
+  // Entries past the sectors of the file lead nowhere.
   for (const auto tableSector : tableList) {
-    if (table.size() / (sectorSize / sizeof(u32)) >= tableSectors) break;
+    if (table.size() / (sectorSize / sizeof(u32)) >= tableSectors || table.size() >= sectorCount) {
+      break;
+    }
     if (tableSector == kFreeSector || tableSector == kEndOfChain) continue;
     if (tableSector >= sectorCount) return true;
     ByteCursor entries(sector(tableSector));
@@ -153,20 +158,26 @@ bool HasBrokenChains(ByteView file) {
     return chain;
   };
   const auto directory = chainOf(directoryStart);
-  if (!directory || directory->empty() ||
-      (miniTableStart != kEndOfChain && !chainOf(miniTableStart)))
+  if (!directory || directory->empty() || (miniTableSectors > 0 && !chainOf(miniTableStart))) {
     return true;
+  }
 
+  const size_t entriesPerSector = sectorSize / kEntrySize;
+  const u64 entryCount = directory->size() * entriesPerSector;
   const auto entry = [&](u32 index) {
-    const size_t perSector = sectorSize / kEntrySize;
-    return sector((*directory)[index / perSector]).subspan(index % perSector * kEntrySize);
+    const auto bytes = sector((*directory)[index / entriesPerSector]);
+    return bytes.subspan(std::min(bytes.size(), index % entriesPerSector * kEntrySize));
   };
-  const u64 entryCount = directory->size() * (sectorSize / kEntrySize);
-  ByteCursor root(entry(0));
-  root.Skip(kStartAt);
-  if (const auto miniStreamStart = root.U32();
-      miniStreamStart != kEndOfChain && !chainOf(miniStreamStart))
-    return true;
+  // A stream of the mini stream holds less than the cutoff; the root holds the mini stream.
+  const auto fitsItsChain = [&](ByteCursor fields, bool isRoot) {
+    fields.Skip(kStartAt);
+    const auto first = fields.U32();
+    // A file of small sectors may leave the upper half of a size unset.
+    const u64 size = sectorSize == kSmallSector ? fields.U32() : fields.U64();
+    if (size == 0 || (!isRoot && size < miniStreamCutoff)) return true;
+    const auto chain = chainOf(first);
+    return chain && chain->size() * sectorSize >= size;
+  };
 
   std::vector<bool> reached(entryCount);
   std::vector<u32> pending{0};
@@ -183,9 +194,12 @@ bool HasBrokenChains(ByteView file) {
     const auto left = fields.U32();
     const auto right = fields.U32();
     const auto child = fields.U32();
+    if (type != (index == 0 ? kRoot : kStorage) && type != kStream) return true;
+    if (type == kStream && child != kNoEntry) return true;
+    if (type != kStorage && !fitsItsChain(ByteCursor(entry(index)), index == 0)) return true;
     // The root's siblings are never followed.
     if (index != 0) pending.insert(pending.end(), {left, right});
-    if (type == kStorage || type == kRoot) pending.push_back(child);
+    if (type != kStream) pending.push_back(child);
   }
   return false;
 }

@@ -76,7 +76,7 @@ TEST(CompoundFile, AFileCutShortOfItsSectorsIsDamaged) {
 // entries as far as it does not lead back, so that such a file would be kept as it is.
 TEST(CompoundFile, AChainOrTreeThatLoopsOrLeadsNowhereIsDamaged) {
   constexpr size_t kSector = 512, kEntry = 128, kDirectoryAt = 48, kFirstTableSectorAt = 76;
-  constexpr size_t kLeftAt = 68, kChildAt = 76, kStartAt = 116;
+  constexpr size_t kNameSizeAt = 64, kLeftAt = 68, kChildAt = 76, kStartAt = 116, kSizeAt = 120;
   constexpr u32 kFreeSector = 0xFFFFFFFF;
   const auto whole = SampleFile(Bytes(10'000, 7));
   const auto directory = U32At(whole, kDirectoryAt);
@@ -85,6 +85,7 @@ TEST(CompoundFile, AChainOrTreeThatLoopsOrLeadsNowhereIsDamaged) {
     return (U32At(whole, kFirstTableSectorAt) + 1) * kSector + sector * sizeof(u32);
   };
   const auto miniStream = U32At(whole, root + kStartAt);
+  const auto large = AsChars(whole).find(AsChars(AsBytes(std::u16string_view(u"Large"))));
   const u32 pastTheEnd = whole.size() / kSector + 3;
 
   struct Case {
@@ -100,6 +101,10 @@ TEST(CompoundFile, AChainOrTreeThatLoopsOrLeadsNowhereIsDamaged) {
            Case{"the root is its own child", root + kChildAt, 0},
            Case{"an entry is its own sibling", root + kEntry + kLeftAt, 1},
            Case{"an entry's sibling lies past the directory", root + kEntry + kLeftAt, 4'000},
+           Case{"a stream has a child", large + kChildAt, 0},
+           Case{"an entry is of no known kind", large + kNameSizeAt,
+                (U32At(whole, large + kNameSizeAt) & 0xFF00FFFF) | 7U << 16},
+           Case{"a stream holds more than its chain", large + kSizeAt, 100'000},
        }) {
     SCOPED_TRACE(damage);
     auto damaged = whole;
