@@ -103,7 +103,7 @@ bool HasBrokenChains(ByteView file) {
   constexpr size_t kTypeAt = 66, kLinksAt = 68, kStartAt = 116;
   constexpr u32 kFreeSector = 0xFFFFFFFF, kEndOfChain = 0xFFFFFFFE, kNoEntry = 0xFFFFFFFF;
   constexpr u8 kStorage = 1, kStream = 2, kRoot = 5;
-  constexpr size_t kSmallSector = 512;
+  constexpr size_t kSmallSector = 512, kMiniSectorSize = 64;
 
   ByteCursor header(file.subspan(std::min(file.size(), kSectorShiftAt)));
   const auto shift = header.U16();
@@ -123,7 +123,7 @@ bool HasBrokenChains(ByteView file) {
   header.Skip(4);
   const auto miniStreamCutoff = header.U32();
   const auto miniTableStart = header.U32();
-  const auto miniTableSectors = header.U32();
+  header.Skip(4);
   auto nextTableList = header.U32();
   header.Skip(4);
   std::vector<u32> tableList;
@@ -146,20 +146,25 @@ bool HasBrokenChains(ByteView file) {
     for (size_t i = 0; i < sectorSize / sizeof(u32); ++i) table.push_back(entries.U32());
   }
 
-  // A chain without a loop takes each sector of the table at most once.
-  const auto chainOf = [&](u32 first) -> std::optional<std::vector<u32>> {
+  // A chain without a loop takes each sector of its table at most once.
+  const auto chainIn = [&](const std::vector<u32>& links, u64 sectors,
+                           u32 first) -> std::optional<std::vector<u32>> {
     std::vector<u32> chain;
-    for (u32 at = first; at != kEndOfChain; at = table[at]) {
-      if (at >= table.size() || at >= sectorCount || chain.size() == table.size()) {
-        return std::nullopt;
-      }
+    for (u32 at = first; at != kEndOfChain; at = links[at]) {
+      if (at >= links.size() || at >= sectors || chain.size() == links.size()) return std::nullopt;
       chain.push_back(at);
     }
     return chain;
   };
-  const auto directory = chainOf(directoryStart);
-  if (!directory || directory->empty() || (miniTableSectors > 0 && !chainOf(miniTableStart))) {
-    return true;
+  const auto directory = chainIn(table, sectorCount, directoryStart);
+  const auto miniTableChain = miniTableStart == kEndOfChain || miniTableStart == kFreeSector
+                                  ? std::vector<u32>()
+                                  : chainIn(table, sectorCount, miniTableStart);
+  if (!directory || directory->empty() || !miniTableChain) return true;
+  std::vector<u32> miniTable;
+  for (const auto at : *miniTableChain) {
+    ByteCursor entries(sector(at));
+    for (size_t i = 0; i < sectorSize / sizeof(u32); ++i) miniTable.push_back(entries.U32());
   }
 
   const size_t entriesPerSector = sectorSize / kEntrySize;
@@ -168,15 +173,24 @@ bool HasBrokenChains(ByteView file) {
     const auto bytes = sector((*directory)[index / entriesPerSector]);
     return bytes.subspan(std::min(bytes.size(), index % entriesPerSector * kEntrySize));
   };
-  // A stream of the mini stream holds less than the cutoff; the root holds the mini stream.
-  const auto fitsItsChain = [&](ByteCursor fields, bool isRoot) {
+  /// The first sector and the size of an entry's stream.
+  const auto streamOf = [&](u32 index) {
+    ByteCursor fields(entry(index));
     fields.Skip(kStartAt);
     const auto first = fields.U32();
     // A file of small sectors may leave the upper half of a size unset.
     const u64 size = sectorSize == kSmallSector ? fields.U32() : fields.U64();
-    if (size == 0 || (!isRoot && size < miniStreamCutoff)) return true;
-    const auto chain = chainOf(first);
-    return chain && chain->size() * sectorSize >= size;
+    return std::pair(first, size);
+  };
+  // The root holds the mini stream, in which each stream lies that holds less than the cutoff.
+  const u64 miniSectorCount = (streamOf(0).second + kMiniSectorSize - 1) / kMiniSectorSize;
+  const auto fitsItsChain = [&](u32 index) {
+    const auto [first, size] = streamOf(index);
+    if (size == 0) return true;
+    const bool small = index != 0 && size < miniStreamCutoff;
+    const auto chain =
+        small ? chainIn(miniTable, miniSectorCount, first) : chainIn(table, sectorCount, first);
+    return chain && chain->size() * (small ? kMiniSectorSize : sectorSize) >= size;
   };
 
   std::vector<bool> reached(entryCount);
@@ -196,7 +210,7 @@ bool HasBrokenChains(ByteView file) {
     const auto child = fields.U32();
     if (type != (index == 0 ? kRoot : kStorage) && type != kStream) return true;
     if (type == kStream && child != kNoEntry) return true;
-    if (type != kStorage && !fitsItsChain(ByteCursor(entry(index)), index == 0)) return true;
+    if (type != kStorage && !fitsItsChain(index)) return true;
     // The root's siblings are never followed.
     if (index != 0) pending.insert(pending.end(), {left, right});
     if (type != kStream) pending.push_back(child);

@@ -75,7 +75,8 @@ TEST(CompoundFile, AFileCutShortOfItsSectorsIsDamaged) {
 // libgsf reads the directory and the mini stream as far as their chains lead, and the tree of
 // entries as far as it does not lead back, so that such a file would be kept as it is.
 TEST(CompoundFile, AChainOrTreeThatLoopsOrLeadsNowhereIsDamaged) {
-  constexpr size_t kSector = 512, kEntry = 128, kDirectoryAt = 48, kFirstTableSectorAt = 76;
+  constexpr size_t kSector = 512, kEntry = 128, kDirectoryAt = 48, kMiniTableAt = 60,
+                   kFirstTableSectorAt = 76;
   constexpr size_t kNameSizeAt = 64, kLeftAt = 68, kChildAt = 76, kStartAt = 116, kSizeAt = 120;
   constexpr u32 kFreeSector = 0xFFFFFFFF;
   const auto whole = SampleFile(Bytes(10'000, 7));
@@ -98,6 +99,7 @@ TEST(CompoundFile, AChainOrTreeThatLoopsOrLeadsNowhereIsDamaged) {
            Case{"the directory's chain runs past the end", nextOf(directory), pastTheEnd},
            Case{"the directory's chain leads to a free sector", nextOf(directory), kFreeSector},
            Case{"the mini stream's chain loops", nextOf(miniStream), miniStream},
+           Case{"the mini table is the directory", kMiniTableAt, directory},
            Case{"the root is its own child", root + kChildAt, 0},
            Case{"an entry is its own sibling", root + kEntry + kLeftAt, 1},
            Case{"an entry's sibling lies past the directory", root + kEntry + kLeftAt, 4'000},
