@@ -210,10 +210,13 @@ TEST(XmlTree, CountsTheAttributesFromTheTags) {
       // Told before a parser could find the end tag that does not match.
       {"<r><x></y>" + element(1025) + "</r>", kLimitExceeded},
   };
+  const auto parse = [](ByteView bytes) { return ResultOf([&] { host::ParseXml(bytes); }); };
+  const auto readFlat = [](ByteView bytes) {
+    return ResultOf([&] { host::ReadFlatXml(bytes, [](const auto&) {}); });
+  };
   for (const auto& [text, result] : cases) {
-    EXPECT_EQ(ResultOf([&] { host::ParseXml(BytesOf(text)); }), result) << text.substr(0, 60);
-    EXPECT_EQ(ResultOf([&] { host::ReadFlatXml(BytesOf(text), [](const auto&) {}); }), result)
-        << text.substr(0, 60);
+    EXPECT_EQ(parse(BytesOf(text)), result) << text.substr(0, 60);
+    EXPECT_EQ(readFlat(BytesOf(text)), result) << text.substr(0, 60);
   }
 }
 
