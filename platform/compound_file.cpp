@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <unordered_set>
+#include <vector>
 
 #include <gsf/gsf.h>
 
@@ -93,6 +94,130 @@ bool IsCutShort(ByteView file) {
   return lastUsed && (*lastUsed + 1) * sectorSize >= file.size();
 }
 
+/// libgsf reads the directory and the mini stream as far as their chains of sectors lead, and the
+/// directory tree as far as it does not lead back into itself; a file whose chains loop, run past
+/// the end or into free sectors would reach the saved book as it is, and no reader takes it there.
+bool HasBrokenChains(ByteView file) {
+  constexpr size_t kSectorShiftAt = 30, kTableCountAt = 44, kHeaderTableSize = 109,
+                   kEntrySize = 128;
+  constexpr size_t kTypeAt = 66, kLinksAt = 68, kStartAt = 116;
+  constexpr u32 kFreeSector = 0xFFFFFFFF, kEndOfChain = 0xFFFFFFFE, kNoEntry = 0xFFFFFFFF;
+  constexpr u8 kStorage = 1, kStream = 2, kRoot = 5;
+  constexpr size_t kSmallSector = 512, kMiniSectorSize = 64;
+
+  ByteCursor header(file.subspan(std::min(file.size(), kSectorShiftAt)));
+  const auto shift = header.U16();
+  if (shift != 9 && shift != 12) return false;
+  const size_t sectorSize = size_t{1} << shift;
+  // A writer may leave the last sector short.
+  const u64 sectorCount = (file.size() + sectorSize - 1) / sectorSize - 1;
+  const auto sector = [&](u64 index) {
+    const u64 start = (index + 1) * sectorSize;
+    return start < file.size() ? file.subspan(start, std::min<u64>(sectorSize, file.size() - start))
+                               : ByteView();
+  };
+
+  header = ByteCursor(file.subspan(std::min(file.size(), kTableCountAt)));
+  const auto tableSectors = header.U32();
+  const auto directoryStart = header.U32();
+  header.Skip(4);
+  const auto miniStreamCutoff = header.U32();
+  const auto miniTableStart = header.U32();
+  header.Skip(4);
+  auto nextTableList = header.U32();
+  header.Skip(4);
+  std::vector<u32> tableList;
+  for (size_t i = 0; i < kHeaderTableSize; ++i) tableList.push_back(header.U32());
+  // Each further sector of the list ends with the number of the next.
+  while (nextTableList < sectorCount && tableList.size() < u64{tableSectors} + kHeaderTableSize) {
+    ByteCursor list(sector(nextTableList));
+    for (size_t i = 0; i + 1 < sectorSize / sizeof(u32); ++i) tableList.push_back(list.U32());
+    nextTableList = list.U32();
+  }
+  std::vector<u32> table;
+  // Entries past the sectors of the file lead nowhere.
+  for (const auto tableSector : tableList) {
+    if (table.size() / (sectorSize / sizeof(u32)) >= tableSectors || table.size() >= sectorCount) {
+      break;
+    }
+    if (tableSector == kFreeSector || tableSector == kEndOfChain) continue;
+    if (tableSector >= sectorCount) return true;
+    ByteCursor entries(sector(tableSector));
+    for (size_t i = 0; i < sectorSize / sizeof(u32); ++i) table.push_back(entries.U32());
+  }
+
+  // A chain without a loop takes each sector of its table at most once.
+  const auto chainIn = [&](const std::vector<u32>& links, u64 sectors,
+                           u32 first) -> std::optional<std::vector<u32>> {
+    std::vector<u32> chain;
+    for (u32 at = first; at != kEndOfChain; at = links[at]) {
+      if (at >= links.size() || at >= sectors || chain.size() == links.size()) return std::nullopt;
+      chain.push_back(at);
+    }
+    return chain;
+  };
+  const auto directory = chainIn(table, sectorCount, directoryStart);
+  const auto miniTableChain = miniTableStart == kEndOfChain || miniTableStart == kFreeSector
+                                  ? std::vector<u32>()
+                                  : chainIn(table, sectorCount, miniTableStart);
+  if (!directory || directory->empty() || !miniTableChain) return true;
+  std::vector<u32> miniTable;
+  for (const auto at : *miniTableChain) {
+    ByteCursor entries(sector(at));
+    for (size_t i = 0; i < sectorSize / sizeof(u32); ++i) miniTable.push_back(entries.U32());
+  }
+
+  const size_t entriesPerSector = sectorSize / kEntrySize;
+  const u64 entryCount = directory->size() * entriesPerSector;
+  const auto entry = [&](u32 index) {
+    const auto bytes = sector((*directory)[index / entriesPerSector]);
+    return bytes.subspan(std::min(bytes.size(), index % entriesPerSector * kEntrySize));
+  };
+  /// The first sector and the size of an entry's stream.
+  const auto streamOf = [&](u32 index) {
+    ByteCursor fields(entry(index));
+    fields.Skip(kStartAt);
+    const auto first = fields.U32();
+    // A file of small sectors may leave the upper half of a size unset.
+    const u64 size = sectorSize == kSmallSector ? fields.U32() : fields.U64();
+    return std::pair(first, size);
+  };
+  // The root holds the mini stream, in which each stream lies that holds less than the cutoff.
+  const u64 miniSectorCount = (streamOf(0).second + kMiniSectorSize - 1) / kMiniSectorSize;
+  const auto fitsItsChain = [&](u32 index) {
+    const auto [first, size] = streamOf(index);
+    if (size == 0) return true;
+    const bool small = index != 0 && size < miniStreamCutoff;
+    const auto chain =
+        small ? chainIn(miniTable, miniSectorCount, first) : chainIn(table, sectorCount, first);
+    return chain && chain->size() * (small ? kMiniSectorSize : sectorSize) >= size;
+  };
+
+  std::vector<bool> reached(entryCount);
+  std::vector<u32> pending{0};
+  while (!pending.empty()) {
+    const auto index = pending.back();
+    pending.pop_back();
+    if (index == kNoEntry) continue;
+    if (index >= entryCount || reached[index]) return true;
+    reached[index] = true;
+    ByteCursor fields(entry(index));
+    fields.Skip(kTypeAt);
+    const auto type = fields.U8();
+    fields.Skip(kLinksAt - kTypeAt - 1);
+    const auto left = fields.U32();
+    const auto right = fields.U32();
+    const auto child = fields.U32();
+    if (type != (index == 0 ? kRoot : kStorage) && type != kStream) return true;
+    if (type == kStream && child != kNoEntry) return true;
+    if (type != kStorage && !fitsItsChain(index)) return true;
+    // The root's siblings are never followed.
+    if (index != 0) pending.insert(pending.end(), {left, right});
+    if (type != kStream) pending.push_back(child);
+  }
+  return false;
+}
+
 /// gsf_infile_child_by_index would report a failure in the log domain of the whole application.
 GsfInput* ChildOf(GsfInfile* parent, int index) {
   return GSF_INFILE_CLASS(G_OBJECT_GET_CLASS(parent))->child_by_index(parent, index, nullptr);
@@ -168,7 +293,9 @@ ComPtr<IStorage> StgOpenStorageOnStream(IStream& stream) {
   if (!StgIsStorage(stream)) return nullptr;
   InitLibrary();
   const auto bytes = ReadAll(stream);
-  if (CountLinkedEntries(bytes) > kMaxEntries || IsCutShort(bytes)) Throw(STG_E_DOCFILECORRUPT);
+  if (CountLinkedEntries(bytes) > kMaxEntries || IsCutShort(bytes) || HasBrokenChains(bytes)) {
+    Throw(STG_E_DOCFILECORRUPT);
+  }
   const auto input =
       Own(gsf_input_memory_new(bytes.data(), static_cast<gsf_off_t>(bytes.size()), FALSE),
           E_OUTOFMEMORY);

@@ -1,11 +1,13 @@
 #include "fuzz/support/part_mutator.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <list>
 #include <sstream>
 
 #include "fuzz/support/record_mutations.h"
 #include "fuzz/support/xml_mutations.h"
+#include "platform/byte_cursor.h"
 #include "platform/result.h"
 #include "tests/support/package.h"
 
@@ -35,6 +37,39 @@ void BreakText(Bytes& part, Dice& dice) {
   const auto broken = AsBytes(dice.OneOf(kBrokenText));
   const auto at = values.empty() ? dice.Below(part.size() + 1) : dice.OneOf(values);
   part.insert(part.begin() + static_cast<std::ptrdiff_t>(at), broken.begin(), broken.end());
+}
+
+bool IsCompoundFile(ByteView part) {
+  constexpr u8 kSignature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+  return part.size() >= sizeof kSignature &&
+         std::ranges::equal(part.first(sizeof kSignature), kSignature);
+}
+
+/// Leads one link of a compound file astray, as the reader of its structure may follow it: a sector
+/// of the allocation table, or a sibling or child of an entry of the directory's first sector, to
+/// itself, to the start, past the end or to a free sector.
+void BreakCompoundFile(Bytes& file, Dice& dice) {
+  constexpr size_t kSector = 512, kEntry = 128, kDirectoryAt = 48, kFirstTableSectorAt = 76;
+  constexpr size_t kLinksAt = 68, kLinks = 3;
+  constexpr u32 kFreeSector = 0xFFFFFFFF;
+  const auto u32At = [&](size_t at) {
+    ByteCursor field(ByteView(file).subspan(std::min(at, file.size())));
+    return field.U32();
+  };
+  u64 at = 0;
+  u32 self = 0;
+  if (dice.OneIn(2)) {
+    self = static_cast<u32>(dice.Below(kSector / sizeof(u32)));
+    at = (u64{u32At(kFirstTableSectorAt)} + 1) * kSector + self * sizeof(u32);
+  } else {
+    self = static_cast<u32>(dice.Below(kSector / kEntry));
+    at = (u64{u32At(kDirectoryAt)} + 1) * kSector + self * kEntry + kLinksAt +
+         dice.Below(kLinks) * sizeof(u32);
+  }
+  if (at + sizeof(u32) > file.size()) return MutateBytes(file);
+  const u32 astray[] = {self, 0, static_cast<u32>(file.size() / kSector + 1), kFreeSector};
+  const auto value = test::Record().U32(dice.OneOf(astray)).body;
+  std::ranges::copy(value, file.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 /// The part that a relationship leads to, named from the package's root.
@@ -139,6 +174,10 @@ void SplicePart(Bytes& part, ByteView donorPart, Dice& dice) {
 }  // namespace
 
 void MutatePart(Bytes& part, Dice& dice) {
+  // Embedded objects, controls and macros.
+  if (IsCompoundFile(part) && !dice.OneIn(kChangesPerBrokenFrame)) {
+    return BreakCompoundFile(part, dice);
+  }
   ParsedPart parsed(part);
   const bool structured = parsed.isXml || !parsed.records.empty();
   if (!structured || dice.OneIn(kChangesPerBrokenFrame)) return MutateBytes(part);

@@ -25,6 +25,8 @@ std::optional<WStrView> ContentTypeFor(WStrView relationshipType) {
        u"application/vnd.ms-office.chartstyle+xml"},
       {u"http://schemas.microsoft.com/office/2011/relationships/chartColorStyle",
        u"application/vnd.ms-office.chartcolorstyle+xml"},
+      {u"http://schemas.microsoft.com/office/2014/relationships/chartEx",
+       u"application/vnd.ms-office.chartex+xml"},
   };
   const auto* found = std::ranges::find(kTypes, relationshipType, &KnownType::relationshipType);
   if (found == std::end(kTypes)) return std::nullopt;

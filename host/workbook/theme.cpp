@@ -1,7 +1,12 @@
 #include "host/workbook/theme.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "host/workbook/default_theme.h"
 #include "host/xml/xml_tree.h"
+#include "platform/scope_exit.h"
 #include "platform/text.h"
 #include "sdk/format.h"
 #include "sdk/results.h"
@@ -35,22 +40,25 @@ WStr ImageName(WStrView url) {
   return u"xl/media/image#" + WStr(hasExtension ? url.substr(dot) : u".bin");
 }
 
-/// An id that is not in `newIds` led nowhere, and is emptied.
-void ReissueIds(pugi::xml_node element, const std::map<WStr, WStr>& newIds) {
+using IdsAsRead = std::vector<std::pair<pugi::xml_attribute, std::string>>;
+
+/// An id that is not in `newIds` led nowhere, and is emptied. Each id as it was goes to `asRead`.
+void ReissueIds(pugi::xml_node element, const std::map<WStr, WStr>& newIds, IdsAsRead& asRead) {
   for (auto attribute : element.attributes()) {
     if (NameOf(element, attribute).uri != xmlns::kRelationships) continue;
+    asRead.emplace_back(attribute, attribute.value());
     const auto found = newIds.find(FromUtf8(attribute.value()));
     attribute.set_value(found != newIds.end() ? ToUtf8(found->second).c_str() : "");
   }
-  for (const auto child : element.children()) ReissueIds(child, newIds);
+  for (const auto child : element.children()) ReissueIds(child, newIds, asRead);
 }
 
 }  // namespace
 
-Theme::Theme() { SetXml(AsBytes(kDefaultTheme)); }
+Theme::Theme() { SetXml(ParseXml(AsBytes(kDefaultTheme))); }
 
-void Theme::SetXml(ByteView xml) {
-  xml_ = ParseXml(xml);
+void Theme::SetXml(pugi::xml_document xml) {
+  xml_ = std::move(xml);
   const auto root = ElementOf(xml_.document_element());
   const auto scheme = DrawingChild(DrawingChild(root, "themeElements"), "clrScheme");
   for (size_t i = 0; i < schemeColors_.size(); ++i) {
@@ -63,14 +71,13 @@ u32 Theme::SchemeColor(u32 index) const {
 }
 
 void Theme::ReadTheme(OpenXmlPart& part) {
-  const auto xml = ReadAll(*part.GetStream());
   // Another part that a damaged relationship names as the theme is damage like any other: saved
   // as the theme, it would be refused.
-  const auto document = ParseXml(xml);
+  auto document = ParseXml(ReadAll(*part.GetStream()));
   if (ElementOf(document.document_element()).Name() != XmlName(xmlns::kDrawing, "theme")) {
     Throw(kDamagedPart);
   }
-  SetXml(xml);
+  SetXml(std::move(document));
   images_.clear();
   links_.clear();
   std::map<const OpenXmlPart*, size_t> places;
@@ -104,10 +111,14 @@ std::map<WStr, WStr> Theme::AddRelationships(OpenXmlPart& part) const {
 }
 
 void Theme::WriteTheme(IXmlWriter& writer, OpenXmlPart& part) const {
-  pugi::xml_document saved;
-  saved.reset(xml_);
-  ReissueIds(saved.document_element(), AddRelationships(part));
-  WriteMarkup(writer, saved.document_element());
+  // The ids are issued anew in the theme's own tree while it is written, and given back after,
+  // since a copy of a large tree would take as much memory again.
+  IdsAsRead asRead;
+  const ScopeExit restore([&] {
+    for (auto& [attribute, value] : asRead) attribute.set_value(value.c_str());
+  });
+  ReissueIds(xml_.document_element(), AddRelationships(part), asRead);
+  WriteMarkup(writer, xml_.document_element());
 }
 
 }  // namespace host

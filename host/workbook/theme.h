@@ -38,7 +38,7 @@ class Theme final : public ITheme {
     WStr target;
   };
 
-  void SetXml(ByteView xml);
+  void SetXml(pugi::xml_document xml);
 
   /// Returns the new id of each relationship by its old one.
   std::map<WStr, WStr> AddRelationships(OpenXmlPart& part) const;

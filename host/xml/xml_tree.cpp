@@ -218,7 +218,7 @@ class MarkupScan {
       if (c == '&') Reference();
       if (c != '<') continue;
       depth += Tag();
-      if (depth > kMaxXmlDepth) return kLimitExceeded;
+      if (depth > kMaxXmlDepth || attributes_ > kMaxAttributes) return kLimitExceeded;
     }
     return characters_.Damaged() || malformed_ ? kDamagedPart : S_OK;
   }
@@ -230,10 +230,13 @@ class MarkupScan {
     if (first == '/') return SkipPast(">"), -1;
     if (first == '?') return SkipPast("?>"), 0;
     if (first == '!') return Declaration(), 0;
-    // A start tag, which may close itself.
+    // A start tag, which may close itself. The stream parser compares each of its attributes with
+    // all the others before anything can count them.
     char last = first;
+    attributes_ = 0;
     for (char c = first; c != 0 && c != '>'; c = characters_.Next()) {
       if (c == '"' || c == '\'') Value(c);
+      attributes_ += c == '=';
       last = c;
     }
     return last == '/' ? 0 : 1;
@@ -310,6 +313,7 @@ class MarkupScan {
 
   MarkupCharacters characters_;
   bool malformed_ = false;
+  std::ptrdiff_t attributes_ = 0;
 };
 
 /// The depth once more, for markup that the scan of tags may have misread, such as a document

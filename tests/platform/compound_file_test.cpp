@@ -22,6 +22,16 @@ Bytes SampleFile(const Bytes& large) {
   return ReadAll(*file);
 }
 
+u32 U32At(const Bytes& file, size_t at) {
+  u32 value = 0;
+  for (size_t i = 4; i-- > 0;) value = value << 8 | file[at + i];
+  return value;
+}
+
+HRESULT OpenResult(const Bytes& file) {
+  return ResultOf([&] { StgOpenStorageOnStream(*CreateMemoryStream(file)); });
+}
+
 TEST(CompoundFile, KeepsItsTree) {
   const Bytes large(70'001, 7);
   const auto root = StgOpenStorageOnStream(*CreateMemoryStream(SampleFile(large)));
@@ -50,24 +60,60 @@ TEST(CompoundFile, AFileCutShortOfItsSectorsIsDamaged) {
   constexpr size_t kSector = 512, kFirstTableSectorAt = 76;
   constexpr u32 kEndOfChain = 0xFFFFFFFE;
   const auto whole = SampleFile(Bytes(10'000, 7));
-  const auto u32At = [&](size_t at) {
-    u32 value = 0;
-    for (size_t i = 4; i-- > 0;) value = value << 8 | whole[at + i];
-    return value;
-  };
   const u32 next = whole.size() / kSector - 1;
   ASSERT_LT(next, kSector / sizeof(u32));
   auto claimed = whole;
-  const auto entry = (u32At(kFirstTableSectorAt) + 1) * kSector + next * sizeof(u32);
+  const auto entry = (U32At(whole, kFirstTableSectorAt) + 1) * kSector + next * sizeof(u32);
   std::ranges::copy(Record().U32(kEndOfChain).body, claimed.begin() + entry);
 
-  const auto open = [](const Bytes& file) {
-    return ResultOf([&] { StgOpenStorageOnStream(*CreateMemoryStream(file)); });
-  };
-  EXPECT_EQ(open(whole), S_OK);
-  EXPECT_EQ(open(claimed), STG_E_DOCFILECORRUPT);
+  EXPECT_EQ(OpenResult(whole), S_OK);
+  EXPECT_EQ(OpenResult(claimed), STG_E_DOCFILECORRUPT);
   claimed.resize(claimed.size() + kSector);
-  EXPECT_EQ(open(claimed), S_OK);
+  EXPECT_EQ(OpenResult(claimed), S_OK);
+}
+
+// libgsf reads the directory and the mini stream as far as their chains lead, and the tree of
+// entries as far as it does not lead back, so that such a file would be kept as it is.
+TEST(CompoundFile, AChainOrTreeThatLoopsOrLeadsNowhereIsDamaged) {
+  constexpr size_t kSector = 512, kEntry = 128, kDirectoryAt = 48, kMiniTableAt = 60,
+                   kFirstTableSectorAt = 76;
+  constexpr size_t kNameSizeAt = 64, kLeftAt = 68, kChildAt = 76, kStartAt = 116, kSizeAt = 120;
+  constexpr u32 kFreeSector = 0xFFFFFFFF;
+  const auto whole = SampleFile(Bytes(10'000, 7));
+  const auto directory = U32At(whole, kDirectoryAt);
+  const auto root = (directory + 1) * kSector;
+  const auto nextOf = [&](u32 sector) {
+    return (U32At(whole, kFirstTableSectorAt) + 1) * kSector + sector * sizeof(u32);
+  };
+  const auto miniStream = U32At(whole, root + kStartAt);
+  const auto large = AsChars(whole).find(AsChars(AsBytes(std::u16string_view(u"Large"))));
+  const u32 pastTheEnd = whole.size() / kSector + 3;
+
+  struct Case {
+    const char* damage;
+    size_t at;
+    u32 value;
+  };
+  for (const auto& [damage, at, value] : {
+           Case{"the directory's chain loops", nextOf(directory), directory},
+           Case{"the directory's chain runs past the end", nextOf(directory), pastTheEnd},
+           Case{"the directory's chain leads to a free sector", nextOf(directory), kFreeSector},
+           Case{"the mini stream's chain loops", nextOf(miniStream), miniStream},
+           Case{"the mini table is the directory", kMiniTableAt, directory},
+           Case{"the root is its own child", root + kChildAt, 0},
+           Case{"an entry is its own sibling", root + kEntry + kLeftAt, 1},
+           Case{"an entry's sibling lies past the directory", root + kEntry + kLeftAt, 4'000},
+           Case{"a stream has a child", large + kChildAt, 0},
+           Case{"an entry is of no known kind", large + kNameSizeAt,
+                (U32At(whole, large + kNameSizeAt) & 0xFF00FFFF) | 7U << 16},
+           Case{"a stream holds more than its chain", large + kSizeAt, 100'000},
+       }) {
+    SCOPED_TRACE(damage);
+    auto damaged = whole;
+    std::ranges::copy(Record().U32(value).body, damaged.begin() + at);
+    EXPECT_EQ(OpenResult(damaged), STG_E_DOCFILECORRUPT);
+  }
+  EXPECT_EQ(OpenResult(whole), S_OK);
 }
 
 TEST(CompoundFile, AStreamThatLacksItsSectorsFailsInSilence) {

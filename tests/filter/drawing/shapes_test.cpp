@@ -287,6 +287,23 @@ TEST(Shapes, AFrameWhoseContentIsNotSavedIsLeftOut) {
   }
 }
 
+// An extended chart is kept as it was read, under the content type that its relationship calls
+// for: one that came in as plain markup would be refused by a reader.
+TEST(Shapes, AnExtendedChartTakesTheContentTypeOfItsRelationship) {
+  const std::string chartEx = "http://schemas.microsoft.com/office/drawing/2014/chartex";
+  const std::string part = "xl/charts/chartEx1.xml";
+  auto package = WithDrawing(
+      Anchored(Frame(chartEx, R"(<cx:chart xmlns:cx=")" + chartEx + R"(" r:id="cx"/>)")));
+  AddPart(package, kDrawingPart, "cx",
+          "http://schemas.microsoft.com/office/2014/relationships/chartEx", part, "application/xml",
+          R"(<cx:chartSpace xmlns:cx=")" + chartEx + R"("/>)");
+
+  const auto saved = Resave(package);
+  const auto target = LinkBy(saved, kDrawingPart, "r:id", "<cx:chart").target;
+  EXPECT_EQ(saved.TextOf(target), R"(<cx:chartSpace xmlns:cx=")" + chartEx + R"("/>)");
+  EXPECT_EQ(saved.contentTypes.at(target), "application/vnd.ms-office.chartex+xml");
+}
+
 // An empty drawing reads back as none, so a second save would not give back the first.
 TEST(Shapes, ADrawingLeftWithNoAnchorIsNotWritten) {
   for (const auto& frame : {Twin(), Group(Twin())}) {

@@ -242,23 +242,32 @@ TEST(OleObjects, ATargetOutsideThePackageIsNeverReadAndThePreviewStays) {
   EXPECT_EQ(saved.TextOf(saved.Related(drawing, PartKind::Image).at(0)), kPng);
 }
 
-// As in a damaged real file: a compound file that is cut short of the sectors it uses would be
-// saved as it is, and no reader takes it. The object is left out, and its preview stays.
+// As in a damaged real file: a compound file that is cut short of the sectors it uses, or whose
+// tree of entries leads back into itself, would be saved as it is, and no reader takes it. The
+// object is left out, and its preview stays.
 TEST(OleObjects, ADamagedCompoundFileIsLeftOutAndThePreviewStays) {
+  constexpr size_t kSector = 512, kDirectoryAt = 48, kChildAt = 76;
   const auto root = StgCreateDocfile();
   WriteAll(*root->CreateStream(u"Contents"), Bytes(20'000, 7));
   const auto file = CreateMemoryStream();
   WriteCompoundFile(*root, *file);
-  auto cut = ReadAll(*file);
+  const auto whole = ReadAll(*file);
+  auto cut = whole;
   cut.resize(cut.size() / 2);
+  auto looped = whole;
+  const auto rootEntry =
+      (xlsb::FieldCursor(ByteView(whole).subspan(kDirectoryAt)).U32() + 1) * kSector;
+  std::ranges::copy(Record().U32(0).body, looped.begin() + rootEntry + kChildAt);
 
-  auto package = PackageWithObject(OleObject(1, 0, 0, u"Word.Document.8").Text(u"rId2"));
-  package.Add(kSheetPart, PartKind::OleObject, "xl/embeddings/oleObject1.bin", cut);
-  const auto saved = Resave(package);
-  EXPECT_TRUE(AllOf(saved.RecordsOf(kSheetPart), BrtOleObject).empty());
-  EXPECT_TRUE(saved.Related(kSheetPart, PartKind::OleObject).empty());
-  const auto drawing = saved.Related(kSheetPart, PartKind::Drawing).at(0);
-  EXPECT_EQ(saved.TextOf(saved.Related(drawing, PartKind::Image).at(0)), kPng);
+  for (const auto& damaged : {cut, looped}) {
+    auto package = PackageWithObject(OleObject(1, 0, 0, u"Word.Document.8").Text(u"rId2"));
+    package.Add(kSheetPart, PartKind::OleObject, "xl/embeddings/oleObject1.bin", damaged);
+    const auto saved = Resave(package);
+    EXPECT_TRUE(AllOf(saved.RecordsOf(kSheetPart), BrtOleObject).empty());
+    EXPECT_TRUE(saved.Related(kSheetPart, PartKind::OleObject).empty());
+    const auto drawing = saved.Related(kSheetPart, PartKind::Drawing).at(0);
+    EXPECT_EQ(saved.TextOf(saved.Related(drawing, PartKind::Image).at(0)), kPng);
+  }
 }
 
 TEST(OleObjects, OneWithoutDataOrPreviewIsLeftOutAlsoWhenItsShapeHasAScript) {

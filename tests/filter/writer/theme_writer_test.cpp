@@ -35,15 +35,18 @@ TEST(Theme, KeepsItsContentAndImagesAndColorsTheCells) {
   EXPECT_EQ(styles.ColorToRgb(XlsbColor::Theme(0), ColorRole::Text), 0xFFF0E0D0);
   EXPECT_EQ(styles.ColorToRgb(XlsbColor::Theme(1), ColorRole::Text), 0xFF102030);
 
-  const auto saved = Save(*book);
-  const auto xml = saved.TextOf(kThemePart);
-  EXPECT_NE(xml.find(R"(name="Mine")"), std::string::npos);
-  std::smatch ids;
-  ASSERT_TRUE(std::regex_search(xml, ids, std::regex(R"~(q:link="(\w+)" q:embed="(\w+)")~")));
-  EXPECT_EQ(saved.LinkOf(kThemePart, FromUtf8(ids.str(1))).target, "http://example.com/a.png");
-  const auto image = saved.LinkOf(kThemePart, FromUtf8(ids.str(2))).target;
-  EXPECT_EQ(saved.parts.at(image), Hex("ffd8ff"));
-  EXPECT_EQ(saved.contentTypes.at(image), "image/jpeg");
+  // The ids are issued anew for each save, and the book keeps its own.
+  for (int save = 0; save < 2; ++save) {
+    const auto saved = Save(*book);
+    const auto xml = saved.TextOf(kThemePart);
+    EXPECT_NE(xml.find(R"(name="Mine")"), std::string::npos);
+    std::smatch ids;
+    ASSERT_TRUE(std::regex_search(xml, ids, std::regex(R"~(q:link="(\w+)" q:embed="(\w+)")~")));
+    EXPECT_EQ(saved.LinkOf(kThemePart, FromUtf8(ids.str(1))).target, "http://example.com/a.png");
+    const auto image = saved.LinkOf(kThemePart, FromUtf8(ids.str(2))).target;
+    EXPECT_EQ(saved.parts.at(image), Hex("ffd8ff"));
+    EXPECT_EQ(saved.contentTypes.at(image), "image/jpeg");
+  }
 }
 
 // The book cannot do without its theme, so one that is not a single sound element, or that brings

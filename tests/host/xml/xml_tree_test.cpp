@@ -192,6 +192,34 @@ TEST(XmlTree, CountsTheDepthFromTheTagsOfAnyEncoding) {
   }
 }
 
+// The stream parser compares each attribute of an element with all the others before it lets
+// them be counted, which takes minutes for a part of a few megabytes.
+TEST(XmlTree, CountsTheAttributesFromTheTags) {
+  const auto element = [](int attributes, const std::string& value = "1") {
+    std::string text = "<c";
+    for (int i = 0; i < attributes; ++i) text += " a" + std::to_string(i) + "='" + value + "'";
+    return text + "/>";
+  };
+  const struct {
+    std::string text;
+    HRESULT result;
+  } cases[] = {
+      {"<r>" + element(1024) + "</r>", S_OK},
+      {"<r>" + element(1025) + "</r>", kLimitExceeded},
+      {"<r>" + element(1, Repeated("=", 5000)) + "</r>", S_OK},
+      // Told before a parser could find the end tag that does not match.
+      {"<r><x></y>" + element(1025) + "</r>", kLimitExceeded},
+  };
+  const auto parse = [](ByteView bytes) { return ResultOf([&] { host::ParseXml(bytes); }); };
+  const auto readFlat = [](ByteView bytes) {
+    return ResultOf([&] { host::ReadFlatXml(bytes, [](const auto&) {}); });
+  };
+  for (const auto& [text, result] : cases) {
+    EXPECT_EQ(parse(BytesOf(text)), result) << text.substr(0, 60);
+    EXPECT_EQ(readFlat(BytesOf(text)), result) << text.substr(0, 60);
+  }
+}
+
 TEST(XmlTree, CopiesDoNotMultiplyAHugeDeclaration) {
   const auto source =
       host::ParseXml(BytesOf("<r xmlns:a='" + Repeated("u", 100'000) + "'><c/></r>"));
