@@ -1,6 +1,13 @@
 #include "host/package/zip_source.h"
 
+#include "platform/scope_exit.h"
+
 namespace host {
+namespace {
+
+constexpr size_t kWriteBlock = 1 << 20;
+
+}  // namespace
 
 zip_int64_t ReportZipError(void* data, zip_uint64_t size) {
   const zip_error_t error{.zip_err = ZIP_ER_READ};
@@ -25,6 +32,8 @@ ZipHandle ZipStreamSource::OpenArchive(int flags) {
 }
 
 zip_int64_t ZipStreamSource::Serve(void* data, zip_uint64_t size, zip_source_cmd_t command) {
+  if (command == ZIP_SOURCE_ROLLBACK_WRITE) held_.clear();
+  if (command != ZIP_SOURCE_WRITE && command != ZIP_SOURCE_TELL_WRITE) WriteHeld();
   switch (command) {
     case ZIP_SOURCE_SUPPORTS: return ZIP_SOURCE_SUPPORTS_WRITABLE;
     case ZIP_SOURCE_ERROR: return ReportZipError(data, size);
@@ -33,10 +42,10 @@ zip_int64_t ZipStreamSource::Serve(void* data, zip_uint64_t size, zip_source_cmd
     case ZIP_SOURCE_READ:
       return static_cast<zip_int64_t>(ReadSome(*stream_, {static_cast<u8*>(data), size}));
     case ZIP_SOURCE_WRITE:
-      WriteAll(*stream_, {static_cast<const u8*>(data), size});
+      Write({static_cast<const u8*>(data), size});
       return static_cast<zip_int64_t>(size);
     case ZIP_SOURCE_TELL:
-    case ZIP_SOURCE_TELL_WRITE: return static_cast<zip_int64_t>(stream_->Position());
+    case ZIP_SOURCE_TELL_WRITE: return static_cast<zip_int64_t>(stream_->Position() + held_.size());
     case ZIP_SOURCE_SEEK:
     case ZIP_SOURCE_SEEK_WRITE: {
       const auto position =
@@ -54,6 +63,20 @@ zip_int64_t ZipStreamSource::Serve(void* data, zip_uint64_t size, zip_source_cmd
     case ZIP_SOURCE_COMMIT_WRITE: ThrowIfFailed(stream_->SetSize(stream_->Position())); return 0;
     default: return 0;
   }
+}
+
+void ZipStreamSource::Write(ByteView bytes) {
+  if (held_.size() + bytes.size() > kWriteBlock) WriteHeld();
+  if (bytes.size() >= kWriteBlock) return WriteAll(*stream_, bytes);
+  if (held_.capacity() < kWriteBlock) held_.reserve(kWriteBlock);
+  held_.insert(held_.end(), bytes.begin(), bytes.end());
+}
+
+void ZipStreamSource::WriteHeld() {
+  if (held_.empty()) return;
+  // Dropped even when the stream fails, which fails the archive; the memory stays for the next.
+  const ScopeExit clear([this] { held_.clear(); });
+  WriteAll(*stream_, held_);
 }
 
 }  // namespace host

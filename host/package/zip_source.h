@@ -15,7 +15,9 @@ struct ZipDiscard {
 
 using ZipHandle = std::unique_ptr<zip_t, ZipDiscard>;
 
-/// A stream as the file of an archive. It must outlive the archive.
+/// A stream as the file of an archive. It must outlive the archive. What libzip writes, a few
+/// kilobytes at a time, reaches the stream in blocks of a megabyte, and so may fail at a call whose
+/// answer libzip does not look at: FailureOr tells.
 class ZipStreamSource {
  public:
   explicit ZipStreamSource(IStream& stream) : stream_(&stream) {}
@@ -30,8 +32,12 @@ class ZipStreamSource {
 
  private:
   zip_int64_t Serve(void* data, zip_uint64_t size, zip_source_cmd_t command);
+  void Write(ByteView bytes);
+  void WriteHeld();
 
   ComPtr<IStream> stream_;
+  /// Written to the stream at its position before anything else reaches the stream.
+  Bytes held_;
   HRESULT failure_ = S_OK;
 };
 

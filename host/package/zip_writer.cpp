@@ -135,6 +135,8 @@ void ZipWriter::Finish() {
   if (zip_close(archive_.get()) != 0) Throw(target_.FailureOr(STG_E_WRITEFAULT));
   // A successful close has freed the archive.
   std::ignore = archive_.release();
+  // libzip does not look at the answer to every call, and a block may reach the file in one.
+  ThrowIfFailed(target_.FailureOr(S_OK));
   // An open refuses such a file, as a bomb, whatever part of it had kept the ratio down before.
   if (unpackedSize_ > MostUnpackedSize(targetStream_.Size())) Throw(kLimitExceeded);
 }

@@ -85,16 +85,16 @@ bool KPlainCellWriter::Write(const StoredCell& cell) {
   return shared;
 }
 
-KCellWriter::KCellWriter(const SheetTarget& target, KXlsbRecordWriter& out)
-    : env_(target.env),
-      out_(out),
-      cells_(target.sheet.Get<ICells>()),
-      strings_(env_.Book().Get<IStrings>()),
-      encoder_(env_) {}
+bool WritesTokensOf(const StoredCell& cell) {
+  return cell.formula && (!cell.group || cell.IsAnchor());
+}
 
-bool KCellWriter::Write(const StoredCell& cell) {
+KCellWriter::KCellWriter(const SheetTarget& target, KXlsbRecordWriter& out)
+    : env_(target.env), out_(out), strings_(env_.Book().Get<IStrings>()), encoder_(env_) {}
+
+bool KCellWriter::Write(const StoredCell& cell, TokenVector& formula) {
   if (!cell.formula) return WriteValueCell(cell);
-  WriteFormulaCell(cell);
+  WriteFormulaCell(cell, formula);
   return false;
 }
 
@@ -145,7 +145,7 @@ void KCellWriter::BeginTextCell(const Cell& cell, const TextValue& text) {
   xlsb::BeginTextCell(out_, strings_, cell, text, xf);
 }
 
-void KCellWriter::WriteFormulaCell(const StoredCell& cell) {
+void KCellWriter::WriteFormulaCell(const StoredCell& cell, TokenVector& formula) {
   if (cell.IsAnchor() && cell.group->dynamic) {
     env_.NoteDynamicArray();
     out_.BeginRecord(BrtCellMeta).U32(kDynamicArrayMetadataIndex).EndRecord();
@@ -154,13 +154,13 @@ void KCellWriter::WriteFormulaCell(const StoredCell& cell) {
   out_.U16(KeepUnowned(cell.formulaFlagsAsRead, cell_record::kAlwaysCalculate.Mask(),
                        cell_record::kAlwaysCalculate.If(cell.alwaysCalculate)))
       .WriteFormula(cell.group ? encoder_.EncodePtgExp(cell.group->anchor)
-                               : encoder_.Encode(FormulaOf(cell), XlsbFormulaKind::Cell))
+                               : encoder_.Encode(formula, XlsbFormulaKind::Cell))
       .EndRecord();
   if (!cell.IsAnchor()) return;
   if (cell.group->kind == FormulaGroup::Kind::Array) {
-    WriteArrayFormula(cell);
+    WriteArrayFormula(cell, formula);
   } else {
-    WriteSharedFormula(cell);
+    WriteSharedFormula(cell, formula);
   }
 }
 
@@ -179,28 +179,21 @@ void KCellWriter::BeginFormulaResult(const StoredCell& cell) {
   }
 }
 
-void KCellWriter::WriteArrayFormula(const StoredCell& anchor) {
+void KCellWriter::WriteArrayFormula(const StoredCell& anchor, TokenVector& formula) {
   out_.BeginRecord(BrtArrFmla)
       .Rfx(anchor.group->range)
       .U8(KeepUnowned(anchor.group->flagsAsRead, ArrayOwnedFlags(anchor),
                       cell_record::kArrayAlwaysCalculate.If(anchor.alwaysCalculate)))
-      .WriteFormula(encoder_.Encode(FormulaOf(anchor), XlsbFormulaKind::Array))
+      .WriteFormula(encoder_.Encode(formula, XlsbFormulaKind::Array))
       .EndRecord();
 }
 
-void KCellWriter::WriteSharedFormula(const StoredCell& anchor) {
-  auto& offsets = FormulaOf(anchor);
-  RebaseSharedFormula(offsets, anchor.address);
+void KCellWriter::WriteSharedFormula(const StoredCell& anchor, TokenVector& formula) {
+  RebaseSharedFormula(formula, anchor.address);
   out_.BeginRecord(BrtShrFmla)
       .Rfx(anchor.group->range)
-      .WriteFormula(encoder_.Encode(offsets, XlsbFormulaKind::Shared))
+      .WriteFormula(encoder_.Encode(formula, XlsbFormulaKind::Shared))
       .EndRecord();
-}
-
-/// Valid until the next call.
-TokenVector& KCellWriter::FormulaOf(const StoredCell& cell) {
-  cells_.ReadFormula(*cell.formula, tokens_);
-  return tokens_;
 }
 
 }  // namespace xlsb

@@ -32,6 +32,10 @@ class KPlainCellWriter {
   const IStrings& strings_;
 };
 
+/// Whether writing the cell takes the tokens of its formula: a formula of the cell's own, or the
+/// one that a group's anchor holds for its members. These can be read on any thread.
+bool WritesTokensOf(const StoredCell& cell);
+
 /// Writes the records of cells, and enters their formats, values and formulas in the tables of
 /// the save, so cells are written in order. A shared string's index is left to the caller, as of
 /// a plain cell.
@@ -40,8 +44,9 @@ class KCellWriter {
   KCellWriter(const SheetTarget& target, KXlsbRecordWriter& out);
 
   /// Whether the cell is of a shared string, whose index is to take the place of the last four
-  /// bytes written, as of a plain cell.
-  bool Write(const StoredCell& cell);
+  /// bytes written, as of a plain cell. `formula` holds the tokens of the cell's formula where
+  /// WritesTokensOf, which the writer may change.
+  bool Write(const StoredCell& cell, TokenVector& formula);
 
  private:
   KXlsbRecordWriter& BeginCell(RecordType type, const Cell& cell);
@@ -51,18 +56,15 @@ class KCellWriter {
   bool WriteValueCell(const StoredCell& cell);
   void BeginTextCell(const Cell& cell, const TextValue& text);
 
-  void WriteFormulaCell(const StoredCell& cell);
+  void WriteFormulaCell(const StoredCell& cell, TokenVector& formula);
   void BeginFormulaResult(const StoredCell& cell);
-  void WriteArrayFormula(const StoredCell& anchor);
-  void WriteSharedFormula(const StoredCell& anchor);
-  TokenVector& FormulaOf(const StoredCell& cell);
+  void WriteArrayFormula(const StoredCell& anchor, TokenVector& formula);
+  void WriteSharedFormula(const StoredCell& anchor, TokenVector& formula);
 
   KXlsbWriterEnv& env_;
   KXlsbRecordWriter& out_;
-  const ICells& cells_;
   const IStrings& strings_;
   KXlsbFormulaEncoder encoder_;
-  TokenVector tokens_;
 };
 
 }  // namespace xlsb

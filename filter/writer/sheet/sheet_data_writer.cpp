@@ -121,8 +121,13 @@ struct KSheetDataWriter::Band {
   /// Cells whose records enter something in the tables of the save, and so are written in order
   /// on the thread of the tables.
   std::vector<StoredCell> held;
+  /// By the place of the held cell, the tokens of its formula where the cell writes them; read
+  /// ahead, so that the thread of the tables only writes.
+  std::vector<TokenVector> heldFormulas;
   Bytes heldRecords;
   std::vector<HeldRecords> heldWritten;
+  /// All the band's records in order, with the shared strings numbered.
+  Bytes joined;
   u32 rowsWithCells = 0;
 
   /// For the next rows, with the memory of these.
@@ -132,6 +137,7 @@ struct KSheetDataWriter::Band {
     held.clear();
     heldRecords.clear();
     heldWritten.clear();
+    joined.clear();
     rowsWithCells = 0;
   }
 
@@ -225,8 +231,9 @@ void KSheetDataWriter::WriteColInfo(const LineRun& columns) {
 }
 
 // Bands of rows are written on job threads; the cells that enter something in the tables of the
-// save, which number their entries in order, on one thread of tables, band after band; and this
-// thread joins them in order, and numbers the shared strings.
+// save, which number their entries in order, on one thread of tables, band after band; one thread
+// of strings joins each band's records in order and numbers the shared strings as it goes; and
+// this thread hands the joined bands on in order.
 void KSheetDataWriter::WriteSheetData() {
   out_.WriteEmptyRecord(BrtBeginSheetData);
   const auto runs = layout_.RowRuns();
@@ -240,6 +247,7 @@ void KSheetDataWriter::WriteSheetData() {
   // Declared after what their jobs refer to, so that they wait for them first.
   KJobThreads jobs;
   KJobThreads tables;
+  KJobThreads strings;
   i32 next = 0;
   i32 rowsPerBand = kFirstBandRows;
   u64 joinedBytes = 0;
@@ -253,9 +261,15 @@ void KSheetDataWriter::WriteSheetData() {
       auto written =
           jobs.Run([this, &band, &runs, &threadBands] { WriteBand(band, runs, threadBands); })
               .share();
-      running.push_back(tables.Run([this, &band, written] {
-        written.get();
-        WriteHeldCells(band);
+      auto held = tables
+                      .Run([this, &band, written] {
+                        written.get();
+                        WriteHeldCells(band);
+                      })
+                      .share();
+      running.push_back(strings.Run([this, &band, held] {
+        held.get();
+        NumberStrings(band);
       }));
       next = band.end;
     }
@@ -274,6 +288,7 @@ void KSheetDataWriter::WriteSheetData() {
     if (joinedBytes >= kBytesBeforeJobThreads) {
       jobs.Start(kJobThreadCount);
       tables.Start(1);
+      strings.Start(1);
     }
   }
   out_.WriteEmptyRecord(BrtEndSheetData);
@@ -298,6 +313,7 @@ void KSheetDataWriter::WriteBand(Band& band, std::span<const LineRun> runs,
   }
   WriteUnsetRowsBefore(kRowCount, own, rows);
   band.CopyRows(own);
+  ReadHeldFormulas(band);
 }
 
 void KSheetDataWriter::WriteUnsetRowsBefore(i32 end, Band& band, RowsWithCells& rows) const {
@@ -321,9 +337,19 @@ void KSheetDataWriter::WriteRow(const LineInfo& row, Band& band, RowsWithCells& 
   rows.Advance();
 }
 
+// The vectors stay from band to band, with their memory.
+void KSheetDataWriter::ReadHeldFormulas(Band& band) const {
+  auto& formulas = band.heldFormulas;
+  if (formulas.size() < band.held.size()) formulas.resize(band.held.size());
+  for (size_t at = 0; at < band.held.size(); ++at) {
+    const auto& cell = band.held[at];
+    if (WritesTokensOf(cell)) cells_.ReadFormula(*cell.formula, formulas[at]);
+  }
+}
+
 void KSheetDataWriter::WriteHeldCells(Band& band) {
-  for (const auto& cell : band.held) {
-    const bool shared = cellWriter_.Write(cell);
+  for (size_t at = 0; at < band.held.size(); ++at) {
+    const bool shared = cellWriter_.Write(band.held[at], band.heldFormulas[at]);
     band.heldWritten.push_back({heldOut_.Records().size(), shared});
   }
   const auto records = heldOut_.Records();
@@ -331,15 +357,15 @@ void KSheetDataWriter::WriteHeldCells(Band& band) {
   heldOut_.ClearRecords();
 }
 
-void KSheetDataWriter::JoinBand(Band& band) {
-  target_.env.ThrowIfCancelled();
-  if (auto* breakIo = target_.env.BreakIO()) {
-    for (u32 row = 0; row < band.rowsWithCells; ++row) breakIo->Advance();
-  }
+void KSheetDataWriter::NumberStrings(Band& band) {
   auto& sharedStrings = target_.env.SharedStrings();
   const auto records = band.records.Records();
   const auto& marks = band.marks;
-  size_t joined = 0;
+  auto& joined = band.joined;
+  const auto join = [&joined](ByteView more) {
+    joined.insert(joined.end(), more.begin(), more.end());
+  };
+  size_t taken = 0;
   for (size_t at = 0; at < marks.size(); ++at) {
     // The places of the strings come in no order, so they are fetched ahead.
     if (at + kMarksAhead < marks.size() && !marks[at + kMarksAhead].held) {
@@ -350,18 +376,25 @@ void KSheetDataWriter::JoinBand(Band& band) {
       SetSharedIndex(records, mark.offset, sharedStrings.GetIndex(mark.value));
       continue;
     }
-    out_.WriteRecords(records.subspan(joined, mark.offset - joined));
-    joined = mark.offset;
+    join(records.subspan(taken, mark.offset - taken));
+    taken = mark.offset;
     const auto first = mark.value == 0 ? 0 : band.heldWritten[mark.value - 1].end;
     const auto& held = band.heldWritten[mark.value];
-    const auto heldRecords = std::span(band.heldRecords).subspan(first, held.end - first);
+    join(std::span(band.heldRecords).subspan(first, held.end - first));
     if (held.shared) {
       const auto string = std::get<TextValue>(band.held[mark.value].value).string;
-      SetSharedIndex(heldRecords, heldRecords.size() - sizeof(u32), sharedStrings.GetIndex(string));
+      SetSharedIndex(joined, joined.size() - sizeof(u32), sharedStrings.GetIndex(string));
     }
-    out_.WriteRecords(heldRecords);
   }
-  out_.WriteRecords(records.subspan(joined));
+  join(records.subspan(taken));
+}
+
+void KSheetDataWriter::JoinBand(Band& band) {
+  target_.env.ThrowIfCancelled();
+  if (auto* breakIo = target_.env.BreakIO()) {
+    for (u32 row = 0; row < band.rowsWithCells; ++row) breakIo->Advance();
+  }
+  out_.WriteRecords(band.joined);
 }
 
 void KSheetDataWriter::WriteRowHeader(KXlsbRecordWriter& out, i32 index, const LineInfo& row,

@@ -34,9 +34,12 @@ class KSheetDataWriter {
   void WriteRow(const LineInfo& row, Band& band, RowsWithCells& rows) const;
   static void WriteRowHeader(KXlsbRecordWriter& out, i32 index, const LineInfo& row,
                              std::span<const StoredCell> cells);
+  void ReadHeldFormulas(Band& band) const;
 
   /// On the thread of the tables.
   void WriteHeldCells(Band& band);
+  /// On the thread of the strings.
+  void NumberStrings(Band& band);
   void JoinBand(Band& band);
 
   const SheetTarget& target_;

@@ -28,8 +28,8 @@ class SheetDataWriter : public testing::Test {
 
 /// A sheet of so many rows that they are written in bands on several threads, with a run of set
 /// rows across the bands, rows without cells inside and outside it, shared strings used in no
-/// order, and formulas and quote-prefixed shared strings, which enter the tables of the save, among
-/// the other cells.
+/// order, and formulas of each row's own, a shared formula over many rows and quote-prefixed shared
+/// strings, which enter the tables of the save, among the other cells.
 class LargeSheetData : public SheetDataWriter {
  protected:
   static constexpr i32 kRows = 30'000;
@@ -40,6 +40,19 @@ class LargeSheetData : public SheetDataWriter {
   static bool HasCells(i32 row) { return row % 7 != 3; }
   static bool HasFormula(i32 row) { return row % 5 == 0; }
   static bool HasQuoted(i32 row) { return row % 11 == 4; }
+  static bool InGroup(i32 row) { return row >= kGroupFirst && row <= kGroupLast && HasCells(row); }
+  static constexpr i32 kGroupFirst = 24'000;
+  static constexpr i32 kGroupLast = 25'999;
+  static constexpr CellAddress kAnchor{kGroupFirst, 4};
+  /// The tokens of a formula of the one whole number.
+  static std::string IntegerHex(i32 value) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex = "1e ";
+    for (const u32 byte : {value & 0xFF, (value >> 8) & 0xFF}) {
+      hex += {kDigits[byte >> 4], kDigits[byte & 0xF]};
+    }
+    return hex;
+  }
   static u32 TextOf(i32 row) { return static_cast<u32>(row) * 7919 % kTexts; }
   static u32 QuotedTextOf(i32 row) { return (static_cast<u32>(row) * 31 + 5) % kTexts; }
   static WStr Text(u32 text) { return u"text " + FromUtf8(std::to_string(text)); }
@@ -52,7 +65,16 @@ class LargeSheetData : public SheetDataWriter {
       if (!HasCells(row)) continue;
       cells_.SetCell({{row, 0}, TextValue{ids_[TextOf(row)]}});
       cells_.SetCell({{row, 1}, static_cast<double>(row)});
-      if (HasFormula(row)) cells_.SetFormulaCell({{row, 2}, 2.0}, TokenVector{IntegerToken{2}});
+      if (HasFormula(row)) {
+        cells_.SetFormulaCell({{row, 2}, 2.0}, TokenVector{IntegerToken{static_cast<u16>(row)}});
+      }
+      if (row == kAnchor.row) {
+        cells_.SetGroupAnchor(
+            {kAnchor, 3.0}, TokenVector{IntegerToken{7}},
+            {FormulaGroup::Kind::Shared, kAnchor, {kGroupFirst, kGroupLast, 4, 4}});
+      } else if (InGroup(row)) {
+        cells_.SetGroupMember({{row, 4}, 3.0}, kAnchor);
+      }
       if (HasQuoted(row)) {
         cells_.SetCell(
             {{row, 3}, TextValue{.string = ids_[QuotedTextOf(row)], .quotePrefix = true}});
@@ -86,7 +108,10 @@ TEST_F(LargeSheetData, ComesOutInOrderWithItsStringsNumberedByFirstUse) {
       expected.push_back(header.U32(0));
       continue;
     }
-    expected.push_back(header.U32(1).U32(0).U32(HasQuoted(row) ? 3 : HasFormula(row) ? 2 : 1));
+    expected.push_back(header.U32(1).U32(0).U32(InGroup(row)      ? 4
+                                                : HasQuoted(row)  ? 3
+                                                : HasFormula(row) ? 2
+                                                                  : 1));
     const auto itemOf = [&](u32 text) {
       ++uses;
       const auto [item, added] = itemOfText.try_emplace(text, items.size());
@@ -97,9 +122,14 @@ TEST_F(LargeSheetData, ComesOutInOrderWithItsStringsNumberedByFirstUse) {
     // Whole numbers this small are exact in the short form of a double.
     const auto number = std::bit_cast<u64>(static_cast<double>(row)) >> 32;
     expected.push_back(CellRecord(BrtCellRk, 1).U32(static_cast<u32>(number)));
-    if (HasFormula(row)) expected.push_back(FormulaCell(2, 2, "1e 0200"));
+    if (HasFormula(row)) expected.push_back(FormulaCell(2, 2, IntegerHex(row)));
     if (HasQuoted(row)) {
       expected.push_back(CellRecord(BrtCellIsst, 3, quotedXf).U32(itemOf(QuotedTextOf(row))));
+    }
+    if (InGroup(row)) expected.push_back(MemberCell(4, 3, kAnchor.row, kAnchor.column));
+    if (row == kAnchor.row) {
+      expected.push_back(
+          Record{BrtShrFmla}.Rfx(kGroupFirst, kGroupLast, 4, 4).Formula(IntegerHex(7)));
     }
   }
   expected.push_back({BrtEndSheetData});
