@@ -232,6 +232,43 @@ TEST(SheetMemory, ACustomViewTakesNoRoomForPrintSettingsOrAFilterItLacks) {
   EXPECT_LT(peak / kViews, 1'600u);
 }
 
+// A view whose book's view includes print settings held some 1 KB of them, though its flags gave
+// all that it had: a few options, where its part had no print records for it.
+TEST(SheetMemory, CustomViewsShareThePrintSettingsThatTheirFlagsAloneGive) {
+  constexpr u32 kViews = 2'000;
+  constexpr u32 kIncludesPrintSettings = 0x0800;
+  constexpr u32 kCentredWithGridlines = 0x2C0;
+  Records views = {{BrtBeginUserShViews}};
+  Records listed;
+  for (u32 i = 0; i < kViews; ++i) {
+    listed.push_back(Record{BrtUserBookView}
+                         .Zeros(16)
+                         .U32(1)
+                         .U32(600)
+                         .U32(i + 1)
+                         .Zeros(12)
+                         .U16(0)
+                         .U32(kIncludesPrintSettings)
+                         .Text(u"V" + IntToText(i)));
+    const u32 flags = i % 2 ? kCentredWithGridlines : 0;
+    views.push_back(
+        Record{BrtBeginUserShView}.U32(i + 1).Zeros(12).U32(1).U32(75).U32(64).U32(flags).Rfx(
+            0, 0, 0, 0));
+    views.push_back({BrtEndUserShView});
+  }
+  views.push_back({BrtEndUserShViews});
+  const auto package = MakePackage({.sheets = {{.after = views}}, .afterSheets = listed});
+  const auto held = LiveBytes();
+  std::unique_ptr<host::Book> book;
+  const auto peak = PeakOf([&] { book = Open(package); });
+  const auto all = book->Sheet(0).Get<ICustomSheetViews>().All();
+  ASSERT_EQ(all.size(), size_t{kViews});
+  ASSERT_TRUE(all[0].print && all[1].print);
+  EXPECT_TRUE(!all[0].print->options.gridlines && all[1].print->options.gridlines);
+  EXPECT_LT((LiveBytes() - held) / kViews, 800u);
+  EXPECT_LT(peak / kViews, 1'600u);
+}
+
 // A save copied a selection to find its active range, and wrote its ranges into a buffer that
 // doubled, zeroed, as it grew, and kept that room for the rest of the part.
 TEST(SheetMemory, ASelectionOfManyRangesIsSavedWithoutCopies) {
