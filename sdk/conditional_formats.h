@@ -124,7 +124,7 @@ struct TextCondition {
   TextTest test = TextTest::Contains;
   TokenVector formula;
 
-  /// A plain text is one token.
+  /// A plain text is one token; none where a file's rule gave neither a text nor a formula.
   TokenVector operand;
 };
 

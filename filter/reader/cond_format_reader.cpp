@@ -86,7 +86,7 @@ void KCondFormatReader::OnBrtBeginCFRule(FieldCursor fields) {
   source_.context.ThrowIfCancelled();
   if (!inBlock_ || fields.Left() < cond_layout::kRuleSize) return;
   auto record = DecodeCfRuleFields(fields);
-  record.text = fields.ReadXLWideString();
+  record.text = fields.ReadXLNullableWideString();
   for (size_t i = 0; i < record.formulas.size(); ++i) {
     if (record.formulaSizes[i] == 0 || fields.AtEnd()) continue;
     auto& formula = decoder_.DecodeParsedFormula(fields, source_.sheet.Index(),
@@ -113,7 +113,7 @@ void KCondFormatReader::OnBrtBeginCFRule14(FieldCursor fields) {
   }
   const bool idCounts = fields.U32() != 0;
   record.id = idCounts ? id : NewGuid();
-  record.text = fields.ReadXLWideString();
+  record.text = fields.ReadXLNullableWideString();
   ReadRuleFormulas(header->formulas, record);
   BeginCfRule(record, source_.context.Styles().FindExtendedDxf(record.format));
 }

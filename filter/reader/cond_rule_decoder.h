@@ -22,7 +22,8 @@ struct CfRuleRecord {
 
   /// A formula that is absent or could not be decoded is empty. No kind of rule uses the third.
   std::array<TokenVector, 3> formulas{};
-  WStr text;
+  /// None where the record has none, which is not the empty text.
+  std::optional<WStr> text;
 
   /// Only in the extended record.
   std::optional<GUID> id;

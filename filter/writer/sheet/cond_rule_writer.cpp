@@ -64,6 +64,11 @@ i32 StoredPriority(u32 priority) {
   return static_cast<i32>(std::min(priority, kLowestPriority));
 }
 
+/// An empty text is a text all the same: a rule without one has none.
+void WriteText(KXlsbRecordWriter& out, const CfRuleFields& fields) {
+  fields.text ? out.WriteXLWideString(*fields.text) : out.WriteXLNullableWideString({});
+}
+
 KXlsbRecordWriter& WriteBarBasics(KXlsbRecordWriter& out, const KCondFmtDataBar& bar) {
   return out.U8(bar.minimumLength).U8(bar.maximumLength).U8(!bar.hideValue);
 }
@@ -97,7 +102,7 @@ void KCondRuleWriter::WriteRuleRecord(const KCondFmtRule& rule) const {
   const auto formulas = Encode({fields.formula1, fields.formula2}, rule.thirdFormula);
   auto& out = target_.out.BeginRecord(BrtBeginCFRule);
   WriteCommonFields(rule, fields, formulas);
-  out.WriteXLNullableWideString(fields.text);
+  WriteText(out, fields);
   for (const auto& formula : formulas) out.WriteFormula(formula);
   out.EndRecord();
 }
@@ -111,7 +116,7 @@ void KCondRuleWriter::WriteRuleRecord14(const KCondFmtRule& rule, const GUID& id
   WriteFrtHeader(out, {}, formulas);
   WriteCommonFields(rule, fields, formulas);
   out.U32(rule.extendedReservedAsRead).Guid(id).U32(kIdCounts);
-  if (fields.ruleTemplate == RuleTemplate::Text) out.WriteXLNullableWideString(fields.text);
+  if (fields.ruleTemplate == RuleTemplate::Text) WriteText(out, fields);
   out.EndRecord();
 }
 

@@ -22,7 +22,8 @@ struct Rule {
   u32 parameter = 0;
   u32 flags = 0;
   std::vector<std::string_view> formulas{};
-  WStrView text{};
+  /// None where the record has no text.
+  std::optional<WStrView> text{};
   u32 priority = 1;
   u32 format = kNone;
   std::string_view id = kId;
@@ -55,7 +56,7 @@ Record WithHeader(u16 type, const std::vector<std::string_view>& formulas) {
 Records Standard(const Rule& rule, const Records& content = {}) {
   Record record{BrtBeginCFRule};
   AddFields(record, rule);
-  rule.text.empty() ? record.NoText() : record.Text(rule.text);
+  rule.text ? record.Text(*rule.text) : record.NoText();
   for (const auto formula : rule.formulas) record.Formula(formula);
   return Records{record} + content + Records{{BrtEndCFRule}};
 }
@@ -77,7 +78,7 @@ Records Future(const Records& records) {
 Records ExtendedRule(const Rule& rule, const Records& content = {}) {
   auto record = WithHeader(BrtBeginCFRule14, rule.formulas);
   AddFields(record, rule).U32(rule.extendedReserved).Raw(rule.id).U32(1);
-  if (rule.ruleTemplate == 8) record.NoText();
+  if (rule.ruleTemplate == 8) rule.text ? record.Text(*rule.text) : record.NoText();
   return Records{record} + content + Records{{BrtEndCFRule14}};
 }
 
@@ -150,6 +151,9 @@ TEST(ConditionalFormats, StandardRulesComeBackAsTheyWere) {
                 .formulas = {kFormulaOne, kCellAbove},
                 .formulaSizes = {13, 9}}),
       Standard({2, 8, 3, 0, {kCellAbove}, u"end"}),
+      // Contains the empty text, which every cell does, and a text rule without its text.
+      Standard({2, 8, 0, 0, {kCellAbove}, u""}),
+      Standard({2, 8, 0, 0, {kCellAbove}}),
       Standard({2, 11, 0, 0, {kCellAbove}}),
       Standard({2, 16, 6, 0, {kCellAbove}}),
       Standard({2, 25, 2, 0x04}),
@@ -209,6 +213,7 @@ TEST(ConditionalFormats, ExtendedRulesComeBackAsTheyWere) {
   const Records cases[] = {
       Extended({1, 0, 1, 0, {kFormulaOne, kOtherSheet}}),
       Extended({2, 8, 1, 0, {kFormulaOne, kCellAbove}}),
+      Extended({2, 8, 0, 0, {kOtherSheet}, u""}),
       Extended({.formulas = {kDeleted}}),
       Extended({.formulas = {kDeleted}, .reserved = {0x80, 0x01}, .extendedReserved = 0x8001}),
       Extended({1, 0, 1, 0, {kFormulaOne, kCellAbove, kOtherSheet}}),
