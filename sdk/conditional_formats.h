@@ -233,6 +233,10 @@ struct KCondFmtRule {
   /// A third formula, which no kind of rule reads; saved after the other two as read.
   TokenVector thirdFormula{};
 
+  /// Of a rule of a file's future records: the words in front of its formulas, where they are not
+  /// those that writers usually give. Saved as read.
+  RareOptional<std::array<u32, 3>> formulaFlagsAsRead{};
+
   /// The words that a file's writer may fill where a rule holds nothing of its own: the two of
   /// either record and the one of the extended record only. Saved as read.
   std::array<u32, 2> reservedAsRead{};

@@ -27,6 +27,8 @@ struct CfRuleRecord {
 
   /// Only in the extended record.
   std::optional<GUID> id;
+  /// Of the extended record, in front of each formula.
+  std::array<u32, 3> formulaFlags{};
 };
 
 /// Reads the cond_layout::kRuleSize bytes of fixed fields.

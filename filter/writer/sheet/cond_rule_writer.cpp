@@ -113,7 +113,9 @@ void KCondRuleWriter::WriteRuleRecord14(const KCondFmtRule& rule, const GUID& id
   if (form_ == RuleForm::Extension) fields.ruleTemplate = RuleTemplate::None;
   const auto formulas = Encode({fields.formula1, fields.formula2}, rule.thirdFormula);
   auto& out = target_.out.BeginRecord(BrtBeginCFRule14);
-  WriteFrtHeader(out, {}, formulas);
+  const auto& flagsAsRead = rule.formulaFlagsAsRead;
+  WriteFrtHeader(out, {}, formulas, std::nullopt,
+                 flagsAsRead ? std::span<const u32>(*flagsAsRead) : std::span<const u32>());
   WriteCommonFields(rule, fields, formulas);
   out.U32(rule.extendedReservedAsRead).Guid(id).U32(kIdCounts);
   if (fields.ruleTemplate == RuleTemplate::Text) WriteText(out, fields);

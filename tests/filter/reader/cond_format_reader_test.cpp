@@ -31,6 +31,8 @@ struct Rule {
   std::vector<u32> formulaSizes{};
   std::array<u32, 2> reserved{};
   u32 extendedReserved = 0;
+  /// In front of each formula of the extended record.
+  u32 formulaFlags = 2;
 };
 
 Record& AddFields(Record& record, const Rule& rule) {
@@ -46,10 +48,12 @@ Record& AddFields(Record& record, const Rule& rule) {
   return record;
 }
 
-Record WithHeader(u16 type, const std::vector<std::string_view>& formulas) {
+Record WithHeader(u16 type, const std::vector<std::string_view>& formulas, u32 formulaFlags = 2) {
   auto record = Record{type}.U32(formulas.empty() ? 0 : 4);
   if (!formulas.empty()) record.U32(formulas.size());
-  for (const auto formula : formulas) record.U32(2).U32(Hex(formula).size()).U32(0).Raw(formula);
+  for (const auto formula : formulas) {
+    record.U32(formulaFlags).U32(Hex(formula).size()).U32(0).Raw(formula);
+  }
   return record;
 }
 
@@ -76,7 +80,7 @@ Records Future(const Records& records) {
 }
 
 Records ExtendedRule(const Rule& rule, const Records& content = {}) {
-  auto record = WithHeader(BrtBeginCFRule14, rule.formulas);
+  auto record = WithHeader(BrtBeginCFRule14, rule.formulas, rule.formulaFlags);
   AddFields(record, rule).U32(rule.extendedReserved).Raw(rule.id).U32(1);
   if (rule.ruleTemplate == 8) rule.text ? record.Text(*rule.text) : record.NoText();
   return Records{record} + content + Records{{BrtEndCFRule14}};
@@ -217,6 +221,10 @@ TEST(ConditionalFormats, ExtendedRulesComeBackAsTheyWere) {
       Extended({.formulas = {kDeleted}}),
       Extended({.formulas = {kDeleted}, .reserved = {0x80, 0x01}, .extendedReserved = 0x8001}),
       Extended({1, 0, 1, 0, {kFormulaOne, kCellAbove, kOtherSheet}}),
+      // Words in front of the formulas that are not the usual ones.
+      Extended(
+          {.type = 1, .parameter = 1, .formulas = {kFormulaOne, kOtherSheet}, .formulaFlags = 0}),
+      Extended({.formulas = {kOtherSheet}, .formulaFlags = 0x8003}),
       Extended({6, 4}, {Record{BrtBeginIconSet14}.U32(0).U32(17).U16(4),
                         threshold,
                         threshold,
