@@ -8,6 +8,7 @@
 #include "sdk/error_code.h"
 #include "sdk/function_id.h"
 #include "sdk/range.h"
+#include "sdk/rare_optional.h"
 
 /// The book that holds the formula. Other numbers are those of IExternalBooks.
 inline constexpr i32 kThisBook = 0;
@@ -47,7 +48,8 @@ struct StringToken {
   /// Of the list of a validation, which reads with the host's list separator: the text as the file
   /// had it, with NULs between the entries. A save keeps it while it reads as `text`; none in one
   /// made in the host.
-  std::optional<WStr> textAsRead{};
+  /// Held apart, so that the texts of formulas, which almost never have it, cost no more room.
+  RareOptional<WStr> textAsRead{};
   bool operator==(const StringToken&) const = default;
 };
 

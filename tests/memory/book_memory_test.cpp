@@ -204,6 +204,42 @@ TEST(SheetMemory, ARuleTakesNoRoomForTheKindsThatDrawByThemselves) {
   EXPECT_LT(peak / kBlocks, 900u);
 }
 
+// A sheet's part may hold little but rules whose formulas are long, as texts that a rule looks
+// for: each token took 80 bytes, the room of the largest kind, a text with its spelling as read,
+// for some 3 to 6 bytes in the part.
+TEST(SheetMemory, ATokenOfARuleTakesNoRoomForATextsSpellingAsRead) {
+  constexpr int kBlocks = 2'000;
+  constexpr int kTexts = 20;
+  // ="a"&"a"&...: a text, then a text and a joining for each more.
+  std::string tokens = "17 0100 6100";
+  for (int i = 1; i < kTexts; ++i) tokens += " 17 0100 6100 08";
+  constexpr size_t kTokens = 2 * kTexts - 1;
+  Records records;
+  for (int i = 0; i < kBlocks; ++i) {
+    records.push_back(Record{BrtBeginConditionalFormatting}.U32(1).U32(0).U32(1).Rfx(i, i, 0, 0));
+    records.push_back(Record{BrtBeginCFRule}
+                          .U32(2)
+                          .U32(1)
+                          .U32(0xFFFFFFFF)
+                          .U32(1)
+                          .Zeros(12)
+                          .U16(2)
+                          .U32(Hex(tokens).size())
+                          .Zeros(8)
+                          .NoText()
+                          .Formula(tokens));
+    records.push_back(Record{BrtEndCFRule});
+    records.push_back(Record{BrtEndConditionalFormatting});
+  }
+  const auto package = MakePackage({.sheets = {{.after = records}}});
+  const auto held = LiveBytes();
+  const auto book = Open(package);
+  const auto formats = book->Sheet(0).Get<IConditionalFormats>().All();
+  ASSERT_EQ(formats.size(), size_t{kBlocks});
+  ASSERT_EQ(formats.back().rules[0].As<ExpressionCondition>()->formula.size(), kTokens);
+  EXPECT_LT((LiveBytes() - held) / (kBlocks * kTokens), 75u);
+}
+
 // A view of a sheet held room for print settings and a filter of its own, some 1.2 KB of its
 // 1.5 KB, where most views have neither.
 TEST(SheetMemory, ACustomViewTakesNoRoomForPrintSettingsOrAFilterItLacks) {
