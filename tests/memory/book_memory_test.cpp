@@ -205,9 +205,9 @@ TEST(SheetMemory, ARuleTakesNoRoomForTheKindsThatDrawByThemselves) {
 }
 
 // A sheet's part may hold little but rules whose formulas are long, as texts that a rule looks
-// for: each token took 80 bytes, the room of the largest kind, a text with its spelling as read,
-// for some 3 to 6 bytes in the part.
-TEST(SheetMemory, ATokenOfARuleTakesNoRoomForATextsSpellingAsRead) {
+// for: each token took 80 bytes, the room of the largest kinds, a text with its spelling as read
+// and a reference to a table of another book, for some 3 to 6 bytes in the part.
+TEST(SheetMemory, ATokenOfARuleTakesNoMoreRoomThanAReference) {
   constexpr int kBlocks = 2'000;
   constexpr int kTexts = 20;
   // ="a"&"a"&...: a text, then a text and a joining for each more.
@@ -237,7 +237,7 @@ TEST(SheetMemory, ATokenOfARuleTakesNoRoomForATextsSpellingAsRead) {
   const auto formats = book->Sheet(0).Get<IConditionalFormats>().All();
   ASSERT_EQ(formats.size(), size_t{kBlocks});
   ASSERT_EQ(formats.back().rules[0].As<ExpressionCondition>()->formula.size(), kTokens);
-  EXPECT_LT((LiveBytes() - held) / (kBlocks * kTokens), 75u);
+  EXPECT_LT((LiveBytes() - held) / (kBlocks * kTokens), 68u);
 }
 
 // A view of a sheet held room for print settings and a filter of its own, some 1.2 KB of its
