@@ -33,6 +33,10 @@ struct KCondFmtValue {
 
   /// A plain number is one token.
   TokenVector formula{};
+
+  /// Of a value of a file's future records: the word in front of its formula, where it is not the
+  /// one that writers usually give. Saved as read.
+  std::optional<u32> formulaFlagsAsRead{};
 };
 
 struct KCondFmtColorPoint {

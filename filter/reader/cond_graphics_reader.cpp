@@ -132,17 +132,22 @@ void KCondGraphicsReader::OnBrtCFVO14(FieldCursor fields) {
   auto header = ReadFrtHeader(fields);
   if (!header) return;
   TokenVector formula;
+  std::optional<u32> formulaFlags;
   if (!header->formulas.empty()) {
+    if (header->formulaFlags.front() != frt_header::kFormulaFlags) {
+      formulaFlags = header->formulaFlags.front();
+    }
     formula = decoder_
                   .DecodeFrtParsedFormula(header->formulas.front(), source_.sheet.Index(),
                                           FormulaSource::Validation)
                   .tokens;
     if (formula.empty()) formula = {ErrorToken{ErrorCode::Value}};
   }
-  ReadCfvo(place, fields, std::move(formula));
+  ReadCfvo(place, fields, std::move(formula), formulaFlags);
 }
 
-void KCondGraphicsReader::ReadCfvo(size_t place, FieldCursor fields, TokenVector formula) {
+void KCondGraphicsReader::ReadCfvo(size_t place, FieldCursor fields, TokenVector formula,
+                                   std::optional<u32> formulaFlags) {
   if (fields.Left() < kValueSize) return;
   const auto type = kValueTypes.Forward(fields.U32()).value_or(CondValueType::None);
   const auto number = fields.F64();
@@ -152,7 +157,7 @@ void KCondGraphicsReader::ReadCfvo(size_t place, FieldCursor fields, TokenVector
   if (formula.empty()) {
     formula = hasFormula ? ReadValueFormula(fields) : NumberAsFormula(type, number);
   }
-  AddCfvoToRule(place, {type, std::move(formula)}, greaterOrEqual);
+  AddCfvoToRule(place, {type, std::move(formula), formulaFlags}, greaterOrEqual);
 }
 
 TokenVector KCondGraphicsReader::ReadValueFormula(FieldCursor& fields) {

@@ -38,7 +38,8 @@ class KCondGraphicsReader {
 
   void OnBrtCFVO(FieldCursor fields);
   void OnBrtCFVO14(FieldCursor fields);
-  void ReadCfvo(size_t place, FieldCursor fields, TokenVector formula);
+  void ReadCfvo(size_t place, FieldCursor fields, TokenVector formula,
+                std::optional<u32> formulaFlags = std::nullopt);
   TokenVector ReadValueFormula(FieldCursor& fields);
   void AddCfvoToRule(size_t place, KCondFmtValue value, bool greaterOrEqual);
 

@@ -223,7 +223,11 @@ void KCondRuleWriter::WriteValue(const KCondFmtValue& value, std::optional<bool>
   const auto formulas = Encode({resolved.formula});
   const auto type = IsStandard() ? WithoutAutomaticEnds(value.type) : value.type;
   auto& out = target_.out.BeginRecord(IsStandard() ? BrtCFVO : BrtCFVO14);
-  if (!IsStandard()) WriteFrtHeader(out, {}, formulas);
+  if (!IsStandard()) {
+    const auto& flagsAsRead = value.formulaFlagsAsRead;
+    WriteFrtHeader(out, {}, formulas, std::nullopt,
+                   flagsAsRead ? std::span<const u32>(&*flagsAsRead, 1) : std::span<const u32>());
+  }
   out.U32(kValueTypes.Backward(type).value_or(0)).F64(resolved.number);
   out.U32(strict.has_value()).U32(!strict.value_or(true)).U32(TokensSize(formulas, 0));
   if (IsStandard() && !formulas.empty()) out.WriteFormula(formulas.front());

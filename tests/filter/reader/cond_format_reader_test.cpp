@@ -114,9 +114,9 @@ Record Cfvo(const Value& value) {
   return value.formula.empty() ? record : record.Formula(value.formula);
 }
 
-Record Cfvo14(const Value& value) {
+Record Cfvo14(const Value& value, u32 formulaFlags = 2) {
   return value.AddTo(value.formula.empty() ? WithHeader(BrtCFVO14, {})
-                                           : WithHeader(BrtCFVO14, {value.formula}));
+                                           : WithHeader(BrtCFVO14, {value.formula}, formulaFlags));
 }
 
 Record Gray(u32 level, u16 type = BrtColor) {
@@ -246,6 +246,13 @@ TEST(ConditionalFormats, ExtendedRulesComeBackAsTheyWere) {
       Extended({3, 2}, {Record{BrtBeginColorScale14}.U32(0),
                         Cfvo14({2}),
                         Cfvo14({1, 0, kOtherSheet}),
+                        Gray(1, BrtColor14),
+                        Gray(2, BrtColor14),
+                        {BrtEndColorScale14}}),
+      // A value's formula behind a word that is not the usual one.
+      Extended({3, 2}, {Record{BrtBeginColorScale14}.U32(0),
+                        Cfvo14({2}),
+                        Cfvo14({1, 0, kOtherSheet}, 0),
                         Gray(1, BrtColor14),
                         Gray(2, BrtColor14),
                         {BrtEndColorScale14}}),
