@@ -33,6 +33,10 @@ struct KCondFmtValue {
 
   /// A plain number is one token.
   TokenVector formula{};
+
+  /// Of a value of a file's future records: the word in front of its formula, where it is not the
+  /// one that writers usually give. Saved as read.
+  std::optional<u32> formulaFlagsAsRead{};
 };
 
 struct KCondFmtColorPoint {
@@ -124,7 +128,7 @@ struct TextCondition {
   TextTest test = TextTest::Contains;
   TokenVector formula;
 
-  /// A plain text is one token.
+  /// A plain text is one token; none where a file's rule gave neither a text nor a formula.
   TokenVector operand;
 };
 
@@ -232,6 +236,10 @@ struct KCondFmtRule {
 
   /// A third formula, which no kind of rule reads; saved after the other two as read.
   TokenVector thirdFormula{};
+
+  /// Of a rule of a file's future records: the words in front of its formulas, where they are not
+  /// those that writers usually give. Saved as read.
+  RareOptional<std::array<u32, 3>> formulaFlagsAsRead{};
 
   /// The words that a file's writer may fill where a rule holds nothing of its own: the two of
   /// either record and the one of the extended record only. Saved as read.

@@ -1,6 +1,8 @@
 // A sheet's share of the book's custom views (see sdk/custom_book_views.h).
 #pragma once
 
+#include <memory>
+
 #include "platform/guid.h"
 #include "sdk/auto_filter.h"
 #include "sdk/page_setup.h"
@@ -24,7 +26,9 @@ struct CustomSheetView {
   bool filterUnique = false;
 
   /// Held apart, so that a view that keeps neither costs little more than how it shows the sheet.
-  RareOptional<PrintSettings> print;
+  /// Views whose settings come from their flags alone may share them, so they are never changed in
+  /// place.
+  std::shared_ptr<const PrintSettings> print;
   /// The print records that the file's view lacks; a save writes none of them while they say no
   /// more than the view's own flags or the defaults.
   AbsentPrintRecords absentPrintRecords;

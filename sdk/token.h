@@ -8,6 +8,7 @@
 #include "sdk/error_code.h"
 #include "sdk/function_id.h"
 #include "sdk/range.h"
+#include "sdk/rare_optional.h"
 
 /// The book that holds the formula. Other numbers are those of IExternalBooks.
 inline constexpr i32 kThisBook = 0;
@@ -47,7 +48,8 @@ struct StringToken {
   /// Of the list of a validation, which reads with the host's list separator: the text as the file
   /// had it, with NULs between the entries. A save keeps it while it reads as `text`; none in one
   /// made in the host.
-  std::optional<WStr> textAsRead{};
+  /// Held apart, so that the texts of formulas, which almost never have it, cost no more room.
+  RareOptional<WStr> textAsRead{};
   bool operator==(const StringToken&) const = default;
 };
 
@@ -281,15 +283,16 @@ struct ExternalTableRefToken {
   i32 sheet = kNoSheet;
   TableRows rows = TableRows::Unnamed;
   OperandClass operandClass = OperandClass::None;
-  /// The table's, then those of up to two columns.
-  std::vector<WStr> names;
-  /// How many of those columns the reference spans, 0 for the whole table, where a file says so
-  /// of one whose names list others; none where the reference spans every column named.
+  /// How many of the columns named the reference spans, 0 for the whole table, where a file says
+  /// so of one whose names list others; none where the reference spans every column named.
   std::optional<u8> columnCount{};
-  /// The file's flags, of which a save changes only those that the members above stand for.
+  /// The file's flags, of which a save changes only those that the members stand for.
   std::optional<u16> flagsAsRead{};
   /// What the file kept in the column words, which mean nothing here, since the names say it.
   std::optional<std::array<u16, 2>> columnWordsAsRead{};
+  /// The table's, then those of up to two columns. Last, so that a token of any kind takes no
+  /// more room than a reference.
+  std::vector<WStr> names{};
   bool operator==(const ExternalTableRefToken&) const = default;
 };
 

@@ -187,7 +187,9 @@ void KTokenPass::ReadExternalTable(u16 xtiIndex, u16 flags, std::array<u16, 2> c
   if (!names) return Fail(DecodeFailure::Malformed);
   const auto xti = resolver_.ResolveXti(xtiIndex);
   if (!xti || xti->book == kThisBook) return Fail(DecodeFailure::LookupFailed);
-  ExternalTableRefToken token{xti->book, xti->sheets.first, rows, operandClass, std::move(*names)};
+  ExternalTableRefToken token{
+      .book = xti->book, .sheet = xti->sheets.first, .rows = rows, .operandClass = operandClass};
+  token.names = std::move(*names);
   // The flags say what the reference spans, even where the names list more columns or fewer.
   if (const auto columns = ptg_list::kColumns.In<u8>(flags); columns != token.names.size() - 1) {
     token.columnCount = columns;

@@ -86,7 +86,7 @@ void KCondFormatReader::OnBrtBeginCFRule(FieldCursor fields) {
   source_.context.ThrowIfCancelled();
   if (!inBlock_ || fields.Left() < cond_layout::kRuleSize) return;
   auto record = DecodeCfRuleFields(fields);
-  record.text = fields.ReadXLWideString();
+  record.text = fields.ReadXLNullableWideString();
   for (size_t i = 0; i < record.formulas.size(); ++i) {
     if (record.formulaSizes[i] == 0 || fields.AtEnd()) continue;
     auto& formula = decoder_.DecodeParsedFormula(fields, source_.sheet.Index(),
@@ -113,8 +113,11 @@ void KCondFormatReader::OnBrtBeginCFRule14(FieldCursor fields) {
   }
   const bool idCounts = fields.U32() != 0;
   record.id = idCounts ? id : NewGuid();
-  record.text = fields.ReadXLWideString();
+  record.text = fields.ReadXLNullableWideString();
   ReadRuleFormulas(header->formulas, record);
+  std::ranges::copy_n(header->formulaFlags.begin(),
+                      std::min(header->formulaFlags.size(), record.formulaFlags.size()),
+                      record.formulaFlags.begin());
   BeginCfRule(record, source_.context.Styles().FindExtendedDxf(record.format));
 }
 
@@ -141,6 +144,11 @@ void KCondFormatReader::BeginCfRule(CfRuleRecord& record, const Dxf* format) {
                    .extendedReservedAsRead = record.extendedReserved,
                    .flagsAsRead = record.flags});
   if (format) rules.back().format = SharedFormat(*format);
+  if (record.id && std::ranges::any_of(record.formulaFlags, [](u32 word) {
+        return word != frt_header::kFormulaFlags;
+      })) {
+    rules.back().formulaFlagsAsRead = record.formulaFlags;
+  }
   EnterRule({blocks_.size() - 1, rules.size() - 1}, true);
 }
 

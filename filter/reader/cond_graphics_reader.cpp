@@ -44,14 +44,14 @@ bool KCondGraphicsReader::Offer() {
   using Self = KCondGraphicsReader;
   static constexpr auto kHandlers = MakeHandlerMap<Self>({
       {BrtBeginIconSet, &Self::OnBrtBeginIconSet},
-      {BrtBeginIconSet14, &Self::OnBeginIconSet14},
-      {BrtCFIcon, &Self::OnCfIcon},
+      {BrtBeginIconSet14, &Self::OnBrtBeginIconSet14},
+      {BrtCFIcon, &Self::OnBrtCFIcon},
       {BrtBeginDatabar, &Self::OnBrtBeginDatabar},
-      {BrtBeginDatabar14, &Self::OnBeginDatabar14},
+      {BrtBeginDatabar14, &Self::OnBrtBeginDatabar14},
       {BrtCFVO, &Self::OnBrtCFVO},
-      {BrtCFVO14, &Self::OnCFVO14},
-      {BrtColor, &Self::OnCfColor},
-      {BrtColor14, &Self::OnCfColor14},
+      {BrtCFVO14, &Self::OnBrtCFVO14},
+      {BrtColor, &Self::OnBrtColor},
+      {BrtColor14, &Self::OnBrtColor14},
       {BrtBeginColorScale, &Self::ResetCfvoState},
       {BrtBeginColorScale14, &Self::ResetCfvoState},
       {BrtEndColorScale, &Self::ResetCfvoState},
@@ -72,7 +72,7 @@ void KCondGraphicsReader::ResetCfvoState(FieldCursor) {
 
 void KCondGraphicsReader::OnBrtBeginIconSet(FieldCursor fields) { ReadIconSet(fields, false); }
 
-void KCondGraphicsReader::OnBeginIconSet14(FieldCursor fields) {
+void KCondGraphicsReader::OnBrtBeginIconSet14(FieldCursor fields) {
   if (ReadFrtHeader(fields)) ReadIconSet(fields, true);
 }
 
@@ -90,7 +90,7 @@ void KCondGraphicsReader::ReadIconSet(FieldCursor fields, bool extended) {
   icons->flagsAsRead = flags;
 }
 
-void KCondGraphicsReader::OnCfIcon(FieldCursor fields) {
+void KCondGraphicsReader::OnBrtCFIcon(FieldCursor fields) {
   const auto place = colorOrIconCount_++;
   auto* icons = RuleAs<KCondFmtIconSet>();
   if (!icons || !icons->customIcons || place >= icons->thresholds.size()) return;
@@ -106,7 +106,7 @@ void KCondGraphicsReader::OnBrtBeginDatabar(FieldCursor fields) {
   colorQueue_.push_back(&bar->fillColor);
 }
 
-void KCondGraphicsReader::OnBeginDatabar14(FieldCursor fields) {
+void KCondGraphicsReader::OnBrtBeginDatabar14(FieldCursor fields) {
   ResetCfvoState();
   auto* bar = RuleAs<KCondFmtDataBar>();
   if (!bar || fields.Left() < kDataBar14Size) return;
@@ -127,22 +127,27 @@ void KCondGraphicsReader::OnBeginDatabar14(FieldCursor fields) {
 
 void KCondGraphicsReader::OnBrtCFVO(FieldCursor fields) { ReadCfvo(valueCount_++, fields, {}); }
 
-void KCondGraphicsReader::OnCFVO14(FieldCursor fields) {
+void KCondGraphicsReader::OnBrtCFVO14(FieldCursor fields) {
   const auto place = valueCount_++;
   auto header = ReadFrtHeader(fields);
   if (!header) return;
   TokenVector formula;
+  std::optional<u32> formulaFlags;
   if (!header->formulas.empty()) {
+    if (header->formulaFlags.front() != frt_header::kFormulaFlags) {
+      formulaFlags = header->formulaFlags.front();
+    }
     formula = decoder_
                   .DecodeFrtParsedFormula(header->formulas.front(), source_.sheet.Index(),
                                           FormulaSource::Validation)
                   .tokens;
     if (formula.empty()) formula = {ErrorToken{ErrorCode::Value}};
   }
-  ReadCfvo(place, fields, std::move(formula));
+  ReadCfvo(place, fields, std::move(formula), formulaFlags);
 }
 
-void KCondGraphicsReader::ReadCfvo(size_t place, FieldCursor fields, TokenVector formula) {
+void KCondGraphicsReader::ReadCfvo(size_t place, FieldCursor fields, TokenVector formula,
+                                   std::optional<u32> formulaFlags) {
   if (fields.Left() < kValueSize) return;
   const auto type = kValueTypes.Forward(fields.U32()).value_or(CondValueType::None);
   const auto number = fields.F64();
@@ -152,7 +157,7 @@ void KCondGraphicsReader::ReadCfvo(size_t place, FieldCursor fields, TokenVector
   if (formula.empty()) {
     formula = hasFormula ? ReadValueFormula(fields) : NumberAsFormula(type, number);
   }
-  AddCfvoToRule(place, {type, std::move(formula)}, greaterOrEqual);
+  AddCfvoToRule(place, {type, std::move(formula), formulaFlags}, greaterOrEqual);
 }
 
 TokenVector KCondGraphicsReader::ReadValueFormula(FieldCursor& fields) {
@@ -174,7 +179,7 @@ void KCondGraphicsReader::AddCfvoToRule(size_t place, KCondFmtValue value, bool 
   }
 }
 
-void KCondGraphicsReader::OnCfColor(FieldCursor fields) {
+void KCondGraphicsReader::OnBrtColor(FieldCursor fields) {
   SetCfRuleColor(colorOrIconCount_++, DecodeBrtColor(fields));
 }
 
@@ -186,9 +191,9 @@ void KCondGraphicsReader::SetCfRuleColor(size_t place, const XlsbColor& color) {
   }
 }
 
-void KCondGraphicsReader::OnCfColor14(FieldCursor fields) {
+void KCondGraphicsReader::OnBrtColor14(FieldCursor fields) {
   fields.Skip(frt_header::kBlankSize);
-  OnCfColor(fields);
+  OnBrtColor(fields);
 }
 
 }  // namespace xlsb

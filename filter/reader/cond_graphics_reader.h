@@ -29,21 +29,22 @@ class KCondGraphicsReader {
   void ResetCfvoState(FieldCursor = {});
 
   void OnBrtBeginIconSet(FieldCursor fields);
-  void OnBeginIconSet14(FieldCursor fields);
+  void OnBrtBeginIconSet14(FieldCursor fields);
   void ReadIconSet(FieldCursor fields, bool extended);
-  void OnCfIcon(FieldCursor fields);
+  void OnBrtCFIcon(FieldCursor fields);
 
   void OnBrtBeginDatabar(FieldCursor fields);
-  void OnBeginDatabar14(FieldCursor fields);
+  void OnBrtBeginDatabar14(FieldCursor fields);
 
   void OnBrtCFVO(FieldCursor fields);
-  void OnCFVO14(FieldCursor fields);
-  void ReadCfvo(size_t place, FieldCursor fields, TokenVector formula);
+  void OnBrtCFVO14(FieldCursor fields);
+  void ReadCfvo(size_t place, FieldCursor fields, TokenVector formula,
+                std::optional<u32> formulaFlags = std::nullopt);
   TokenVector ReadValueFormula(FieldCursor& fields);
   void AddCfvoToRule(size_t place, KCondFmtValue value, bool greaterOrEqual);
 
-  void OnCfColor(FieldCursor fields);
-  void OnCfColor14(FieldCursor fields);
+  void OnBrtColor(FieldCursor fields);
+  void OnBrtColor14(FieldCursor fields);
   void SetCfRuleColor(size_t place, const XlsbColor& color);
 
   const SheetSource& source_;

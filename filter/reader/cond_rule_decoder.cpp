@@ -24,7 +24,7 @@ CellValueCondition MakeCellValueCondition(CfRuleRecord& record) {
 TextCondition MakeTextCondition(CfRuleRecord& record) {
   auto& formula = record.formulas[0];
   auto& operand = record.formulas[1];
-  if (operand.empty()) operand.emplace_back(StringToken{std::move(record.text)});
+  if (operand.empty() && record.text) operand.emplace_back(StringToken{std::move(*record.text)});
   return {kTextTests.Forward(record.parameter).value_or(TextTest::Contains), std::move(formula),
           std::move(operand)};
 }

@@ -22,10 +22,13 @@ struct CfRuleRecord {
 
   /// A formula that is absent or could not be decoded is empty. No kind of rule uses the third.
   std::array<TokenVector, 3> formulas{};
-  WStr text;
+  /// None where the record has none, which is not the empty text.
+  std::optional<WStr> text;
 
   /// Only in the extended record.
   std::optional<GUID> id;
+  /// Of the extended record, in front of each formula.
+  std::array<u32, 3> formulaFlags{};
 };
 
 /// Reads the cond_layout::kRuleSize bytes of fixed fields.

@@ -43,7 +43,7 @@ bool KCustomViewsReader::OfferToView() {
       {BrtBeginAFilter, &Self::OnBrtBeginAFilter},
   });
   if (!open_->print.Offer()) return kHandlers.Dispatch(*this, source_.records);
-  open_->hasPrintSettings = true;
+  open_->hasPrintRecords = true;
   return true;
 }
 
@@ -93,7 +93,7 @@ void KCustomViewsReader::ReadViewSettings(FieldCursor fields) {
     auto& print = open_->print.Settings();
     DecodeFlags(flags, kPrintFlags, print.options);
     print.fitToPages = kFitToPages.In(flags);
-    open_->hasPrintSettings = true;
+    open_->includesPrintSettings = true;
   }
 }
 
@@ -127,15 +127,28 @@ void KCustomViewsReader::OnBrtEndUserShViews(FieldCursor) {
 
 void KCustomViewsReader::HandOverView() {
   if (open_ && open_->taken) {
-    if (open_->hasPrintSettings) {
-      open_->print.ReadPrinterSettings(source_.part);
+    if (open_->includesPrintSettings || open_->hasPrintRecords) {
       open_->custom.absentPrintRecords = open_->print.Absent();
-      open_->custom.print = std::move(open_->print.Settings());
+      open_->custom.print = TakePrintSettings();
     }
     ApplyKeptSelections(open_->custom.view, std::move(open_->selections));
     source_.sheet.Get<ICustomSheetViews>().Add(std::move(open_->custom));
   }
   open_.emplace(source_.records);
+}
+
+std::shared_ptr<const PrintSettings> KCustomViewsReader::TakePrintSettings() {
+  auto& print = open_->print;
+  if (open_->hasPrintRecords) {
+    print.ReadPrinterSettings(source_.part);
+    return std::make_shared<const PrintSettings>(std::move(print.Settings()));
+  }
+  using namespace user_view;
+  const auto flags =
+      open_->custom.flagsAsRead.value_or(0) & (MaskOf(kPrintFlags) | kFitToPages.Mask());
+  auto& shared = printOfFlags_[flags];
+  if (!shared) shared = std::make_shared<const PrintSettings>(std::move(print.Settings()));
+  return shared;
 }
 
 void KCustomViewsReader::SkipChartSheetCustomViews(FieldCursor) { SkipThrough(BrtEndUserCsViews); }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <memory>
+
 #include "filter/core/biff12/record_types.h"
 #include "filter/reader/print_settings_reader.h"
 #include "filter/reader/sheet_source.h"
@@ -25,7 +28,9 @@ class KCustomViewsReader {
     CustomSheetView custom;
     std::vector<KeptSelection> selections;
     KPrintSettingsReader print;
-    bool hasPrintSettings = false;
+    /// The book's view includes print settings, which its flags give in part.
+    bool includesPrintSettings = false;
+    bool hasPrintRecords = false;
 
     /// False for the view that only absorbs the records between the others.
     bool taken = false;
@@ -43,6 +48,7 @@ class KCustomViewsReader {
   void OnBrtBeginAFilter(FieldCursor fields);
 
   void ReadViewSettings(FieldCursor fields);
+  std::shared_ptr<const PrintSettings> TakePrintSettings();
   void HandOverView();
   void SkipThrough(RecordType end) const;
 
@@ -51,6 +57,10 @@ class KCustomViewsReader {
   /// There is one all through the block.
   std::optional<OpenView> open_;
   std::optional<GUID> filterUid_;
+
+  /// The settings of the views that give theirs in their flags alone, by those flags: a sheet may
+  /// hold many such views, and they have few ways to differ.
+  std::map<u32, std::shared_ptr<const PrintSettings>> printOfFlags_;
 };
 
 }  // namespace xlsb

@@ -244,6 +244,42 @@ TEST(SheetMemory, ARuleTakesNoRoomForTheKindsThatDrawByThemselves) {
   EXPECT_LT(peak / kBlocks, 900u);
 }
 
+// A sheet's part may hold little but rules whose formulas are long, as texts that a rule looks
+// for: each token took 80 bytes, the room of the largest kinds, a text with its spelling as read
+// and a reference to a table of another book, for some 3 to 6 bytes in the part.
+TEST(SheetMemory, ATokenOfARuleTakesNoMoreRoomThanAReference) {
+  constexpr int kBlocks = 2'000;
+  constexpr int kTexts = 20;
+  // ="a"&"a"&...: a text, then a text and a joining for each more.
+  std::string tokens = "17 0100 6100";
+  for (int i = 1; i < kTexts; ++i) tokens += " 17 0100 6100 08";
+  constexpr size_t kTokens = 2 * kTexts - 1;
+  Records records;
+  for (int i = 0; i < kBlocks; ++i) {
+    records.push_back(Record{BrtBeginConditionalFormatting}.U32(1).U32(0).U32(1).Rfx(i, i, 0, 0));
+    records.push_back(Record{BrtBeginCFRule}
+                          .U32(2)
+                          .U32(1)
+                          .U32(0xFFFFFFFF)
+                          .U32(1)
+                          .Zeros(12)
+                          .U16(2)
+                          .U32(Hex(tokens).size())
+                          .Zeros(8)
+                          .NoText()
+                          .Formula(tokens));
+    records.push_back(Record{BrtEndCFRule});
+    records.push_back(Record{BrtEndConditionalFormatting});
+  }
+  const auto package = MakePackage({.sheets = {{.after = records}}});
+  const auto held = LiveBytes();
+  const auto book = Open(package);
+  const auto formats = book->Sheet(0).Get<IConditionalFormats>().All();
+  ASSERT_EQ(formats.size(), size_t{kBlocks});
+  ASSERT_EQ(formats.back().rules[0].As<ExpressionCondition>()->formula.size(), kTokens);
+  EXPECT_LT((LiveBytes() - held) / (kBlocks * kTokens), 68u);
+}
+
 // A view of a sheet held room for print settings and a filter of its own, some 1.2 KB of its
 // 1.5 KB, where most views have neither.
 TEST(SheetMemory, ACustomViewTakesNoRoomForPrintSettingsOrAFilterItLacks) {
@@ -268,6 +304,43 @@ TEST(SheetMemory, ACustomViewTakesNoRoomForPrintSettingsOrAFilterItLacks) {
   const auto all = book->Sheet(0).Get<ICustomSheetViews>().All();
   ASSERT_EQ(all.size(), size_t{kViews});
   ASSERT_TRUE(!all.back().print && !all.back().filter);
+  EXPECT_LT((LiveBytes() - held) / kViews, 800u);
+  EXPECT_LT(peak / kViews, 1'600u);
+}
+
+// A view whose book's view includes print settings held some 1 KB of them, though its flags gave
+// all that it had: a few options, where its part had no print records for it.
+TEST(SheetMemory, CustomViewsShareThePrintSettingsThatTheirFlagsAloneGive) {
+  constexpr u32 kViews = 2'000;
+  constexpr u32 kIncludesPrintSettings = 0x0800;
+  constexpr u32 kCentredWithGridlines = 0x2C0;
+  Records views = {{BrtBeginUserShViews}};
+  Records listed;
+  for (u32 i = 0; i < kViews; ++i) {
+    listed.push_back(Record{BrtUserBookView}
+                         .Zeros(16)
+                         .U32(1)
+                         .U32(600)
+                         .U32(i + 1)
+                         .Zeros(12)
+                         .U16(0)
+                         .U32(kIncludesPrintSettings)
+                         .Text(u"V" + IntToText(i)));
+    const u32 flags = i % 2 ? kCentredWithGridlines : 0;
+    views.push_back(
+        Record{BrtBeginUserShView}.U32(i + 1).Zeros(12).U32(1).U32(75).U32(64).U32(flags).Rfx(
+            0, 0, 0, 0));
+    views.push_back({BrtEndUserShView});
+  }
+  views.push_back({BrtEndUserShViews});
+  const auto package = MakePackage({.sheets = {{.after = views}}, .afterSheets = listed});
+  const auto held = LiveBytes();
+  std::unique_ptr<host::Book> book;
+  const auto peak = PeakOf([&] { book = Open(package); });
+  const auto all = book->Sheet(0).Get<ICustomSheetViews>().All();
+  ASSERT_EQ(all.size(), size_t{kViews});
+  ASSERT_TRUE(all[0].print && all[1].print);
+  EXPECT_TRUE(!all[0].print->options.gridlines && all[1].print->options.gridlines);
   EXPECT_LT((LiveBytes() - held) / kViews, 800u);
   EXPECT_LT(peak / kViews, 1'600u);
 }

@@ -31,16 +31,14 @@ void ReadFrtSqrefs(FieldCursor& fields, FrtHeader& header) {
   });
 }
 
-std::vector<FieldCursor> ReadFrtFormulas(FieldCursor& fields) {
-  std::vector<FieldCursor> formulas;
+void ReadFrtFormulas(FieldCursor& fields, FrtHeader& header) {
   ReadCounted(fields, [&] {
-    fields.Skip(sizeof(u32));  // flags
-    formulas.push_back(fields);
+    header.formulaFlags.push_back(fields.U32());
+    header.formulas.push_back(fields);
     const size_t tokensSize = fields.U32();
     const size_t extraSize = fields.U32();
     fields.Skip(tokensSize + extraSize);
   });
-  return formulas;
 }
 
 template <class Variant>
@@ -58,7 +56,7 @@ std::optional<FrtHeader> ReadFrtHeader(FieldCursor& fields) {
   header.flags = fields.U32();
   if (kHasRefs.In(header.flags)) SkipFrtRefs(fields);
   if (kHasSqrefs.In(header.flags)) ReadFrtSqrefs(fields, header);
-  if (kHasFormulas.In(header.flags)) header.formulas = ReadFrtFormulas(fields);
+  if (kHasFormulas.In(header.flags)) ReadFrtFormulas(fields, header);
   if (kHasRelationshipId.In(header.flags)) header.relationshipId = fields.ReadLPWideString();
   if (fields.Overran()) return std::nullopt;
   return header;
@@ -66,7 +64,7 @@ std::optional<FrtHeader> ReadFrtHeader(FieldCursor& fields) {
 
 void WriteFrtHeader(KXlsbRecordWriter& out, std::span<const CellRange> ranges,
                     std::span<const XlsbFormulaBuffer> formulas, std::optional<u32> flagsAsRead,
-                    std::optional<u32> rangeFlagsAsRead) {
+                    std::optional<u32> rangeFlagsAsRead, std::span<const u32> formulaFlagsAsRead) {
   using namespace frt_header;
   constexpr u32 kOneList = 1;
   out.U32(KeepUnowned(flagsAsRead, kOwned,
@@ -75,7 +73,10 @@ void WriteFrtHeader(KXlsbRecordWriter& out, std::span<const CellRange> ranges,
     out.U32(kOneList).U32(rangeFlagsAsRead.value_or(kAdjustRanges.Mask())).Ranges(ranges);
   }
   if (!formulas.empty()) out.U32(formulas.size());
-  for (const auto& formula : formulas) out.WriteFormulaWithPrefix(formula);
+  for (size_t i = 0; i < formulas.size(); ++i) {
+    out.WriteFormulaWithPrefix(
+        formulas[i], i < formulaFlagsAsRead.size() ? formulaFlagsAsRead[i] : kFormulaFlags);
+  }
 }
 
 std::optional<WStr> ReadRelationshipHeader(FieldCursor& fields) {

@@ -20,6 +20,8 @@ struct FrtHeader {
 
   /// Each is ready for DecodeFrtParsedFormula, and lasts as long as the record.
   std::vector<FieldCursor> formulas;
+  /// The word in front of each.
+  std::vector<u32> formulaFlags;
 
   WStr relationshipId;
 };
@@ -29,11 +31,13 @@ std::optional<FrtHeader> ReadFrtHeader(FieldCursor& fields);
 
 /// Begins a record's body. The header has a range list and formulas when there are any, and the
 /// bits of `flagsAsRead` that say nothing of them. The range list has the flags `rangeFlagsAsRead`,
-/// or those of ranges that follow the cells they cover.
+/// or those of ranges that follow the cells they cover. A formula's word is the one of
+/// `formulaFlagsAsRead` in its place, or the usual one beyond them.
 void WriteFrtHeader(KXlsbRecordWriter& out, std::span<const CellRange> ranges,
                     std::span<const XlsbFormulaBuffer> formulas = {},
                     std::optional<u32> flagsAsRead = std::nullopt,
-                    std::optional<u32> rangeFlagsAsRead = std::nullopt);
+                    std::optional<u32> rangeFlagsAsRead = std::nullopt,
+                    std::span<const u32> formulaFlagsAsRead = {});
 
 /// The relationship id of a header that holds nothing else; none for any other header.
 std::optional<WStr> ReadRelationshipHeader(FieldCursor& fields);

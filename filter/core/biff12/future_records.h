@@ -61,6 +61,9 @@ inline constexpr u32 kOwned =
 inline constexpr u32 kBlank = 0;
 inline constexpr size_t kBlankSize = 4;
 
+/// The word in front of each of the header's formulas, as writers fill it.
+inline constexpr u32 kFormulaFlags = 2;
+
 }  // namespace frt_header
 
 /// Writes the records of `writeRecords` as one block.

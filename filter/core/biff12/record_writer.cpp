@@ -22,11 +22,11 @@ KXlsbRecordWriter& KXlsbRecordWriter::WriteFormula(const XlsbFormulaBuffer& form
   return WriteU32Blob(formula.rgce.Written()).WriteU32Blob(formula.rgcb.Written());
 }
 
-KXlsbRecordWriter& KXlsbRecordWriter::WriteFormulaWithPrefix(const XlsbFormulaBuffer& formula) {
-  constexpr u32 kFrtFormulaFlags = 2;
+KXlsbRecordWriter& KXlsbRecordWriter::WriteFormulaWithPrefix(const XlsbFormulaBuffer& formula,
+                                                             u32 flags) {
   const auto rgce = formula.rgce.Written();
   const auto rgcb = formula.rgcb.Written();
-  return U32(kFrtFormulaFlags).U32(rgce.size()).U32(rgcb.size()).Write(rgce).Write(rgcb);
+  return U32(flags).U32(rgce.size()).U32(rgcb.size()).Write(rgce).Write(rgcb);
 }
 
 void KXlsbRecordWriter::EndLongRecord() {

@@ -40,7 +40,7 @@ class KXlsbRecordWriter final : public BasicFieldWriter<KXlsbRecordWriter> {
   KXlsbRecordWriter& WriteFormula(const XlsbFormulaBuffer& formula);
 
   /// A formula in the header of a future record: its flags, then cce, cb, rgce, rgcb.
-  KXlsbRecordWriter& WriteFormulaWithPrefix(const XlsbFormulaBuffer& formula);
+  KXlsbRecordWriter& WriteFormulaWithPrefix(const XlsbFormulaBuffer& formula, u32 flags);
 
   void EndRecord() {
     // Most records have a type and a size of one group each.

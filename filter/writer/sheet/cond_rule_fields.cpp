@@ -45,7 +45,7 @@ CfRuleFields FieldsOf(const TextCondition& condition) {
           .parameter = kTextTests.Backward(condition.test).value_or(0),
           .formula1 = condition.formula,
           .formula2 = plain ? TokenSpan() : TokenSpan(condition.operand),
-          .text = plain ? WStrView(plain->text) : WStrView()};
+          .text = plain ? std::optional<WStrView>(plain->text) : std::nullopt};
 }
 
 CfRuleFields FieldsOf(const TimePeriodCondition& condition) {

@@ -14,8 +14,9 @@ struct CfRuleFields {
   TokenSpan formula1{};
   TokenSpan formula2{};
 
-  /// Of a text rule whose operand is a plain text. Any other operand is the second formula.
-  WStrView text{};
+  /// Of a text rule whose operand is a plain text, which may be empty; none for any other rule. Any
+  /// other operand is the second formula.
+  std::optional<WStrView> text{};
 
   /// False for the rules that draw by themselves.
   bool takesFormat = true;

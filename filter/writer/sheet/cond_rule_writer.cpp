@@ -64,6 +64,11 @@ i32 StoredPriority(u32 priority) {
   return static_cast<i32>(std::min(priority, kLowestPriority));
 }
 
+/// An empty text is a text all the same: a rule without one has none.
+void WriteText(KXlsbRecordWriter& out, const CfRuleFields& fields) {
+  fields.text ? out.WriteXLWideString(*fields.text) : out.WriteXLNullableWideString({});
+}
+
 KXlsbRecordWriter& WriteBarBasics(KXlsbRecordWriter& out, const KCondFmtDataBar& bar) {
   return out.U8(bar.minimumLength).U8(bar.maximumLength).U8(!bar.hideValue);
 }
@@ -97,7 +102,7 @@ void KCondRuleWriter::WriteRuleRecord(const KCondFmtRule& rule) const {
   const auto formulas = Encode({fields.formula1, fields.formula2}, rule.thirdFormula);
   auto& out = target_.out.BeginRecord(BrtBeginCFRule);
   WriteCommonFields(rule, fields, formulas);
-  out.WriteXLNullableWideString(fields.text);
+  WriteText(out, fields);
   for (const auto& formula : formulas) out.WriteFormula(formula);
   out.EndRecord();
 }
@@ -108,10 +113,12 @@ void KCondRuleWriter::WriteRuleRecord14(const KCondFmtRule& rule, const GUID& id
   if (form_ == RuleForm::Extension) fields.ruleTemplate = RuleTemplate::None;
   const auto formulas = Encode({fields.formula1, fields.formula2}, rule.thirdFormula);
   auto& out = target_.out.BeginRecord(BrtBeginCFRule14);
-  WriteFrtHeader(out, {}, formulas);
+  const auto& flagsAsRead = rule.formulaFlagsAsRead;
+  WriteFrtHeader(out, {}, formulas, std::nullopt, std::nullopt,
+                 flagsAsRead ? std::span<const u32>(*flagsAsRead) : std::span<const u32>());
   WriteCommonFields(rule, fields, formulas);
   out.U32(rule.extendedReservedAsRead).Guid(id).U32(kIdCounts);
-  if (fields.ruleTemplate == RuleTemplate::Text) out.WriteXLNullableWideString(fields.text);
+  if (fields.ruleTemplate == RuleTemplate::Text) WriteText(out, fields);
   out.EndRecord();
 }
 
@@ -216,7 +223,11 @@ void KCondRuleWriter::WriteValue(const KCondFmtValue& value, std::optional<bool>
   const auto formulas = Encode({resolved.formula});
   const auto type = IsStandard() ? WithoutAutomaticEnds(value.type) : value.type;
   auto& out = target_.out.BeginRecord(IsStandard() ? BrtCFVO : BrtCFVO14);
-  if (!IsStandard()) WriteFrtHeader(out, {}, formulas);
+  if (!IsStandard()) {
+    const auto& flagsAsRead = value.formulaFlagsAsRead;
+    WriteFrtHeader(out, {}, formulas, std::nullopt, std::nullopt,
+                   flagsAsRead ? std::span<const u32>(&*flagsAsRead, 1) : std::span<const u32>());
+  }
   out.U32(kValueTypes.Backward(type).value_or(0)).F64(resolved.number);
   out.U32(strict.has_value()).U32(!strict.value_or(true)).U32(TokensSize(formulas, 0));
   if (IsStandard() && !formulas.empty()) out.WriteFormula(formulas.front());

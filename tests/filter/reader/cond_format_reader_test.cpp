@@ -22,7 +22,8 @@ struct Rule {
   u32 parameter = 0;
   u32 flags = 0;
   std::vector<std::string_view> formulas{};
-  WStrView text{};
+  /// None where the record has no text.
+  std::optional<WStrView> text{};
   u32 priority = 1;
   u32 format = kNone;
   std::string_view id = kId;
@@ -30,6 +31,8 @@ struct Rule {
   std::vector<u32> formulaSizes{};
   std::array<u32, 2> reserved{};
   u32 extendedReserved = 0;
+  /// In front of each formula of the extended record.
+  u32 formulaFlags = 2;
 };
 
 Record& AddFields(Record& record, const Rule& rule) {
@@ -45,17 +48,19 @@ Record& AddFields(Record& record, const Rule& rule) {
   return record;
 }
 
-Record WithHeader(u16 type, const std::vector<std::string_view>& formulas) {
+Record WithHeader(u16 type, const std::vector<std::string_view>& formulas, u32 formulaFlags = 2) {
   auto record = Record{type}.U32(formulas.empty() ? 0 : 4);
   if (!formulas.empty()) record.U32(formulas.size());
-  for (const auto formula : formulas) record.U32(2).U32(Hex(formula).size()).U32(0).Raw(formula);
+  for (const auto formula : formulas) {
+    record.U32(formulaFlags).U32(Hex(formula).size()).U32(0).Raw(formula);
+  }
   return record;
 }
 
 Records Standard(const Rule& rule, const Records& content = {}) {
   Record record{BrtBeginCFRule};
   AddFields(record, rule);
-  rule.text.empty() ? record.NoText() : record.Text(rule.text);
+  rule.text ? record.Text(*rule.text) : record.NoText();
   for (const auto formula : rule.formulas) record.Formula(formula);
   return Records{record} + content + Records{{BrtEndCFRule}};
 }
@@ -75,9 +80,9 @@ Records Future(const Records& records) {
 }
 
 Records ExtendedRule(const Rule& rule, const Records& content = {}) {
-  auto record = WithHeader(BrtBeginCFRule14, rule.formulas);
+  auto record = WithHeader(BrtBeginCFRule14, rule.formulas, rule.formulaFlags);
   AddFields(record, rule).U32(rule.extendedReserved).Raw(rule.id).U32(1);
-  if (rule.ruleTemplate == 8) record.NoText();
+  if (rule.ruleTemplate == 8) rule.text ? record.Text(*rule.text) : record.NoText();
   return Records{record} + content + Records{{BrtEndCFRule14}};
 }
 
@@ -109,9 +114,9 @@ Record Cfvo(const Value& value) {
   return value.formula.empty() ? record : record.Formula(value.formula);
 }
 
-Record Cfvo14(const Value& value) {
+Record Cfvo14(const Value& value, u32 formulaFlags = 2) {
   return value.AddTo(value.formula.empty() ? WithHeader(BrtCFVO14, {})
-                                           : WithHeader(BrtCFVO14, {value.formula}));
+                                           : WithHeader(BrtCFVO14, {value.formula}, formulaFlags));
 }
 
 Record Gray(u32 level, u16 type = BrtColor) {
@@ -150,6 +155,9 @@ TEST(ConditionalFormats, StandardRulesComeBackAsTheyWere) {
                 .formulas = {kFormulaOne, kCellAbove},
                 .formulaSizes = {13, 9}}),
       Standard({2, 8, 3, 0, {kCellAbove}, u"end"}),
+      // Contains the empty text, which every cell does, and a text rule without its text.
+      Standard({2, 8, 0, 0, {kCellAbove}, u""}),
+      Standard({2, 8, 0, 0, {kCellAbove}}),
       Standard({2, 11, 0, 0, {kCellAbove}}),
       Standard({2, 16, 6, 0, {kCellAbove}}),
       Standard({2, 25, 2, 0x04}),
@@ -209,9 +217,14 @@ TEST(ConditionalFormats, ExtendedRulesComeBackAsTheyWere) {
   const Records cases[] = {
       Extended({1, 0, 1, 0, {kFormulaOne, kOtherSheet}}),
       Extended({2, 8, 1, 0, {kFormulaOne, kCellAbove}}),
+      Extended({2, 8, 0, 0, {kOtherSheet}, u""}),
       Extended({.formulas = {kDeleted}}),
       Extended({.formulas = {kDeleted}, .reserved = {0x80, 0x01}, .extendedReserved = 0x8001}),
       Extended({1, 0, 1, 0, {kFormulaOne, kCellAbove, kOtherSheet}}),
+      // Words in front of the formulas that are not the usual ones.
+      Extended(
+          {.type = 1, .parameter = 1, .formulas = {kFormulaOne, kOtherSheet}, .formulaFlags = 0}),
+      Extended({.formulas = {kOtherSheet}, .formulaFlags = 0x8003}),
       Extended({6, 4}, {Record{BrtBeginIconSet14}.U32(0).U32(17).U16(4),
                         threshold,
                         threshold,
@@ -233,6 +246,13 @@ TEST(ConditionalFormats, ExtendedRulesComeBackAsTheyWere) {
       Extended({3, 2}, {Record{BrtBeginColorScale14}.U32(0),
                         Cfvo14({2}),
                         Cfvo14({1, 0, kOtherSheet}),
+                        Gray(1, BrtColor14),
+                        Gray(2, BrtColor14),
+                        {BrtEndColorScale14}}),
+      // A value's formula behind a word that is not the usual one.
+      Extended({3, 2}, {Record{BrtBeginColorScale14}.U32(0),
+                        Cfvo14({2}),
+                        Cfvo14({1, 0, kOtherSheet}, 0),
                         Gray(1, BrtColor14),
                         Gray(2, BrtColor14),
                         {BrtEndColorScale14}}),

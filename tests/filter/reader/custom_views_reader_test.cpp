@@ -99,7 +99,9 @@ TEST(CustomSheetViews, FillInTheirCellsButAddNoPrintRecordsTheyHadNot) {
   // Margins that are no longer the defaults are written all the same.
   auto moved = book->Sheet(0).Get<ICustomSheetViews>().All().front();
   moved.guid = GUID{.data1 = kUnlisted};
-  moved.print->margins.left = 2;
+  auto movedPrint = *moved.print;
+  movedPrint.margins.left = 2;
+  moved.print = std::make_shared<const PrintSettings>(std::move(movedPrint));
   book->Sheet(0).Get<ICustomSheetViews>().Add(std::move(moved));
   EXPECT_EQ(AllOf(SavedBlock(*book), BrtMargins).size(), 1u);
 }
@@ -115,8 +117,10 @@ TEST(CustomSheetViews, KeepTheirPrintFlagsWhereTheirPrintOptionsSayOtherwise) {
   // Options that the host changes stand in both.
   auto changed = book->Sheet(0).Get<ICustomSheetViews>().All().front();
   changed.guid = GUID{.data1 = kUnlisted};
-  changed.print->options.centreHorizontally = false;
-  changed.print->options.headings = true;
+  auto changedPrint = *changed.print;
+  changedPrint.options.centreHorizontally = false;
+  changedPrint.options.headings = true;
+  changed.print = std::make_shared<const PrintSettings>(std::move(changedPrint));
   book->Sheet(0).Get<ICustomSheetViews>().Add(std::move(changed));
   const auto saved = SavedBlock(*book);
   EXPECT_EQ(AllOf(saved, BrtBeginUserShView)[1], BeginView(kUnlisted, 0x0380));
