@@ -99,28 +99,52 @@ TEST(CellReader, CutsLongTextsButNotTheResultsOfFormulas) {
   EXPECT_EQ(sheet.TextAt(0, 3).text.size(), text.size());
 }
 
-// A list this long is decoded beside the thread that fills the table, which must still take the
-// items in their order, and fail where the list is cut.
+// A list this long is decoded beside the thread that fills the table, which must still give the
+// items their ids in their order, put a text of the sheet's own after every item, and fail where
+// the list is cut. An item with a run in no font takes the font it takes in a short list.
 TEST(CellReader, ReadsALongListOfSharedStringsInItsOrder) {
   constexpr u32 kItems = 30'000;
+  constexpr u32 kWithoutFont = 25'000;
+  constexpr u16 kMissingFont = 99;
   Records items;
   for (u32 i = 0; i < kItems; ++i) {
     const auto text = u"item " + IntToText(i);
-    items.push_back(i == 20'000 ? StringItem(text, {{1, kBoldFont}}) : StringItem(text));
+    items.push_back(i == 20'000         ? StringItem(text, {{1, kBoldFont}})
+                    : i == kWithoutFont ? StringItem(text, {{1, kMissingFont}})
+                                        : StringItem(text));
   }
+  const u32 named[] = {kItems - 1, 0, 2047, 2048, 20'000, kWithoutFont, kWithoutFont + 1};
   SheetFixture cells{.cells = {RowHeader(0)}};
-  for (const u32 index : {0U, 2047U, 2048U, 20'000U, kItems - 1}) {
+  for (const u32 index : named) {
     cells.cells.push_back(CellRecord(BrtCellIsst, cells.cells.size() - 1).U32(index));
   }
   const auto package = PackageWithCells(cells, items);
   ASSERT_GT(package.RecordsOf(kSharedStringsPart).size(), kItems);
   const Opened sheet(package);
 
-  EXPECT_EQ(sheet.TextAt(0, 0).text, u"item 0");
-  EXPECT_EQ(sheet.TextAt(0, 1).text, u"item 2047");
-  EXPECT_EQ(sheet.TextAt(0, 2).text, u"item 2048");
-  EXPECT_TRUE(sheet.TextAt(0, 3) == (RichText{u"item 20000", {{1, kBoldFont}}}));
-  EXPECT_EQ(sheet.TextAt(0, 4).text, u"item 29999");
+  const auto fallback =
+      Opened(PackageWithCells({.cells = {RowHeader(0), CellRecord(BrtCellIsst, 0).U32(0)}},
+                              {StringItem(u"x", {{1, kMissingFont}})}))
+          .TextAt(0, 0)
+          .runs.at(0)
+          .font;
+  const auto expected = [&](u32 index) {
+    RichText text{u"item " + IntToText(index)};
+    if (index == 20'000) text.runs = {{1, kBoldFont}};
+    if (index == kWithoutFont) text.runs = {{1, fallback}};
+    return text;
+  };
+  for (i32 column = 0; column < std::ssize(named); ++column) {
+    const auto index = named[column];
+    EXPECT_TRUE(sheet.TextAt(0, column) == expected(index)) << index;
+    EXPECT_EQ(std::get<TextValue>(sheet.At(0, column).value).string, index) << index;
+  }
+  const Opened ownFirst(
+      PackageWithCells({.cells = {RowHeader(0), CellRecord(BrtCellSt, 0).Text(u"own"),
+                                  CellRecord(BrtCellIsst, 1).U32(kItems - 1)}},
+                       items));
+  EXPECT_EQ(std::get<TextValue>(ownFirst.At(0, 0).value).string, kItems);
+  EXPECT_EQ(std::get<TextValue>(ownFirst.At(0, 1).value).string, kItems - 1);
 
   auto withoutEnd = package;
   auto list = package.RecordsOf(kSharedStringsPart);
