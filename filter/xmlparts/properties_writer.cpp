@@ -187,6 +187,18 @@ void WriteAppProperties(OpenXmlPart& root, const KAttributes& summary, const IBo
     write.Text(u"HyperlinksChanged", PropertyId::HyperlinksChanged);
     write.Text(u"AppVersion", PropertyId::AppVersion);
     write.Text(u"DocSecurity", PropertyId::DocSecurity);
+    // Those that another kind of document counts of itself, kept for a book that came from one.
+    write.Text(u"Pages", PropertyId::Pages);
+    write.Text(u"Words", PropertyId::Words);
+    write.Text(u"Characters", PropertyId::Characters);
+    write.Text(u"PresentationFormat", PropertyId::PresentationFormat);
+    write.Text(u"Lines", PropertyId::Lines);
+    write.Text(u"Paragraphs", PropertyId::Paragraphs);
+    write.Text(u"Slides", PropertyId::Slides);
+    write.Text(u"Notes", PropertyId::Notes);
+    write.Text(u"HiddenSlides", PropertyId::HiddenSlides);
+    write.Text(u"MMClips", PropertyId::MultimediaClips);
+    write.Text(u"CharactersWithSpaces", PropertyId::CharactersWithSpaces);
   });
 }
 

@@ -14,16 +14,27 @@ namespace {
 constexpr auto kAppElements = MakeMapping<std::string_view, PropertyId>({
     {"Application", PropertyId::Application},
     {"AppVersion", PropertyId::AppVersion},
+    {"Characters", PropertyId::Characters},
+    {"CharactersWithSpaces", PropertyId::CharactersWithSpaces},
     {"Company", PropertyId::Company},
     {"DocSecurity", PropertyId::DocSecurity},
+    {"HiddenSlides", PropertyId::HiddenSlides},
     {"HyperlinkBase", PropertyId::HyperlinkBase},
     {"HyperlinksChanged", PropertyId::HyperlinksChanged},
+    {"Lines", PropertyId::Lines},
     {"LinksUpToDate", PropertyId::LinksUpToDate},
     {"Manager", PropertyId::Manager},
+    {"MMClips", PropertyId::MultimediaClips},
+    {"Notes", PropertyId::Notes},
+    {"Pages", PropertyId::Pages},
+    {"Paragraphs", PropertyId::Paragraphs},
+    {"PresentationFormat", PropertyId::PresentationFormat},
     {"ScaleCrop", PropertyId::ScaleCrop},
     {"SharedDoc", PropertyId::SharedDoc},
+    {"Slides", PropertyId::Slides},
     {"Template", PropertyId::Template},
     {"TotalTime", PropertyId::TotalTime},
+    {"Words", PropertyId::Words},
 });
 
 constexpr auto kCoreElements = MakeMapping<std::string_view, PropertyId>({

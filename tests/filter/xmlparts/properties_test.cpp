@@ -35,7 +35,7 @@ TEST(DocumentProperties, KeepsTheExtendedOnesAndListsTheSheets) {
           R"(<HeadingPairs><vt:vector size="2" baseType="variant"><vt:variant><vt:lpstr>工作表)"
           "</vt:lpstr></vt:variant><vt:variant><vt:i4>1</vt:i4></vt:variant></vt:vector>"
           R"(</HeadingPairs><TitlesOfParts><vt:vector size="1" baseType="lpstr"><vt:lpstr>)"
-          "Sheet1</vt:lpstr></vt:vector></TitlesOfParts></Properties>"));
+          "Sheet1</vt:lpstr></vt:vector></TitlesOfParts><Pages>3</Pages></Properties>"));
   EXPECT_FALSE(saved.parts.contains(kCustom));
 }
 
@@ -184,13 +184,17 @@ TEST(DocumentProperties, KeepsTheOtherExtendedAndCoreOnesAsTheFileHasThem) {
   const std::string app =
       "<DocSecurity>2</DocSecurity><ScaleCrop>0</ScaleCrop><LinksUpToDate>false</LinksUpToDate>"
       "<SharedDoc>true</SharedDoc><HyperlinksChanged>false</HyperlinksChanged>"
-      "<AppVersion>16.0300</AppVersion><Company/><TotalTime>0</TotalTime>";
+      "<AppVersion>16.0300</AppVersion><Company/><TotalTime>0</TotalTime><Words>007</Words>"
+      "<PresentationFormat>On-screen Show (4:3)</PresentationFormat><MMClips>0</MMClips>"
+      "<CharactersWithSpaces>12</CharactersWithSpaces><HiddenSlides/>";
   const auto savedApp = Resave(WithProperties(PartKind::AppProperties, kApp, app)).TextOf(kApp);
   for (const char* element :
        {"<DocSecurity>2</DocSecurity>", "<ScaleCrop>0</ScaleCrop>",
         "<LinksUpToDate>false</LinksUpToDate>", "<SharedDoc>true</SharedDoc>",
         "<HyperlinksChanged>false</HyperlinksChanged>", "<AppVersion>16.0300</AppVersion>",
-        "<Company></Company>", "<TotalTime>0</TotalTime>"}) {
+        "<Company></Company>", "<TotalTime>0</TotalTime>", "<Words>007</Words>",
+        "<PresentationFormat>On-screen Show (4:3)</PresentationFormat>", "<MMClips>0</MMClips>",
+        "<CharactersWithSpaces>12</CharactersWithSpaces>", "<HiddenSlides></HiddenSlides>"}) {
     EXPECT_THAT(savedApp, HasSubstr(element));
   }
   const std::string core =
