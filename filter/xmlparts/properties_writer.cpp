@@ -224,14 +224,22 @@ void WriteCoreProperties(OpenXmlPart& root, const KAttributes& summary) {
   });
 }
 
-/// Each kind of value may be spelt by the elements of its row; the first is the one of a new value.
+/// Each kind of value may be spelt by the elements of its first row, whatever the value; the first
+/// is the one of a new value. Those of its second row hold only some values of the kind, and are
+/// kept while the value is the one that the file spelt.
 constexpr WStrView kIntegerElements[] = {u"i4", u"int"};
+constexpr WStrView kNarrowNumberElements[] = {u"i1",  u"i2",   u"i8", u"ui1",     u"ui2", u"ui4",
+                                              u"ui8", u"uint", u"r4", u"decimal", u"cy"};
+constexpr WStrView kNumberElements[] = {u"r8"};
 constexpr WStrView kTextElements[] = {u"lpwstr", u"lpstr", u"bstr"};
+constexpr WStrView kNarrowTextElements[] = {u"error", u"clsid"};
 constexpr WStrView kTimeElements[] = {u"filetime", u"date"};
 
 /// The element that the file had, where it still fits the value.
-WStr ElementFor(std::span<const WStrView> elements, WStrView read) {
-  const bool fits = std::ranges::find(elements, read) != elements.end();
+WStr ElementFor(std::span<const WStrView> elements, WStrView read,
+                std::span<const WStrView> narrow = {}, bool asRead = false) {
+  const bool fits = std::ranges::find(elements, read) != elements.end() ||
+                    (asRead && std::ranges::find(narrow, read) != narrow.end());
   return u"vt:" + WStr(fits ? read : elements.front());
 }
 
@@ -253,29 +261,30 @@ void WriteCustomValue(KXmlWriter& out, const CustomProperty& property) {
   const WStrView element = property.element;
   const WStrView text = property.text;
   const bool asRead = ReadsAs(text, property.value);
-  std::visit(Overloaded{
-                 [&](i32 number) {
-                   out.WriteElement(ElementFor(kIntegerElements, element),
-                                    [&] { asRead ? out.WriteText(text) : out.WriteInt(number); });
-                 },
-                 [&](double number) {
-                   out.WriteElement(
-                       u"vt:r8", [&] { asRead ? out.WriteText(text) : out.WriteDouble(number); });
-                 },
-                 [&](bool truth) {
-                   out.WriteElement(u"vt:bool",
-                                    [&] { asRead ? out.WriteText(text) : out.WriteBool(truth); });
-                 },
-                 [&](PropertyDate at) {
-                   out.WriteTextElement(ElementFor(kTimeElements, element),
-                                        VariantDateToW3cdtf(at));
-                 },
-                 [&](const WStr& words) {
-                   out.WriteTextElement(ElementFor(kTextElements, element), words);
-                 },
-                 [](const auto&) {},
-             },
-             property.value);
+  std::visit(
+      Overloaded{
+          [&](i32 number) {
+            out.WriteElement(ElementFor(kIntegerElements, element, kNarrowNumberElements, asRead),
+                             [&] { asRead ? out.WriteText(text) : out.WriteInt(number); });
+          },
+          [&](double number) {
+            out.WriteElement(ElementFor(kNumberElements, element, kNarrowNumberElements, asRead),
+                             [&] { asRead ? out.WriteText(text) : out.WriteDouble(number); });
+          },
+          [&](bool truth) {
+            out.WriteElement(u"vt:bool",
+                             [&] { asRead ? out.WriteText(text) : out.WriteBool(truth); });
+          },
+          [&](PropertyDate at) {
+            out.WriteTextElement(ElementFor(kTimeElements, element), VariantDateToW3cdtf(at));
+          },
+          [&](const WStr& words) {
+            out.WriteTextElement(
+                ElementFor(kTextElements, element, kNarrowTextElements, words == text), words);
+          },
+          [](const auto&) {},
+      },
+      property.value);
 }
 
 void WriteCustomProperties(OpenXmlPart& root, const IBook& book) {

@@ -55,16 +55,19 @@ constexpr auto kCoreElements = MakeMapping<std::string_view, PropertyId>({
     {"version", PropertyId::Version},
 });
 
+/// A whole number too wide for an i32 is taken as a number; an error code and a class id as texts.
 constexpr auto kValueElements = MakeMapping<std::string_view, CustomPr::Type>({
-    {"i4", CustomPr::Type::Integer},
-    {"int", CustomPr::Type::Integer},
-    {"r8", CustomPr::Type::Number},
-    {"bool", CustomPr::Type::Boolean},
-    {"lpwstr", CustomPr::Type::Text},
-    {"lpstr", CustomPr::Type::Text},
-    {"bstr", CustomPr::Type::Text},
-    {"filetime", CustomPr::Type::Time},
-    {"date", CustomPr::Type::Time},
+    {"i4", CustomPr::Type::Integer},     {"int", CustomPr::Type::Integer},
+    {"i1", CustomPr::Type::Integer},     {"i2", CustomPr::Type::Integer},
+    {"i8", CustomPr::Type::Integer},     {"ui1", CustomPr::Type::Integer},
+    {"ui2", CustomPr::Type::Integer},    {"ui4", CustomPr::Type::Integer},
+    {"ui8", CustomPr::Type::Integer},    {"uint", CustomPr::Type::Integer},
+    {"r8", CustomPr::Type::Number},      {"r4", CustomPr::Type::Number},
+    {"decimal", CustomPr::Type::Number}, {"cy", CustomPr::Type::Number},
+    {"bool", CustomPr::Type::Boolean},   {"lpwstr", CustomPr::Type::Text},
+    {"lpstr", CustomPr::Type::Text},     {"bstr", CustomPr::Type::Text},
+    {"error", CustomPr::Type::Text},     {"clsid", CustomPr::Type::Text},
+    {"filetime", CustomPr::Type::Time},  {"date", CustomPr::Type::Time},
 });
 
 /// An element that is there but empty is kept as an empty text, and saved so again.

@@ -84,6 +84,17 @@ TEST(DocumentProperties, CustomValuesSurviveRepeatedSaves) {
       {"<int>3</int>", "<vt:int>3</vt:int>"},
       {"<filetime>1867-03-09T16:30:00Z</filetime>", "<vt:filetime>1867-03-09T16:30:00Z</"},
       {"<filetime>1500-01-01T00:00:00Z</filetime>", "<vt:filetime>1899-12-31T00:00:00Z</"},
+      // Also those of a narrower or a wider kind, and those beyond an i32.
+      {"<i2>-3</i2>", "<vt:i2>-3</vt:i2>"},
+      {"<ui1>255</ui1>", "<vt:ui1>255</vt:ui1>"},
+      {"<ui4>4294967295</ui4>", "<vt:ui4>4294967295</vt:ui4>"},
+      {"<i8>-5000000000</i8>", "<vt:i8>-5000000000</vt:i8>"},
+      {"<r4>1.5</r4>", "<vt:r4>1.5</vt:r4>"},
+      {"<cy>12.3400</cy>", "<vt:cy>12.3400</vt:cy>"},
+      {"<decimal>0.1</decimal>", "<vt:decimal>0.1</vt:decimal>"},
+      {"<error>0x80004005</error>", "<vt:error>0x80004005</vt:error>"},
+      {"<clsid>{00000000-0000-0000-C000-000000000046}</clsid>",
+       "<vt:clsid>{00000000-0000-0000-C000-000000000046}</vt:clsid>"},
   };
   for (const auto& [stored, expected] : cases) {
     EXPECT_THAT(Resave(Resave(WithCustomValue(stored))).TextOf(kCustom),
