@@ -72,6 +72,10 @@ enum class PropertyId : u32 {
   HiddenSlides = 0x1020054,
   MultimediaClips = 0x1020055,
   CharactersWithSpaces = 0x1020056,
+  /// The texts of the times of Created, Modified and LastPrinted as the file spelt them.
+  CreatedText = 0x1020057,
+  ModifiedText = 0x1020058,
+  LastPrintedText = 0x1020059,
 };
 
 struct PropertyDate {

@@ -133,12 +133,18 @@ struct KSummaryWriter {
     if (minutes && *minutes >= 0) out.WriteTextElement(u"TotalTime", IntToText(*minutes));
   }
 
-  void Date(WStrView element, PropertyId id) const {
+  /// A time is written as the file spelt it while that still reads as the time.
+  void Date(WStrView element, PropertyId id, PropertyId spelling) const {
     const auto* date = summary.FindAs<PropertyDate>(id);
     if (!date || !(id == PropertyId::Created || date->days > 0)) return;
+    const auto* text = summary.FindAs<WStr>(spelling);
     out.WriteElement(element, [&] {
       if (element.starts_with(u"dcterms:")) out.WriteAttr(u"xsi:type", u"dcterms:W3CDTF");
-      out.WriteText(VariantDateToW3cdtf(*date));
+      if (text && ParseW3cDateTime(*text) == date->days) {
+        out.WriteText(*text);
+      } else {
+        out.WriteText(VariantDateToW3cdtf(*date));
+      }
     });
   }
 };
@@ -213,9 +219,9 @@ void WriteCoreProperties(OpenXmlPart& root, const KAttributes& summary) {
     write.Description();
     write.Text(u"cp:lastModifiedBy", PropertyId::LastModifiedBy);
     write.Revision();
-    write.Date(u"dcterms:created", PropertyId::Created);
-    write.Date(u"cp:lastPrinted", PropertyId::LastPrinted);
-    write.Date(u"dcterms:modified", PropertyId::Modified);
+    write.Date(u"dcterms:created", PropertyId::Created, PropertyId::CreatedText);
+    write.Date(u"cp:lastPrinted", PropertyId::LastPrinted, PropertyId::LastPrintedText);
+    write.Date(u"dcterms:modified", PropertyId::Modified, PropertyId::ModifiedText);
     write.Text(u"cp:category", PropertyId::Category);
     write.Text(u"dc:language", PropertyId::Language);
     write.Text(u"cp:contentStatus", PropertyId::ContentStatus);

@@ -80,10 +80,19 @@ std::optional<PropertyValue> ValueOf(PropertyId id, WStr text) {
     case PropertyId::Created:
     case PropertyId::Modified:
     case PropertyId::LastPrinted: {
-      const auto date = ParseIso8601DateTime(text).value_or(0);
+      const auto date = ParseW3cDateTime(text).value_or(0);
       return date != 0 ? std::optional(PropertyDate{date}) : std::nullopt;
     }
     default: return text;
+  }
+}
+
+std::optional<PropertyId> SpellingOf(PropertyId id) {
+  switch (id) {
+    case PropertyId::Created: return PropertyId::CreatedText;
+    case PropertyId::Modified: return PropertyId::ModifiedText;
+    case PropertyId::LastPrinted: return PropertyId::LastPrintedText;
+    default: return std::nullopt;
   }
 }
 
@@ -95,6 +104,7 @@ KAttributes ReadSummary(OpenXmlPart& part, const Elements& elements) {
     const auto id = elements.Forward(element.LocalName());
     if (auto value = id ? ValueOf(*id, element.Text()) : std::nullopt) {
       summary.Add(*id, std::move(*value));
+      if (const auto spelling = SpellingOf(*id)) summary.Add(*spelling, element.Text());
     }
   }
   return summary;

@@ -39,7 +39,8 @@ TEST(DocumentProperties, KeepsTheExtendedOnesAndListsTheSheets) {
   EXPECT_FALSE(saved.parts.contains(kCustom));
 }
 
-TEST(DocumentProperties, KeepsTheCoreOnesWithTheirTimesInUtc) {
+// A time keeps the spelling of the file: its zone, its fraction of a second, or a year alone.
+TEST(DocumentProperties, KeepsTheCoreOnesWithTheirTimesAsSpelt) {
   const auto saved = Resave(WithProperties(
       PartKind::CoreProperties, kCore,
       "<category>C</category><modified>2023-05-17T10:30:00+02:00</modified><subject/>"
@@ -53,9 +54,18 @@ TEST(DocumentProperties, KeepsTheCoreOnesWithTheirTimesInUtc) {
           "<cp:keywords>K</cp:keywords>"
           "<dc:description>a&#10;b</dc:description><cp:lastModifiedBy>L</cp:lastModifiedBy>"
           "<cp:revision>3</cp:revision>"
-          R"(<dcterms:created xsi:type="dcterms:W3CDTF">2023-03-26T01:30:59Z</dcterms:created>)"
-          R"(<dcterms:modified xsi:type="dcterms:W3CDTF">2023-05-17T08:30:00Z</dcterms:modified>)"
+          R"(<dcterms:created xsi:type="dcterms:W3CDTF">2023-03-26T01:30:59.25Z</dcterms:created>)"
+          R"(<dcterms:modified xsi:type="dcterms:W3CDTF">2023-05-17T10:30:00+02:00</dcterms:modified>)"
           "<cp:category>C</cp:category></cp:coreProperties>"));
+  const auto partial =
+      Resave(WithProperties(PartKind::CoreProperties, kCore,
+                            "<created>2008</created><lastPrinted>2010-04</lastPrinted>"
+                            "<modified>2011-02-03</modified>"));
+  EXPECT_THAT(
+      partial.TextOf(kCore),
+      HasSubstr(R"(<dcterms:created xsi:type="dcterms:W3CDTF">2008</dcterms:created>)"
+                "<cp:lastPrinted>2010-04</cp:lastPrinted>"
+                R"(<dcterms:modified xsi:type="dcterms:W3CDTF">2011-02-03</dcterms:modified>)"));
 }
 
 TEST(DocumentProperties, TakesATimeWithoutAZoneAsLocal) {
