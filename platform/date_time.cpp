@@ -61,6 +61,15 @@ std::optional<double> ParseIso8601DateTime(WStrView text) {
   return ToOleDate(FieldsOf(hasZone ? moment.toOffsetFromUtc(LocalOffsetInSeconds()) : moment));
 }
 
+std::optional<double> ParseW3cDateTime(WStrView text) {
+  const auto trimmed = Trimmed(text);
+  constexpr size_t kYear = 4;
+  constexpr size_t kYearAndMonth = 7;
+  if (trimmed.size() == kYear) return ParseIso8601DateTime(WStr(trimmed) + u"-01-01");
+  if (trimmed.size() == kYearAndMonth) return ParseIso8601DateTime(WStr(trimmed) + u"-01");
+  return ParseIso8601DateTime(trimmed);
+}
+
 std::optional<DateTime> LocalDateToUtc(double date) {
   if (!IsDate(date)) return std::nullopt;
   return FieldsOf(MomentOf(date).addSecs(-LocalOffsetInSeconds()));

@@ -34,5 +34,8 @@ WStr DateTimeToText(const DateTime& time);
 /// The local OLE date of an ISO 8601 text. A text without a zone is local already.
 std::optional<double> ParseIso8601DateTime(WStrView text);
 
+/// As ParseIso8601DateTime, and also a year alone or a year and a month, as their first day.
+std::optional<double> ParseW3cDateTime(WStrView text);
+
 /// None for a date outside the years 100 to 9999.
 std::optional<DateTime> LocalDateToUtc(double date);

@@ -60,6 +60,22 @@ enum class PropertyId : u32 {
   /// The content type and the name of a thumbnail's part, when it is no metafile.
   ThumbnailType = 0x102004A,
   ThumbnailName = 0x102004B,
+  /// The counts and the format that a document's own application keeps of it, as texts.
+  Pages = 0x102004C,
+  Words = 0x102004D,
+  Characters = 0x102004E,
+  PresentationFormat = 0x102004F,
+  Lines = 0x1020050,
+  Paragraphs = 0x1020051,
+  Slides = 0x1020052,
+  Notes = 0x1020053,
+  HiddenSlides = 0x1020054,
+  MultimediaClips = 0x1020055,
+  CharactersWithSpaces = 0x1020056,
+  /// The texts of the times of Created, Modified and LastPrinted as the file spelt them.
+  CreatedText = 0x1020057,
+  ModifiedText = 0x1020058,
+  LastPrintedText = 0x1020059,
 };
 
 struct PropertyDate {

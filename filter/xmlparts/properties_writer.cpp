@@ -133,12 +133,18 @@ struct KSummaryWriter {
     if (minutes && *minutes >= 0) out.WriteTextElement(u"TotalTime", IntToText(*minutes));
   }
 
-  void Date(WStrView element, PropertyId id) const {
+  /// A time is written as the file spelt it while that still reads as the time.
+  void Date(WStrView element, PropertyId id, PropertyId spelling) const {
     const auto* date = summary.FindAs<PropertyDate>(id);
     if (!date || !(id == PropertyId::Created || date->days > 0)) return;
+    const auto* text = summary.FindAs<WStr>(spelling);
     out.WriteElement(element, [&] {
       if (element.starts_with(u"dcterms:")) out.WriteAttr(u"xsi:type", u"dcterms:W3CDTF");
-      out.WriteText(VariantDateToW3cdtf(*date));
+      if (text && ParseW3cDateTime(*text) == date->days) {
+        out.WriteText(*text);
+      } else {
+        out.WriteText(VariantDateToW3cdtf(*date));
+      }
     });
   }
 };
@@ -187,6 +193,18 @@ void WriteAppProperties(OpenXmlPart& root, const KAttributes& summary, const IBo
     write.Text(u"HyperlinksChanged", PropertyId::HyperlinksChanged);
     write.Text(u"AppVersion", PropertyId::AppVersion);
     write.Text(u"DocSecurity", PropertyId::DocSecurity);
+    // Those that another kind of document counts of itself, kept for a book that came from one.
+    write.Text(u"Pages", PropertyId::Pages);
+    write.Text(u"Words", PropertyId::Words);
+    write.Text(u"Characters", PropertyId::Characters);
+    write.Text(u"PresentationFormat", PropertyId::PresentationFormat);
+    write.Text(u"Lines", PropertyId::Lines);
+    write.Text(u"Paragraphs", PropertyId::Paragraphs);
+    write.Text(u"Slides", PropertyId::Slides);
+    write.Text(u"Notes", PropertyId::Notes);
+    write.Text(u"HiddenSlides", PropertyId::HiddenSlides);
+    write.Text(u"MMClips", PropertyId::MultimediaClips);
+    write.Text(u"CharactersWithSpaces", PropertyId::CharactersWithSpaces);
   });
 }
 
@@ -201,9 +219,9 @@ void WriteCoreProperties(OpenXmlPart& root, const KAttributes& summary) {
     write.Description();
     write.Text(u"cp:lastModifiedBy", PropertyId::LastModifiedBy);
     write.Revision();
-    write.Date(u"dcterms:created", PropertyId::Created);
-    write.Date(u"cp:lastPrinted", PropertyId::LastPrinted);
-    write.Date(u"dcterms:modified", PropertyId::Modified);
+    write.Date(u"dcterms:created", PropertyId::Created, PropertyId::CreatedText);
+    write.Date(u"cp:lastPrinted", PropertyId::LastPrinted, PropertyId::LastPrintedText);
+    write.Date(u"dcterms:modified", PropertyId::Modified, PropertyId::ModifiedText);
     write.Text(u"cp:category", PropertyId::Category);
     write.Text(u"dc:language", PropertyId::Language);
     write.Text(u"cp:contentStatus", PropertyId::ContentStatus);
@@ -212,14 +230,22 @@ void WriteCoreProperties(OpenXmlPart& root, const KAttributes& summary) {
   });
 }
 
-/// Each kind of value may be spelt by the elements of its row; the first is the one of a new value.
+/// Each kind of value may be spelt by the elements of its first row, whatever the value; the first
+/// is the one of a new value. Those of its second row hold only some values of the kind, and are
+/// kept while the value is the one that the file spelt.
 constexpr WStrView kIntegerElements[] = {u"i4", u"int"};
+constexpr WStrView kNarrowNumberElements[] = {u"i1",  u"i2",   u"i8", u"ui1",     u"ui2", u"ui4",
+                                              u"ui8", u"uint", u"r4", u"decimal", u"cy"};
+constexpr WStrView kNumberElements[] = {u"r8"};
 constexpr WStrView kTextElements[] = {u"lpwstr", u"lpstr", u"bstr"};
+constexpr WStrView kNarrowTextElements[] = {u"error", u"clsid"};
 constexpr WStrView kTimeElements[] = {u"filetime", u"date"};
 
 /// The element that the file had, where it still fits the value.
-WStr ElementFor(std::span<const WStrView> elements, WStrView read) {
-  const bool fits = std::ranges::find(elements, read) != elements.end();
+WStr ElementFor(std::span<const WStrView> elements, WStrView read,
+                std::span<const WStrView> narrow = {}, bool asRead = false) {
+  const bool fits = std::ranges::find(elements, read) != elements.end() ||
+                    (asRead && std::ranges::find(narrow, read) != narrow.end());
   return u"vt:" + WStr(fits ? read : elements.front());
 }
 
@@ -241,29 +267,30 @@ void WriteCustomValue(KXmlWriter& out, const CustomProperty& property) {
   const WStrView element = property.element;
   const WStrView text = property.text;
   const bool asRead = ReadsAs(text, property.value);
-  std::visit(Overloaded{
-                 [&](i32 number) {
-                   out.WriteElement(ElementFor(kIntegerElements, element),
-                                    [&] { asRead ? out.WriteText(text) : out.WriteInt(number); });
-                 },
-                 [&](double number) {
-                   out.WriteElement(
-                       u"vt:r8", [&] { asRead ? out.WriteText(text) : out.WriteDouble(number); });
-                 },
-                 [&](bool truth) {
-                   out.WriteElement(u"vt:bool",
-                                    [&] { asRead ? out.WriteText(text) : out.WriteBool(truth); });
-                 },
-                 [&](PropertyDate at) {
-                   out.WriteTextElement(ElementFor(kTimeElements, element),
-                                        VariantDateToW3cdtf(at));
-                 },
-                 [&](const WStr& words) {
-                   out.WriteTextElement(ElementFor(kTextElements, element), words);
-                 },
-                 [](const auto&) {},
-             },
-             property.value);
+  std::visit(
+      Overloaded{
+          [&](i32 number) {
+            out.WriteElement(ElementFor(kIntegerElements, element, kNarrowNumberElements, asRead),
+                             [&] { asRead ? out.WriteText(text) : out.WriteInt(number); });
+          },
+          [&](double number) {
+            out.WriteElement(ElementFor(kNumberElements, element, kNarrowNumberElements, asRead),
+                             [&] { asRead ? out.WriteText(text) : out.WriteDouble(number); });
+          },
+          [&](bool truth) {
+            out.WriteElement(u"vt:bool",
+                             [&] { asRead ? out.WriteText(text) : out.WriteBool(truth); });
+          },
+          [&](PropertyDate at) {
+            out.WriteTextElement(ElementFor(kTimeElements, element), VariantDateToW3cdtf(at));
+          },
+          [&](const WStr& words) {
+            out.WriteTextElement(
+                ElementFor(kTextElements, element, kNarrowTextElements, words == text), words);
+          },
+          [](const auto&) {},
+      },
+      property.value);
 }
 
 void WriteCustomProperties(OpenXmlPart& root, const IBook& book) {

@@ -14,16 +14,27 @@ namespace {
 constexpr auto kAppElements = MakeMapping<std::string_view, PropertyId>({
     {"Application", PropertyId::Application},
     {"AppVersion", PropertyId::AppVersion},
+    {"Characters", PropertyId::Characters},
+    {"CharactersWithSpaces", PropertyId::CharactersWithSpaces},
     {"Company", PropertyId::Company},
     {"DocSecurity", PropertyId::DocSecurity},
+    {"HiddenSlides", PropertyId::HiddenSlides},
     {"HyperlinkBase", PropertyId::HyperlinkBase},
     {"HyperlinksChanged", PropertyId::HyperlinksChanged},
+    {"Lines", PropertyId::Lines},
     {"LinksUpToDate", PropertyId::LinksUpToDate},
     {"Manager", PropertyId::Manager},
+    {"MMClips", PropertyId::MultimediaClips},
+    {"Notes", PropertyId::Notes},
+    {"Pages", PropertyId::Pages},
+    {"Paragraphs", PropertyId::Paragraphs},
+    {"PresentationFormat", PropertyId::PresentationFormat},
     {"ScaleCrop", PropertyId::ScaleCrop},
     {"SharedDoc", PropertyId::SharedDoc},
+    {"Slides", PropertyId::Slides},
     {"Template", PropertyId::Template},
     {"TotalTime", PropertyId::TotalTime},
+    {"Words", PropertyId::Words},
 });
 
 constexpr auto kCoreElements = MakeMapping<std::string_view, PropertyId>({
@@ -44,16 +55,19 @@ constexpr auto kCoreElements = MakeMapping<std::string_view, PropertyId>({
     {"version", PropertyId::Version},
 });
 
+/// A whole number too wide for an i32 is taken as a number; an error code and a class id as texts.
 constexpr auto kValueElements = MakeMapping<std::string_view, CustomPr::Type>({
-    {"i4", CustomPr::Type::Integer},
-    {"int", CustomPr::Type::Integer},
-    {"r8", CustomPr::Type::Number},
-    {"bool", CustomPr::Type::Boolean},
-    {"lpwstr", CustomPr::Type::Text},
-    {"lpstr", CustomPr::Type::Text},
-    {"bstr", CustomPr::Type::Text},
-    {"filetime", CustomPr::Type::Time},
-    {"date", CustomPr::Type::Time},
+    {"i4", CustomPr::Type::Integer},     {"int", CustomPr::Type::Integer},
+    {"i1", CustomPr::Type::Integer},     {"i2", CustomPr::Type::Integer},
+    {"i8", CustomPr::Type::Integer},     {"ui1", CustomPr::Type::Integer},
+    {"ui2", CustomPr::Type::Integer},    {"ui4", CustomPr::Type::Integer},
+    {"ui8", CustomPr::Type::Integer},    {"uint", CustomPr::Type::Integer},
+    {"r8", CustomPr::Type::Number},      {"r4", CustomPr::Type::Number},
+    {"decimal", CustomPr::Type::Number}, {"cy", CustomPr::Type::Number},
+    {"bool", CustomPr::Type::Boolean},   {"lpwstr", CustomPr::Type::Text},
+    {"lpstr", CustomPr::Type::Text},     {"bstr", CustomPr::Type::Text},
+    {"error", CustomPr::Type::Text},     {"clsid", CustomPr::Type::Text},
+    {"filetime", CustomPr::Type::Time},  {"date", CustomPr::Type::Time},
 });
 
 /// An element that is there but empty is kept as an empty text, and saved so again.
@@ -66,10 +80,19 @@ std::optional<PropertyValue> ValueOf(PropertyId id, WStr text) {
     case PropertyId::Created:
     case PropertyId::Modified:
     case PropertyId::LastPrinted: {
-      const auto date = ParseIso8601DateTime(text).value_or(0);
+      const auto date = ParseW3cDateTime(text).value_or(0);
       return date != 0 ? std::optional(PropertyDate{date}) : std::nullopt;
     }
     default: return text;
+  }
+}
+
+std::optional<PropertyId> SpellingOf(PropertyId id) {
+  switch (id) {
+    case PropertyId::Created: return PropertyId::CreatedText;
+    case PropertyId::Modified: return PropertyId::ModifiedText;
+    case PropertyId::LastPrinted: return PropertyId::LastPrintedText;
+    default: return std::nullopt;
   }
 }
 
@@ -81,6 +104,7 @@ KAttributes ReadSummary(OpenXmlPart& part, const Elements& elements) {
     const auto id = elements.Forward(element.LocalName());
     if (auto value = id ? ValueOf(*id, element.Text()) : std::nullopt) {
       summary.Add(*id, std::move(*value));
+      if (const auto spelling = SpellingOf(*id)) summary.Add(*spelling, element.Text());
     }
   }
   return summary;

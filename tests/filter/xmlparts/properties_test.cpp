@@ -35,11 +35,12 @@ TEST(DocumentProperties, KeepsTheExtendedOnesAndListsTheSheets) {
           R"(<HeadingPairs><vt:vector size="2" baseType="variant"><vt:variant><vt:lpstr>工作表)"
           "</vt:lpstr></vt:variant><vt:variant><vt:i4>1</vt:i4></vt:variant></vt:vector>"
           R"(</HeadingPairs><TitlesOfParts><vt:vector size="1" baseType="lpstr"><vt:lpstr>)"
-          "Sheet1</vt:lpstr></vt:vector></TitlesOfParts></Properties>"));
+          "Sheet1</vt:lpstr></vt:vector></TitlesOfParts><Pages>3</Pages></Properties>"));
   EXPECT_FALSE(saved.parts.contains(kCustom));
 }
 
-TEST(DocumentProperties, KeepsTheCoreOnesWithTheirTimesInUtc) {
+// A time keeps the spelling of the file: its zone, its fraction of a second, or a year alone.
+TEST(DocumentProperties, KeepsTheCoreOnesWithTheirTimesAsSpelt) {
   const auto saved = Resave(WithProperties(
       PartKind::CoreProperties, kCore,
       "<category>C</category><modified>2023-05-17T10:30:00+02:00</modified><subject/>"
@@ -53,9 +54,18 @@ TEST(DocumentProperties, KeepsTheCoreOnesWithTheirTimesInUtc) {
           "<cp:keywords>K</cp:keywords>"
           "<dc:description>a&#10;b</dc:description><cp:lastModifiedBy>L</cp:lastModifiedBy>"
           "<cp:revision>3</cp:revision>"
-          R"(<dcterms:created xsi:type="dcterms:W3CDTF">2023-03-26T01:30:59Z</dcterms:created>)"
-          R"(<dcterms:modified xsi:type="dcterms:W3CDTF">2023-05-17T08:30:00Z</dcterms:modified>)"
+          R"(<dcterms:created xsi:type="dcterms:W3CDTF">2023-03-26T01:30:59.25Z</dcterms:created>)"
+          R"(<dcterms:modified xsi:type="dcterms:W3CDTF">2023-05-17T10:30:00+02:00</dcterms:modified>)"
           "<cp:category>C</cp:category></cp:coreProperties>"));
+  const auto partial =
+      Resave(WithProperties(PartKind::CoreProperties, kCore,
+                            "<created>2008</created><lastPrinted>2010-04</lastPrinted>"
+                            "<modified>2011-02-03</modified>"));
+  EXPECT_THAT(
+      partial.TextOf(kCore),
+      HasSubstr(R"(<dcterms:created xsi:type="dcterms:W3CDTF">2008</dcterms:created>)"
+                "<cp:lastPrinted>2010-04</cp:lastPrinted>"
+                R"(<dcterms:modified xsi:type="dcterms:W3CDTF">2011-02-03</dcterms:modified>)"));
 }
 
 TEST(DocumentProperties, TakesATimeWithoutAZoneAsLocal) {
@@ -84,6 +94,17 @@ TEST(DocumentProperties, CustomValuesSurviveRepeatedSaves) {
       {"<int>3</int>", "<vt:int>3</vt:int>"},
       {"<filetime>1867-03-09T16:30:00Z</filetime>", "<vt:filetime>1867-03-09T16:30:00Z</"},
       {"<filetime>1500-01-01T00:00:00Z</filetime>", "<vt:filetime>1899-12-31T00:00:00Z</"},
+      // Also those of a narrower or a wider kind, and those beyond an i32.
+      {"<i2>-3</i2>", "<vt:i2>-3</vt:i2>"},
+      {"<ui1>255</ui1>", "<vt:ui1>255</vt:ui1>"},
+      {"<ui4>4294967295</ui4>", "<vt:ui4>4294967295</vt:ui4>"},
+      {"<i8>-5000000000</i8>", "<vt:i8>-5000000000</vt:i8>"},
+      {"<r4>1.5</r4>", "<vt:r4>1.5</vt:r4>"},
+      {"<cy>12.3400</cy>", "<vt:cy>12.3400</vt:cy>"},
+      {"<decimal>0.1</decimal>", "<vt:decimal>0.1</vt:decimal>"},
+      {"<error>0x80004005</error>", "<vt:error>0x80004005</vt:error>"},
+      {"<clsid>{00000000-0000-0000-C000-000000000046}</clsid>",
+       "<vt:clsid>{00000000-0000-0000-C000-000000000046}</vt:clsid>"},
   };
   for (const auto& [stored, expected] : cases) {
     EXPECT_THAT(Resave(Resave(WithCustomValue(stored))).TextOf(kCustom),
@@ -184,13 +205,17 @@ TEST(DocumentProperties, KeepsTheOtherExtendedAndCoreOnesAsTheFileHasThem) {
   const std::string app =
       "<DocSecurity>2</DocSecurity><ScaleCrop>0</ScaleCrop><LinksUpToDate>false</LinksUpToDate>"
       "<SharedDoc>true</SharedDoc><HyperlinksChanged>false</HyperlinksChanged>"
-      "<AppVersion>16.0300</AppVersion><Company/><TotalTime>0</TotalTime>";
+      "<AppVersion>16.0300</AppVersion><Company/><TotalTime>0</TotalTime><Words>007</Words>"
+      "<PresentationFormat>On-screen Show (4:3)</PresentationFormat><MMClips>0</MMClips>"
+      "<CharactersWithSpaces>12</CharactersWithSpaces><HiddenSlides/>";
   const auto savedApp = Resave(WithProperties(PartKind::AppProperties, kApp, app)).TextOf(kApp);
   for (const char* element :
        {"<DocSecurity>2</DocSecurity>", "<ScaleCrop>0</ScaleCrop>",
         "<LinksUpToDate>false</LinksUpToDate>", "<SharedDoc>true</SharedDoc>",
         "<HyperlinksChanged>false</HyperlinksChanged>", "<AppVersion>16.0300</AppVersion>",
-        "<Company></Company>", "<TotalTime>0</TotalTime>"}) {
+        "<Company></Company>", "<TotalTime>0</TotalTime>", "<Words>007</Words>",
+        "<PresentationFormat>On-screen Show (4:3)</PresentationFormat>", "<MMClips>0</MMClips>",
+        "<CharactersWithSpaces>12</CharactersWithSpaces>", "<HiddenSlides></HiddenSlides>"}) {
     EXPECT_THAT(savedApp, HasSubstr(element));
   }
   const std::string core =
