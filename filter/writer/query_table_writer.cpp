@@ -1,6 +1,7 @@
 #include "filter/writer/query_table_writer.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "filter/core/biff12/connection_layout.h"
@@ -26,14 +27,31 @@ void KQueryTablePartWriter::WriteAll(KXlsbWriterEnv& env) {
       const auto connectionId = env.Links().ConnectionIdOf(query.connection);
       const auto range = queries.RangeOf(query);
       if (query.tableId || connectionId == 0 || !range || !sheetPart) continue;
-      std::vector<FieldIds> fieldIds(query.fields.empty() ? 0 : range->Width());
-      for (size_t i = 0; i < fieldIds.size(); ++i) {
-        const auto id = static_cast<u32>(i + 1);
-        fieldIds[i] = {id, id};
-      }
+      const auto fieldIds = KeptFieldIds(query, query.fields.empty() ? 0 : range->Width());
       KQueryTablePartWriter(query, connectionId, *sheetPart).Write(fieldIds);
     }
   }
+}
+
+// A field keeps the id of its file while no other field has it; one without, or whose id another
+// has taken, gets one above all of them and the next that the file would have given.
+std::vector<KQueryTablePartWriter::FieldIds> KQueryTablePartWriter::KeptFieldIds(
+    const QueryTable& query, size_t count) {
+  std::vector<std::optional<u32>> kept(count);
+  std::set<u32> taken;
+  for (size_t i = 0; i < std::min(count, query.fields.size()); ++i) {
+    const auto& id = query.fields[i].idAsRead;
+    if (id && taken.insert(*id).second) kept[i] = id;
+  }
+  auto next =
+      std::max(query.nextFieldIdAsRead.value_or(1), taken.empty() ? 1 : *taken.rbegin() + 1);
+  std::vector<FieldIds> ids;
+  for (size_t i = 0; i < count; ++i) {
+    const auto field = kept[i] ? *kept[i] : next++;
+    const auto column = i < query.fields.size() ? query.fields[i].columnIdAsRead : std::nullopt;
+    ids.push_back({field, kept[i] ? column.value_or(field) : field});
+  }
+  return ids;
 }
 
 bool KQueryTablePartWriter::WriteOfTable(KXlsbWriterEnv& env, const Table& table,
@@ -57,9 +75,9 @@ void KQueryTablePartWriter::Write(std::span<const FieldIds> fieldIds) {
   WriteSettings();
   // A query without fields still has the settings of its last refresh and its removed fields.
   if (!fieldIds.empty() || query_.refreshFlagsAsRead || !query_.deletedFields.empty()) {
-    const auto nextFieldId = fieldIds.empty()
-                                 ? query_.nextFieldIdAsRead.value_or(1)
-                                 : std::ranges::max(fieldIds, {}, &FieldIds::field).field + 1;
+    const auto aboveFields =
+        fieldIds.empty() ? 1 : std::ranges::max(fieldIds, {}, &FieldIds::field).field + 1;
+    const auto nextFieldId = std::max(query_.nextFieldIdAsRead.value_or(1), aboveFields);
     const auto& asRead = query_.refreshFlagsAsRead;
     const auto refreshFlags = (query_.preserveColumnInfo ? kColumnInfoFlags.Mask() : 0) |
                               kHeadersInLastRefresh.If(query_.headersInLastRefresh);

@@ -28,6 +28,9 @@ class KQueryTablePartWriter {
     u32 column;
   };
 
+  /// Those of the first `count` columns of a query that fills no table.
+  static std::vector<FieldIds> KeptFieldIds(const QueryTable& query, size_t count);
+
   /// Without ids there is no list of fields.
   void Write(std::span<const FieldIds> ids);
   void WriteSettings();
