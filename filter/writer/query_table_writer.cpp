@@ -16,6 +16,19 @@ namespace {
 
 using namespace query_table;
 
+// A field keeps the id of its file while no other field has it; one without, or whose id another
+// has taken, gets one above all of them and the next that the file would have given.
+std::vector<u32> GiveFieldIds(std::span<const std::optional<u32>> asRead,
+                              std::optional<u32> nextAsRead) {
+  std::vector<std::optional<u32>> kept;
+  std::set<u32> taken;
+  for (const auto& id : asRead) kept.push_back(id && taken.insert(*id).second ? id : std::nullopt);
+  auto next = std::max(nextAsRead.value_or(1), taken.empty() ? 1 : *taken.rbegin() + 1);
+  std::vector<u32> ids;
+  for (const auto& id : kept) ids.push_back(id ? *id : next++);
+  return ids;
+}
+
 }  // namespace
 
 void KQueryTablePartWriter::WriteAll(KXlsbWriterEnv& env) {
@@ -33,38 +46,36 @@ void KQueryTablePartWriter::WriteAll(KXlsbWriterEnv& env) {
   }
 }
 
-// A field keeps the id of its file while no other field has it; one without, or whose id another
-// has taken, gets one above all of them and the next that the file would have given.
 std::vector<KQueryTablePartWriter::FieldIds> KQueryTablePartWriter::KeptFieldIds(
     const QueryTable& query, size_t count) {
-  std::vector<std::optional<u32>> kept(count);
-  std::set<u32> taken;
+  std::vector<std::optional<u32>> asRead(count);
   for (size_t i = 0; i < std::min(count, query.fields.size()); ++i) {
-    const auto& id = query.fields[i].idAsRead;
-    if (id && taken.insert(*id).second) kept[i] = id;
+    asRead[i] = query.fields[i].idAsRead;
   }
-  auto next =
-      std::max(query.nextFieldIdAsRead.value_or(1), taken.empty() ? 1 : *taken.rbegin() + 1);
+  const auto given = GiveFieldIds(asRead, query.nextFieldIdAsRead);
   std::vector<FieldIds> ids;
   for (size_t i = 0; i < count; ++i) {
-    const auto field = kept[i] ? *kept[i] : next++;
-    const auto column = i < query.fields.size() ? query.fields[i].columnIdAsRead : std::nullopt;
-    ids.push_back({field, kept[i] ? column.value_or(field) : field});
+    const bool kept = asRead[i] == given[i];
+    const auto column =
+        kept && i < query.fields.size() ? query.fields[i].columnIdAsRead : std::nullopt;
+    ids.push_back({given[i], column.value_or(given[i])});
   }
   return ids;
 }
 
-bool KQueryTablePartWriter::WriteOfTable(KXlsbWriterEnv& env, const Table& table,
-                                         OpenXmlPart& tablePart) {
+std::optional<std::vector<u32>> KQueryTablePartWriter::WriteOfTable(KXlsbWriterEnv& env,
+                                                                    const Table& table,
+                                                                    OpenXmlPart& tablePart) {
   const auto* query = env.Book().Sheet(table.sheet).Get<IQueryTables>().FindOfTable(table.id);
   const auto connectionId = query ? env.Links().ConnectionIdOf(query->connection) : 0;
-  if (connectionId == 0) return false;
+  if (connectionId == 0) return std::nullopt;
+  std::vector<std::optional<u32>> asRead;
+  for (const auto& column : table.columns) asRead.push_back(column.queryFieldId);
+  auto given = GiveFieldIds(asRead, query->nextFieldIdAsRead);
   std::vector<FieldIds> fieldIds;
-  for (const auto& column : table.columns) {
-    fieldIds.push_back({column.queryFieldId.value_or(column.id), column.id});
-  }
+  for (size_t i = 0; i < given.size(); ++i) fieldIds.push_back({given[i], table.columns[i].id});
   KQueryTablePartWriter(*query, connectionId, tablePart).Write(fieldIds);
-  return true;
+  return given;
 }
 
 KQueryTablePartWriter::KQueryTablePartWriter(const QueryTable& query, u32 connectionId,

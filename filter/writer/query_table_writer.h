@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "filter/core/biff12/record_writer.h"
 
 class ISheet;
@@ -17,8 +20,9 @@ class KQueryTablePartWriter {
   static void WriteAll(KXlsbWriterEnv& env);
 
   /// The query that fills `table`, whose fields are known by the ids that its columns give them;
-  /// false when it has none.
-  static bool WriteOfTable(KXlsbWriterEnv& env, const Table& table, OpenXmlPart& tablePart);
+  /// the ids of the fields of its columns, which the columns name; none when it has no query.
+  static std::optional<std::vector<u32>> WriteOfTable(KXlsbWriterEnv& env, const Table& table,
+                                                      OpenXmlPart& tablePart);
 
  private:
   KQueryTablePartWriter(const QueryTable& query, u32 connectionId, OpenXmlPart& owner);

@@ -446,6 +446,25 @@ TEST(QueryTables, OfATableAreWrittenOnceWithTheIdsOfItsColumns) {
   EXPECT_EQ(FirstOf(saved.RecordsOf(kTablePart), BrtBeginListCol),
             column(7, 1, u"7", u"a").front());
   EXPECT_EQ(resave(/*unknown*/ 2).RecordsOf(kTablePart).front(), list(0));
+
+  // A column without a field, whose own id is that of another's field, gets a field of a free id.
+  auto package = PackageWith(Database(1));
+  const auto id =
+      package.Add(kSheetPart, PartKind::Table, kTablePart,
+                  Records{list(3), Record{BrtBeginListCols}.U32(2)} + column(7, 1, u"7", u"a") +
+                      column(1, 0, u"1", u"b") + Records{{BrtEndListCols}, {BrtEndList}});
+  auto sheet = package.RecordsOf(kSheetPart);
+  sheet.insert(sheet.end() - 1, Record{BrtListPart}.Text(id));
+  package.Set(kSheetPart, sheet);
+  package.Add(
+      kTablePart, PartKind::QueryTable, kQueryPart,
+      WithFields(Query(1, u"Sales_1"), 3, Field(0x10, 1, 7, u"a") + Field(0x10, 0, 1, u"b"), 0x17));
+  const auto withNewField = Resave(package);
+  EXPECT_EQ(
+      withNewField.RecordsOf(kQueryPart),
+      WithFields(Query(1, u"Sales_1"), 4, Field(0x10, 1, 7, u"a") + Field(0x10, 3, 1, u"b"), 0x17));
+  EXPECT_EQ(AllOf(withNewField.RecordsOf(kTablePart), BrtBeginListCol),
+            (Records{column(7, 1, u"7", u"a").front(), column(1, 3, u"1", u"b").front()}));
 }
 
 Record VolatileCell(u32 row, u32 column, u32 sheet) {
