@@ -17,8 +17,9 @@ struct CustomXmlItem {
   /// Well-formed when it comes from a file. Its declaration, if it names an encoding, names
   /// UTF-16.
   WStr text;
-  /// The namespaces of the schemas that the item's properties name.
-  std::vector<WStr> schemas;
+  /// The namespaces of the schemas that the item's properties name; none where they have no list of
+  /// them at all.
+  std::optional<std::vector<WStr>> schemas{std::in_place};
   /// The pictures of the book's pool that the text refers to, by relationship id.
   std::map<WStr, const Media*> images;
   /// It lasts only as long as the book is open.

@@ -41,6 +41,10 @@ struct DefinedName {
   /// What the function wizard shows of a macro; none where the file has none.
   std::optional<WStr> description{};
   std::optional<WStr> helpTopic{};
+  /// The strings of a macro before the description and after the help topic, which mean nothing;
+  /// as the file had them, and none in one that the host made.
+  std::optional<WStr> unusedTextAsRead{};
+  std::optional<WStr> lastUnusedTextAsRead{};
   /// The flags as the file had them; none for a name that the host made.
   std::optional<u32> flagsAsRead{};
 };

@@ -14,6 +14,10 @@ struct QueryTableField {
   WStr name;
   /// Else the user has inserted the column.
   bool fromSource = true;
+  /// The ids that the file gave it and its column, of a query that fills no table; a save keeps
+  /// the field's while no other field has it.
+  std::optional<u32> idAsRead{};
+  std::optional<u32> columnIdAsRead{};
   /// The flag word of the file, whose bits that no member holds a save gives back.
   std::optional<u32> flagsAsRead{};
 };
@@ -65,8 +69,8 @@ struct QueryTable {
   std::optional<u32> flagsAsRead{};
   /// The same of the settings of its last refresh.
   std::optional<u16> refreshFlagsAsRead{};
-  /// The id that the next field would get, as the file had it; only a query without fields keeps
-  /// it, the others give it by their own.
+  /// The id that the next field would get, as the file had it; a save keeps it while it is above
+  /// those of the fields.
   std::optional<u32> nextFieldIdAsRead{};
 };
 

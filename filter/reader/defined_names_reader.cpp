@@ -36,12 +36,15 @@ void ReadMacroHelp(FieldCursor fields, DefinedName& name) {
   fields.Skip(fields.U32());          // the formula's tokens
   fields.Skip(fields.U32());          // and its extra data
   fields.ReadXLNullableWideString();  // the comment
-  fields.ReadXLNullableWideString();  // unused
+  auto unused = fields.ReadXLNullableWideString();
   auto description = fields.ReadXLNullableWideString();
   auto helpTopic = fields.ReadXLNullableWideString();
   if (fields.Overran()) return;
+  name.unusedTextAsRead = std::move(unused);
   name.description = std::move(description);
   name.helpTopic = std::move(helpTopic);
+  auto lastUnused = fields.ReadXLNullableWideString();
+  if (!fields.Overran()) name.lastUnusedTextAsRead = std::move(lastUnused);
 }
 
 }  // namespace

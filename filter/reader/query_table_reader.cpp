@@ -62,9 +62,12 @@ void KQueryTablePartHandler::OnBrtBeginQSIR(FieldCursor fields) {
 void KQueryTablePartHandler::OnBrtBeginQSIF(FieldCursor fields) {
   if (fields.Left() < kFieldSize) return;
   const auto flags = fields.U32();
-  fields.Skip(2 * sizeof(u32));  // Its own id and its column's, for which its place stands.
+  const auto id = fields.U32();
+  const auto columnId = fields.U32();
   query_.fields.push_back({.name = kHasFieldName.In(flags) ? fields.ReadXLWideString() : WStr(),
                            .fromSource = !kUserInserted.In(flags),
+                           .idAsRead = id,
+                           .columnIdAsRead = columnId,
                            .flagsAsRead = flags});
 }
 

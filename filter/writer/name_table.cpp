@@ -52,13 +52,12 @@ void WriteText(KXlsbRecordWriter& out, const std::optional<WStr>& text) {
 }
 
 // A macro of the macro project has these in its module.
-void WriteMacroHelp(KXlsbRecordWriter& out, u32 flags, const std::optional<WStr>& description,
-                    const std::optional<WStr>& helpTopic) {
+void WriteMacroHelp(KXlsbRecordWriter& out, u32 flags, const DefinedName& name) {
   if (!kMacro.In(flags) || kVisualBasic.In(flags)) return;
-  out.WriteXLNullableWideString({});
-  WriteText(out, description);
-  WriteText(out, helpTopic);
-  out.WriteXLNullableWideString({});
+  WriteText(out, name.unusedTextAsRead);
+  WriteText(out, name.description);
+  WriteText(out, name.helpTopic);
+  WriteText(out, name.lastUnusedTextAsRead);
 }
 
 }  // namespace
@@ -179,7 +178,7 @@ void KNameTable::Write(KXlsbRecordWriter& out) const {
       out.WriteXLWideString(madeNames_[record.madeName]);
       writeFormula();
       WriteText(out, std::nullopt);
-      WriteMacroHelp(out, record.flags, std::nullopt, std::nullopt);
+      WriteMacroHelp(out, record.flags, {});
       out.EndRecord();
       continue;
     }
@@ -189,7 +188,7 @@ void KNameTable::Write(KXlsbRecordWriter& out) const {
     out.WriteXLWideString(name.text);
     writeFormula();
     WriteText(out, name.comment);
-    WriteMacroHelp(out, record.flags, name.description, name.helpTopic);
+    WriteMacroHelp(out, record.flags, name);
     out.EndRecord();
   }
 }

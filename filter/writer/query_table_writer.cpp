@@ -1,6 +1,7 @@
 #include "filter/writer/query_table_writer.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "filter/core/biff12/connection_layout.h"
@@ -15,6 +16,19 @@ namespace {
 
 using namespace query_table;
 
+// A field keeps the id of its file while no other field has it; one without, or whose id another
+// has taken, gets one above all of them and the next that the file would have given.
+std::vector<u32> GiveFieldIds(std::span<const std::optional<u32>> asRead,
+                              std::optional<u32> nextAsRead) {
+  std::vector<std::optional<u32>> kept;
+  std::set<u32> taken;
+  for (const auto& id : asRead) kept.push_back(id && taken.insert(*id).second ? id : std::nullopt);
+  auto next = std::max(nextAsRead.value_or(1), taken.empty() ? 1 : *taken.rbegin() + 1);
+  std::vector<u32> ids;
+  for (const auto& id : kept) ids.push_back(id ? *id : next++);
+  return ids;
+}
+
 }  // namespace
 
 void KQueryTablePartWriter::WriteAll(KXlsbWriterEnv& env) {
@@ -26,27 +40,42 @@ void KQueryTablePartWriter::WriteAll(KXlsbWriterEnv& env) {
       const auto connectionId = env.Links().ConnectionIdOf(query.connection);
       const auto range = queries.RangeOf(query);
       if (query.tableId || connectionId == 0 || !range || !sheetPart) continue;
-      std::vector<FieldIds> fieldIds(query.fields.empty() ? 0 : range->Width());
-      for (size_t i = 0; i < fieldIds.size(); ++i) {
-        const auto id = static_cast<u32>(i + 1);
-        fieldIds[i] = {id, id};
-      }
+      const auto fieldIds = KeptFieldIds(query, query.fields.empty() ? 0 : range->Width());
       KQueryTablePartWriter(query, connectionId, *sheetPart).Write(fieldIds);
     }
   }
 }
 
-bool KQueryTablePartWriter::WriteOfTable(KXlsbWriterEnv& env, const Table& table,
-                                         OpenXmlPart& tablePart) {
+std::vector<KQueryTablePartWriter::FieldIds> KQueryTablePartWriter::KeptFieldIds(
+    const QueryTable& query, size_t count) {
+  std::vector<std::optional<u32>> asRead(count);
+  for (size_t i = 0; i < std::min(count, query.fields.size()); ++i) {
+    asRead[i] = query.fields[i].idAsRead;
+  }
+  const auto given = GiveFieldIds(asRead, query.nextFieldIdAsRead);
+  std::vector<FieldIds> ids;
+  for (size_t i = 0; i < count; ++i) {
+    const bool kept = asRead[i] == given[i];
+    const auto column =
+        kept && i < query.fields.size() ? query.fields[i].columnIdAsRead : std::nullopt;
+    ids.push_back({given[i], column.value_or(given[i])});
+  }
+  return ids;
+}
+
+std::optional<std::vector<u32>> KQueryTablePartWriter::WriteOfTable(KXlsbWriterEnv& env,
+                                                                    const Table& table,
+                                                                    OpenXmlPart& tablePart) {
   const auto* query = env.Book().Sheet(table.sheet).Get<IQueryTables>().FindOfTable(table.id);
   const auto connectionId = query ? env.Links().ConnectionIdOf(query->connection) : 0;
-  if (connectionId == 0) return false;
+  if (connectionId == 0) return std::nullopt;
+  std::vector<std::optional<u32>> asRead;
+  for (const auto& column : table.columns) asRead.push_back(column.queryFieldId);
+  auto given = GiveFieldIds(asRead, query->nextFieldIdAsRead);
   std::vector<FieldIds> fieldIds;
-  for (const auto& column : table.columns) {
-    fieldIds.push_back({column.queryFieldId.value_or(column.id), column.id});
-  }
+  for (size_t i = 0; i < given.size(); ++i) fieldIds.push_back({given[i], table.columns[i].id});
   KQueryTablePartWriter(*query, connectionId, tablePart).Write(fieldIds);
-  return true;
+  return given;
 }
 
 KQueryTablePartWriter::KQueryTablePartWriter(const QueryTable& query, u32 connectionId,
@@ -57,9 +86,9 @@ void KQueryTablePartWriter::Write(std::span<const FieldIds> fieldIds) {
   WriteSettings();
   // A query without fields still has the settings of its last refresh and its removed fields.
   if (!fieldIds.empty() || query_.refreshFlagsAsRead || !query_.deletedFields.empty()) {
-    const auto nextFieldId = fieldIds.empty()
-                                 ? query_.nextFieldIdAsRead.value_or(1)
-                                 : std::ranges::max(fieldIds, {}, &FieldIds::field).field + 1;
+    const auto aboveFields =
+        fieldIds.empty() ? 1 : std::ranges::max(fieldIds, {}, &FieldIds::field).field + 1;
+    const auto nextFieldId = std::max(query_.nextFieldIdAsRead.value_or(1), aboveFields);
     const auto& asRead = query_.refreshFlagsAsRead;
     const auto refreshFlags = (query_.preserveColumnInfo ? kColumnInfoFlags.Mask() : 0) |
                               kHeadersInLastRefresh.If(query_.headersInLastRefresh);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "filter/core/biff12/record_writer.h"
 
 class ISheet;
@@ -17,8 +20,9 @@ class KQueryTablePartWriter {
   static void WriteAll(KXlsbWriterEnv& env);
 
   /// The query that fills `table`, whose fields are known by the ids that its columns give them;
-  /// false when it has none.
-  static bool WriteOfTable(KXlsbWriterEnv& env, const Table& table, OpenXmlPart& tablePart);
+  /// the ids of the fields of its columns, which the columns name; none when it has no query.
+  static std::optional<std::vector<u32>> WriteOfTable(KXlsbWriterEnv& env, const Table& table,
+                                                      OpenXmlPart& tablePart);
 
  private:
   KQueryTablePartWriter(const QueryTable& query, u32 connectionId, OpenXmlPart& owner);
@@ -27,6 +31,9 @@ class KQueryTablePartWriter {
     u32 field;
     u32 column;
   };
+
+  /// Those of the first `count` columns of a query that fills no table.
+  static std::vector<FieldIds> KeptFieldIds(const QueryTable& query, size_t count);
 
   /// Without ids there is no list of fields.
   void Write(std::span<const FieldIds> ids);

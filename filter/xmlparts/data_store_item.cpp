@@ -23,18 +23,24 @@ struct KCustomXmlPropsHandler final : XmlAttrDefaultHandler {
 struct KSchemaRefsHandler final : XmlAttrDefaultHandler {
   bool SetAttributes(XmlElement root) override {
     const auto uri = root.Name().uri;
-    for (const auto ref : root.Child({uri, "schemaRefs"}).Children({uri, "schemaRef"})) {
-      schemas.push_back(ref.TextAttr({uri, "uri"}));
+    const auto list = root.Child({uri, "schemaRefs"});
+    if (!list) {
+      schemas.reset();
+      return false;
+    }
+    for (const auto ref : list.Children({uri, "schemaRef"})) {
+      schemas->push_back(ref.TextAttr({uri, "uri"}));
     }
     return false;
   }
 
-  std::vector<WStr> schemas;
+  std::optional<std::vector<WStr>> schemas{std::in_place};
 };
 
-void WriteSchemaRefs(KXmlWriter& out, std::span<const WStr> schemas) {
+void WriteSchemaRefs(KXmlWriter& out, const std::optional<std::vector<WStr>>& schemas) {
+  if (!schemas) return;
   out.WriteElement(u"ds:schemaRefs", [&] {
-    for (const auto& uri : schemas) {
+    for (const auto& uri : *schemas) {
       out.WriteElement(u"ds:schemaRef", [&] { out.WriteAttr(u"ds:uri", uri); });
     }
   });
@@ -53,7 +59,7 @@ WStr ReadItemId(const OpenXmlPart& item) {
   return guid && EqualsNoCase(GuidToText(*guid), handler.itemId) ? handler.itemId : NewItemId();
 }
 
-std::vector<WStr> ReadItemSchemas(const OpenXmlPart& item) {
+std::optional<std::vector<WStr>> ReadItemSchemas(const OpenXmlPart& item) {
   KSchemaRefsHandler handler;
   if (auto* properties = item.FindPart(PartKind::CustomXmlProps)) {
     ReadUnlessDamaged([&] { properties->Read(handler); });
@@ -63,12 +69,13 @@ std::vector<WStr> ReadItemSchemas(const OpenXmlPart& item) {
 
 void WriteDataStoreItem(OpenXmlPart& item, WStrView id,
                         std::initializer_list<std::string_view> schemas) {
-  std::vector<WStr> uris;
-  for (const auto uri : schemas) uris.push_back(FromUtf8(uri));
+  std::optional<std::vector<WStr>> uris{std::in_place};
+  for (const auto uri : schemas) uris->push_back(FromUtf8(uri));
   WriteDataStoreItem(item, id, uris);
 }
 
-void WriteDataStoreItem(OpenXmlPart& item, WStrView id, std::span<const WStr> schemas) {
+void WriteDataStoreItem(OpenXmlPart& item, WStrView id,
+                        const std::optional<std::vector<WStr>>& schemas) {
   WriteXmlPart(item.AddPart(PartKind::CustomXmlProps), u"ds:datastoreItem", [&](KXmlWriter& out) {
     out.WriteAttr(u"ds:itemID", id);
     out.DeclareNamespace(u"ds", kDataStoreUri);

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -25,12 +27,15 @@ WStr NewItemId();
 /// A new id when the item has none that is a GUID in braces.
 WStr ReadItemId(const OpenXmlPart& item);
 
-/// The namespaces that the item's properties list; none when they are damaged.
-std::vector<WStr> ReadItemSchemas(const OpenXmlPart& item);
+/// The namespaces that the item's properties list, an empty list when they are absent or damaged;
+/// none when they have no list at all.
+std::optional<std::vector<WStr>> ReadItemSchemas(const OpenXmlPart& item);
 
-/// Adds the properties part to `item`. `schemas` are the namespaces that it lists.
+/// Adds the properties part to `item`. `schemas` are the namespaces that it lists; without them it
+/// has no list.
 void WriteDataStoreItem(OpenXmlPart& item, WStrView id,
                         std::initializer_list<std::string_view> schemas = {});
-void WriteDataStoreItem(OpenXmlPart& item, WStrView id, std::span<const WStr> schemas);
+void WriteDataStoreItem(OpenXmlPart& item, WStrView id,
+                        const std::optional<std::vector<WStr>>& schemas);
 
 }  // namespace xlsb

@@ -62,6 +62,8 @@ DefinedName Names::At(i32 index) const {
     name.comment = rare.comment;
     name.description = rare.description;
     name.helpTopic = rare.helpTopic;
+    name.unusedTextAsRead = rare.unusedTextAsRead;
+    name.lastUnusedTextAsRead = rare.lastUnusedTextAsRead;
   }
   return name;
 }
@@ -129,9 +131,11 @@ i32 Names::Add(DefinedName name) {
       kMayYieldArrayBit.If(name.mayYieldArray) | kSlicerCacheBit.If(name.slicerCache) |
       kHasFlagsAsReadBit.If(name.flagsAsRead.has_value()));
   if (!name.formula.empty()) entry.formula = formulas_.Add(name.formula);
-  if (name.comment || name.description || name.helpTopic) {
+  if (name.comment || name.description || name.helpTopic || name.unusedTextAsRead ||
+      name.lastUnusedTextAsRead) {
     RareOf(entry) = {std::move(name.comment), std::move(name.description),
-                     std::move(name.helpTopic)};
+                     std::move(name.helpTopic), std::move(name.unusedTextAsRead),
+                     std::move(name.lastUnusedTextAsRead)};
   }
   Index(hash, index);
   return index;

@@ -43,6 +43,8 @@ class Names final : public INames {
     std::optional<WStr> comment;
     std::optional<WStr> description;
     std::optional<WStr> helpTopic;
+    std::optional<WStr> unusedTextAsRead;
+    std::optional<WStr> lastUnusedTextAsRead;
   };
 
   /// A slot of the index: the hash of a name's role, scope and text in capitals, and its index.

@@ -120,9 +120,11 @@ class KTablePartWriter {
   }
 
  private:
-  bool WriteQueryTableLink() const {
-    return table_.type == TableType::Query &&
-           KQueryTablePartWriter::WriteOfTable(env_, table_, part_);
+  bool WriteQueryTableLink() {
+    if (table_.type == TableType::Query) {
+      queryFieldIds_ = KQueryTablePartWriter::WriteOfTable(env_, table_, part_);
+    }
+    return queryFieldIds_.has_value();
   }
 
   void WriteAltText() {
@@ -174,14 +176,13 @@ class KTablePartWriter {
 
   void WriteColumn(const TableColumn& column, size_t index) {
     const bool hasCustomTotal = column.totalsFunction == TotalsFunction::Custom;
-    const bool isQuery = type_ == TableType::Query;
     WriteUid(out_, column.uid, kColumnUidVersion);
     WriteBeginColumn(out_, {.id = column.id,
                             .totalsFunction = column.totalsFunction,
                             .headerFormat = AddDxf(column.headerFormat),
                             .dataFormat = AddDxf(column.dataFormat),
                             .totalsFormat = AddDxf(column.totalsFormat),
-                            .queryFieldId = isQuery ? column.queryFieldId.value_or(column.id) : 0,
+                            .queryFieldId = queryFieldIds_ ? (*queryFieldIds_)[index] : 0,
                             .sourceName = SourceName(column, index),
                             .caption = column.name,
                             .totalsLabel = hasCustomTotal ? WStrView() : column.totalsLabel,
@@ -219,6 +220,8 @@ class KTablePartWriter {
   const Table& table_;
   OpenXmlPart& part_;
   TableType type_ = TableType::Range;
+  /// Those that the columns name, of a table that a query fills.
+  std::optional<std::vector<u32>> queryFieldIds_{};
   KXlsbRecordWriter out_{part_};
 };
 

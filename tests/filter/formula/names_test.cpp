@@ -69,7 +69,8 @@ TEST(Names, ComeBackWithTheirFlagsFormulasAndComments) {
 }
 
 // As in a real file: the macro runs with Ctrl+A, and the wizard shows a text and a help topic.
-TEST(Names, AMacroKeepsItsShortcutKeyDescriptionAndHelpTopic) {
+// The strings around those mean nothing, yet a file may hold one, or an empty one.
+TEST(Names, AMacroKeepsItsShortcutKeyDescriptionHelpTopicAndUnusedStrings) {
   const auto macro = Record{BrtName}
                          .U32(0x2000B)
                          .U8(0x41)
@@ -77,10 +78,10 @@ TEST(Names, AMacroKeepsItsShortcutKeyDescriptionAndHelpTopic) {
                          .Text(u"_xlfn.CONCAT")
                          .Formula("1c 1d")
                          .NoText()
-                         .NoText()
+                         .Text(u"spare")
                          .Text(u"Joins texts")
                          .Text(u"help.chm!12")
-                         .NoText();
+                         .Text(u"");
   const auto book = Open(MakePackage({.afterSheets = {macro}}));
   const auto& names = book->Get<INames>();
   const auto& name = names.At(*names.Find(kBookScope, u"_xlfn.CONCAT"));

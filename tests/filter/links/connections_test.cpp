@@ -311,10 +311,32 @@ TEST(QueryTables, OfASheetFindTheirRangeByNameAndTheirConnectionByItsId) {
   };
   const Record end{BrtEndQSI};
   EXPECT_EQ(saved({Query(3, u"Sales-1", 0x5A6), end}), (Records{Query(3, u"Sales-1", 0x5A6), end}));
-  EXPECT_EQ(saved(WithFields(Query(5, u"Sales_1"), 9, Field(0x10, 8, 0, u"a"))),
-            WithFields(Query(5, u"Sales_1"), 3, Field(0x10, 1, 1, u"a") + Field(1, 2, 2, u"")));
   EXPECT_EQ(saved({Query(4, u"Sales_1"), end}), Records());
   EXPECT_EQ(saved({Query(5, u"Nameless"), end}), Records());
+}
+
+// A field keeps its ids, gaps, order and all; the one that the host adds for the second column of
+// the range, or whose id another field has, gets one above the others and the next of the file.
+TEST(QueryTables, OfASheetKeepTheIdsOfTheirFields) {
+  const auto resave = [](u32 nextId, const Records& fields) {
+    return Resave(PackageWith(Database(5), WithFields(Query(5, u"Sales_1"), nextId, fields)))
+        .RecordsOf(kQueryPart);
+  };
+  const auto a = [](u32 id, u32 columnId) { return Field(0x10, id, columnId, u"a"); };
+  const auto b = [](u32 id, u32 columnId) { return Field(0x10, id, columnId, u"b"); };
+  const struct {
+    u32 nextId;
+    Records fields;
+    u32 savedNextId;
+    Records saved;
+  } cases[] = {
+      {9, a(8, 0), 10, a(8, 0) + Field(1, 9, 9, u"")},
+      {7, a(5, 5) + b(2, 3), 7, a(5, 5) + b(2, 3)},
+      {2, a(4, 4) + b(4, 4), 6, a(4, 4) + b(5, 5)},
+  };
+  for (const auto& [nextId, fields, savedNextId, saved] : cases) {
+    EXPECT_EQ(resave(nextId, fields), WithFields(Query(5, u"Sales_1"), savedNextId, saved));
+  }
 }
 
 TEST(QueryTables, KeepThePartsOfTheirAutomaticFormatThatARefreshApplies) {
@@ -424,6 +446,25 @@ TEST(QueryTables, OfATableAreWrittenOnceWithTheIdsOfItsColumns) {
   EXPECT_EQ(FirstOf(saved.RecordsOf(kTablePart), BrtBeginListCol),
             column(7, 1, u"7", u"a").front());
   EXPECT_EQ(resave(/*unknown*/ 2).RecordsOf(kTablePart).front(), list(0));
+
+  // A column without a field, whose own id is that of another's field, gets a field of a free id.
+  auto package = PackageWith(Database(1));
+  const auto id =
+      package.Add(kSheetPart, PartKind::Table, kTablePart,
+                  Records{list(3), Record{BrtBeginListCols}.U32(2)} + column(7, 1, u"7", u"a") +
+                      column(1, 0, u"1", u"b") + Records{{BrtEndListCols}, {BrtEndList}});
+  auto sheet = package.RecordsOf(kSheetPart);
+  sheet.insert(sheet.end() - 1, Record{BrtListPart}.Text(id));
+  package.Set(kSheetPart, sheet);
+  package.Add(
+      kTablePart, PartKind::QueryTable, kQueryPart,
+      WithFields(Query(1, u"Sales_1"), 3, Field(0x10, 1, 7, u"a") + Field(0x10, 0, 1, u"b"), 0x17));
+  const auto withNewField = Resave(package);
+  EXPECT_EQ(
+      withNewField.RecordsOf(kQueryPart),
+      WithFields(Query(1, u"Sales_1"), 4, Field(0x10, 1, 7, u"a") + Field(0x10, 3, 1, u"b"), 0x17));
+  EXPECT_EQ(AllOf(withNewField.RecordsOf(kTablePart), BrtBeginListCol),
+            (Records{column(7, 1, u"7", u"a").front(), column(1, 3, u"1", u"b").front()}));
 }
 
 Record VolatileCell(u32 row, u32 column, u32 sheet) {

@@ -64,19 +64,31 @@ TEST(CustomXml, LeavesOutAnItemThatDoesNotParse) {
   }
 }
 
+// Two schemas, an empty list of them, and none: the properties of some items have no list at all.
 TEST(CustomXml, KeepsTheSchemasThatAnItemNames) {
-  auto package = MakePackage();
-  package.Add(kWorkbookPart, PartKind::CustomXml, kFirstItem, "<a/>");
-  package.Add(
-      kFirstItem, PartKind::CustomXmlProps, kFirstItemProperties,
-      R"(<ds:datastoreItem ds:itemID=")" + kId +
-          R"(" xmlns:ds="http://schemas.openxmlformats.org/officeDocument/2006/customXml">)"
-          R"(<ds:schemaRefs><ds:schemaRef ds:uri="http://schemas.microsoft.com/sharepoint/v3"/>)"
-          R"(<ds:schemaRef ds:uri="urn:b &amp; c"/></ds:schemaRefs></ds:datastoreItem>)");
-  EXPECT_THAT(
-      Resave(package).TextOf(kFirstItemProperties),
-      HasSubstr(R"(<ds:schemaRefs><ds:schemaRef ds:uri="http://schemas.microsoft.com/)"
-                R"(sharepoint/v3"/><ds:schemaRef ds:uri="urn:b &amp; c"/></ds:schemaRefs>)"));
+  const std::string twoSchemas =
+      R"(<ds:schemaRefs><ds:schemaRef ds:uri="http://schemas.microsoft.com/sharepoint/v3"/>)"
+      R"(<ds:schemaRef ds:uri="urn:b &amp; c"/></ds:schemaRefs>)";
+  const std::pair<std::string, std::string> cases[] = {
+      {twoSchemas, twoSchemas},
+      {"<ds:schemaRefs/>", "<ds:schemaRefs/>"},
+      {"", ""},
+  };
+  for (const auto& [stored, saved] : cases) {
+    auto package = MakePackage();
+    package.Add(kWorkbookPart, PartKind::CustomXml, kFirstItem, "<a/>");
+    package.Add(
+        kFirstItem, PartKind::CustomXmlProps, kFirstItemProperties,
+        R"(<ds:datastoreItem ds:itemID=")" + kId +
+            R"(" xmlns:ds="http://schemas.openxmlformats.org/officeDocument/2006/customXml">)" +
+            stored + "</ds:datastoreItem>");
+    const auto properties = Resave(package).TextOf(kFirstItemProperties);
+    if (saved.empty()) {
+      EXPECT_THAT(properties, Not(HasSubstr("schemaRefs")));
+    } else {
+      EXPECT_THAT(properties, HasSubstr(saved + "</ds:datastoreItem>")) << stored;
+    }
+  }
 }
 
 TEST(CustomXml, GivesAnItemWithoutAValidIdANewOne) {

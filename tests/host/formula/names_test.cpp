@@ -23,6 +23,7 @@ TEST(Names, GiveBackEveryFieldOfTheNamesAdded) {
                          .shortcutKey = 'k',
                          .description = u"what it does",
                          .helpTopic = u"help.chm!1",
+                         .lastUnusedTextAsRead = u"",
                          .flagsAsRead = 0xFFFF'FFFF};
   const DefinedName bare{.text = u"Bare", .role = NameRole::Placeholder, .flagsAsRead = 0};
   host::Names names;
@@ -41,6 +42,7 @@ TEST(Names, GiveBackEveryFieldOfTheNamesAdded) {
     EXPECT_EQ(read.shortcutKey, full.shortcutKey);
     EXPECT_EQ(read.description, full.description);
     EXPECT_EQ(read.helpTopic, full.helpTopic);
+    EXPECT_EQ(read.lastUnusedTextAsRead, full.lastUnusedTextAsRead);
     EXPECT_EQ(read.flagsAsRead, full.flagsAsRead);
   }
   const auto read = names.At(1);
