@@ -4,6 +4,7 @@
 
 #include "tests/filter/vml/vml_fixture.h"
 #include "tests/memory/counted_memory.h"
+#include "tests/support/drawing_fixture.h"
 #include "tests/support/round_trip.h"
 
 namespace test {
@@ -32,6 +33,23 @@ TEST(MarkupMemory, ASaveCopiesTheOtherElementsOfADrawingOneAtATime) {
   const SavedVml vml(saved);
   ASSERT_EQ(vml("count(/xml/o:d/o:d)"), std::to_string(kElements));
   ASSERT_EQ(vml("count(//v:shape)"), "1");
+  EXPECT_LT(peak / kElements, 100u);
+}
+
+// A save copied the whole of a chart's tree to give its relationships their new ids, some 230 bytes
+// of each such element.
+TEST(MarkupMemory, ASaveWritesAChartWithoutACopyOfIt) {
+  const std::string uri = "http://schemas.openxmlformats.org/drawingml/2006/chart";
+  auto package = WithDrawing(Anchored(Frame(uri, "<c:chart xmlns:c=\"" + uri + "\" r:id=\"c\"/>")));
+  AddPart(package, kDrawingPart, "c", "chart", "xl/charts/chart1.xml",
+          "application/vnd.openxmlformats-officedocument.drawingml.chart+xml",
+          "<c:chartSpace xmlns:c=\"" + uri + "\">" + ManyElements("c:") + "</c:chartSpace>");
+  const CountedTrees counted;
+  const auto book = Open(package);
+  Package saved;
+  const auto peak = PeakOf([&] { saved = Save(*book); });
+  ASSERT_NE(saved.TextOf("xl/charts/chart1.xml").find("<c:d><c:d/></c:d></c:chartSpace>"),
+            std::string::npos);
   EXPECT_LT(peak / kElements, 100u);
 }
 
