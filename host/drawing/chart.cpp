@@ -112,12 +112,13 @@ class Chart final : public chart::KCTChart {
     for (size_t i = 0; i < references_.size(); ++i) {
       referenceElements_[i].text().set(ToXmlText(references_[i].formula.text).c_str());
     }
-    pugi::xml_document copy;
-    const auto root = copy.append_copy(Root());
-    Relations::Rewrite(root, relations_.Issue(helper));
-    WritePivotSource(root);
-    if (!userShapesCarried_) WriteUserShapes(root, helper);
-    helper.GetCurrentPart()->Persist(ToXmlPart(root));
+    // The tree stays as it was read, for the next save: what the saved part says otherwise is
+    // put back once it is printed.
+    TreeEdits edits;
+    Relations::Rewrite(Root(), relations_.Issue(helper), edits);
+    WritePivotSource(edits);
+    if (!userShapesCarried_) WriteUserShapes(edits, helper);
+    helper.GetCurrentPart()->Persist(ToXmlPart(Root()));
   }
 
  private:
@@ -133,21 +134,23 @@ class Chart final : public chart::KCTChart {
     return userShapes_.Read(helper);
   }
 
-  void WritePivotSource(pugi::xml_node root) const {
-    const auto element = ChildNamed(root, "pivotSource");
+  void WritePivotSource(TreeEdits& edits) const {
+    const auto element = ChildNamed(Root(), "pivotSource");
     if (pivotSource.empty()) {
-      root.remove_child(element);
+      if (element) edits.Remove(element);
     } else {
       ChildNamed(element, "name").text().set(ToXmlText(pivotSource).c_str());
     }
   }
 
-  void WriteUserShapes(pugi::xml_node root, drawing::IKWriteDrawingHelper& helper) {
-    auto element = UserShapesOf(root);
-    if (!element || UserShapes().Shapes().empty()) {
-      root.remove_child(element);
+  void WriteUserShapes(TreeEdits& edits, drawing::IKWriteDrawingHelper& helper) {
+    const auto found = UserShapesOf(Root());
+    if (!found) return;
+    if (UserShapes().Shapes().empty()) {
+      edits.Remove(found);
       return;
     }
+    auto element = edits.StandIn(found);
     auto& chartPart = *helper.GetCurrentPart();
     auto& shapesPart = chartPart.AddPart(PartKind::ChartUserShapes);
     element.remove_attribute(FindAttribute(element, RelationshipAttribute("id")));

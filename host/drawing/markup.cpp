@@ -5,6 +5,38 @@
 
 namespace host {
 
+TreeEdits::~TreeEdits() {
+  for (auto undo = undo_.rbegin(); undo != undo_.rend(); ++undo) (*undo)();
+}
+
+void TreeEdits::Set(pugi::xml_attribute attribute, const char* value) {
+  undo_.emplace_back([attribute, was = std::string(attribute.value())]() mutable {
+    attribute.set_value(was.c_str());
+  });
+  attribute.set_value(value);
+}
+
+void TreeEdits::Remove(pugi::xml_node node) {
+  auto parent = node.parent();
+  auto before = node.previous_sibling();
+  // Moved to the document, beside its root, a node stays in the tree's memory but out of print.
+  node.root().append_move(node);
+  undo_.emplace_back([parent, before, node]() mutable {
+    if (before) {
+      parent.insert_move_after(node, before);
+    } else {
+      parent.prepend_move(node);
+    }
+  });
+}
+
+pugi::xml_node TreeEdits::StandIn(pugi::xml_node node) {
+  auto copy = node.parent().insert_copy_after(node, node);
+  undo_.emplace_back([copy]() mutable { copy.parent().remove_child(copy); });
+  Remove(node);
+  return copy;
+}
+
 std::optional<pugi::xml_document> ParseUnlessMalformed(ByteView bytes) {
   try {
     return ParseXml(bytes);

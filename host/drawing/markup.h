@@ -2,6 +2,9 @@
 // chart drawings and of extensions, so they are found by their local names.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "host/xml/xml_tree.h"
 #include "sdk/xml_namespaces.h"
 #include "sdk/xml_writer.h"
@@ -23,6 +26,27 @@ pugi::xml_node DescendantNamed(pugi::xml_node root, std::string_view local);
 
 /// The first child that is an element.
 pugi::xml_node FirstElement(pugi::xml_node parent);
+
+/// Changes to a tree that is kept, undone in the reverse order when this goes: a save prints the
+/// tree as the saved part wants it, where a copy of a large tree would take as much again.
+class TreeEdits {
+ public:
+  TreeEdits() = default;
+  TreeEdits(const TreeEdits&) = delete;
+  TreeEdits& operator=(const TreeEdits&) = delete;
+  ~TreeEdits();
+
+  void Set(pugi::xml_attribute attribute, const char* value);
+
+  /// Takes `node` out of the tree that prints; it comes back where it was.
+  void Remove(pugi::xml_node node);
+
+  /// A copy of `node` that stands in its place, to be changed as the saved part wants it.
+  pugi::xml_node StandIn(pugi::xml_node node);
+
+ private:
+  std::vector<std::function<void()>> undo_;
+};
 
 /// Calls `visit` for `root` and every element below it, in the order of the document.
 template <class Visit>

@@ -62,6 +62,18 @@ std::vector<pugi::xml_attribute> RelationshipAttributes(pugi::xml_node node) {
   return found;
 }
 
+/// Each relationship attribute below `root` with the id that was issued for it.
+template <class Set>
+void ForEachIssued(pugi::xml_node root, const Relations::Ids& ids, const Set& set) {
+  ForEachElement(root, [&](pugi::xml_node node) {
+    for (auto attribute : RelationshipAttributes(node)) {
+      const auto issued = ids.find(FromUtf8(attribute.value()));
+      // An empty id is how the format says that there is no relationship.
+      set(attribute, issued == ids.end() ? "" : ToUtf8(issued->second).c_str());
+    }
+  });
+}
+
 WStr RelatePart(const RetainedPart& content, WStrView type, WStrView id,
                 IKWriteDrawingHelper& helper) {
   auto& source = *helper.GetCurrentPart();
@@ -141,12 +153,14 @@ Relations::Ids Relations::Issue(IKWriteDrawingHelper& helper) const {
 }
 
 void Relations::Rewrite(pugi::xml_node root, const Ids& ids) {
-  ForEachElement(root, [&](pugi::xml_node node) {
-    for (auto attribute : RelationshipAttributes(node)) {
-      const auto issued = ids.find(FromUtf8(attribute.value()));
-      // An empty id is how the format says that there is no relationship.
-      attribute.set_value(issued == ids.end() ? "" : ToUtf8(issued->second).c_str());
-    }
+  ForEachIssued(root, ids, [](pugi::xml_attribute attribute, const char* issued) {
+    attribute.set_value(issued);
+  });
+}
+
+void Relations::Rewrite(pugi::xml_node root, const Ids& ids, TreeEdits& edits) {
+  ForEachIssued(root, ids, [&](pugi::xml_attribute attribute, const char* issued) {
+    edits.Set(attribute, issued);
   });
 }
 

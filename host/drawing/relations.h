@@ -9,6 +9,10 @@
 struct Relationship;
 
 namespace host {
+class TreeEdits;
+}
+
+namespace host {
 
 /// What the relationship ids in some retained markup stood for. Reading resolves them in the
 /// helper's current part; writing relates the same things to that of the other helper.
@@ -30,6 +34,8 @@ class Relations {
 
   /// Gives every relationship attribute below `root` its new id.
   static void Rewrite(pugi::xml_node root, const Ids& ids);
+  /// The same in a tree that is kept, until `edits` undoes it.
+  static void Rewrite(pugi::xml_node root, const Ids& ids, TreeEdits& edits);
 
  private:
   /// A media item, a part, or else a text that is external or a place in the book.

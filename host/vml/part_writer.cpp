@@ -86,6 +86,7 @@ class PartWriter {
     } else {
       TakeLayout(*shape.retained);
       PrintHead();
+      PrintOthers();
       AddShape(shape, root_, nullptr);
     }
     PrintFinished();
@@ -116,8 +117,9 @@ class PartWriter {
     if (headPrinted_) return;
     headPrinted_ = true;
     pugi::xml_document head;
-    auto root = head.append_copy(root_);
-    while (root.last_child() != root.first_child()) root.remove_child(root.last_child());
+    auto root = head.append_child(root_.name());
+    for (const auto attribute : root_.attributes()) root.append_copy(attribute);
+    root.append_copy(idMap_.parent());
     const auto markup = ToVmlPart(root);
     Append(std::string_view(markup).substr(0, markup.size() - kEnd.size()));
   }
@@ -131,13 +133,26 @@ class PartWriter {
       root_.remove_child(child);
       child = next;
     }
+  }
+
+  /// The part's other elements, each copied as it is printed: they may be many.
+  void PrintOthers() {
+    PrintFinished();
+    for (const auto other : others_) {
+      const auto copy = AppendCopy(root_, other);
+      Append(ToVmlMarkup(copy));
+      root_.remove_child(copy);
+    }
+    others_.clear();
+  }
+
+  void Append(std::string_view text) {
+    pending_.insert(pending_.end(), text.begin(), text.end());
     if (pending_.size() >= kMostPending) {
       WriteAll(target_, pending_);
       pending_.clear();
     }
   }
-
-  void Append(std::string_view text) { pending_.insert(pending_.end(), text.begin(), text.end()); }
 
   /// What the part that the shapes were read from says besides its shapes: the rest of its layout,
   /// such as the table of regrouped ids and the rules of connectors, and its other elements.
@@ -148,7 +163,7 @@ class PartWriter {
     for (const auto child : retained.document->document_element().children()) {
       if (CatalogOf(child)) continue;
       if (std::string_view(child.name()) != "o:shapelayout") {
-        AppendCopy(root_, child);
+        others_.push_back(child);
         continue;
       }
       for (const auto part : child.children()) {
@@ -262,6 +277,8 @@ class PartWriter {
   pugi::xml_node root_;
   pugi::xml_node idMap_;
   bool layoutTaken_ = false;
+  /// Of the retained part, not yet printed.
+  std::vector<pugi::xml_node> others_;
   std::set<std::string> typeIds_;
   std::optional<u32> pendingType_;
   u32 shapeCount_ = 0;

@@ -599,18 +599,6 @@ class PropertyMemory : public testing::Test {
   std::unique_ptr<host::Book> book_;
 };
 
-// The XML trees take their memory from malloc; this counts them while it lives, which must span
-// the life of every tree that it counts.
-class CountedTrees {
- public:
-  CountedTrees() {
-    pugi::set_memory_management_functions(
-        [](size_t size) { return ::operator new(size, std::nothrow); },
-        [](void* memory) { ::operator delete(memory); });
-  }
-  ~CountedTrees() { pugi::set_memory_management_functions(std::malloc, std::free); }
-};
-
 TEST_F(PropertyMemory, TheOpenReadsThePartOnePropertyAtATime) {
   std::string part = "<Properties>";
   for (int i = 0; i < kProperties; ++i) {

@@ -3,6 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
+#include <new>
+
+#include <pugixml.hpp>
 
 namespace test {
 
@@ -20,5 +24,17 @@ size_t PeakOf(Work&& work) {
   work();
   return PeakBytes() - before;
 }
+
+/// The XML trees take their memory from malloc; this counts them while it lives, which must span
+/// the life of every tree that it counts.
+class CountedTrees {
+ public:
+  CountedTrees() {
+    pugi::set_memory_management_functions(
+        [](size_t size) { return ::operator new(size, std::nothrow); },
+        [](void* memory) { ::operator delete(memory); });
+  }
+  ~CountedTrees() { pugi::set_memory_management_functions(std::malloc, std::free); }
+};
 
 }  // namespace test

@@ -148,6 +148,36 @@ TEST(Charts, APivotSourceFollowsItsSheetAndIsDroppedWithoutItsTable) {
   EXPECT_THAT(Save(*book).TextOf(kChartPart), HasSubstr(PivotSource("Renamed")));
 }
 
+// A save writes the chart's own tree as the saved part wants it, and puts back what it changed:
+// the ids of its relationships, the pivot source that it drops and the user shapes it renews.
+TEST(Charts, ASaveLeavesTheChartAsItWasRead) {
+  const auto userShapes = [](bool any) {
+    return Root("userShapes", any ? R"(<u:relSizeAnchor xmlns:u="urn:u"><u:from>0.5</u:from>)" +
+                                        Sp("Label") + "</u:relSizeAnchor>"
+                                  : "");
+  };
+  for (const bool anyShapes : {false, true}) {
+    auto package = WithChart(PivotSource("Data") + "<c:chart/>" +
+                             R"(<c:externalData r:id="book"/><c:userShapes r:id="shapes"/>)");
+    AddPart(package, kChartPart, "book", "package", "xl/embeddings/Data.xlsx", "application/zip",
+            "PK");
+    AddPart(package, kChartPart, "shapes", "chartUserShapes", "xl/drawings/drawing2.xml",
+            kMlType + "chartshapes+xml", userShapes(anyShapes));
+    const auto book = Open(package);
+    const auto once = Save(*book);
+    const auto chartText = once.TextOf(kChartPart);
+    EXPECT_THAT(chartText, HasSubstr(R"("><c:chart/><c:externalData r:id="rId)")) << anyShapes;
+    EXPECT_EQ(chartText.find("<c:userShapes") != std::string::npos, anyShapes);
+    EXPECT_EQ(Save(*book).TextOf(kChartPart), chartText);
+
+    book->Sheet(1).Get<IPivotTables>().AddPivotTable(
+        {.name = u"Sales", .cacheIndex = book->Get<IPivotCaches>().Add({})});
+    ShapesOf(*book)[0]->graphic->chart->pivotSource = u"[Book.xlsb]Data!Sales";
+    EXPECT_THAT(Save(*book).TextOf(kChartPart),
+                HasSubstr(">" + PivotSource("Data") + "<c:chart/>"));
+  }
+}
+
 // A part of records that a relationship names as a chart or its style would be saved under a type
 // that its relationship does not allow, or as markup that does not parse.
 TEST(Charts, APartOfRecordsIsNeitherAChartNorItsStyle) {
