@@ -64,6 +64,16 @@ TEST(LeftOutSheetRecords, ComeBackOnceTheSheetHoldsOtherSettings) {
   }
 }
 
+// The record holds the deepest outline of the rows and of the columns, which a reader takes as none
+// without it.
+TEST(LeftOutSheetRecords, DefaultRowsAndColumnsComeBackWithAnOutline) {
+  const auto book = Open(PackageWithSheetRecords({}));
+  book->Sheet(0).Get<ISheetLayout>().SetRows({.first = 1, .last = 3, .info = {.outlineLevel = 2}});
+  const auto saved = AllOf(Save(*book).RecordsOf(kSheetPart), BrtWsFmtInfo);
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(Bytes(saved[0].body.begin() + 10, saved[0].body.end()), Hex("02 00"));
+}
+
 TEST(LeftOutSheetRecords, AreWrittenForASheetMadeHere) {
   host::Book book;
   book.AddSheet(u"Only", 0);
