@@ -134,6 +134,8 @@ struct AbsentPrintRecords {
   bool margins = false;
   bool options = false;
   bool headersAndFooters = false;
+
+  bool operator==(const AbsentPrintRecords&) const = default;
 };
 
 struct PrintSettings {

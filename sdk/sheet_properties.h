@@ -6,7 +6,19 @@
 #include "platform/guid.h"
 #include "sdk/foreign_blocks.h"
 #include "sdk/format.h"
+#include "sdk/page_setup.h"
 #include "sdk/service.h"
+
+/// Of the records that always stand for a sheet's settings, those that its file left out.
+struct AbsentSheetRecords {
+  bool protection = false;
+  bool formatInfo = false;
+  /// Of the margins and print options; the texts of headers and footers are written only where
+  /// there are some.
+  AbsentPrintRecords print{};
+
+  bool operator==(const AbsentSheetRecords&) const = default;
+};
 
 struct SheetProperties {
   XlsbColor tabColor;
@@ -40,6 +52,10 @@ struct SheetProperties {
   /// Of a sheet whose file gives its calculation flags: them as read. A save gives back the record
   /// and the bits that nothing here stands for.
   std::optional<u8> calculationFlagsAsRead;
+
+  /// A save leaves each out again while the sheet holds what a reader takes in its place; a sheet
+  /// without a file behind it lacks none.
+  AbsentSheetRecords absentRecords{};
 
   /// Tells this sheet from others when versions of the book are merged.
   std::optional<GUID> uid;

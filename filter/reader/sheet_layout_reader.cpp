@@ -45,6 +45,7 @@ void KSheetLayoutReader::OnBrtWsDim(FieldCursor fields) {
 
 void KSheetLayoutReader::OnBrtWsFmtInfo(FieldCursor fields) {
   using namespace format_info;
+  hasFormatInfo_ = true;
   if (fields.Left() < kSize) return;
   const auto width = fields.U32();
   const auto digits = fields.U16();

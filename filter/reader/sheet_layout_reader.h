@@ -30,6 +30,9 @@ class KSheetLayoutReader {
   /// The used range that the sheet gives, as read. None for a sheet that gives none.
   const std::optional<CellRange>& DeclaredRange() const { return declaredRange_; }
 
+  /// The sheet gives its default row and column, even where the record is cut short.
+  bool HasFormatInfo() const { return hasFormatInfo_; }
+
  private:
   void OnBrtWsDim(FieldCursor fields);
   void OnBrtWsFmtInfo(FieldCursor fields);
@@ -45,6 +48,7 @@ class KSheetLayoutReader {
   const SheetSource& source_;
   ISheetLayout* layout_ = nullptr;
   RangeList merged_;
+  bool hasFormatInfo_ = false;
   std::optional<CellRange> declaredRange_;
 
   using ColumnSet = std::bitset<kColumnCount>;

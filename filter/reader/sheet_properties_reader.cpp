@@ -78,12 +78,13 @@ void KSheetPropertiesReader::OnBrtUid(FieldCursor fields) {
 
 std::optional<GUID> KSheetPropertiesReader::TakeUid() { return std::exchange(uid_, std::nullopt); }
 
-void KSheetPropertiesReader::HandOver() {
+void KSheetPropertiesReader::HandOver(const AbsentSheetRecords& absent) {
   auto foreignBlocks = foreign_.Finish();
   // A sheet that gave none of its settings saves alike from the host's empty ones, since it then
   // follows a book that is not calculated in full; so it is given no service of its own.
   const bool givenNone = !propertiesRead_ && !uid_ && !calculationFlags_ &&
-                         consolidation_.empty() && foreignBlocks.empty();
+                         consolidation_.empty() && foreignBlocks.empty() &&
+                         absent == AbsentSheetRecords{};
   if (givenNone && !source_.sheet.Book().Get<IBookSettings>().Calculation().fullCalculationOnLoad) {
     return;
   }
@@ -95,6 +96,7 @@ void KSheetPropertiesReader::HandOver() {
   properties.fullCalculationOnLoad = fullCalculationOnLoad_;
   properties.calculationFlagsAsRead = calculationFlags_;
   properties.foreignBlocks = std::move(foreignBlocks);
+  properties.absentRecords = absent;
   sheetProperties.SetProperties(properties);
 }
 

@@ -5,6 +5,7 @@
 #include "filter/core/biff12/record_types.h"
 #include "filter/reader/sheet_source.h"
 #include "sdk/foreign_blocks.h"
+#include "sdk/sheet_properties.h"
 
 struct PrintSettings;
 
@@ -36,8 +37,9 @@ class KSheetPropertiesReader {
   void Follow(bool handled) { foreign_.Follow(source_.records, handled); }
   /// The uid just before the current record, which is then its own.
   std::optional<GUID> TakeUid();
-  /// At the end of the sheet: what the records only collected.
-  void HandOver();
+  /// At the end of the sheet: what the records only collected, with the records that the other
+  /// families found missing.
+  void HandOver(const AbsentSheetRecords& absent);
 
   /// At the end of the sheet. A property whose part is missing has an empty value.
   void ReadCustomProperties() const;

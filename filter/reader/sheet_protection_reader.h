@@ -19,6 +19,9 @@ class KSheetProtectionReader {
   /// At the end of the sheet, since two records make up its protection and each hashed range.
   void HandOver();
 
+  /// A record of the sheet's protection was there.
+  bool HasProtection() const { return read_; }
+
  private:
   using Switches = std::span<bool SheetProtection::*const>;
 

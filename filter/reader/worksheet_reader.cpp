@@ -145,7 +145,11 @@ void KWorksheetPartHandler::OnBrtEndSheet() {
   ReadKeptSheetParts(source_);
 
   families_->properties.ReadCustomProperties();
-  families_->properties.HandOver();
+  const auto absentPrint = families_->print.Absent();
+  families_->properties.HandOver(
+      {.protection = !families_->protection.HasProtection(),
+       .formatInfo = !families_->layout.HasFormatInfo(),
+       .print = {.margins = absentPrint.margins, .options = absentPrint.options}});
   families_->keptBlocks.HandOver();
 }
 

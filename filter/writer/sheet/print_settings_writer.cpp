@@ -114,9 +114,11 @@ void WriteBreaks(KXlsbRecordWriter& out, const PrintSettings& settings) {
 }  // namespace
 
 void WriteSheetPrintSettings(KXlsbRecordWriter& out, const PrintSettings& settings,
-                             WorksheetPart& part) {
-  WritePrintOptions(out, settings.options, print_options::kGridlinesSet.Mask());
-  WriteMargins(out, settings.margins);
+                             WorksheetPart& part, AbsentPrintRecords absent) {
+  if (!absent.options || settings.options != PrintOptions{}) {
+    WritePrintOptions(out, settings.options, print_options::kGridlinesSet.Mask());
+  }
+  if (!absent.margins || settings.margins != PageMargins{}) WriteMargins(out, settings.margins);
   if (settings.page) WritePageSetup(out, *settings.page, part);
   if (settings.texts != HeadersAndFooters{}) WriteHeaderFooter(out, settings.texts);
   WriteBreaks(out, settings);

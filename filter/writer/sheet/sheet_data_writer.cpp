@@ -15,6 +15,7 @@
 #include "filter/writer/sheet/sst_table.h"
 #include "filter/writer/writer_env.h"
 #include "sdk/break_io.h"
+#include "sdk/sheet_properties.h"
 
 namespace xlsb {
 namespace {
@@ -187,6 +188,13 @@ void KSheetDataWriter::WriteFormatInfo() {
   if (row.descent) {
     WriteAlternative(out_, ac_version::kExtended,
                      [&] { out_.BeginRecord(BrtWsFmtInfoEx14).U16(*row.descent).EndRecord(); });
+  }
+  // Without the record a reader takes the host's defaults, and no outline. The text's descent has
+  // a record of its own.
+  const bool absent = target_.sheet.Get<ISheetProperties>().Properties().absentRecords.formatInfo;
+  if (absent && row == DefaultRow{.descent = row.descent} && column == DefaultColumn{} &&
+      layout_.HighestRowOutlineLevel() == 0 && layout_.HighestColumnOutlineLevel() == 0) {
+    return;
   }
   out_.BeginRecord(BrtWsFmtInfo)
       .U32(column.leftToDigits ? kNoColumnWidth : layout_.DefaultColumnWidth())

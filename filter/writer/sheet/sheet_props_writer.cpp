@@ -73,8 +73,12 @@ void KSheetPropsWriter::WriteSheetProps() const {
 }
 
 void KSheetPropsWriter::WriteSheetProtection() const {
-  WriteLock(target_.out, target_.sheet.Get<ISheetProtection>().Protection(), BrtSheetProtectionIso,
-            BrtSheetProtection, WriteSwitches, WriteHashedSwitches);
+  // Without the record a reader takes the sheet as unlocked.
+  const auto& protection = target_.sheet.Get<ISheetProtection>().Protection();
+  const bool absent = target_.sheet.Get<ISheetProperties>().Properties().absentRecords.protection;
+  if (absent && protection == SheetProtection{}) return;
+  WriteLock(target_.out, protection, BrtSheetProtectionIso, BrtSheetProtection, WriteSwitches,
+            WriteHashedSwitches);
 }
 
 void KSheetPropsWriter::WriteRangeProtection() const {

@@ -72,7 +72,8 @@ void KWorksheetPartWriter::Write() {
   out_.WriteEmptyRecord(BrtBeginSheet);
   WriteGrid();
   WriteRangeFeatures();
-  WriteSheetPrintSettings(out_, target_.sheet.Get<IPageSetup>().Settings(), target_.part);
+  WriteSheetPrintSettings(out_, target_.sheet.Get<IPageSetup>().Settings(), target_.part,
+                          target_.sheet.Get<ISheetProperties>().Properties().absentRecords.print);
   WriteAttachments();
   WriteExtensions();
   WriteForeignBlocks(out_, target_.sheet.Get<ISheetProperties>().Properties().foreignBlocks);

@@ -144,8 +144,8 @@ TEST(PrintSettings, KeepsBreaksAsTheFileHasThem) {
 
 TEST(PrintSettings, LeavesOutBreaksOutsideTheirList) {
   const auto saved = ResaveSheet({Break(3, 9), {BrtBeginRwBrk}, {BrtEndRwBrk}, Break(3, 9)});
-  EXPECT_THAT(TypesOf(Block(saved, BrtPrintOptions, BrtEndSheet)),
-              testing::ElementsAre(BrtPrintOptions, BrtMargins, BrtEndSheet));
+  EXPECT_THAT(TypesOf(Block(saved, BrtEndSheetData, BrtEndSheet)),
+              testing::ElementsAre(BrtEndSheetData, BrtEndSheet));
 }
 
 TEST(PrintSettings, KeepsTheTextsOfTheFile) {

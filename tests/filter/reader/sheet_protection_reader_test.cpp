@@ -95,9 +95,13 @@ TEST(SheetProtection, PairsEachHashedRangeWithItsLegacyRecord) {
   // One that is not told again keeps a hash of none; a record of other cells is a range of its own.
   const auto saved = ResaveSheet(
       {hashed(u"Paired"), legacy(u"Paired", 0), hashed(u"Second"), {BrtACEnd}, plain, other});
-  EXPECT_EQ(Block(saved, BrtRangeProtectionIso, BrtPrintOptions),
-            (Records{hashed(u"Paired"), legacy(u"Paired", 0), hashed(u"Second"),
-                     legacy(u"Second", 0), plain, other, Record{BrtPrintOptions}.U16(0x10)}));
+  EXPECT_EQ(Block(saved, BrtRangeProtectionIso, BrtEndSheet), (Records{hashed(u"Paired"),
+                                                                       legacy(u"Paired", 0),
+                                                                       hashed(u"Second"),
+                                                                       legacy(u"Second", 0),
+                                                                       plain,
+                                                                       other,
+                                                                       {BrtEndSheet}}));
 }
 
 TEST(SheetProtection, DropsWhatIsUnsoundInARange) {
