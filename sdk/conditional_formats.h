@@ -245,6 +245,12 @@ struct KCondFmtRule {
   /// either record and the one of the extended record only. Saved as read.
   std::array<u32, 2> reservedAsRead{};
   u32 extendedReservedAsRead = 0;
+  /// The word after the id in the extended record, which is 0 where the id stands for nothing.
+  /// Saved as read, with the id that the file gave.
+  u32 idWordAsRead = 1;
+  /// The parameter of the record of a kind of rule that has none, as the file's writer filled it.
+  /// Saved as read.
+  u32 unusedParameterAsRead = 0;
 
   /// Of a rule from a file; the bits that no setting of its kind stands for are saved as they were.
   std::optional<u32> flagsAsRead{};
@@ -273,6 +279,9 @@ struct ConditionalFormat {
   /// The word of a file's block, which may spell true other than as 1; saved as read while it
   /// means what `ofPivotTable` holds.
   std::optional<u32> ofPivotTableAsRead{};
+  /// Of a group in a file's future records: the flags of its list of ranges there, which say how
+  /// they follow the edits of others. Saved as read.
+  std::optional<u32> rangeFlagsAsRead{};
 };
 
 class IConditionalFormats : public Service<SheetService::ConditionalFormats> {

@@ -36,6 +36,9 @@ struct Sparkline {
   /// The flags of the header's list of its cell, which say how it follows the edits of others;
   /// saved as read.
   std::optional<u32> rangeFlagsAsRead{};
+  /// The word in front of the data's formula, where it is not the one that writers usually give.
+  /// Saved as read.
+  std::optional<u32> formulaFlagsAsRead{};
 };
 
 struct SparklineGroup {
@@ -69,6 +72,9 @@ struct SparklineGroup {
   /// The flags of its record's header, whose bits that say nothing of the date range a save gives
   /// back.
   std::optional<u32> headerFlagsAsRead{};
+  /// The word in front of the date range's formula, where it is not the one that writers usually
+  /// give. Saved as read.
+  std::optional<u32> formulaFlagsAsRead{};
 };
 
 class ISparklineGroups : public Service<SheetService::Sparklines> {

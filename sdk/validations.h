@@ -6,6 +6,7 @@
 
 #include "platform/guid.h"
 #include "sdk/comparison.h"
+#include "sdk/rare_optional.h"
 #include "sdk/service.h"
 #include "sdk/token.h"
 
@@ -72,6 +73,9 @@ struct DataValidationDesc {
   /// The flags of its header's list of ranges, which say how they follow the edits of others; saved
   /// as read.
   std::optional<u32> rangeFlagsAsRead{};
+  /// Of the extended record: the words in front of the first formula and the second, where either
+  /// is not the one that writers usually give. Saved as read.
+  RareOptional<std::array<u32, 2>> formulaFlagsAsRead{};
   /// Which texts the file gave as empty rather than absent, in the order of its record: the
   /// error's title and text, then the prompt's. Saved as read while they stay empty.
   std::array<bool, 4> emptyTextsAsRead{};

@@ -50,6 +50,8 @@ void KCondFormatReader::JoinExtendedBlocks() {
     if (blocks_[extended].ranges != blocks_[standard].ranges) continue;
     auto rules = std::exchange(blocks_[extended].rules, {});
     std::ranges::move(rules, std::back_inserter(blocks_[standard].rules));
+    auto& rangeFlags = blocks_[standard].rangeFlagsAsRead;
+    if (!rangeFlags) rangeFlags = blocks_[extended].rangeFlagsAsRead;
   }
 }
 
@@ -69,7 +71,10 @@ void KCondFormatReader::OnBrtBeginConditionalFormatting(FieldCursor fields) {
 }
 
 void KCondFormatReader::OnBrtBeginConditionalFormatting14(FieldCursor fields) {
-  if (auto header = ReadFrtHeader(fields)) BeginBlock(std::move(header->ranges));
+  auto header = ReadFrtHeader(fields);
+  if (!header) return;
+  BeginBlock(std::move(header->ranges));
+  if (inBlock_) blocks_.back().rangeFlagsAsRead = header->rangeFlags;
 }
 
 void KCondFormatReader::OnEndConditionalFormatting(FieldCursor) { inBlock_ = false; }
@@ -109,10 +114,11 @@ void KCondFormatReader::OnBrtBeginCFRule14(FieldCursor fields) {
     auto& rule = RuleAt(known->second);
     if (rule.Is<KCondFmtDataBar>()) rule.id = id;
     rule.extendedReservedAsRead = record.extendedReserved;
+    rule.idWordAsRead = fields.U32();
     return EnterRule(known->second, record.priority >= 0);
   }
-  const bool idCounts = fields.U32() != 0;
-  record.id = idCounts ? id : NewGuid();
+  record.id = id;
+  record.idWord = fields.U32();
   record.text = fields.ReadXLNullableWideString();
   ReadRuleFormulas(header->formulas, record);
   std::ranges::copy_n(header->formulaFlags.begin(),
@@ -142,6 +148,8 @@ void KCondFormatReader::BeginCfRule(CfRuleRecord& record, const Dxf* format) {
                    .thirdFormula = std::move(record.formulas[2]),
                    .reservedAsRead = record.reserved,
                    .extendedReservedAsRead = record.extendedReserved,
+                   .idWordAsRead = record.idWord,
+                   .unusedParameterAsRead = record.parameter,
                    .flagsAsRead = record.flags});
   if (format) rules.back().format = SharedFormat(*format);
   if (record.id && std::ranges::any_of(record.formulaFlags, [](u32 word) {

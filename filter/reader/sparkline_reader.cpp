@@ -35,6 +35,14 @@ SparklineGroup ReadGroupSettings(FieldCursor fields) {
   return group;
 }
 
+/// The word in front of the header's one formula, where it is not the usual one.
+std::optional<u32> UnusualFormulaFlags(const FrtHeader& header) {
+  if (header.formulaFlags.size() != 1 || header.formulaFlags.front() == frt_header::kFormulaFlags) {
+    return std::nullopt;
+  }
+  return header.formulaFlags.front();
+}
+
 }  // namespace
 
 bool KSparklineReader::Offer() {
@@ -57,6 +65,7 @@ void KSparklineReader::OnBrtBeginSparklineGroup(FieldCursor fields) {
   group_ = ReadGroupSettings(fields);
   group_->dateRange = ReadFrtFormulaAt(*header);
   group_->headerFlagsAsRead = header->flags;
+  group_->formulaFlagsAsRead = UnusualFormulaFlags(*header);
 }
 
 void KSparklineReader::OnBrtSparkline(FieldCursor fields) {
@@ -65,7 +74,7 @@ void KSparklineReader::OnBrtSparkline(FieldCursor fields) {
   if (!group_ || !header || (header->flags & kNeverInHeader) != 0) return;
   if (header->ranges.size() != 1) return;
   group_->sparklines.push_back({header->ranges.front().TopLeft(), ReadFrtFormulaAt(*header),
-                                header->flags, header->rangeFlags});
+                                header->flags, header->rangeFlags, UnusualFormulaFlags(*header)});
 }
 
 void KSparklineReader::OnBrtEndSparklineGroups(FieldCursor) {

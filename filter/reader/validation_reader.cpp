@@ -117,8 +117,16 @@ void KValidationReader::OnBrtDVal14(FieldCursor fields) {
 
   const auto& formulas = header->formulas;
   const bool onlySecond = kHasFormula2.In(flags) && !kHasFormula1.In(flags);
-  if (!formulas.empty()) ReadFrtFormula(formulas[0], validation, onlySecond ? 1 : 0);
-  if (formulas.size() > 1) ReadFrtFormula(formulas[1], validation, 1);
+  std::array<u32, 2> formulaFlags = {frt_header::kFormulaFlags, frt_header::kFormulaFlags};
+  for (size_t i = 0; i < std::min<size_t>(formulas.size(), 2); ++i) {
+    const size_t index = onlySecond ? 1 : i;
+    ReadFrtFormula(formulas[i], validation, index);
+    formulaFlags[index] = header->formulaFlags[i];
+  }
+  if (std::ranges::any_of(formulaFlags,
+                          [](u32 word) { return word != frt_header::kFormulaFlags; })) {
+    validation.formulaFlagsAsRead = formulaFlags;
+  }
   Add(std::move(validation));
 }
 

@@ -9,7 +9,8 @@ namespace xlsb {
 struct CfRuleFields {
   cond_layout::RuleType type{};
   cond_layout::RuleTemplate ruleTemplate{};
-  u32 parameter = 0;
+  /// None for a kind that has none.
+  std::optional<u32> parameter{};
   u32 flags = 0;
   TokenSpan formula1{};
   TokenSpan formula2{};

@@ -108,7 +108,6 @@ void KCondRuleWriter::WriteRuleRecord(const KCondFmtRule& rule) const {
 }
 
 void KCondRuleWriter::WriteRuleRecord14(const KCondFmtRule& rule, const GUID& id) const {
-  constexpr bool kIdCounts = true;
   auto fields = EncodeCfRuleFields(rule);
   if (form_ == RuleForm::Extension) fields.ruleTemplate = RuleTemplate::None;
   const auto formulas = Encode({fields.formula1, fields.formula2}, rule.thirdFormula);
@@ -117,7 +116,7 @@ void KCondRuleWriter::WriteRuleRecord14(const KCondFmtRule& rule, const GUID& id
   WriteFrtHeader(out, {}, formulas, std::nullopt, std::nullopt,
                  flagsAsRead ? std::span<const u32>(*flagsAsRead) : std::span<const u32>());
   WriteCommonFields(rule, fields, formulas);
-  out.U32(rule.extendedReservedAsRead).Guid(id).U32(kIdCounts);
+  out.U32(rule.extendedReservedAsRead).Guid(id).U32(rule.idWordAsRead);
   if (fields.ruleTemplate == RuleTemplate::Text) WriteText(out, fields);
   out.EndRecord();
 }
@@ -130,7 +129,7 @@ void KCondRuleWriter::WriteCommonFields(const KCondFmtRule& rule, const CfRuleFi
                                  : rule.preset.value_or(static_cast<u32>(fields.ruleTemplate));
   out.U32(fields.type).U32(preset).U32(fields.takesFormat ? AddFormat(rule) : kNoDxf);
   out.I32(isExtension ? kExtensionPriority : StoredPriority(rule.priority));
-  out.U32(fields.parameter);
+  out.U32(fields.parameter.value_or(rule.unusedParameterAsRead));
   for (const u32 word : rule.reservedAsRead) out.U32(word);
   out.U16(fields.flags);
   for (const size_t index : {0, 1, 2}) {

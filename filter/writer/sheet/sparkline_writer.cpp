@@ -21,6 +21,12 @@ std::span<const XlsbFormulaBuffer> EncodeFormulas(const SheetTarget& target, Tok
   return {&formula, 1};
 }
 
+/// The word in front of the one formula as read, or none for the usual one.
+std::span<const u32> FormulaFlagsOf(const std::optional<u32>& formulaFlagsAsRead) {
+  return formulaFlagsAsRead ? std::span<const u32>(&*formulaFlagsAsRead, 1)
+                            : std::span<const u32>();
+}
+
 u32 FlagsOf(const SparklineGroup& group) {
   auto flags = EncodeFlags(group, kFlags) |
                kEmptyCells.With(kEmptyCellModes.Backward(group.emptyCells).value_or(0));
@@ -37,7 +43,7 @@ void WriteGroupSettings(const SheetTarget& target, const SparklineGroup& group) 
   auto& out = target.out;
   WriteFrtHeader(out.BeginRecord(BrtBeginSparklineGroup), {},
                  EncodeFormulas(target, group.dateAxis ? group.dateRange : TokenSpan()),
-                 group.headerFlagsAsRead);
+                 group.headerFlagsAsRead, std::nullopt, FormulaFlagsOf(group.formulaFlagsAsRead));
   out.U16(FlagsOf(group));
   const auto& styles = target.env.Book().Get<IStyles>();
   for (const auto* color : ColorsOf(group)) out.Write(EncodeColor(*color, styles));
@@ -49,7 +55,8 @@ void WriteSparkline(const SheetTarget& target, const Sparkline& sparkline) {
   target.env.ThrowIfCancelled();
   const CellRange cell[] = {CellRange::Of(sparkline.cell)};
   WriteFrtHeader(target.out.BeginRecord(BrtSparkline), cell, EncodeFormulas(target, sparkline.data),
-                 sparkline.headerFlagsAsRead, sparkline.rangeFlagsAsRead);
+                 sparkline.headerFlagsAsRead, sparkline.rangeFlagsAsRead,
+                 FormulaFlagsOf(sparkline.formulaFlagsAsRead));
   target.out.EndRecord();
 }
 

@@ -123,14 +123,20 @@ void WriteDVal14(const SheetTarget& target, const Rule& rule) {
   target.env.ThrowIfCancelled();
   const bool hasFormula1 = !rule.formula1.empty();
   const bool hasFormula2 = !rule.formula2.empty();
+  const auto& flagsAsRead = rule.validation.formulaFlagsAsRead;
   std::vector<XlsbFormulaBuffer> formulas;
-  if (hasFormula1) formulas.push_back(EncodeFormula1(target, rule));
-  if (hasFormula2) formulas.push_back(EncodeFormula2(target, rule));
+  std::vector<u32> formulaFlags;
+  const auto add = [&](XlsbFormulaBuffer formula, size_t index) {
+    formulas.push_back(std::move(formula));
+    formulaFlags.push_back(flagsAsRead ? (*flagsAsRead)[index] : frt_header::kFormulaFlags);
+  };
+  if (hasFormula1) add(EncodeFormula1(target, rule), 0);
+  if (hasFormula2) add(EncodeFormula2(target, rule), 1);
 
   auto& out = target.out;
   WriteUidOf(target, rule);
   WriteFrtHeader(out.BeginRecord(BrtDVal14), rule.validation.ranges, formulas,
-                 rule.validation.headerFlagsAsRead, rule.validation.rangeFlagsAsRead);
+                 rule.validation.headerFlagsAsRead, rule.validation.rangeFlagsAsRead, formulaFlags);
   out.U32(
       FlagsOf(rule, kHasFormula1.If(hasFormula1) | kHasFormula2.If(hasFormula2), kOwnedFlags14));
   WriteTexts(out, rule.validation);

@@ -33,6 +33,8 @@ struct Rule {
   u32 extendedReserved = 0;
   /// In front of each formula of the extended record.
   u32 formulaFlags = 2;
+  /// After the id of the extended record; 0 where the id stands for nothing.
+  u32 idWord = 1;
 };
 
 Record& AddFields(Record& record, const Rule& rule) {
@@ -81,13 +83,15 @@ Records Future(const Records& records) {
 
 Records ExtendedRule(const Rule& rule, const Records& content = {}) {
   auto record = WithHeader(BrtBeginCFRule14, rule.formulas, rule.formulaFlags);
-  AddFields(record, rule).U32(rule.extendedReserved).Raw(rule.id).U32(1);
+  AddFields(record, rule).U32(rule.extendedReserved).Raw(rule.id).U32(rule.idWord);
   if (rule.ruleTemplate == 8) rule.text ? record.Text(*rule.text) : record.NoText();
   return Records{record} + content + Records{{BrtEndCFRule14}};
 }
 
-Records ExtendedBlockOf(const Records& rules) {
-  auto begin = Record{BrtBeginConditionalFormatting14}.U32(2).U32(1).U32(2).U32(1).Rfx(1, 9, 2, 2);
+/// `rangeFlags` say how the ranges follow the edits of others; writers usually give 2.
+Records ExtendedBlockOf(const Records& rules, u32 rangeFlags = 2) {
+  auto begin =
+      Record{BrtBeginConditionalFormatting14}.U32(2).U32(1).U32(rangeFlags).U32(1).Rfx(1, 9, 2, 2);
   begin.U32(AllOf(rules, BrtBeginCFRule14).size()).U32(0);
   return Future(Records{{BrtBeginConditionalFormattings}, begin} + rules +
                 Records{{BrtEndConditionalFormatting14}, {BrtEndConditionalFormattings}});
@@ -171,6 +175,12 @@ TEST(ConditionalFormats, StandardRulesComeBackAsTheyWere) {
       // What a file's writer put in the words that no setting uses, and a third formula.
       Standard({.formulas = {kFormulaOne}, .reserved = {0x01, 0x10000000}}),
       Standard({1, 0, 1, 0, {kFormulaOne, kCellAbove, kOtherSheet}}),
+      // The parameter of rules that have none: a formula, blanks, duplicates and a colour scale.
+      Standard({2, 1, 3, 0, {kCellAbove}}),
+      Standard({2, 11, 0x8001, 0, {kCellAbove}}),
+      Standard({2, 27, 1}),
+      Standard({3, 2, 4},
+               {{BrtBeginColorScale}, Cfvo({2}), Cfvo({3}), Gray(1), Gray(2), {BrtEndColorScale}}),
       Standard({3, 2}, {{BrtBeginColorScale},
                         Cfvo({2}),
                         Cfvo({7, 0, kFormulaOne}),
@@ -225,6 +235,13 @@ TEST(ConditionalFormats, ExtendedRulesComeBackAsTheyWere) {
       Extended(
           {.type = 1, .parameter = 1, .formulas = {kFormulaOne, kOtherSheet}, .formulaFlags = 0}),
       Extended({.formulas = {kOtherSheet}, .formulaFlags = 0x8003}),
+      // The flags of the block's list of ranges, as a file had them.
+      ExtendedBlockOf(ExtendedRule({.formulas = {kOtherSheet}}), 0),
+      ExtendedBlockOf(ExtendedRule({.formulas = {kOtherSheet}}), 0x0B),
+      // An id that stands for nothing, as some writers leave it.
+      Extended({.formulas = {kOtherSheet}, .id = kOtherId, .idWord = 0}),
+      Extended(
+          {.formulas = {kOtherSheet}, .id = "00000000 00000000 00000000 00000000", .idWord = 0}),
       Extended({6, 4}, {Record{BrtBeginIconSet14}.U32(0).U32(17).U16(4),
                         threshold,
                         threshold,
@@ -304,7 +321,8 @@ TEST(ConditionalFormats, ADataBarAndItsExtensionAreOneRule) {
                                     Gray(4, BrtColor14),
                                     Gray(5, BrtColor14),
                                     {BrtEndDatabar14}}) +
-                      ExtendedRule({.formulas = {kOtherSheet}, .priority = 2, .id = kOtherId}));
+                          ExtendedRule({.formulas = {kOtherSheet}, .priority = 2, .id = kOtherId}),
+                      0x0B);
   const auto book = Open(PackageWith(stored));
   ASSERT_EQ(book->Sheet(0).Get<IConditionalFormats>().All().size(), 1u);
   const auto* dataBar = FirstRule(*book).As<KCondFmtDataBar>();

@@ -7,8 +7,9 @@
 namespace test {
 namespace {
 
-Record WithFormula(Record record) {
-  return record.U32(1).U32(2).U32(15).U32(0).Raw("3b 0000 00000000 00000000 00c0 03c0");
+/// `word` is the one in front of the formula, which writers usually fill with 2.
+Record WithFormula(Record record, u32 word = 2) {
+  return record.U32(1).U32(word).U32(15).U32(0).Raw("3b 0000 00000000 00000000 00c0 03c0");
 }
 
 /// The colours are shades of red, numbered in the order of the record.
@@ -41,9 +42,14 @@ TEST(Sparklines, ComeBackAsTheyWere) {
   // and the value of a bound that is not set by hand, as a file had them.
   const auto kept =
       WithSettings(Record{BrtBeginSparklineGroup}.U32(0x8000'0000), 0x3004, 7.25, 0, 0);
-  const auto block = BlockOf(GroupOf(dated, {WithFormula(SparklineAt(0, 6)), SparklineAt(1)}) +
-                             GroupOf(PlainGroup(), {SparklineAt(2), SparklineAt(4, 2, 0x0B)}) +
-                             GroupOf(kept, {SparklineAt(3, 0x0001'0002)}));
+  // The words in front of the formulas of a group's dates and of a sparkline's data, as read.
+  const auto unusualWords =
+      WithSettings(WithFormula(Record{BrtBeginSparklineGroup}.U32(4), 0), 0xC313, 5.5, 0, 2);
+  const auto block =
+      BlockOf(GroupOf(dated, {WithFormula(SparklineAt(0, 6)), SparklineAt(1)}) +
+              GroupOf(PlainGroup(), {SparklineAt(2), SparklineAt(4, 2, 0x0B)}) +
+              GroupOf(kept, {SparklineAt(3, 0x0001'0002)}) +
+              GroupOf(unusualWords, {WithFormula(SparklineAt(5, 6), 0x8002), SparklineAt(6)}));
   const auto book =
       Open(MakePackage({.sheets = {{.after = block}}, .afterSheets = ReferenceToSheet(0)}));
 

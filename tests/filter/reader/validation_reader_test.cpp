@@ -101,21 +101,30 @@ TEST(Validations, MadeInTheHostWriteOnlyTheFormulasThatTheyUse) {
 }
 
 TEST(Validations, ThatNameASheetAreFutureRecords) {
-  const auto extended = [](u32 flags, u32 header = 6, u32 rangeFlags = 2) {
+  // One formula for each of `words`, the word in front of it, which writers usually fill with 2.
+  const auto extended = [](u32 flags, u32 header = 6, u32 rangeFlags = 2,
+                           const std::vector<u32>& words = {2}) {
     auto record = Record{BrtDVal14}.U32(header).U32(1).U32(rangeFlags).U32(1).Rfx(1, 1, 2, 5);
-    record.U32(1).U32(2).U32(15).U32(0).Raw("3b 0000 01000000 0e000000 0400 0400");
+    record.U32(words.size());
+    for (const auto word : words) {
+      record.U32(word).U32(15).U32(0).Raw("3b 0000 01000000 0e000000 0400 0400");
+    }
     return record.U32(flags).NoText().NoText().NoText().NoText();
   };
   const Records block = {
       Record{BrtFRTBegin}.U32(0x0E02),
       // The prompt box's fields as this block gives them, which need not be the standard ones,
       // after a header whose bits mean nothing.
-      Record{BrtBeginDVals14}.U32(0x8000'0100).U16(1).U32(1).U32(0x10).U32(1).U32(3),
+      Record{BrtBeginDVals14}.U32(0x8000'0100).U16(1).U32(1).U32(0x10).U32(1).U32(5),
       extended(0x010C0103),
       // Bits of the header that say nothing of its ranges and formulas, as a file had them.
       extended(0x010C0103, 0x80000106),
       // The flags of its list of ranges, as a file had them.
       extended(0x010C0103, 6, 0x0B),
+      // The words in front of its formulas, as a file had them: of both bounds, and of the upper
+      // bound alone.
+      extended(0x03000001, 6, 2, {0, 0x8002}),
+      extended(0x02000001, 6, 2, {3}),
       {BrtEndDVals14},
       {BrtFRTEnd},
   };
