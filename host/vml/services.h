@@ -3,6 +3,7 @@
 
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 #include "host/drawing/shape_tree.h"
 #include "sdk/comments.h"
@@ -21,8 +22,16 @@ class Comments final : public IComments {
   drawing::AbstractShape& FindOrCreate(CellAddress cell) override;
 
  private:
+  struct Placed {
+    CellAddress cell;
+    drawing::AbstractShape* note;
+  };
+
   ShapeTree layer_;
-  std::map<CellAddress, drawing::AbstractShape*> byCell_;
+  /// A file lists its notes by cell, so they are mostly appended here, at 16 bytes a note; the
+  /// others, of a file in another order or of notes made later, wait in `outOfOrder_`.
+  std::vector<Placed> inOrder_;
+  std::map<CellAddress, drawing::AbstractShape*> outOfOrder_;
 };
 
 class HeaderFooterPictures final : public IHeaderFooterPictures {
