@@ -66,7 +66,13 @@ bool ShapeIds::TakeBlock(Part& part, u32 block) {
 }
 
 bool ShapeIds::TakeId(const AbstractShape& shape, u32 id) {
-  return holders_.emplace(id, &shape).first->second == &shape;
+  const auto held = std::ranges::lower_bound(holdersInOrder_, id, {}, &Holder::id);
+  if (held != holdersInOrder_.end() && held->id == id) return held->shape == &shape;
+  if (held == holdersInOrder_.end()) {
+    holdersInOrder_.push_back({id, &shape});
+    return true;
+  }
+  return holdersOutOfOrder_.emplace(id, &shape).first->second == &shape;
 }
 
 void ShapeIds::ReserveBlock(const drawing::ShapeTree& layer, u32 block) {

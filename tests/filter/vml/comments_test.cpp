@@ -272,6 +272,16 @@ TEST(Comments, IdsAreUniqueInTheBookAndStayInTheBlocksOfTheirPart) {
   EXPECT_EQ(SavedVml(Save(*book)).All("//v:shape/@id"), ids);
 }
 
+// A file's ids are kept whatever their order, but for one that a shape before has taken.
+TEST(Comments, KeepTheIdsOfTheirFileInAnyOrderButForOneTakenBefore) {
+  const auto book = Open(PackageWithVml(Note(1030, 0) + Note(1027, 1) + Note(1027, 2) +
+                                        Note(1026, 3) + Note(1031, 4)));
+  const auto ids = SavedVml(Save(*book)).All("//v:shape/@id");
+  EXPECT_THAT(ids, ElementsAre("_x0000_s1030", "_x0000_s1027", "_x0000_s1025", "_x0000_s1026",
+                               "_x0000_s1031"));
+  EXPECT_EQ(SavedVml(Save(*book)).All("//v:shape/@id"), ids);
+}
+
 // Notes are mostly listed by cell, and are looked up by it however they were listed or made.
 TEST(Comments, AreFoundAtTheirCellInWhateverOrderTheyCame) {
   const std::vector<CellAddress> listed{{5, 0}, {2, 3}, {5, 1}, {9, 0}, {0, 0}, {5, 2}};
