@@ -25,8 +25,10 @@ const SharedValue<XlsbFont>& DefaultCommentFont() {
 }  // namespace
 
 AbstractShape* Comments::Find(CellAddress cell) const {
-  const auto found = byCell_.find(cell);
-  return found == byCell_.end() ? nullptr : found->second;
+  const auto placed = std::ranges::lower_bound(inOrder_, cell, {}, &Placed::cell);
+  if (placed != inOrder_.end() && placed->cell == cell) return placed->note;
+  const auto found = outOfOrder_.find(cell);
+  return found == outOfOrder_.end() ? nullptr : found->second;
 }
 
 AbstractShape& Comments::FindOrCreate(CellAddress cell) {
@@ -37,7 +39,11 @@ AbstractShape& Comments::FindOrCreate(CellAddress cell) {
   shape.comment.emplace().cell = cell;
   shape.hidden = true;
   shape.textFrame.emplace().font = DefaultCommentFont();
-  byCell_.emplace(cell, &shape);
+  if (inOrder_.empty() || inOrder_.back().cell < cell) {
+    inOrder_.push_back({cell, &shape});
+  } else {
+    outOfOrder_.emplace(cell, &shape);
+  }
   return shape;
 }
 
@@ -60,7 +66,13 @@ bool ShapeIds::TakeBlock(Part& part, u32 block) {
 }
 
 bool ShapeIds::TakeId(const AbstractShape& shape, u32 id) {
-  return holders_.emplace(id, &shape).first->second == &shape;
+  const auto held = std::ranges::lower_bound(holdersInOrder_, id, {}, &Holder::id);
+  if (held != holdersInOrder_.end() && held->id == id) return held->shape == &shape;
+  if (held == holdersInOrder_.end()) {
+    holdersInOrder_.push_back({id, &shape});
+    return true;
+  }
+  return holdersOutOfOrder_.emplace(id, &shape).first->second == &shape;
 }
 
 void ShapeIds::ReserveBlock(const drawing::ShapeTree& layer, u32 block) {

@@ -1,6 +1,7 @@
 // The services that hold comments, header pictures and the ids of VML shapes.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <unordered_map>
 
@@ -21,8 +22,16 @@ class Comments final : public IComments {
   drawing::AbstractShape& FindOrCreate(CellAddress cell) override;
 
  private:
+  struct Placed {
+    CellAddress cell;
+    drawing::AbstractShape* note;
+  };
+
   ShapeTree layer_;
-  std::map<CellAddress, drawing::AbstractShape*> byCell_;
+  /// A file lists its notes by cell, so they are mostly appended here, at 16 bytes a note; the
+  /// others, of a file in another order or of notes made later, wait in `outOfOrder_`.
+  std::deque<Placed> inOrder_;
+  std::map<CellAddress, drawing::AbstractShape*> outOfOrder_;
 };
 
 class HeaderFooterPictures final : public IHeaderFooterPictures {
@@ -55,6 +64,11 @@ class ShapeIds final : public IShapeIds {
     u32 nextInBlock = 1;
   };
 
+  struct Holder {
+    u32 id;
+    const drawing::AbstractShape* shape;
+  };
+
   Part& PartOf(const drawing::ShapeTree& layer);
   bool TakeBlock(Part& part, u32 block);
   u32 StartOfOpenBlock(Part& part);
@@ -62,7 +76,10 @@ class ShapeIds final : public IShapeIds {
 
   std::unordered_map<const drawing::ShapeTree*, Part> parts_;
   std::unordered_map<u32, const Part*> blockOwners_;
-  std::unordered_map<u32, const drawing::AbstractShape*> holders_;
+  /// Ids are mostly given in the order of their numbers, so they are mostly appended here, at 16
+  /// bytes an id; the others wait in `holdersOutOfOrder_`.
+  std::deque<Holder> holdersInOrder_;
+  std::unordered_map<u32, const drawing::AbstractShape*> holdersOutOfOrder_;
   u32 firstFreeBlock_ = 1;
 };
 

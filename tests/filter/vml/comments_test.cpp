@@ -272,6 +272,44 @@ TEST(Comments, IdsAreUniqueInTheBookAndStayInTheBlocksOfTheirPart) {
   EXPECT_EQ(SavedVml(Save(*book)).All("//v:shape/@id"), ids);
 }
 
+// A file's ids are kept whatever their order, but for one that a shape before has taken.
+TEST(Comments, KeepTheIdsOfTheirFileInAnyOrderButForOneTakenBefore) {
+  const auto book = Open(PackageWithVml(Note(1030, 0) + Note(1027, 1) + Note(1027, 2) +
+                                        Note(1026, 3) + Note(1031, 4)));
+  const auto ids = SavedVml(Save(*book)).All("//v:shape/@id");
+  EXPECT_THAT(ids, ElementsAre("_x0000_s1030", "_x0000_s1027", "_x0000_s1025", "_x0000_s1026",
+                               "_x0000_s1031"));
+  EXPECT_EQ(SavedVml(Save(*book)).All("//v:shape/@id"), ids);
+}
+
+// Notes are mostly listed by cell, and are looked up by it however they were listed or made.
+TEST(Comments, AreFoundAtTheirCellInWhateverOrderTheyCame) {
+  const std::vector<CellAddress> listed{{5, 0}, {2, 3}, {5, 1}, {9, 0}, {0, 0}, {5, 2}};
+  Records notes;
+  for (const auto cell : listed) {
+    notes = notes + Records{Begin(0, cell.row, cell.column), Text(u"n"), {BrtEndComment}};
+  }
+  auto package = MakePackage();
+  package.Add(kSheetPart, PartKind::Comments, kCommentsPart, CommentsPart({u"A"}, notes));
+  const auto book = Open(package);
+  auto& comments = book->Sheet(0).Get<IComments>();
+  ASSERT_EQ(comments.Layer().Shapes().size(), listed.size());
+
+  auto& made = comments.FindOrCreate({3, 0});
+  for (const auto cell : listed) {
+    auto* note = comments.Find(cell);
+    ASSERT_TRUE(note) << cell.row << "," << cell.column;
+    EXPECT_EQ(note->comment->cell, cell);
+    EXPECT_EQ(&comments.FindOrCreate(cell), note);
+  }
+  EXPECT_EQ(comments.Find({3, 0}), &made);
+  EXPECT_EQ(&comments.FindOrCreate({3, 0}), &made);
+  for (const CellAddress absent : {CellAddress{0, 1}, CellAddress{4, 0}, CellAddress{10, 0}}) {
+    EXPECT_EQ(comments.Find(absent), nullptr);
+  }
+  EXPECT_EQ(comments.Layer().Shapes().size(), listed.size() + 1);
+}
+
 TEST(Comments, KeepTheWholeNameOfAnAuthor) {
   const auto withComments = [](WStr author, i32 count) {
     Records comments;
