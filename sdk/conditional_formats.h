@@ -283,10 +283,11 @@ struct ConditionalFormat {
   /// means what `ofPivotTable` holds.
   std::optional<u32> ofPivotTableAsRead{};
   /// Of a group in a file's future records: the flags of its block's header, whose bits that say
-  /// nothing of its ranges a save gives back, and those of its list of ranges there, which say how
-  /// they follow the edits of others. Saved as read.
+  /// nothing of its ranges a save gives back; those of its list of ranges there, which say how they
+  /// follow the edits of others, and the block's own word for a pivot table. Saved as read.
   std::optional<u32> headerFlagsAsRead{};
   std::optional<u32> rangeFlagsAsRead{};
+  std::optional<u32> extendedOfPivotTableAsRead{};
 };
 
 class IConditionalFormats : public Service<SheetService::ConditionalFormats> {

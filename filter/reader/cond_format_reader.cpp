@@ -54,6 +54,7 @@ void KCondFormatReader::JoinExtendedBlocks() {
     if (!joined.headerFlagsAsRead) {
       joined.headerFlagsAsRead = blocks_[extended].headerFlagsAsRead;
       joined.rangeFlagsAsRead = blocks_[extended].rangeFlagsAsRead;
+      joined.extendedOfPivotTableAsRead = blocks_[extended].extendedOfPivotTableAsRead;
     }
   }
 }
@@ -78,9 +79,11 @@ void KCondFormatReader::OnBrtBeginConditionalFormatting14(FieldCursor fields) {
   if (!header) return;
   BeginBlock(std::move(header->ranges));
   if (!inBlock_) return;
+  fields.Skip(sizeof(u32));  // the number of rules
   auto& block = blocks_.back();
   block.headerFlagsAsRead = header->flags;
   block.rangeFlagsAsRead = header->rangeFlags;
+  if (fields.Left() >= sizeof(u32)) block.extendedOfPivotTableAsRead = fields.U32();
 }
 
 void KCondFormatReader::OnEndConditionalFormatting(FieldCursor) { inBlock_ = false; }

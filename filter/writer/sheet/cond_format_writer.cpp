@@ -22,6 +22,7 @@ void KCondFmtWriter::WriteGroup(const ConditionalFormat& group) {
                  .ofPivotTableAsRead = group.ofPivotTableAsRead};
   if (standard.ranges.empty()) return;
   Block extended{.ranges = standard.ranges,
+                 .ofPivotTableAsRead = group.extendedOfPivotTableAsRead,
                  .headerFlagsAsRead = group.headerFlagsAsRead,
                  .rangeFlagsAsRead = group.rangeFlagsAsRead};
   for (const auto& rule : group.rules) {
@@ -72,7 +73,9 @@ void KCondFmtWriter::WriteExtendedBlock(const Block& block) const {
   auto& out = target_.out;
   WriteFrtHeader(out.BeginRecord(BrtBeginConditionalFormatting14), block.ranges, {},
                  block.headerFlagsAsRead, block.rangeFlagsAsRead);
-  out.U32(block.rules.size()).U32(block.ofPivotTable).EndRecord();
+  out.U32(block.rules.size())
+      .U32(block.ofPivotTableAsRead.value_or(block.ofPivotTable))
+      .EndRecord();
   WriteRules(block);
   out.WriteEmptyRecord(BrtEndConditionalFormatting14);
 }

@@ -92,9 +92,10 @@ Records ExtendedRule(const Rule& rule, const Records& content = {}) {
 }
 
 /// `rangeFlags` say how the ranges follow the edits of others; writers usually give 2.
-Records ExtendedBlockOf(const Records& rules, u32 rangeFlags = 2, u32 headerBits = 0) {
+Records ExtendedBlockOf(const Records& rules, u32 rangeFlags = 2, u32 headerBits = 0,
+                        u32 ofPivotTable = false) {
   auto begin = Record{BrtBeginConditionalFormatting14}.U32(2 | headerBits).U32(1).U32(rangeFlags);
-  begin.U32(1).Rfx(1, 9, 2, 2).U32(AllOf(rules, BrtBeginCFRule14).size()).U32(0);
+  begin.U32(1).Rfx(1, 9, 2, 2).U32(AllOf(rules, BrtBeginCFRule14).size()).U32(ofPivotTable);
   return Future(Records{{BrtBeginConditionalFormattings}, begin} + rules +
                 Records{{BrtEndConditionalFormatting14}, {BrtEndConditionalFormattings}});
 }
@@ -244,6 +245,13 @@ TEST(ConditionalFormats, ExtendedRulesComeBackAsTheyWere) {
       ExtendedBlockOf(ExtendedRule({.formulas = {kOtherSheet}, .headerBits = 0x80000000}), 2,
                       0x80000000),
       ExtendedBlockOf(ExtendedRule({.formulas = {kOtherSheet}, .headerBits = 0x100})),
+      // Of a pivot table, alone and beside a standard block of the same cells, each block with
+      // its own word.
+      ExtendedBlockOf(ExtendedRule({.formulas = {kOtherSheet}}), 2, 0, 1),
+      BlockOf(Standard({.formulas = {kFormulaOne}}), 9, 0x10) +
+          ExtendedBlockOf(ExtendedRule({.formulas = {kOtherSheet}, .priority = 2}), 2, 0, 1),
+      BlockOf(Standard({.formulas = {kFormulaOne}}), 9, 1) +
+          ExtendedBlockOf(ExtendedRule({.formulas = {kOtherSheet}, .priority = 2})),
       // An id that stands for nothing, as some writers leave it.
       Extended({.formulas = {kOtherSheet}, .id = kOtherId, .idWord = 0}),
       Extended(
