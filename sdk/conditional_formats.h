@@ -245,6 +245,9 @@ struct KCondFmtRule {
   /// either record and the one of the extended record only. Saved as read.
   std::array<u32, 2> reservedAsRead{};
   u32 extendedReservedAsRead = 0;
+  /// The flags of the extended record's header, whose bits that say nothing of its formulas a save
+  /// gives back.
+  u32 headerFlagsAsRead = 0;
   /// The word after the id in the extended record, which is 0 where the id stands for nothing.
   /// Saved as read, with the id that the file gave.
   u32 idWordAsRead = 1;
@@ -279,9 +282,12 @@ struct ConditionalFormat {
   /// The word of a file's block, which may spell true other than as 1; saved as read while it
   /// means what `ofPivotTable` holds.
   std::optional<u32> ofPivotTableAsRead{};
-  /// Of a group in a file's future records: the flags of its list of ranges there, which say how
-  /// they follow the edits of others. Saved as read.
+  /// Of a group in a file's future records: the flags of its block's header, whose bits that say
+  /// nothing of its ranges a save gives back; those of its list of ranges there, which say how they
+  /// follow the edits of others, and the block's own word for a pivot table. Saved as read.
+  std::optional<u32> headerFlagsAsRead{};
   std::optional<u32> rangeFlagsAsRead{};
+  std::optional<u32> extendedOfPivotTableAsRead{};
 };
 
 class IConditionalFormats : public Service<SheetService::ConditionalFormats> {

@@ -50,8 +50,12 @@ void KCondFormatReader::JoinExtendedBlocks() {
     if (blocks_[extended].ranges != blocks_[standard].ranges) continue;
     auto rules = std::exchange(blocks_[extended].rules, {});
     std::ranges::move(rules, std::back_inserter(blocks_[standard].rules));
-    auto& rangeFlags = blocks_[standard].rangeFlagsAsRead;
-    if (!rangeFlags) rangeFlags = blocks_[extended].rangeFlagsAsRead;
+    auto& joined = blocks_[standard];
+    if (!joined.headerFlagsAsRead) {
+      joined.headerFlagsAsRead = blocks_[extended].headerFlagsAsRead;
+      joined.rangeFlagsAsRead = blocks_[extended].rangeFlagsAsRead;
+      joined.extendedOfPivotTableAsRead = blocks_[extended].extendedOfPivotTableAsRead;
+    }
   }
 }
 
@@ -74,7 +78,12 @@ void KCondFormatReader::OnBrtBeginConditionalFormatting14(FieldCursor fields) {
   auto header = ReadFrtHeader(fields);
   if (!header) return;
   BeginBlock(std::move(header->ranges));
-  if (inBlock_) blocks_.back().rangeFlagsAsRead = header->rangeFlags;
+  if (!inBlock_) return;
+  fields.Skip(sizeof(u32));  // the number of rules
+  auto& block = blocks_.back();
+  block.headerFlagsAsRead = header->flags;
+  block.rangeFlagsAsRead = header->rangeFlags;
+  if (fields.Left() >= sizeof(u32)) block.extendedOfPivotTableAsRead = fields.U32();
 }
 
 void KCondFormatReader::OnEndConditionalFormatting(FieldCursor) { inBlock_ = false; }
@@ -114,10 +123,12 @@ void KCondFormatReader::OnBrtBeginCFRule14(FieldCursor fields) {
     auto& rule = RuleAt(known->second);
     if (rule.Is<KCondFmtDataBar>()) rule.id = id;
     rule.extendedReservedAsRead = record.extendedReserved;
+    rule.headerFlagsAsRead = header->flags;
     rule.idWordAsRead = fields.U32();
     return EnterRule(known->second, record.priority >= 0);
   }
   record.id = id;
+  record.headerFlags = header->flags;
   record.idWord = fields.U32();
   record.text = fields.ReadXLNullableWideString();
   ReadRuleFormulas(header->formulas, record);
@@ -148,6 +159,7 @@ void KCondFormatReader::BeginCfRule(CfRuleRecord& record, const Dxf* format) {
                    .thirdFormula = std::move(record.formulas[2]),
                    .reservedAsRead = record.reserved,
                    .extendedReservedAsRead = record.extendedReserved,
+                   .headerFlagsAsRead = record.headerFlags,
                    .idWordAsRead = record.idWord,
                    .unusedParameterAsRead = record.parameter,
                    .flagsAsRead = record.flags});

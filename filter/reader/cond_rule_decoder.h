@@ -28,6 +28,7 @@ struct CfRuleRecord {
   /// Only in the extended record.
   std::optional<GUID> id;
   u32 idWord = 1;
+  u32 headerFlags = 0;
   /// Of the extended record, in front of each formula.
   std::array<u32, 3> formulaFlags{};
 };

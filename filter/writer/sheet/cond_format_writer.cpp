@@ -21,7 +21,10 @@ void KCondFmtWriter::WriteGroup(const ConditionalFormat& group) {
                  .ofPivotTable = group.ofPivotTable,
                  .ofPivotTableAsRead = group.ofPivotTableAsRead};
   if (standard.ranges.empty()) return;
-  Block extended{.ranges = standard.ranges, .rangeFlagsAsRead = group.rangeFlagsAsRead};
+  Block extended{.ranges = standard.ranges,
+                 .ofPivotTableAsRead = group.extendedOfPivotTableAsRead,
+                 .headerFlagsAsRead = group.headerFlagsAsRead,
+                 .rangeFlagsAsRead = group.rangeFlagsAsRead};
   for (const auto& rule : group.rules) {
     if (NeedsExtendedRule(rule)) {
       AddExtRule(extended, rule, RuleForm::Extended);
@@ -68,9 +71,11 @@ void KCondFmtWriter::WriteStandardBlock(const Block& block) const {
 
 void KCondFmtWriter::WriteExtendedBlock(const Block& block) const {
   auto& out = target_.out;
-  WriteFrtHeader(out.BeginRecord(BrtBeginConditionalFormatting14), block.ranges, {}, std::nullopt,
-                 block.rangeFlagsAsRead);
-  out.U32(block.rules.size()).U32(block.ofPivotTable).EndRecord();
+  WriteFrtHeader(out.BeginRecord(BrtBeginConditionalFormatting14), block.ranges, {},
+                 block.headerFlagsAsRead, block.rangeFlagsAsRead);
+  out.U32(block.rules.size())
+      .U32(block.ofPivotTableAsRead.value_or(block.ofPivotTable))
+      .EndRecord();
   WriteRules(block);
   out.WriteEmptyRecord(BrtEndConditionalFormatting14);
 }

@@ -28,6 +28,7 @@ class KCondFmtWriter {
     std::vector<SavedRule> rules{};
     bool ofPivotTable = false;
     std::optional<u32> ofPivotTableAsRead{};
+    std::optional<u32> headerFlagsAsRead{};
     std::optional<u32> rangeFlagsAsRead{};
   };
 

@@ -113,7 +113,7 @@ void KCondRuleWriter::WriteRuleRecord14(const KCondFmtRule& rule, const GUID& id
   const auto formulas = Encode({fields.formula1, fields.formula2}, rule.thirdFormula);
   auto& out = target_.out.BeginRecord(BrtBeginCFRule14);
   const auto& flagsAsRead = rule.formulaFlagsAsRead;
-  WriteFrtHeader(out, {}, formulas, std::nullopt, std::nullopt,
+  WriteFrtHeader(out, {}, formulas, rule.headerFlagsAsRead, std::nullopt,
                  flagsAsRead ? std::span<const u32>(*flagsAsRead) : std::span<const u32>());
   WriteCommonFields(rule, fields, formulas);
   out.U32(rule.extendedReservedAsRead).Guid(id).U32(rule.idWordAsRead);

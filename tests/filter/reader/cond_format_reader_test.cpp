@@ -35,6 +35,8 @@ struct Rule {
   u32 formulaFlags = 2;
   /// After the id of the extended record; 0 where the id stands for nothing.
   u32 idWord = 1;
+  /// Of the extended record's header, beside those that say what it holds.
+  u32 headerBits = 0;
 };
 
 Record& AddFields(Record& record, const Rule& rule) {
@@ -50,8 +52,9 @@ Record& AddFields(Record& record, const Rule& rule) {
   return record;
 }
 
-Record WithHeader(u16 type, const std::vector<std::string_view>& formulas, u32 formulaFlags = 2) {
-  auto record = Record{type}.U32(formulas.empty() ? 0 : 4);
+Record WithHeader(u16 type, const std::vector<std::string_view>& formulas, u32 formulaFlags = 2,
+                  u32 headerBits = 0) {
+  auto record = Record{type}.U32((formulas.empty() ? 0 : 4) | headerBits);
   if (!formulas.empty()) record.U32(formulas.size());
   for (const auto formula : formulas) {
     record.U32(formulaFlags).U32(Hex(formula).size()).U32(0).Raw(formula);
@@ -82,17 +85,17 @@ Records Future(const Records& records) {
 }
 
 Records ExtendedRule(const Rule& rule, const Records& content = {}) {
-  auto record = WithHeader(BrtBeginCFRule14, rule.formulas, rule.formulaFlags);
+  auto record = WithHeader(BrtBeginCFRule14, rule.formulas, rule.formulaFlags, rule.headerBits);
   AddFields(record, rule).U32(rule.extendedReserved).Raw(rule.id).U32(rule.idWord);
   if (rule.ruleTemplate == 8) rule.text ? record.Text(*rule.text) : record.NoText();
   return Records{record} + content + Records{{BrtEndCFRule14}};
 }
 
 /// `rangeFlags` say how the ranges follow the edits of others; writers usually give 2.
-Records ExtendedBlockOf(const Records& rules, u32 rangeFlags = 2) {
-  auto begin =
-      Record{BrtBeginConditionalFormatting14}.U32(2).U32(1).U32(rangeFlags).U32(1).Rfx(1, 9, 2, 2);
-  begin.U32(AllOf(rules, BrtBeginCFRule14).size()).U32(0);
+Records ExtendedBlockOf(const Records& rules, u32 rangeFlags = 2, u32 headerBits = 0,
+                        u32 ofPivotTable = false) {
+  auto begin = Record{BrtBeginConditionalFormatting14}.U32(2 | headerBits).U32(1).U32(rangeFlags);
+  begin.U32(1).Rfx(1, 9, 2, 2).U32(AllOf(rules, BrtBeginCFRule14).size()).U32(ofPivotTable);
   return Future(Records{{BrtBeginConditionalFormattings}, begin} + rules +
                 Records{{BrtEndConditionalFormatting14}, {BrtEndConditionalFormattings}});
 }
@@ -238,6 +241,17 @@ TEST(ConditionalFormats, ExtendedRulesComeBackAsTheyWere) {
       // The flags of the block's list of ranges, as a file had them.
       ExtendedBlockOf(ExtendedRule({.formulas = {kOtherSheet}}), 0),
       ExtendedBlockOf(ExtendedRule({.formulas = {kOtherSheet}}), 0x0B),
+      // The bits of the headers that say nothing of what the records hold.
+      ExtendedBlockOf(ExtendedRule({.formulas = {kOtherSheet}, .headerBits = 0x80000000}), 2,
+                      0x80000000),
+      ExtendedBlockOf(ExtendedRule({.formulas = {kOtherSheet}, .headerBits = 0x100})),
+      // Of a pivot table, alone and beside a standard block of the same cells, each block with
+      // its own word.
+      ExtendedBlockOf(ExtendedRule({.formulas = {kOtherSheet}}), 2, 0, 1),
+      BlockOf(Standard({.formulas = {kFormulaOne}}), 9, 0x10) +
+          ExtendedBlockOf(ExtendedRule({.formulas = {kOtherSheet}, .priority = 2}), 2, 0, 1),
+      BlockOf(Standard({.formulas = {kFormulaOne}}), 9, 1) +
+          ExtendedBlockOf(ExtendedRule({.formulas = {kOtherSheet}, .priority = 2})),
       // An id that stands for nothing, as some writers leave it.
       Extended({.formulas = {kOtherSheet}, .id = kOtherId, .idWord = 0}),
       Extended(
@@ -312,17 +326,18 @@ TEST(ConditionalFormats, ADataBarAndItsExtensionAreOneRule) {
       Record{BrtBeginDatabar}.Raw("05 5f 00"), Cfvo({2}), Cfvo({4, 80}), Gray(1), {BrtEndDatabar}};
   const auto stored =
       BlockOf(Standard({4, 3}, bar + Future({Record{BrtCFRuleExt}.U32(0).Raw(kId)}))) +
-      ExtendedBlockOf(ExtendedRule({.type = 4, .ruleTemplate = 0, .priority = kNone},
-                                   {Record{BrtBeginDatabar14}.U32(0).Raw("05 5f 00 02 01 0d00"),
-                                    Cfvo14({8}),
-                                    Cfvo14({4, 80}),
-                                    Gray(2, BrtColor14),
-                                    Gray(3, BrtColor14),
-                                    Gray(4, BrtColor14),
-                                    Gray(5, BrtColor14),
-                                    {BrtEndDatabar14}}) +
-                          ExtendedRule({.formulas = {kOtherSheet}, .priority = 2, .id = kOtherId}),
-                      0x0B);
+      ExtendedBlockOf(
+          ExtendedRule({.type = 4, .ruleTemplate = 0, .priority = kNone, .headerBits = 0x80000000},
+                       {Record{BrtBeginDatabar14}.U32(0).Raw("05 5f 00 02 01 0d00"),
+                        Cfvo14({8}),
+                        Cfvo14({4, 80}),
+                        Gray(2, BrtColor14),
+                        Gray(3, BrtColor14),
+                        Gray(4, BrtColor14),
+                        Gray(5, BrtColor14),
+                        {BrtEndDatabar14}}) +
+              ExtendedRule({.formulas = {kOtherSheet}, .priority = 2, .id = kOtherId}),
+          0x0B);
   const auto book = Open(PackageWith(stored));
   ASSERT_EQ(book->Sheet(0).Get<IConditionalFormats>().All().size(), 1u);
   const auto* dataBar = FirstRule(*book).As<KCondFmtDataBar>();
