@@ -76,6 +76,16 @@ enum class PropertyId : u32 {
   CreatedText = 0x1020057,
   ModifiedText = 0x1020058,
   LastPrintedText = 0x1020059,
+  /// The description as the file held it, before its line ends were made CR LF.
+  DescriptionText = 0x102005A,
+  /// The xml:lang that the file gave the elements of Title, Subject, Creator, Description,
+  /// Language and Identifier, as texts.
+  TitleLang = 0x102005B,
+  SubjectLang = 0x102005C,
+  CreatorLang = 0x102005D,
+  DescriptionLang = 0x102005E,
+  LanguageLang = 0x102005F,
+  IdentifierLang = 0x1020060,
 };
 
 struct PropertyDate {

@@ -75,6 +75,8 @@ struct ShapeAnchor {
   BoolSpelling locksWithSheetAsSpelt = BoolSpelling::Absent;
   BoolSpelling printsWithSheetAsSpelt = BoolSpelling::Absent;
   bool disabled = false;
+  /// The alternate content that held the anchor had no fallback, and gets none on a save.
+  bool withoutFallback = false;
 };
 
 }  // namespace drawing

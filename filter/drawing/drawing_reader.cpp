@@ -1,5 +1,7 @@
 #include "filter/drawing/drawing_reader.h"
 
+#include <utility>
+
 #include "filter/core/import_context.h"
 #include "filter/drawing/anchor_marker.h"
 #include "filter/drawing/read_helper.h"
@@ -16,6 +18,7 @@ using drawing::AbstractShape;
 using drawing::AnchorType;
 
 constexpr XmlName kAlternateContent{xmlns::kMarkupCompatibility, "AlternateContent"};
+constexpr XmlName kFallback{xmlns::kMarkupCompatibility, "Fallback"};
 
 constexpr XmlName Xdr(std::string_view local) { return {xmlns::kSpreadsheetDrawing, local}; }
 
@@ -64,7 +67,11 @@ void KDrawingHandler::AddElementAttr(XmlElement element) {
 
 bool KDrawingHandler::ReadAnchors(XmlElement element) {
   if (element.Is(kAlternateContent)) {
-    return ReadFirstAlternative(element, [this](XmlElement child) { return ReadAnchors(child); });
+    const auto outer = std::exchange(withoutFallback_, !element.Child(kFallback));
+    const bool found =
+        ReadFirstAlternative(element, [this](XmlElement child) { return ReadAnchors(child); });
+    withoutFallback_ = outer;
+    return found;
   }
   const auto type = kAnchorTypes.Forward(element.Name());
   return type && ReadAnchor(element, *type);
@@ -74,7 +81,8 @@ bool KDrawingHandler::ReadAnchor(XmlElement anchor, AnchorType type) {
   std::vector<AbstractShape*> shapes;
   const bool found =
       ReadChildren(anchor, [&](XmlElement child) { return ReadShapes(child, shapes); });
-  const auto place = ComputeFrameRect(anchor, type, helper_.Metrics());
+  auto place = ComputeFrameRect(anchor, type, helper_.Metrics());
+  place.withoutFallback = withoutFallback_;
   for (auto* shape : shapes) shape->anchor = place;
   return found;
 }

@@ -24,6 +24,8 @@ class KDrawingHandler final : public XmlAttrDefaultHandler, private XmlAttrCallb
 
   KXlsxDrawingHelper& helper_;
   drawing::ShapeTree& layer_;
+  /// Whether the alternate content being read has no fallback.
+  bool withoutFallback_ = false;
   XmlAttrBuilder collector_{*this};
 };
 

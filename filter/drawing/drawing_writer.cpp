@@ -59,7 +59,7 @@ class DrawingWriteContext {
         out_.WriteAttr(u"Requires", u"a14");
         WriteAnchor(shape);
       });
-      out_.WriteElement(u"mc:Fallback", [] {});
+      if (!shape.anchor.withoutFallback) out_.WriteElement(u"mc:Fallback", [] {});
     });
   }
 

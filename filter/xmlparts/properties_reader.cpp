@@ -10,14 +10,14 @@
 #include "sdk/workbook.h"
 
 namespace xlsb {
-namespace {
 
-/// Ends every line with CR LF. A break that has its CR already gets no second one, or a text would
-/// grow with each save.
-WStr UnescapeXmlCrLf(WStrView text) {
+/// A break that has its CR already gets no second one, or a text would grow with each save.
+WStr DescriptionOf(WStrView text) {
   const auto plain = ReplaceAll(ReplaceAll(text, u"_x000d_", u""), u"\r\n", u"\n");
   return ReplaceAll(plain, u"\n", u"\r\n");
 }
+
+namespace {
 
 /// A custom text keeps its breaks as they are; only an escaped CR is taken for what it stands for.
 WStr UnescapeXmlCr(WStrView text) {
@@ -27,7 +27,13 @@ WStr UnescapeXmlCr(WStrView text) {
 void LoadCoreProperties(IDocumentProperties& properties, const KAttributes& stored) {
   KAttributes core;
   for (const auto& [id, value] : stored.Items()) {
-    core.Add(id, id == PropertyId::Description ? UnescapeXmlCrLf(std::get<WStr>(value)) : value);
+    if (id != PropertyId::Description) {
+      core.Add(id, value);
+      continue;
+    }
+    const auto& text = std::get<WStr>(value);
+    core.Add(id, DescriptionOf(text));
+    core.Add(PropertyId::DescriptionText, text);
   }
   properties.LoadBuiltinProperties(core);
 }

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "filter/writer/writer_env.h"
+#include "filter/xmlparts/properties_reader.h"
 #include "filter/xmlparts/xml_part.h"
 #include "platform/date_time.h"
 #include "platform/overloaded.h"
@@ -111,13 +112,28 @@ struct KSummaryWriter {
   KXmlWriter& out;
   const KAttributes& summary;
 
-  void Text(WStrView element, PropertyId id) const {
-    if (const auto* text = summary.FindAs<WStr>(id)) out.WriteTextElement(element, *text);
+  void Text(WStrView element, PropertyId id, std::optional<PropertyId> lang = {}) const {
+    if (const auto* text = summary.FindAs<WStr>(id)) TextWithLang(element, *text, lang);
   }
 
+  /// A description is written as the file held it while it still stands for the same text; one
+  /// that the host made loses its CRs, as a line end is a bare LF in the part.
   void Description() const {
     const auto* text = summary.FindAs<WStr>(PropertyId::Description);
-    if (text) out.WriteTextElement(u"dc:description", ReplaceAll(*text, u"\r", u""));
+    if (!text) return;
+    const auto* spelt = summary.FindAs<WStr>(PropertyId::DescriptionText);
+    TextWithLang(u"dc:description",
+                 spelt && DescriptionOf(*spelt) == *text ? *spelt : ReplaceAll(*text, u"\r", u""),
+                 PropertyId::DescriptionLang);
+  }
+
+  void TextWithLang(WStrView element, WStrView text, std::optional<PropertyId> lang) const {
+    const auto* tag = lang ? summary.FindAs<WStr>(*lang) : nullptr;
+    if (!tag) return out.WriteTextElement(element, text);
+    out.WriteElement(element, [&] {
+      out.WriteAttr(u"xml:lang", *tag);
+      out.WriteText(text);
+    });
   }
 
   void Revision() const {
@@ -212,9 +228,9 @@ void WriteCoreProperties(OpenXmlPart& root, const KAttributes& summary) {
   WriteXmlPart(root.AddPart(PartKind::CoreProperties), u"cp:coreProperties", [&](KXmlWriter& out) {
     for (const auto& [prefix, uri] : kCoreNamespaces) out.DeclareNamespace(prefix, uri);
     const KSummaryWriter write{out, summary};
-    write.Text(u"dc:title", PropertyId::Title);
-    write.Text(u"dc:subject", PropertyId::Subject);
-    write.Text(u"dc:creator", PropertyId::Creator);
+    write.Text(u"dc:title", PropertyId::Title, PropertyId::TitleLang);
+    write.Text(u"dc:subject", PropertyId::Subject, PropertyId::SubjectLang);
+    write.Text(u"dc:creator", PropertyId::Creator, PropertyId::CreatorLang);
     write.Text(u"cp:keywords", PropertyId::Keywords);
     write.Description();
     write.Text(u"cp:lastModifiedBy", PropertyId::LastModifiedBy);
@@ -223,9 +239,9 @@ void WriteCoreProperties(OpenXmlPart& root, const KAttributes& summary) {
     write.Date(u"cp:lastPrinted", PropertyId::LastPrinted, PropertyId::LastPrintedText);
     write.Date(u"dcterms:modified", PropertyId::Modified, PropertyId::ModifiedText);
     write.Text(u"cp:category", PropertyId::Category);
-    write.Text(u"dc:language", PropertyId::Language);
+    write.Text(u"dc:language", PropertyId::Language, PropertyId::LanguageLang);
     write.Text(u"cp:contentStatus", PropertyId::ContentStatus);
-    write.Text(u"dc:identifier", PropertyId::Identifier);
+    write.Text(u"dc:identifier", PropertyId::Identifier, PropertyId::IdentifierLang);
     write.Text(u"cp:version", PropertyId::Version);
   });
 }

@@ -96,6 +96,21 @@ std::optional<PropertyId> SpellingOf(PropertyId id) {
   }
 }
 
+/// The elements of the core properties that may name the language of their text.
+std::optional<PropertyId> LangOf(PropertyId id) {
+  switch (id) {
+    case PropertyId::Title: return PropertyId::TitleLang;
+    case PropertyId::Subject: return PropertyId::SubjectLang;
+    case PropertyId::Creator: return PropertyId::CreatorLang;
+    case PropertyId::Description: return PropertyId::DescriptionLang;
+    case PropertyId::Language: return PropertyId::LanguageLang;
+    case PropertyId::Identifier: return PropertyId::IdentifierLang;
+    default: return std::nullopt;
+  }
+}
+
+constexpr XmlName kXmlLang{"http://www.w3.org/XML/1998/namespace", "lang"};
+
 template <class Elements>
 KAttributes ReadSummary(OpenXmlPart& part, const Elements& elements) {
   const auto document = host::ParseXml(ReadAll(*part.GetStream()));
@@ -105,6 +120,8 @@ KAttributes ReadSummary(OpenXmlPart& part, const Elements& elements) {
     if (auto value = id ? ValueOf(*id, element.Text()) : std::nullopt) {
       summary.Add(*id, std::move(*value));
       if (const auto spelling = SpellingOf(*id)) summary.Add(*spelling, element.Text());
+      const auto lang = LangOf(*id);
+      if (auto tag = lang ? element.Attr(kXmlLang) : std::nullopt) summary.Add(*lang, *tag);
     }
   }
   return summary;

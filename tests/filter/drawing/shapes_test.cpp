@@ -382,6 +382,25 @@ TEST(Shapes, TheTwinOfAControlInAGroupPointsToItsVmlForm) {
   EXPECT_THAT(xml, HasSubstr("</mc:Choice><mc:Fallback/></mc:AlternateContent>"));
 }
 
+// An anchor that only a reader of twins takes gets a fallback on a save where the file gave one.
+TEST(Shapes, AControlKeepsItsAlternateContentWithOrWithoutAFallback) {
+  const std::string choice =
+      R"(<mc:Choice xmlns:a14="http://schemas.microsoft.com/office/drawing/2010/main" )"
+      R"(Requires="a14">)" +
+      Anchored(Group(Twin() + Sp("Star"))) + "</mc:Choice>";
+  for (const std::string fallback : {"<mc:Fallback/>", ""}) {
+    const auto book = Open(WithDrawing(
+        R"(<mc:AlternateContent xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006">)" +
+        choice + fallback + "</mc:AlternateContent>"));
+    auto& twin = *ShapesOf(*book)[0]->Children()[0];
+    twin.SetId(1026);
+    twin.formControl = {.kind = ControlKind::CheckBox};
+    EXPECT_THAT(Save(*book).TextOf(kDrawingPart),
+                HasSubstr("</xdr:twoCellAnchor></mc:Choice>" + fallback + "</mc:AlternateContent>"))
+        << fallback;
+  }
+}
+
 TEST(Shapes, EditBoxesAndBlockedClassesGetNoVmlForm) {
   host::Book book;
   auto& shape = book.AddSheet(u"", 0).Get<ISheetDrawing>().Layer().CreateShape(ShapeKind::Shape);

@@ -1,6 +1,7 @@
 #include <regex>
 
 #include "platform/date_time.h"
+#include "sdk/document_properties.h"
 #include "sdk/results.h"
 #include "tests/filter/xmlparts/xml_parts_fixture.h"
 
@@ -52,7 +53,7 @@ TEST(DocumentProperties, KeepsTheCoreOnesWithTheirTimesAsSpelt) {
       HasSubstr(
           "\"><dc:title>T</dc:title><dc:subject></dc:subject><dc:creator>Me</dc:creator>"
           "<cp:keywords>K</cp:keywords>"
-          "<dc:description>a&#10;b</dc:description><cp:lastModifiedBy>L</cp:lastModifiedBy>"
+          "<dc:description>a_x000d_&#10;b</dc:description><cp:lastModifiedBy>L</cp:lastModifiedBy>"
           "<cp:revision>3</cp:revision>"
           R"(<dcterms:created xsi:type="dcterms:W3CDTF">2023-03-26T01:30:59.25Z</dcterms:created>)"
           R"(<dcterms:modified xsi:type="dcterms:W3CDTF">2023-05-17T10:30:00+02:00</dcterms:modified>)"
@@ -66,6 +67,35 @@ TEST(DocumentProperties, KeepsTheCoreOnesWithTheirTimesAsSpelt) {
       HasSubstr(R"(<dcterms:created xsi:type="dcterms:W3CDTF">2008</dcterms:created>)"
                 "<cp:lastPrinted>2010-04</cp:lastPrinted>"
                 R"(<dcterms:modified xsi:type="dcterms:W3CDTF">2011-02-03</dcterms:modified>)"));
+}
+
+TEST(DocumentProperties, KeepsTheLanguageThatTheFileGaveEachText) {
+  const auto saved = Resave(WithProperties(
+      PartKind::CoreProperties, kCore,
+      R"(<title xml:lang="en-US">T</title><subject xml:lang="de">S</subject><creator>Me</creator>)"
+      R"(<description xml:lang="fr">D</description><language xml:lang="en">en-GB</language>)"
+      R"(<identifier xml:lang="x-a">I</identifier>)"));
+  for (const char* element :
+       {R"(<dc:title xml:lang="en-US">T</dc:title>)", R"(<dc:subject xml:lang="de">S</dc:subject>)",
+        "<dc:creator>Me</dc:creator>", R"(<dc:description xml:lang="fr">D</dc:description>)",
+        R"(<dc:language xml:lang="en">en-GB</dc:language>)",
+        R"(<dc:identifier xml:lang="x-a">I</dc:identifier>)"}) {
+    EXPECT_THAT(saved.TextOf(kCore), HasSubstr(element));
+  }
+}
+
+// The part ends a line with a bare LF; a CR that the file wrote as a reference is its own.
+TEST(DocumentProperties, ADescriptionKeepsTheLineEndsOfTheFileUntilItChanges) {
+  const auto package = WithProperties(PartKind::CoreProperties, kCore,
+                                      "<description>one&#13;\ntwo\nthree</description>");
+  EXPECT_THAT(Resave(package).TextOf(kCore),
+              HasSubstr("<dc:description>one&#13;&#10;two&#10;three</dc:description>"));
+  const auto book = Open(package);
+  KAttributes changed;
+  changed.Add(PropertyId::Description, WStr(u"one\r\ntwo\r\nfour"));
+  book->Get<IDocumentProperties>().LoadBuiltinProperties(changed);
+  EXPECT_THAT(Save(*book).TextOf(kCore),
+              HasSubstr("<dc:description>one&#10;two&#10;four</dc:description>"));
 }
 
 TEST(DocumentProperties, TakesATimeWithoutAZoneAsLocal) {
