@@ -20,6 +20,21 @@ constexpr std::array<u8, 8> kSignature{0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A,
 constexpr int kMaxDepth = 256;
 constexpr size_t kMaxEntries = 10'000;
 
+// The file's header, and the marks of its allocation table.
+constexpr size_t kSectorShiftAt = 30, kHeaderTableAt = 76, kHeaderTableSize = 109;
+constexpr u32 kFreeSector = 0xFFFFFFFF, kEndOfChain = 0xFFFFFFFE;
+constexpr u16 kSmallSectorShift = 9, kLargeSectorShift = 12;
+// The kinds of a directory entry.
+constexpr u8 kStorage = 1, kStream = 2, kRoot = 5;
+
+/// None for a header that gives neither of the two sizes, or that is cut before it gives one.
+std::optional<u64> SectorSizeOf(ByteView file) {
+  ByteCursor header(file.subspan(std::min(file.size(), kSectorShiftAt)));
+  const auto shift = header.U16();
+  if (shift != kSmallSectorShift && shift != kLargeSectorShift) return std::nullopt;
+  return u64{1} << shift;
+}
+
 template <class T>
 using Owned = std::unique_ptr<T, void (*)(gpointer)>;
 
@@ -49,7 +64,6 @@ size_t CountLinkedEntries(ByteView file) {
   constexpr size_t kNameAndItsLength = 66;
   constexpr size_t kColour = 1;
   constexpr int kLinks = 3;
-  constexpr u8 kStorage = 1, kStream = 2, kRoot = 5;
 
   std::unordered_set<u32> linked;
   for (size_t start = 0; start < file.size(); start += kSmallestSector) {
@@ -71,12 +85,9 @@ size_t CountLinkedEntries(ByteView file) {
 /// allocation table says is in use. Only the part of the table that the header locates is
 /// checked, which is all of it in a file of up to some 7 MB.
 bool IsCutShort(ByteView file) {
-  constexpr size_t kSectorShiftAt = 30, kHeaderTableAt = 76, kHeaderTableSize = 109;
-  constexpr u32 kFreeSector = 0xFFFFFFFF, kEndOfChain = 0xFFFFFFFE;
-  ByteCursor header(file.subspan(kSectorShiftAt));
-  const auto shift = header.U16();
-  if (shift != 9 && shift != 12) return false;
-  const u64 sectorSize = u64{1} << shift;
+  const auto sectorSizeOf = SectorSizeOf(file);
+  if (!sectorSizeOf) return false;
+  const u64 sectorSize = *sectorSizeOf;
   const u64 entriesPerSector = sectorSize / sizeof(u32);
   ByteCursor table(file.subspan(std::min(file.size(), kHeaderTableAt)));
   std::optional<u64> lastUsed;
@@ -98,17 +109,14 @@ bool IsCutShort(ByteView file) {
 /// directory tree as far as it does not lead back into itself; a file whose chains loop, run past
 /// the end or into free sectors would reach the saved book as it is, and no reader takes it there.
 bool HasBrokenChains(ByteView file) {
-  constexpr size_t kSectorShiftAt = 30, kTableCountAt = 44, kHeaderTableSize = 109,
-                   kEntrySize = 128;
+  constexpr size_t kTableCountAt = 44, kEntrySize = 128;
   constexpr size_t kTypeAt = 66, kLinksAt = 68, kStartAt = 116;
-  constexpr u32 kFreeSector = 0xFFFFFFFF, kEndOfChain = 0xFFFFFFFE, kNoEntry = 0xFFFFFFFF;
-  constexpr u8 kStorage = 1, kStream = 2, kRoot = 5;
-  constexpr size_t kSmallSector = 512, kMiniSectorSize = 64;
+  constexpr u32 kNoEntry = 0xFFFFFFFF;
+  constexpr size_t kSmallSector = size_t{1} << kSmallSectorShift, kMiniSectorSize = 64;
 
-  ByteCursor header(file.subspan(std::min(file.size(), kSectorShiftAt)));
-  const auto shift = header.U16();
-  if (shift != 9 && shift != 12) return false;
-  const size_t sectorSize = size_t{1} << shift;
+  const auto sectorSizeOf = SectorSizeOf(file);
+  if (!sectorSizeOf) return false;
+  const size_t sectorSize = *sectorSizeOf;
   // A writer may leave the last sector short.
   const u64 sectorCount = (file.size() + sectorSize - 1) / sectorSize - 1;
   const auto sector = [&](u64 index) {
@@ -117,7 +125,7 @@ bool HasBrokenChains(ByteView file) {
                                : ByteView();
   };
 
-  header = ByteCursor(file.subspan(std::min(file.size(), kTableCountAt)));
+  ByteCursor header(file.subspan(std::min(file.size(), kTableCountAt)));
   const auto tableSectors = header.U32();
   const auto directoryStart = header.U32();
   header.Skip(4);

@@ -52,6 +52,13 @@ TEST(CompoundFile, TellsAnotherKindOfFileFromADamagedOne) {
   cut.resize(1000);
   EXPECT_EQ(ResultOf([&] { StgOpenStorageOnStream(*CreateMemoryStream(cut)); }),
             STG_E_DOCFILECORRUPT);
+  // Cut inside its header, before the size of its sectors: nothing is read past the end.
+  for (const size_t size : {8, 20, 31}) {
+    cut.resize(size);
+    EXPECT_EQ(ResultOf([&] { StgOpenStorageOnStream(*CreateMemoryStream(cut)); }),
+              STG_E_DOCFILECORRUPT)
+        << size;
+  }
 }
 
 // Cut where no stream lies, as an embedded object in a real file was: the allocation table says
