@@ -38,6 +38,10 @@ void ShapeTree::RemoveShape(AbstractShape& shape) {
     removeLink(shape);
     drawing::ForEachShape(shape.Children(), removeLink);
   }
+  if (forget_) {
+    forget_(shape);
+    drawing::ForEachShape(shape.Children(), forget_);
+  }
   // From the end, since it is mostly the shape just read.
   auto& list = ListOf(shape.Parent());
   const auto found = std::find_if(list.rbegin(), list.rend(),

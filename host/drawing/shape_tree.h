@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <unordered_set>
 
@@ -21,6 +22,11 @@ class ShapeTree final : public drawing::ShapeTree {
   void lockTransaction() override { transaction_.lock(); }
   void unlockTransaction() override { transaction_.unlock(); }
 
+  /// `forget` is told of each shape that leaves the tree, and of all that a group held.
+  void OnRemove(std::function<void(const drawing::AbstractShape&)> forget) {
+    forget_ = std::move(forget);
+  }
+
   /// Keeps new shapes from getting this id. New ids only grow, so one behind them needs no note.
   void TakeId(u32 id) {
     if (id > lastId_) takenIds_.insert(id);
@@ -34,6 +40,7 @@ class ShapeTree final : public drawing::ShapeTree {
   std::vector<std::unique_ptr<drawing::AbstractShape>>& ListOf(drawing::AbstractShape* parent);
 
   ISheet* sheet_;
+  std::function<void(const drawing::AbstractShape&)> forget_;
   pugi::xml_document markup_;
   std::vector<std::unique_ptr<drawing::AbstractShape>> shapes_;
   std::unordered_set<u32> takenIds_;

@@ -47,6 +47,29 @@ AbstractShape& Comments::FindOrCreate(CellAddress cell) {
   return shape;
 }
 
+void Comments::Forget(const AbstractShape& shape) {
+  const auto isNote = [&](const Placed& placed) { return placed.note == &shape; };
+  if (shape.comment) {
+    const auto cell = shape.comment->cell;
+    const auto placed = std::ranges::lower_bound(inOrder_, cell, {}, &Placed::cell);
+    if (placed != inOrder_.end() && isNote(*placed)) {
+      inOrder_.erase(placed);
+      return;
+    }
+    if (const auto found = outOfOrder_.find(cell);
+        found != outOfOrder_.end() && found->second == &shape) {
+      outOfOrder_.erase(found);
+      return;
+    }
+  }
+  // A note whose cell changed after it was indexed.
+  if (const auto placed = std::ranges::find_if(inOrder_, isNote); placed != inOrder_.end()) {
+    inOrder_.erase(placed);
+    return;
+  }
+  std::erase_if(outOfOrder_, [&](const auto& entry) { return entry.second == &shape; });
+}
+
 const AbstractShape* HeaderFooterPictures::Picture(HeaderFooterPlace place) const {
   const auto found = byPlace_.find(place);
   return found == byPlace_.end() ? nullptr : found->second;

@@ -14,7 +14,11 @@ namespace host {
 
 class Comments final : public IComments {
  public:
-  explicit Comments(ISheet& sheet) : layer_(&sheet) {}
+  explicit Comments(ISheet& sheet) : layer_(&sheet) {
+    layer_.OnRemove([this](const drawing::AbstractShape& shape) { Forget(shape); });
+  }
+  Comments(const Comments&) = delete;
+  Comments& operator=(const Comments&) = delete;
 
   ShapeTree& Layer() override { return layer_; }
   const ShapeTree& Layer() const override { return layer_; }
@@ -26,6 +30,9 @@ class Comments final : public IComments {
     CellAddress cell;
     drawing::AbstractShape* note;
   };
+
+  /// Takes a note that leaves the layer out of the index.
+  void Forget(const drawing::AbstractShape& shape);
 
   ShapeTree layer_;
   /// A file lists its notes by cell, so they are mostly appended here, at 16 bytes a note; the

@@ -308,6 +308,14 @@ TEST(Comments, AreFoundAtTheirCellInWhateverOrderTheyCame) {
     EXPECT_EQ(comments.Find(absent), nullptr);
   }
   EXPECT_EQ(comments.Layer().Shapes().size(), listed.size() + 1);
+
+  // A note taken off its layer is found no more, whether it came in order or not.
+  for (const CellAddress removed : {CellAddress{9, 0}, CellAddress{2, 3}, CellAddress{3, 0}}) {
+    comments.Layer().RemoveShape(*comments.Find(removed));
+    EXPECT_EQ(comments.Find(removed), nullptr) << removed.row << "," << removed.column;
+    EXPECT_EQ(comments.FindOrCreate(removed).comment->cell, removed);
+  }
+  EXPECT_EQ(comments.Find({5, 2})->comment->cell, (CellAddress{5, 2}));
 }
 
 TEST(Comments, KeepTheWholeNameOfAnAuthor) {
