@@ -97,8 +97,9 @@ struct Table {
   bool hasTotalsRow = false;
   bool hadTotalsRow = false;
 
-  /// It has no data yet: its only row waits for the first entry.
-  bool isEmpty = false;
+  /// The row for a new entry is shown, as in a table with no data yet, whose only row waits for
+  /// the first entry.
+  bool insertRowVisible = false;
   bool insertShiftsCells = false;
 
   /// Of a table from a file; its other bits are saved as they were.

@@ -59,7 +59,7 @@ std::optional<ListRecord> DecodeList(FieldCursor fields, const KImportedStyles& 
   table.hasTotalsRow = fields.U32() != 0;
   const auto flags = fields.U32();
   table.hadTotalsRow = kShownTotalsRow.In(flags);
-  table.isEmpty = kInsertRowVisible.In(flags);
+  table.insertRowVisible = kInsertRowVisible.In(flags);
   table.insertShiftsCells = kInsertShiftsCells.In(flags);
   table.flagsAsRead = flags;
   for (auto* format : {&table.headerFormat, &table.dataFormat, &table.totalsFormat,

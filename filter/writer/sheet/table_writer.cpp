@@ -148,7 +148,7 @@ class KTablePartWriter {
   void WriteBeginList() {
     const u32 flags = KeepUnowned(table_.flagsAsRead, kOwnedListFlags,
                                   kShownTotalsRow.If(table_.hadTotalsRow || table_.hasTotalsRow) |
-                                      kInsertRowVisible.If(table_.isEmpty) |
+                                      kInsertRowVisible.If(table_.insertRowVisible) |
                                       kInsertShiftsCells.If(table_.insertShiftsCells));
     const ListFields list{
         .range = table_.range,
