@@ -79,13 +79,14 @@ enum class PropertyId : u32 {
   /// The description as the file held it, before its line ends were made CR LF.
   DescriptionText = 0x102005A,
   /// The xml:lang that the file gave the elements of Title, Subject, Creator, Description,
-  /// Language and Identifier, as texts.
+  /// Language, Identifier and Keywords, as texts.
   TitleLang = 0x102005B,
   SubjectLang = 0x102005C,
   CreatorLang = 0x102005D,
   DescriptionLang = 0x102005E,
   LanguageLang = 0x102005F,
   IdentifierLang = 0x1020060,
+  KeywordsLang = 0x1020061,
 };
 
 struct PropertyDate {

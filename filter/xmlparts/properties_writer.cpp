@@ -231,7 +231,7 @@ void WriteCoreProperties(OpenXmlPart& root, const KAttributes& summary) {
     write.Text(u"dc:title", PropertyId::Title, PropertyId::TitleLang);
     write.Text(u"dc:subject", PropertyId::Subject, PropertyId::SubjectLang);
     write.Text(u"dc:creator", PropertyId::Creator, PropertyId::CreatorLang);
-    write.Text(u"cp:keywords", PropertyId::Keywords);
+    write.Text(u"cp:keywords", PropertyId::Keywords, PropertyId::KeywordsLang);
     write.Description();
     write.Text(u"cp:lastModifiedBy", PropertyId::LastModifiedBy);
     write.Revision();

@@ -105,6 +105,7 @@ std::optional<PropertyId> LangOf(PropertyId id) {
     case PropertyId::Description: return PropertyId::DescriptionLang;
     case PropertyId::Language: return PropertyId::LanguageLang;
     case PropertyId::Identifier: return PropertyId::IdentifierLang;
+    case PropertyId::Keywords: return PropertyId::KeywordsLang;
     default: return std::nullopt;
   }
 }

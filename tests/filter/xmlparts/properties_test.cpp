@@ -74,12 +74,13 @@ TEST(DocumentProperties, KeepsTheLanguageThatTheFileGaveEachText) {
       PartKind::CoreProperties, kCore,
       R"(<title xml:lang="en-US">T</title><subject xml:lang="de">S</subject><creator>Me</creator>)"
       R"(<description xml:lang="fr">D</description><language xml:lang="en">en-GB</language>)"
-      R"(<identifier xml:lang="x-a">I</identifier>)"));
+      R"(<identifier xml:lang="x-a">I</identifier><keywords xml:lang="nl">K</keywords>)"));
   for (const char* element :
        {R"(<dc:title xml:lang="en-US">T</dc:title>)", R"(<dc:subject xml:lang="de">S</dc:subject>)",
         "<dc:creator>Me</dc:creator>", R"(<dc:description xml:lang="fr">D</dc:description>)",
         R"(<dc:language xml:lang="en">en-GB</dc:language>)",
-        R"(<dc:identifier xml:lang="x-a">I</dc:identifier>)"}) {
+        R"(<dc:identifier xml:lang="x-a">I</dc:identifier>)",
+        R"(<cp:keywords xml:lang="nl">K</cp:keywords>)"}) {
     EXPECT_THAT(saved.TextOf(kCore), HasSubstr(element));
   }
 }
