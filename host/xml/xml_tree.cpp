@@ -106,6 +106,8 @@ bool IsCalled(const std::string& name, std::initializer_list<std::u16string_view
   return std::ranges::any_of(names, [&](auto one) { return EqualsNoCase(FromUtf8(name), one); });
 }
 
+bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 bool IsXmlCharacter(char32_t c) {
   return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c <= 0xD7FF) ||
          (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
@@ -117,7 +119,7 @@ class MarkupCharacters {
  public:
   MarkupCharacters(ByteView bytes, pugi::xml_encoding encoding)
       : bytes_(bytes), encoding_(encoding) {
-    if (encoding == pugi::encoding_utf8 && bytes.size() >= 3 && bytes[0] == 0xEF) next_ = 3;
+    next_ = ByteOrderMarkOf(bytes, encoding);
   }
 
   bool Damaged() const { return damaged_; }
@@ -143,6 +145,21 @@ class MarkupCharacters {
 
  private:
   static constexpr char32_t kFirstBeyondAscii = 0x80;
+
+  /// Its size in bytes, as EncodingOf found it.
+  static size_t ByteOrderMarkOf(ByteView bytes, pugi::xml_encoding encoding) {
+    const auto starts = [&](std::initializer_list<u8> mark) {
+      return bytes.size() >= mark.size() && std::equal(mark.begin(), mark.end(), bytes.begin());
+    };
+    switch (encoding) {
+      case pugi::encoding_utf8: return starts({0xEF, 0xBB, 0xBF}) ? 3 : 0;
+      case pugi::encoding_utf16_be: return starts({0xFE, 0xFF}) ? 2 : 0;
+      case pugi::encoding_utf16_le: return starts({0xFF, 0xFE}) ? 2 : 0;
+      case pugi::encoding_utf32_be: return starts({0x00, 0x00, 0xFE, 0xFF}) ? 4 : 0;
+      case pugi::encoding_utf32_le: return starts({0xFF, 0xFE, 0x00, 0x00}) ? 4 : 0;
+      default: return 0;
+    }
+  }
 
   char EndDamaged() {
     damaged_ = true;
@@ -214,10 +231,14 @@ class MarkupScan {
   /// kLimitExceeded, kDamagedPart or S_OK.
   HRESULT Check() {
     int depth = 0;
+    bool atStart = true;
     for (char c = characters_.Next(); c != 0; c = characters_.Next()) {
       if (c == '&') Reference();
-      if (c != '<') continue;
-      depth += Tag();
+      if (c != '<') {
+        atStart = false;
+        continue;
+      }
+      depth += Tag(std::exchange(atStart, false));
       if (depth > kMaxXmlDepth || attributes_ > kMaxAttributes) return kLimitExceeded;
     }
     return characters_.Damaged() || malformed_ ? kDamagedPart : S_OK;
@@ -225,10 +246,10 @@ class MarkupScan {
 
  private:
   /// After a '<': how the tag changes the depth.
-  int Tag() {
+  int Tag(bool atStart) {
     const char first = characters_.Next();
     if (first == '/') return SkipPast(">"), -1;
-    if (first == '?') return SkipPast("?>"), 0;
+    if (first == '?') return Instruction(atStart), 0;
     if (first == '!') return Declaration(), 0;
     // A start tag, which may close itself. The stream parser compares each of its attributes with
     // all the others before anything can count them.
@@ -240,6 +261,36 @@ class MarkupScan {
       last = c;
     }
     return last == '/' ? 0 : 1;
+  }
+
+  /// After a '<?'. The parser takes an instruction named `xml` anywhere and with anything in it,
+  /// but it is the declaration, which comes first and gives the version, and then perhaps the
+  /// encoding and whether the markup stands alone; no other instruction has the name in any case.
+  void Instruction(bool atStart) {
+    constexpr std::string_view kDeclarationName = "xml";
+    std::string target;
+    char c = characters_.Next();
+    for (; c != 0 && c != '?' && !IsXmlSpace(c); c = characters_.Next()) {
+      if (target.size() <= kDeclarationName.size()) target += c;
+    }
+    const bool reserved = std::ranges::equal(target, kDeclarationName, [](char a, char b) {
+      return std::tolower(static_cast<unsigned char>(a)) == b;
+    });
+    if (!reserved || target != kDeclarationName || !atStart) {
+      malformed_ |= reserved;
+      characters_.Unread(c);
+      return SkipPast("?>");
+    }
+    static const QRegularExpression sound(
+        R"re(^\s+version\s*=\s*("1\.[0-9]+"|'1\.[0-9]+'))re"
+        R"re((\s+encoding\s*=\s*("[A-Za-z][\w.-]*"|'[A-Za-z][\w.-]*'))?)re"
+        R"re((\s+standalone\s*=\s*("(yes|no)"|'(yes|no)'))?\s*\?>$)re");
+    constexpr size_t kLongestDeclaration = 256;
+    std::string rest(1, c);
+    while (c != 0 && !rest.ends_with("?>") && rest.size() < kLongestDeclaration) {
+      rest += c = characters_.Next();
+    }
+    malformed_ |= !sound.match(QString::fromLatin1(rest.data(), std::ssize(rest))).hasMatch();
   }
 
   /// After its opening quote. A value may hold any character but '<'.

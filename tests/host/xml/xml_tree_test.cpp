@@ -87,6 +87,14 @@ TEST(XmlTree, TakesOneElementWithoutDocumentType) {
        "<r>&b;</r>",
        kDamagedPart},
       {"<!DOCTYPE r SYSTEM 'http://example.com/r.dtd'><r/>", kDamagedPart},
+      // The declaration comes first, gives the version, and is the only instruction of its name.
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><?xml-a b?><r/>", S_OK},
+      {"<?xml encoding='UTF-8'?><r/>", kDamagedPart},
+      {"<?xml version='1.0' standalone='maybe'?><r/>", kDamagedPart},
+      {"<?xml version='1.0' encoding='UTF-8' version='1.0'?><r/>", kDamagedPart},
+      {" <?xml version='1.0'?><r/>", kDamagedPart},
+      {"<?XML version='1.0'?><r/>", kDamagedPart},
+      {"<r><?xml version='1.0'?></r>", kDamagedPart},
   };
   for (const auto& one : cases) {
     const auto bytes = BytesOf(one.text);
