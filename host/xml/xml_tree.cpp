@@ -384,6 +384,55 @@ std::optional<std::string_view> DeclaredPrefix(std::string_view name) {
   return std::nullopt;
 }
 
+bool IsNameStart(char32_t c) {
+  constexpr std::pair<char32_t, char32_t> kRanges[] = {
+      {'A', 'Z'},       {'_', '_'},       {'a', 'z'},       {0xC0, 0xD6},     {0xD8, 0xF6},
+      {0xF8, 0x2FF},    {0x370, 0x37D},   {0x37F, 0x1FFF},  {0x200C, 0x200D}, {0x2070, 0x218F},
+      {0x2C00, 0x2FEF}, {0x3001, 0xD7FF}, {0xF900, 0xFDCF}, {0xFDF0, 0xFFFD}, {0x10000, 0xEFFFF},
+  };
+  return std::ranges::any_of(kRanges,
+                             [c](auto range) { return c >= range.first && c <= range.second; });
+}
+
+bool IsNameCharacter(char32_t c) {
+  return IsNameStart(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 ||
+         (c >= 0x300 && c <= 0x36F) || c == 0x203F || c == 0x2040;
+}
+
+/// Of a name as the tree holds it, in UTF-8 that the scan has checked: a name without a colon,
+/// or two such joined by one. The parser takes any run of characters that ends no tag.
+bool IsQualifiedName(std::string_view name) {
+  bool start = true;
+  int colons = 0;
+  for (size_t i = 0; i < name.size();) {
+    const auto lead = static_cast<u8>(name[i]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length && i + k < name.size(); ++k) {
+      c = c << 6 | (static_cast<u8>(name[i + k]) & 0x3F);
+    }
+    i += length;
+    if (c == ':') {
+      if (start || ++colons > 1) return false;
+      start = true;
+      continue;
+    }
+    if (!(start ? IsNameStart(c) : IsNameCharacter(c))) return false;
+    start = false;
+  }
+  return !start;
+}
+
+constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
+constexpr std::string_view kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
+
+/// The prefixes `xml` and `xmlns` are bound for good, and no other prefix may take their
+/// namespaces.
+bool IsSoundDeclaration(std::string_view prefix, std::string_view uri) {
+  if (prefix == "xml") return uri == kXmlNamespace;
+  return prefix != "xmlns" && uri != kXmlNamespace && uri != kXmlnsNamespace;
+}
+
 /// The parser takes names as they are spelt, so a prefix that nothing declares, or an attribute
 /// that an element has twice, perhaps under two prefixes of one namespace, would reach a saved
 /// part, which no reader takes.
@@ -401,10 +450,11 @@ class NamespaceCheck final : public pugi::xml_tree_walker {
       if (!prefix) continue;
       // Only the default namespace may be undeclared.
       if (!prefix->empty() && !*attribute.value()) return false;
+      if (!IsSoundDeclaration(*prefix, attribute.value())) return false;
       scopes_[*prefix].push_back(attribute.value());
       declared_.push_back({*prefix, depth()});
     }
-    return Bound(node.name()) && HasEachAttributeOnce(node);
+    return IsQualifiedName(node.name()) && Bound(node.name()) && HasEachAttributeOnce(node);
   }
 
  private:
@@ -414,7 +464,7 @@ class NamespaceCheck final : public pugi::xml_tree_walker {
   };
 
   std::optional<std::string_view> UriOf(std::string_view prefix) const {
-    if (prefix == "xml") return "http://www.w3.org/XML/1998/namespace";
+    if (prefix == "xml") return kXmlNamespace;
     const auto found = scopes_.find(prefix);
     if (found == scopes_.end() || found->second.empty()) return std::nullopt;
     return found->second.back();
@@ -429,6 +479,7 @@ class NamespaceCheck final : public pugi::xml_tree_walker {
     names_.clear();
     for (const auto attribute : node.attributes()) {
       const std::string_view name = attribute.name();
+      if (!IsQualifiedName(name)) return false;
       const auto colon = name.find(':');
       if (colon == std::string_view::npos || DeclaredPrefix(name)) {
         names_.emplace_back(std::string_view(), name);
@@ -704,7 +755,7 @@ void ReadXmlChildren(ByteView bytes, const std::function<void(pugi::xml_node)>& 
 }
 
 std::string_view NamespaceOf(pugi::xml_node node, std::string_view prefix) {
-  if (prefix == "xml") return "http://www.w3.org/XML/1998/namespace";
+  if (prefix == "xml") return kXmlNamespace;
   for (; node; node = node.parent()) {
     for (const auto attribute : node.attributes()) {
       if (DeclaredPrefix(attribute.name()) == prefix) return attribute.value();
@@ -718,7 +769,7 @@ XmlName NameOf(pugi::xml_node owner, pugi::xml_attribute attribute) {
   const auto colon = name.find(':');
   if (colon == std::string_view::npos) return {{}, name};
   const auto prefix = name.substr(0, colon);
-  if (prefix == "xmlns") return {"http://www.w3.org/2000/xmlns/", name.substr(colon + 1)};
+  if (prefix == "xmlns") return {kXmlnsNamespace, name.substr(colon + 1)};
   return {NamespaceOf(owner, prefix), name.substr(colon + 1)};
 }
 

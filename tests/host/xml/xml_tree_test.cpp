@@ -119,6 +119,16 @@ TEST(XmlTree, TakesOnlyNamesThatResolveOnce) {
       {"<r xmlns:a='1' xmlns:b='1' a:x='1' b:x='2'/>", kDamagedPart},
       {"<r xmlns:a='1' xmlns:a='2'/>", kDamagedPart},
       {"<r xmlns:a=''/>", kDamagedPart},
+      // Names of XML, with one colon at most, and the prefixes of XML bound as they are for good.
+      {"<r\u00e9 xmlns:xml='http://www.w3.org/XML/1998/namespace' _a.b-\u00b7c='1'/>", S_OK},
+      {"<r><x1/><1x/></r>", kDamagedPart},
+      {"<r xmlns:a='1'><a:b:c/></r>", kDamagedPart},
+      {"<r a:b:c='1' xmlns:a='1'/>", kDamagedPart},
+      {"<r><a\u00a0b/></r>", kDamagedPart},
+      {"<r xmlns:xml='urn:other'/>", kDamagedPart},
+      {"<r xmlns:xmlns='urn:other'/>", kDamagedPart},
+      {"<r xmlns:a='http://www.w3.org/XML/1998/namespace'/>", kDamagedPart},
+      {"<r xmlns='http://www.w3.org/2000/xmlns/'/>", kDamagedPart},
   };
   for (const auto& one : cases) {
     EXPECT_EQ(ResultOf([&] { host::ParseXml(BytesOf(one.text)); }), one.result) << one.text;
