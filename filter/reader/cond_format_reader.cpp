@@ -17,15 +17,45 @@ TokenVector FittedCopy(const TokenVector& tokens) { return {tokens.begin(), toke
 
 }  // namespace
 
+size_t KRulePriorities::Taken::SlotOf(u32 priority) const {
+  // Fibonacci hashing spreads the runs of priorities that files hold.
+  return static_cast<size_t>((u64{priority} * 0x9E3779B97F4A7C15u) >> 32) & (slots_.size() - 1);
+}
+
+bool KRulePriorities::Taken::Contains(u32 priority) const {
+  if (slots_.empty()) return false;
+  for (size_t slot = SlotOf(priority);; slot = (slot + 1) & (slots_.size() - 1)) {
+    if (slots_[slot] == priority) return true;
+    if (slots_[slot] == kFree) return false;
+  }
+}
+
+void KRulePriorities::Taken::Insert(u32 priority) {
+  if (Contains(priority)) return;
+  if (2 * (count_ + 1) > slots_.size()) {
+    auto held =
+        std::exchange(slots_, std::vector<u32>(std::max<size_t>(16, 2 * slots_.size()), kFree));
+    count_ = 0;
+    for (const u32 taken : held) {
+      if (taken != kFree) Insert(taken);
+    }
+  }
+  size_t slot = SlotOf(priority);
+  while (slots_[slot] != kFree) slot = (slot + 1) & (slots_.size() - 1);
+  slots_[slot] = priority;
+  ++count_;
+  highest_ = std::max(highest_, priority);
+}
+
 u32 KRulePriorities::Assign(u32 wanted) {
   const bool firstOfBlock = std::exchange(atBlockStart_, false);
   if (firstOfBlock) {
-    earlier_.merge(current_);
+    for (const u32 priority : current_) earlier_.Insert(priority);
     current_.clear();
   }
-  const bool taken = earlier_.contains(wanted);
-  const u32 priority = taken ? *earlier_.rbegin() + 1 : wanted;
-  if (firstOfBlock || !taken) current_.insert(priority);
+  const bool taken = earlier_.Contains(wanted);
+  const u32 priority = taken ? earlier_.Highest() + 1 : wanted;
+  if (firstOfBlock || !taken) current_.push_back(priority);
   return priority;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <map>
-#include <set>
 #include <unordered_map>
 
 #include "filter/formula/decoder.h"
@@ -18,9 +17,30 @@ class KRulePriorities {
   u32 Assign(u32 wanted);
 
  private:
+  /// A sheet may hold millions of rules, so the priorities of the earlier blocks take a slot of a
+  /// table each, at most half of which is in use.
+  class Taken {
+   public:
+    bool Contains(u32 priority) const;
+    void Insert(u32 priority);
+    u32 Highest() const { return highest_; }
+
+   private:
+    /// No rule takes it: priorities from a file lie below 2^31, and those given here count up
+    /// from them one rule at a time.
+    static constexpr u32 kFree = UINT32_MAX;
+
+    size_t SlotOf(u32 priority) const;
+
+    std::vector<u32> slots_;
+    size_t count_ = 0;
+    u32 highest_ = 0;
+  };
+
   bool atBlockStart_ = true;
-  std::set<u32> earlier_;
-  std::set<u32> current_;
+  Taken earlier_;
+  /// Of the block being read.
+  std::vector<u32> current_;
 };
 
 /// Reads a sheet's conditional formats, and hands each block to the host as it ends, so that

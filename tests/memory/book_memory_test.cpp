@@ -11,6 +11,7 @@
 
 #include "driver/summary.h"
 #include "filter/core/biff12/record_types.h"
+#include "filter/reader/cond_format_reader.h"
 #include "platform/text.h"
 #include "sdk/conditional_formats.h"
 #include "sdk/custom_sheet_views.h"
@@ -321,6 +322,24 @@ TEST(SheetMemory, ARuleHoldsItsFormulaPacked) {
   constexpr size_t kMoreTokens = size_t{kBlocks} * 2 * kAdditions;
   EXPECT_LT((longHeld - shortHeld) / kMoreTokens, 8u);
   EXPECT_LT((longPeak - shortPeak) / kMoreTokens, 8u);
+}
+
+// The open keeps the priority of each rule of the earlier blocks, so that no later rule takes one
+// of them again. A sheet may hold millions of rules, some 96 bytes of its part for a block of the
+// shortest, and each priority took 40 bytes as a node of a tree.
+TEST(SheetMemory, ThePrioritiesOfEarlierRulesTakeAFewBytesEach) {
+  constexpr u32 kRules = 100'000;
+  const auto held = LiveBytes();
+  xlsb::KRulePriorities priorities;
+  for (u32 i = 1; i <= kRules; ++i) {
+    priorities.BeginBlock();
+    ASSERT_EQ(priorities.Assign(i), i);
+  }
+  // One that wants a priority taken long before gets the next after the highest.
+  priorities.BeginBlock();
+  EXPECT_EQ(priorities.Assign(1), kRules + 1);
+  EXPECT_EQ(priorities.Assign(kRules + 2), kRules + 2);
+  EXPECT_LT((LiveBytes() - held) / kRules, 20u);
 }
 
 // A view of a sheet held room for print settings and a filter of its own, some 1.2 KB of its
