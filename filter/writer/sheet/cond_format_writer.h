@@ -17,8 +17,8 @@ class KCondFmtWriter {
   void WriteExtensions() const;
 
  private:
-  /// Of the format being written, or of the one that `Block::format` names.
   struct SavedRule {
+    /// Among the rules of the format that its block names.
     size_t rule;
     RuleForm form;
     std::optional<GUID> id;
