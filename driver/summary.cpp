@@ -67,7 +67,7 @@ void PrintRangeFeatureCounts(const ISheet& sheet) {
   PrintCount(sheet.Get<IQueryTables>().All().size(), "query table");
   PrintCount(sheet.Get<ISheetAutoFilter>().Filter().has_value(), "autofilter");
   PrintCount(sheet.Get<ISheetLayout>().MergedRanges().size(), "merged range");
-  PrintCount(sheet.Get<IConditionalFormats>().All().size(), "conditional format");
+  PrintCount(sheet.Get<IConditionalFormats>().Count(), "conditional format");
   PrintCount(sheet.Get<IValidations>().All().size(), "validation");
   PrintCount(sheet.Get<IHyperlinks>().CellLinks().size(), "hyperlink");
   PrintCount(sheet.Get<ISparklineGroups>().All().size(), "sparkline group");

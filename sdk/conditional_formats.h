@@ -292,12 +292,18 @@ struct ConditionalFormat {
 
 class IConditionalFormats : public Service<SheetService::ConditionalFormats> {
  public:
-  /// In the order of adding; valid until one is added.
-  virtual std::span<const ConditionalFormat> All() const = 0;
+  /// A sheet may hold hundreds of thousands of formats, so the host holds their formulas packed,
+  /// and each is made whole again when it is asked for.
+  virtual size_t Count() const = 0;
+
+  /// A copy of the format, formulas and all, in the order of adding. Throws E_INVALIDARG for an
+  /// index that is no format's.
+  virtual ConditionalFormat At(size_t index) const = 0;
 
   /// One without ranges or without rules is dropped.
   virtual void Add(ConditionalFormat format) = 0;
-  /// Adds them all in their order. A sheet that has none yet takes the list itself, so that a long
-  /// one is not held twice.
-  virtual void AddAll(std::vector<ConditionalFormat> formats) = 0;
+
+  /// Puts `format` in the place of the one at `index`, which throws as At does. One without ranges
+  /// or without rules removes it, and those after it move up.
+  virtual void Replace(size_t index, ConditionalFormat format) = 0;
 };

@@ -17,15 +17,45 @@ TokenVector FittedCopy(const TokenVector& tokens) { return {tokens.begin(), toke
 
 }  // namespace
 
+size_t KRulePriorities::Taken::SlotOf(u32 priority) const {
+  // Fibonacci hashing spreads the runs of priorities that files hold.
+  return static_cast<size_t>((u64{priority} * 0x9E3779B97F4A7C15u) >> 32) & (slots_.size() - 1);
+}
+
+bool KRulePriorities::Taken::Contains(u32 priority) const {
+  if (slots_.empty()) return false;
+  for (size_t slot = SlotOf(priority);; slot = (slot + 1) & (slots_.size() - 1)) {
+    if (slots_[slot] == priority) return true;
+    if (slots_[slot] == kFree) return false;
+  }
+}
+
+void KRulePriorities::Taken::Insert(u32 priority) {
+  if (Contains(priority)) return;
+  if (2 * (count_ + 1) > slots_.size()) {
+    auto held =
+        std::exchange(slots_, std::vector<u32>(std::max<size_t>(16, 2 * slots_.size()), kFree));
+    count_ = 0;
+    for (const u32 taken : held) {
+      if (taken != kFree) Insert(taken);
+    }
+  }
+  size_t slot = SlotOf(priority);
+  while (slots_[slot] != kFree) slot = (slot + 1) & (slots_.size() - 1);
+  slots_[slot] = priority;
+  ++count_;
+  highest_ = std::max(highest_, priority);
+}
+
 u32 KRulePriorities::Assign(u32 wanted) {
   const bool firstOfBlock = std::exchange(atBlockStart_, false);
   if (firstOfBlock) {
-    earlier_.merge(current_);
+    for (const u32 priority : current_) earlier_.Insert(priority);
     current_.clear();
   }
-  const bool taken = earlier_.contains(wanted);
-  const u32 priority = taken ? *earlier_.rbegin() + 1 : wanted;
-  if (firstOfBlock || !taken) current_.insert(priority);
+  const bool taken = earlier_.Contains(wanted);
+  const u32 priority = taken ? earlier_.Highest() + 1 : wanted;
+  if (firstOfBlock || !taken) current_.push_back(priority);
   return priority;
 }
 
@@ -45,60 +75,73 @@ bool KCondFormatReader::Offer() {
   return kHandlers.Dispatch(*this, source_.records) || (graphics_ && graphics_->Offer());
 }
 
-void KCondFormatReader::JoinExtendedBlocks() {
-  for (const auto& [extended, standard] : extendedBlocks_) {
-    if (blocks_[extended].ranges != blocks_[standard].ranges) continue;
-    auto rules = std::exchange(blocks_[extended].rules, {});
-    std::ranges::move(rules, std::back_inserter(blocks_[standard].rules));
-    auto& joined = blocks_[standard];
-    if (!joined.headerFlagsAsRead) {
-      joined.headerFlagsAsRead = blocks_[extended].headerFlagsAsRead;
-      joined.rangeFlagsAsRead = blocks_[extended].rangeFlagsAsRead;
-      joined.extendedOfPivotTableAsRead = blocks_[extended].extendedOfPivotTableAsRead;
-    }
-  }
-}
+void KCondFormatReader::HandOver() { OnEndConditionalFormatting(); }
 
-void KCondFormatReader::HandOver() {
-  JoinExtendedBlocks();
-  if (blocks_.empty()) return;
-  source_.sheet.Get<IConditionalFormats>().AddAll(std::exchange(blocks_, {}));
+IConditionalFormats& KCondFormatReader::Formats() const {
+  return source_.sheet.Get<IConditionalFormats>();
 }
 
 void KCondFormatReader::OnBrtBeginConditionalFormatting(FieldCursor fields) {
   fields.Skip(sizeof(u32));  // the number of rules
   const auto ofPivotTable = fields.U32();
   BeginBlock(fields.ValidRanges());
-  if (!inBlock_) return;
-  blocks_.back().ofPivotTable = ofPivotTable != 0;
-  blocks_.back().ofPivotTableAsRead = ofPivotTable;
+  if (!block_) return;
+  block_->ofPivotTable = ofPivotTable != 0;
+  block_->ofPivotTableAsRead = ofPivotTable;
 }
 
 void KCondFormatReader::OnBrtBeginConditionalFormatting14(FieldCursor fields) {
   auto header = ReadFrtHeader(fields);
   if (!header) return;
   BeginBlock(std::move(header->ranges));
-  if (!inBlock_) return;
+  if (!block_) return;
   fields.Skip(sizeof(u32));  // the number of rules
-  auto& block = blocks_.back();
-  block.headerFlagsAsRead = header->flags;
-  block.rangeFlagsAsRead = header->rangeFlags;
-  if (fields.Left() >= sizeof(u32)) block.extendedOfPivotTableAsRead = fields.U32();
+  block_->headerFlagsAsRead = header->flags;
+  block_->rangeFlagsAsRead = header->rangeFlags;
+  if (fields.Left() >= sizeof(u32)) block_->extendedOfPivotTableAsRead = fields.U32();
 }
 
-void KCondFormatReader::OnEndConditionalFormatting(FieldCursor) { inBlock_ = false; }
+void KCondFormatReader::OnEndConditionalFormatting(FieldCursor) {
+  PutBack();
+  if (!block_) return;
+  if (extends_) JoinTo(*extends_);
+  // A block that its file left without rules is dropped, and the next takes its index.
+  if (!block_->rules.empty()) Formats().Add(std::move(*block_));
+  block_.reset();
+  extends_.reset();
+  blockIds_.clear();
+}
+
+void KCondFormatReader::JoinTo(size_t standard) {
+  auto joined = Formats().At(standard);
+  if (joined.ranges != block_->ranges) return;
+  const size_t offset = joined.rules.size();
+  std::ranges::move(block_->rules, std::back_inserter(joined.rules));
+  block_->rules.clear();
+  if (!joined.headerFlagsAsRead) {
+    joined.headerFlagsAsRead = block_->headerFlagsAsRead;
+    joined.rangeFlagsAsRead = block_->rangeFlagsAsRead;
+    joined.extendedOfPivotTableAsRead = block_->extendedOfPivotTableAsRead;
+  }
+  Formats().Replace(standard, std::move(joined));
+  for (const auto& id : blockIds_) {
+    auto& place = rulesById_.at(id);
+    place = {standard, offset + place.rule};
+  }
+}
 
 void KCondFormatReader::BeginBlock(RangeList ranges) {
-  OnEndCFRule();
+  OnEndConditionalFormatting();
   priorities_.BeginBlock();
-  inBlock_ = !ranges.empty();
-  if (inBlock_) blocks_.push_back({std::move(ranges)});
+  if (ranges.empty()) return;
+  block_.emplace(ConditionalFormat{std::move(ranges)});
+  blockIndex_ = Formats().Count();
 }
 
 void KCondFormatReader::OnBrtBeginCFRule(FieldCursor fields) {
   OnEndCFRule();
   source_.context.ThrowIfCancelled();
-  if (!inBlock_ || fields.Left() < cond_layout::kRuleSize) return;
+  if (!block_ || fields.Left() < cond_layout::kRuleSize) return;
   auto record = DecodeCfRuleFields(fields);
   record.text = fields.ReadXLNullableWideString();
   for (size_t i = 0; i < record.formulas.size(); ++i) {
@@ -114,12 +157,12 @@ void KCondFormatReader::OnBrtBeginCFRule14(FieldCursor fields) {
   OnEndCFRule();
   source_.context.ThrowIfCancelled();
   auto header = ReadFrtHeader(fields);
-  if (!inBlock_ || !header || fields.Left() < cond_layout::kRuleSize) return;
+  if (!block_ || !header || fields.Left() < cond_layout::kRuleSize) return;
   auto record = DecodeCfRuleFields(fields);
   record.extendedReserved = fields.U32();
   const auto id = fields.Guid();
   if (const auto known = rulesById_.find(id); known != rulesById_.end()) {
-    extendedBlocks_.emplace(blocks_.size() - 1, known->second.block);
+    if (!extends_ && known->second.block != blockIndex_) extends_ = known->second.block;
     auto& rule = RuleAt(known->second);
     if (rule.Is<KCondFmtDataBar>()) rule.id = id;
     rule.extendedReservedAsRead = record.extendedReserved;
@@ -149,7 +192,7 @@ void KCondFormatReader::ReadRuleFormulas(std::span<FieldCursor> formulas, CfRule
 void KCondFormatReader::BeginCfRule(CfRuleRecord& record, const Dxf* format) {
   auto kind = MapCfRuleType(record);
   if (!kind || record.priority < 0) return;
-  auto& rules = blocks_.back().rules;
+  auto& rules = block_->rules;
   rules.push_back({.kind = std::move(*kind),
                    .priority = priorities_.Assign(static_cast<u32>(record.priority)),
                    .stopIfTrue = cond_layout::kStopIfTrue.In(record.flags),
@@ -169,13 +212,22 @@ void KCondFormatReader::BeginCfRule(CfRuleRecord& record, const Dxf* format) {
       })) {
     rules.back().formulaFlagsAsRead = record.formulaFlags;
   }
-  EnterRule({blocks_.size() - 1, rules.size() - 1}, true);
+  EnterRule({blockIndex_, rules.size() - 1}, true);
 }
 
 std::shared_ptr<const Dxf> KCondFormatReader::SharedFormat(const Dxf& format) {
   auto& shared = sharedFormats_[&format];
   if (!shared) shared = std::make_shared<const Dxf>(format);
   return shared;
+}
+
+KCondFmtRule& KCondFormatReader::RuleAt(RulePlace place) {
+  if (place.block == blockIndex_ && block_) return block_->rules.at(place.rule);
+  if (!revisited_ || revisited_->index != place.block) {
+    PutBack();
+    revisited_ = {place.block, Formats().At(place.block)};
+  }
+  return revisited_->block.rules.at(place.rule);
 }
 
 void KCondFormatReader::EnterRule(RulePlace place, bool standsAlone) {
@@ -186,12 +238,20 @@ void KCondFormatReader::EnterRule(RulePlace place, bool standsAlone) {
 void KCondFormatReader::OnBrtCFRuleExt(FieldCursor fields) {
   fields.Skip(frt_header::kBlankSize);
   const auto id = fields.Guid();
-  if (rule_ && !fields.Overran()) rulesById_.emplace(id, *rule_);
+  if (!rule_ || fields.Overran() || !rulesById_.emplace(id, *rule_).second) return;
+  if (rule_->block == blockIndex_) blockIds_.push_back(id);
 }
 
 void KCondFormatReader::OnEndCFRule(FieldCursor) {
   rule_.reset();
   graphics_.reset();
+}
+
+void KCondFormatReader::PutBack() {
+  OnEndCFRule();
+  if (!revisited_) return;
+  Formats().Replace(revisited_->index, std::move(revisited_->block));
+  revisited_.reset();
 }
 
 }  // namespace xlsb

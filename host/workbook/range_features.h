@@ -1,12 +1,7 @@
-// A sheet's autofilter, sort and conditional formats.
+// A sheet's autofilter and sort.
 #pragma once
 
-#include <algorithm>
-#include <iterator>
-#include <vector>
-
 #include "sdk/auto_filter.h"
-#include "sdk/conditional_formats.h"
 
 namespace host {
 
@@ -26,28 +21,6 @@ class SheetSort final : public ISheetSort {
 
  private:
   std::optional<SortState> sort_;
-};
-
-class ConditionalFormats final : public IConditionalFormats {
- public:
-  std::span<const ConditionalFormat> All() const override { return formats_; }
-
-  void Add(ConditionalFormat format) override {
-    if (!format.ranges.empty() && !format.rules.empty()) formats_.push_back(std::move(format));
-  }
-  void AddAll(std::vector<ConditionalFormat> formats) override {
-    std::erase_if(formats,
-                  [](const auto& format) { return format.ranges.empty() || format.rules.empty(); });
-    if (formats_.empty()) {
-      formats_ = std::move(formats);
-      return;
-    }
-    formats_.reserve(formats_.size() + formats.size());
-    std::ranges::move(formats, std::back_inserter(formats_));
-  }
-
- private:
-  std::vector<ConditionalFormat> formats_;
 };
 
 }  // namespace host

@@ -16,6 +16,7 @@
 #include "host/workbook/book_settings.h"
 #include "host/workbook/book_status.h"
 #include "host/workbook/cells.h"
+#include "host/workbook/conditional_formats.h"
 #include "host/workbook/data_sources.h"
 #include "host/workbook/macros.h"
 #include "host/workbook/metadata_types.h"

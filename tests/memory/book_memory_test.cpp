@@ -11,6 +11,7 @@
 
 #include "driver/summary.h"
 #include "filter/core/biff12/record_types.h"
+#include "filter/reader/cond_format_reader.h"
 #include "platform/text.h"
 #include "sdk/conditional_formats.h"
 #include "sdk/custom_sheet_views.h"
@@ -163,9 +164,9 @@ TEST(SheetMemory, ConditionalFormatsTakeNoRoomForFormatsTheyShare) {
     const auto package = MakePackage({.sheets = {{.after = records}}, .styles = styles});
     std::unique_ptr<host::Book> book;
     const auto peak = PeakOf([&] { book = Open(package); });
-    ASSERT_EQ(book->Sheet(0).Get<IConditionalFormats>().All().size(), size_t{kBlocks});
-    ASSERT_EQ(book->Sheet(0).Get<IConditionalFormats>().All()[0].rules[0].format != nullptr,
-              format == 0);
+    const auto& formats = book->Sheet(0).Get<IConditionalFormats>();
+    ASSERT_EQ(formats.Count(), size_t{kBlocks});
+    ASSERT_EQ(formats.At(0).rules[0].format != nullptr, format == 0);
     EXPECT_LT(peak / kBlocks, 1'700u) << format;
   }
 }
@@ -237,9 +238,9 @@ TEST(SheetMemory, ARuleTakesNoRoomForTheKindsThatDrawByThemselves) {
   const auto held = LiveBytes();
   std::unique_ptr<host::Book> book;
   const auto peak = PeakOf([&] { book = Open(package); });
-  const auto formats = book->Sheet(0).Get<IConditionalFormats>().All();
-  ASSERT_EQ(formats.size(), size_t{kBlocks});
-  ASSERT_TRUE(formats.back().rules[0].Is<ExpressionCondition>());
+  const auto& formats = book->Sheet(0).Get<IConditionalFormats>();
+  ASSERT_EQ(formats.Count(), size_t{kBlocks});
+  ASSERT_TRUE(formats.At(kBlocks - 1).rules[0].Is<ExpressionCondition>());
   EXPECT_LT((LiveBytes() - held) / kBlocks, 650u);
   EXPECT_LT(peak / kBlocks, 900u);
 }
@@ -274,10 +275,71 @@ TEST(SheetMemory, ATokenOfARuleTakesNoMoreRoomThanAReference) {
   const auto package = MakePackage({.sheets = {{.after = records}}});
   const auto held = LiveBytes();
   const auto book = Open(package);
-  const auto formats = book->Sheet(0).Get<IConditionalFormats>().All();
-  ASSERT_EQ(formats.size(), size_t{kBlocks});
-  ASSERT_EQ(formats.back().rules[0].As<ExpressionCondition>()->formula.size(), kTokens);
+  const auto& formats = book->Sheet(0).Get<IConditionalFormats>();
+  ASSERT_EQ(formats.Count(), size_t{kBlocks});
+  ASSERT_EQ(formats.At(kBlocks - 1).rules[0].As<ExpressionCondition>()->formula.size(), kTokens);
   EXPECT_LT((LiveBytes() - held) / (kBlocks * kTokens), 68u);
+}
+
+// A rule's formula may be long, as =1+1+...+1 is, some 2 bytes a token in its part: each token
+// took 56 bytes of the book, and the open held the tokens of every block until the sheet's end.
+TEST(SheetMemory, ARuleHoldsItsFormulaPacked) {
+  constexpr int kBlocks = 2'000;
+  constexpr int kAdditions = 20;
+  // What the book holds, and what the open takes at its peak, of a sheet of rules of that many.
+  const auto opened = [](int additions) {
+    std::string tokens = "1e 0100";
+    for (int i = 0; i < additions; ++i) tokens += " 1e 0100 03";
+    Records records;
+    for (int i = 0; i < kBlocks; ++i) {
+      records.push_back(Record{BrtBeginConditionalFormatting}.U32(1).U32(0).U32(1).Rfx(i, i, 0, 0));
+      records.push_back(Record{BrtBeginCFRule}
+                            .U32(2)
+                            .U32(1)
+                            .U32(0xFFFFFFFF)
+                            .U32(i + 1)
+                            .Zeros(12)
+                            .U16(2)
+                            .U32(Hex(tokens).size())
+                            .Zeros(8)
+                            .NoText()
+                            .Formula(tokens));
+      records.push_back(Record{BrtEndCFRule});
+      records.push_back(Record{BrtEndConditionalFormatting});
+    }
+    const auto package = MakePackage({.sheets = {{.after = records}}});
+    const auto held = LiveBytes();
+    std::unique_ptr<host::Book> book;
+    const auto peak = PeakOf([&] { book = Open(package); });
+    const auto& formats = book->Sheet(0).Get<IConditionalFormats>();
+    EXPECT_EQ(formats.Count(), size_t{kBlocks});
+    EXPECT_EQ(formats.At(kBlocks - 1).rules[0].As<ExpressionCondition>()->formula.size(),
+              size_t(2 * additions + 1));
+    return std::pair{LiveBytes() - held, peak};
+  };
+  const auto [shortHeld, shortPeak] = opened(0);
+  const auto [longHeld, longPeak] = opened(kAdditions);
+  constexpr size_t kMoreTokens = size_t{kBlocks} * 2 * kAdditions;
+  EXPECT_LT((longHeld - shortHeld) / kMoreTokens, 8u);
+  EXPECT_LT((longPeak - shortPeak) / kMoreTokens, 8u);
+}
+
+// The open keeps the priority of each rule of the earlier blocks, so that no later rule takes one
+// of them again. A sheet may hold millions of rules, some 96 bytes of its part for a block of the
+// shortest, and each priority took 40 bytes as a node of a tree.
+TEST(SheetMemory, ThePrioritiesOfEarlierRulesTakeAFewBytesEach) {
+  constexpr u32 kRules = 100'000;
+  const auto held = LiveBytes();
+  xlsb::KRulePriorities priorities;
+  for (u32 i = 1; i <= kRules; ++i) {
+    priorities.BeginBlock();
+    ASSERT_EQ(priorities.Assign(i), i);
+  }
+  // One that wants a priority taken long before gets the next after the highest.
+  priorities.BeginBlock();
+  EXPECT_EQ(priorities.Assign(1), kRules + 1);
+  EXPECT_EQ(priorities.Assign(kRules + 2), kRules + 2);
+  EXPECT_LT((LiveBytes() - held) / kRules, 20u);
 }
 
 // A view of a sheet held room for print settings and a filter of its own, some 1.2 KB of its

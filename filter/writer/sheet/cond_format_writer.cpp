@@ -10,38 +10,43 @@
 namespace xlsb {
 
 void KCondFmtWriter::Write() {
-  for (const auto& group : target_.sheet.Get<IConditionalFormats>().All()) {
+  const auto& formats = target_.sheet.Get<IConditionalFormats>();
+  for (size_t i = 0; i < formats.Count(); ++i) {
     target_.env.ThrowIfCancelled();
-    WriteGroup(group);
+    WriteGroup(i, formats.At(i));
   }
 }
 
-void KCondFmtWriter::WriteGroup(const ConditionalFormat& group) {
-  Block standard{.ranges = NormalizeRanges(group.ranges),
+void KCondFmtWriter::WriteGroup(size_t index, const ConditionalFormat& group) {
+  Block standard{.format = index,
+                 .ranges = NormalizeRanges(group.ranges),
                  .ofPivotTable = group.ofPivotTable,
                  .ofPivotTableAsRead = group.ofPivotTableAsRead};
   if (standard.ranges.empty()) return;
-  Block extended{.ranges = standard.ranges,
+  Block extended{.format = index,
+                 .ranges = standard.ranges,
                  .ofPivotTableAsRead = group.extendedOfPivotTableAsRead,
                  .headerFlagsAsRead = group.headerFlagsAsRead,
                  .rangeFlagsAsRead = group.rangeFlagsAsRead};
-  for (const auto& rule : group.rules) {
+  for (size_t i = 0; i < group.rules.size(); ++i) {
+    const auto& rule = group.rules[i];
     if (NeedsExtendedRule(rule)) {
-      AddExtRule(extended, rule, RuleForm::Extended);
+      AddExtRule(extended, rule, i, RuleForm::Extended);
     } else if (rule.Is<KCondFmtDataBar>()) {
-      const auto id = AddExtRule(extended, rule, RuleForm::Extension);
-      standard.rules.push_back({rule, RuleForm::Standard, id});
+      const auto id = AddExtRule(extended, rule, i, RuleForm::Extension);
+      standard.rules.push_back({i, RuleForm::Standard, id});
     } else {
-      standard.rules.push_back({rule, RuleForm::Standard, std::nullopt});
+      standard.rules.push_back({i, RuleForm::Standard, std::nullopt});
     }
   }
-  if (!standard.rules.empty()) WriteStandardBlock(standard);
+  if (!standard.rules.empty()) WriteStandardBlock(standard, group);
   if (!extended.rules.empty()) extendedBlocks_.push_back(std::move(extended));
 }
 
-GUID KCondFmtWriter::AddExtRule(Block& block, const KCondFmtRule& rule, RuleForm form) {
+GUID KCondFmtWriter::AddExtRule(Block& block, const KCondFmtRule& rule, size_t index,
+                                RuleForm form) {
   const auto id = NewRuleGuid(rule);
-  block.rules.push_back({rule, form, id});
+  block.rules.push_back({index, form, id});
   return id;
 }
 
@@ -59,13 +64,13 @@ void KCondFmtWriter::WriteExtensions() const {
   });
 }
 
-void KCondFmtWriter::WriteStandardBlock(const Block& block) const {
+void KCondFmtWriter::WriteStandardBlock(const Block& block, const ConditionalFormat& group) const {
   auto& out = target_.out;
   out.BeginRecord(BrtBeginConditionalFormatting)
       .U32(block.rules.size())
       .U32(KeepSpelling(block.ofPivotTableAsRead, block.ofPivotTable));
   out.Ranges(block.ranges).EndRecord();
-  WriteRules(block);
+  WriteRules(block, group);
   out.WriteEmptyRecord(BrtEndConditionalFormatting);
 }
 
@@ -76,13 +81,13 @@ void KCondFmtWriter::WriteExtendedBlock(const Block& block) const {
   out.U32(block.rules.size())
       .U32(block.ofPivotTableAsRead.value_or(block.ofPivotTable))
       .EndRecord();
-  WriteRules(block);
+  WriteRules(block, target_.sheet.Get<IConditionalFormats>().At(block.format));
   out.WriteEmptyRecord(BrtEndConditionalFormatting14);
 }
 
-void KCondFmtWriter::WriteRules(const Block& block) const {
+void KCondFmtWriter::WriteRules(const Block& block, const ConditionalFormat& group) const {
   for (const auto& [rule, form, id] : block.rules) {
-    KCondRuleWriter(target_, form).WriteRule(rule, id);
+    KCondRuleWriter(target_, form).WriteRule(group.rules[rule], id);
   }
 }
 

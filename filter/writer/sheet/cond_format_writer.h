@@ -18,12 +18,16 @@ class KCondFmtWriter {
 
  private:
   struct SavedRule {
-    const KCondFmtRule& rule;
+    /// Among the rules of the format that its block names.
+    size_t rule;
     RuleForm form;
     std::optional<GUID> id;
   };
 
   struct Block {
+    /// The host's index of the format, which a block written later takes again, since the host
+    /// makes a copy of it on each request.
+    size_t format;
     RangeList ranges;
     std::vector<SavedRule> rules{};
     bool ofPivotTable = false;
@@ -32,13 +36,13 @@ class KCondFmtWriter {
     std::optional<u32> rangeFlagsAsRead{};
   };
 
-  void WriteGroup(const ConditionalFormat& group);
-  void WriteStandardBlock(const Block& block) const;
+  void WriteGroup(size_t index, const ConditionalFormat& group);
+  void WriteStandardBlock(const Block& block, const ConditionalFormat& group) const;
   void WriteExtendedBlock(const Block& block) const;
-  void WriteRules(const Block& block) const;
+  void WriteRules(const Block& block, const ConditionalFormat& group) const;
 
   /// Returns the id under which the rule is saved.
-  GUID AddExtRule(Block& block, const KCondFmtRule& rule, RuleForm form);
+  GUID AddExtRule(Block& block, const KCondFmtRule& rule, size_t index, RuleForm form);
 
   /// The rule's own id, unless it has none or another rule of the sheet has taken it.
   GUID NewRuleGuid(const KCondFmtRule& rule);

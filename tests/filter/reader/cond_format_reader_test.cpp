@@ -146,8 +146,8 @@ Records Resaved(const Records& stored) {
          (extended.empty() ? extended : Future(extended));
 }
 
-const KCondFmtRule& FirstRule(const host::Book& book, size_t block = 0) {
-  return book.Sheet(0).Get<IConditionalFormats>().All()[block].rules.front();
+KCondFmtRule FirstRule(const host::Book& book, size_t block = 0) {
+  return book.Sheet(0).Get<IConditionalFormats>().At(block).rules.front();
 }
 
 TEST(ConditionalFormats, StandardRulesComeBackAsTheyWere) {
@@ -339,8 +339,9 @@ TEST(ConditionalFormats, ADataBarAndItsExtensionAreOneRule) {
               ExtendedRule({.formulas = {kOtherSheet}, .priority = 2, .id = kOtherId}),
           0x0B);
   const auto book = Open(PackageWith(stored));
-  ASSERT_EQ(book->Sheet(0).Get<IConditionalFormats>().All().size(), 1u);
-  const auto* dataBar = FirstRule(*book).As<KCondFmtDataBar>();
+  ASSERT_EQ(book->Sheet(0).Get<IConditionalFormats>().Count(), 1u);
+  const auto rule = FirstRule(*book);
+  const auto* dataBar = rule.As<KCondFmtDataBar>();
   ASSERT_NE(dataBar, nullptr);
   const auto& read = *dataBar;
   EXPECT_TRUE(read.hideValue && !read.gradient);
@@ -349,6 +350,38 @@ TEST(ConditionalFormats, ADataBarAndItsExtensionAreOneRule) {
   EXPECT_EQ(read.negativeFillColor, XlsbColor::Rgb(0x030303));
   EXPECT_EQ(read.axisColor, XlsbColor::Rgb(0x050505));
   EXPECT_EQ(Resaved(stored), stored);
+}
+
+// The host has each block once it ends, so an extension takes its bar's block back from it: here
+// the extensions of the bars of two blocks, in one extended block, each of its own axis colour.
+TEST(ConditionalFormats, AnExtensionFindsItsBarInAnyEarlierBlock) {
+  const Records bar = {
+      Record{BrtBeginDatabar}.Raw("05 5f 00"), Cfvo({2}), Cfvo({4, 80}), Gray(1), {BrtEndDatabar}};
+  const auto standard = [&](std::string_view id, u32 lastRow) {
+    return BlockOf(Standard({4, 3}, bar + Future({Record{BrtCFRuleExt}.U32(0).Raw(id)})), lastRow);
+  };
+  const auto extension = [](std::string_view id, u8 axis) {
+    return ExtendedRule(
+        {.type = 4, .ruleTemplate = 0, .priority = kNone, .id = id, .headerBits = 0x80000000},
+        {Record{BrtBeginDatabar14}.U32(0).Raw("05 5f 00 02 01 0d00"),
+         Cfvo14({8}),
+         Cfvo14({4, 80}),
+         Gray(2, BrtColor14),
+         Gray(3, BrtColor14),
+         Gray(4, BrtColor14),
+         Gray(axis, BrtColor14),
+         {BrtEndDatabar14}});
+  };
+  const auto book = Open(PackageWith(standard(kId, 9) + standard(kOtherId, 19) +
+                                     ExtendedBlockOf(extension(kOtherId, 6) + extension(kId, 5))));
+  const auto& formats = book->Sheet(0).Get<IConditionalFormats>();
+  ASSERT_EQ(formats.Count(), 2u);
+  for (const auto& [block, axis] : {std::pair{0u, 0x050505u}, {1u, 0x060606u}}) {
+    const auto rule = formats.At(block).rules.at(0);
+    ASSERT_TRUE(rule.Is<KCondFmtDataBar>());
+    EXPECT_EQ(rule.As<KCondFmtDataBar>()->axisColor, XlsbColor::Rgb(axis)) << block;
+    EXPECT_EQ(rule.As<KCondFmtDataBar>()->negativeFillColor, XlsbColor::Rgb(0x030303)) << block;
+  }
 }
 
 TEST(ConditionalFormats, AndValidationsOfAMacroSheetComeBackToIt) {
@@ -388,8 +421,8 @@ TEST(ConditionalFormats, EachFormOfRuleHasItsOwnListOfFormats) {
   const auto stored = BlockOf(Standard({.formulas = {kFormulaOne}, .format = 0})) +
                       Extended({.formulas = {kOtherSheet}, .priority = 2, .format = 0});
   const auto book = Open(Resave(PackageWith(stored, styles)));
-  const auto& standard = FirstRule(*book).format;
-  const auto& extended = FirstRule(*book, 1).format;
+  const auto standard = FirstRule(*book).format;
+  const auto extended = FirstRule(*book, 1).format;
   ASSERT_TRUE(standard && extended);
   const auto& first = standard->font;
   const auto& second = extended->font;
@@ -413,7 +446,8 @@ TEST(ConditionalFormats, ARuleDoesNotTakeThePriorityOfAnEarlierBlocksRule) {
     return Standard({.formulas = {kFormulaOne}, .priority = priority});
   };
   const auto book = Open(PackageWith(BlockOf(rule(1) + rule(5)) + BlockOf(rule(1) + rule(2))));
-  const auto& rules = book->Sheet(0).Get<IConditionalFormats>().All().back().rules;
+  const auto& formats = book->Sheet(0).Get<IConditionalFormats>();
+  const auto rules = formats.At(formats.Count() - 1).rules;
   EXPECT_EQ(rules.at(0).priority, 6u);
   EXPECT_EQ(rules.at(1).priority, 2u);
 }
