@@ -74,6 +74,32 @@ inline constexpr FlagMember<Options> kLayoutFlags[] = {
     {Flag{14}, &Options::sortByCustomLists, kInverted},
 };
 
+/// A text that follows the data caption, with the bit of the second or the third word that says
+/// whether the record has it.
+struct OptionalText {
+  WStr Options::*text;
+  size_t word;
+  Flag flag;
+
+  /// The bit is set when the text is absent.
+  bool inverted = false;
+};
+
+/// In the order of the record.
+inline constexpr OptionalText kOptionalTexts[] = {
+    {&Options::grandTotalCaption, 1, kHasGrandTotalCaption},
+    {&Options::errorText, 2, kLacksErrorText, kInverted},
+    {&Options::emptyText, 2, kLacksEmptyText, kInverted},
+    {&Options::pageFieldStyle, 1, kHasPageFieldStyle},
+    {&Options::tableStyle, 1, kHasTableStyle},
+    {&Options::vacatedStyle, 1, kHasVacatedStyle},
+    {&Options::tag, 1, kHasTag},
+    {&Options::columnHeaderCaption, 2, kHasColumnHeaderCaption},
+    {&Options::rowHeaderCaption, 2, kHasRowHeaderCaption},
+};
+static_assert(std::size(kOptionalTexts) ==
+              std::tuple_size_v<decltype(PivotTable::emptyTextsAsRead)>);
+
 inline constexpr u32 kDefaultAutoFormat = 1;
 
 }  // namespace sx_view
