@@ -201,11 +201,10 @@ void KPivotTablePartWriter::WriteLocation() {
   auto range = location.range;
   range.lastRow = std::min(range.lastRow, kLastRow);
   range.lastColumn = std::min(range.lastColumn, kLastColumn);
-  const auto firstHeaderRow = i64{range.firstRow} + location.firstHeaderRow;
   out_.BeginRecord(BrtBeginSXLocation)
       .Rfx(range)
-      .I32(firstHeaderRow)
-      .I32(firstHeaderRow + std::ssize(table_.columns.fields))
+      .I32(i64{range.firstRow} + location.firstHeaderRow)
+      .I32(i64{range.firstRow} + location.firstDataRow)
       .I32(i64{range.firstColumn} + location.firstDataColumn)
       .U32(location.pageFieldRows)
       .U32(location.pageFieldColumns)

@@ -126,6 +126,17 @@ TEST(PivotTable, KeepsTextsThatTheFileGaveAsEmpty) {
   }
 }
 
+TEST(PivotTable, KeepsItsPlaceOnTheSheetAsTheFileGaveIt) {
+  // The rows of the header, of the first values and the column of the first values, on the sheet;
+  // then the page fields' rows and columns.
+  const auto location =
+      Nest(Record{BrtBeginSXLocation}.Rfx(2, 10, 0, 3).U32(3).U32(5).U32(1).U32(2).U32(1), {},
+           BrtEndSXLocation);
+  const auto table = ExpectKept(location);
+  EXPECT_EQ(table.location.firstDataRow, 3);
+  EXPECT_EQ(table.location.pageFieldRows, 2);
+}
+
 TEST(PivotTable, IsRelatedToItsCacheWhichTheWorkbookLists) {
   const auto saved = Resave(MakePivotPackage());
   EXPECT_THAT(saved.Related(kPivotTablePart, PartKind::PivotCacheDefinition),
