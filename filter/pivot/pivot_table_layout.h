@@ -74,8 +74,12 @@ inline constexpr FlagMember<Options> kLayoutFlags[] = {
     {Flag{14}, &Options::sortByCustomLists, kInverted},
 };
 
-/// A text that follows the data caption, with the bit of the second or the third word that says
-/// whether the record has it.
+/// Of the three words, those that say which texts follow the name.
+inline constexpr size_t kContentWord = 1;
+inline constexpr size_t kLayoutWord = 2;
+
+/// A text that follows the data caption, with the bit of the content or the layout word that
+/// says whether the record has it.
 struct OptionalText {
   WStr Options::*text;
   size_t word;
@@ -87,15 +91,15 @@ struct OptionalText {
 
 /// In the order of the record.
 inline constexpr OptionalText kOptionalTexts[] = {
-    {&Options::grandTotalCaption, 1, kHasGrandTotalCaption},
-    {&Options::errorText, 2, kLacksErrorText, kInverted},
-    {&Options::emptyText, 2, kLacksEmptyText, kInverted},
-    {&Options::pageFieldStyle, 1, kHasPageFieldStyle},
-    {&Options::tableStyle, 1, kHasTableStyle},
-    {&Options::vacatedStyle, 1, kHasVacatedStyle},
-    {&Options::tag, 1, kHasTag},
-    {&Options::columnHeaderCaption, 2, kHasColumnHeaderCaption},
-    {&Options::rowHeaderCaption, 2, kHasRowHeaderCaption},
+    {&Options::grandTotalCaption, kContentWord, kHasGrandTotalCaption},
+    {&Options::errorText, kLayoutWord, kLacksErrorText, kInverted},
+    {&Options::emptyText, kLayoutWord, kLacksEmptyText, kInverted},
+    {&Options::pageFieldStyle, kContentWord, kHasPageFieldStyle},
+    {&Options::tableStyle, kContentWord, kHasTableStyle},
+    {&Options::vacatedStyle, kContentWord, kHasVacatedStyle},
+    {&Options::tag, kContentWord, kHasTag},
+    {&Options::columnHeaderCaption, kLayoutWord, kHasColumnHeaderCaption},
+    {&Options::rowHeaderCaption, kLayoutWord, kHasRowHeaderCaption},
 };
 static_assert(std::size(kOptionalTexts) ==
               std::tuple_size_v<decltype(PivotTable::emptyTextsAsRead)>);

@@ -17,7 +17,7 @@ namespace {
 void ReadViewTexts(FieldCursor fields, const std::array<u32, 3>& words, PivotTable& table) {
   using namespace sx_view;
   auto& options = table.options;
-  if (kHasDataCaption.In(words[1])) options.dataCaption = fields.ReadXLWideString();
+  if (kHasDataCaption.In(words[kContentWord])) options.dataCaption = fields.ReadXLWideString();
   for (size_t i = 0; i < std::size(kOptionalTexts); ++i) {
     const auto& row = kOptionalTexts[i];
     if (row.flag.In(words[row.word]) == row.inverted) continue;

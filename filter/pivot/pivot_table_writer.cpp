@@ -170,12 +170,12 @@ void KPivotTablePartWriter::WriteView() {
     textBits[row.word] |= row.flag.If(present(i) != row.inverted);
   }
   const u32 content = KeepUnowned(
-      kept(1), MaskOf(kContentFlags) | kHasDataCaption.Mask() | textMasks[1],
+      kept(kContentWord), MaskOf(kContentFlags) | kHasDataCaption.Mask() | textMasks[kContentWord],
       EncodeFlags(options, kContentFlags) | kEnableWizard.Mask() | kEnableFieldDialog.Mask() |
           kAlwaysSet.Mask() | kRepeatItemsOnPrintedPages.Mask() | kAutoFormatSetsSizes.Mask() |
-          kHasDataCaption.Mask() | textBits[1]);
-  const u32 layout = KeepUnowned(kept(2), MaskOf(kLayoutFlags) | textMasks[2],
-                                 EncodeFlags(options, kLayoutFlags) | textBits[2]);
+          kHasDataCaption.Mask() | textBits[kContentWord]);
+  const u32 layout = KeepUnowned(kept(kLayoutWord), MaskOf(kLayoutFlags) | textMasks[kLayoutWord],
+                                 EncodeFlags(options, kLayoutFlags) | textBits[kLayoutWord]);
   out_.BeginRecord(BrtBeginSXView)
       .U32(display)
       .U32(content)
