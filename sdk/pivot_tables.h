@@ -291,6 +291,12 @@ struct PivotTable {
   /// The view's word of the older automatic formats, as the file had it.
   std::optional<u32> keptAutoFormat;
 
+  /// Which of the view's texts after its data caption the file gave as empty rather than absent,
+  /// in the order of its record: the grand total's caption, the texts for errors and for empty
+  /// cells, the three style names, the tag, and the captions of the column and row headers. Saved
+  /// as read while they stay empty.
+  std::array<bool, 9> emptyTextsAsRead{};
+
   /// The flags and the value that begin the view's extension, as the file had them.
   std::optional<std::array<u8, 5>> keptViewExtension;
 

@@ -82,6 +82,9 @@ struct Slicer {
   std::optional<GUID> uid;
   WStr cacheName;
   WStr caption;
+  /// The file gave the caption as empty rather than leaving it to the name; saved as read while it
+  /// stays empty.
+  bool emptyCaptionAsRead = false;
   bool showCaption = true;
   bool lockedPosition = false;
   u32 firstVisibleItem = 0;

@@ -74,6 +74,36 @@ inline constexpr FlagMember<Options> kLayoutFlags[] = {
     {Flag{14}, &Options::sortByCustomLists, kInverted},
 };
 
+/// Of the three words, those that say which texts follow the name.
+inline constexpr size_t kContentWord = 1;
+inline constexpr size_t kLayoutWord = 2;
+
+/// A text that follows the data caption, with the bit of the content or the layout word that
+/// says whether the record has it.
+struct OptionalText {
+  WStr Options::*text;
+  size_t word;
+  Flag flag;
+
+  /// The bit is set when the text is absent.
+  bool inverted = false;
+};
+
+/// In the order of the record.
+inline constexpr OptionalText kOptionalTexts[] = {
+    {&Options::grandTotalCaption, kContentWord, kHasGrandTotalCaption},
+    {&Options::errorText, kLayoutWord, kLacksErrorText, kInverted},
+    {&Options::emptyText, kLayoutWord, kLacksEmptyText, kInverted},
+    {&Options::pageFieldStyle, kContentWord, kHasPageFieldStyle},
+    {&Options::tableStyle, kContentWord, kHasTableStyle},
+    {&Options::vacatedStyle, kContentWord, kHasVacatedStyle},
+    {&Options::tag, kContentWord, kHasTag},
+    {&Options::columnHeaderCaption, kLayoutWord, kHasColumnHeaderCaption},
+    {&Options::rowHeaderCaption, kLayoutWord, kHasRowHeaderCaption},
+};
+static_assert(std::size(kOptionalTexts) ==
+              std::tuple_size_v<decltype(PivotTable::emptyTextsAsRead)>);
+
 inline constexpr u32 kDefaultAutoFormat = 1;
 
 }  // namespace sx_view

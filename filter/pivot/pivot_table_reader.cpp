@@ -14,21 +14,17 @@
 namespace xlsb {
 namespace {
 
-void ReadViewTexts(FieldCursor fields, u32 content, u32 layout, PivotViewOptions& options) {
+void ReadViewTexts(FieldCursor fields, const std::array<u32, 3>& words, PivotTable& table) {
   using namespace sx_view;
-  const auto textIf = [&fields](bool present) {
-    return present ? fields.ReadXLWideString() : WStr();
-  };
-  options.dataCaption = textIf(kHasDataCaption.In(content));
-  options.grandTotalCaption = textIf(kHasGrandTotalCaption.In(content));
-  options.errorText = textIf(!kLacksErrorText.In(layout));
-  options.emptyText = textIf(!kLacksEmptyText.In(layout));
-  options.pageFieldStyle = textIf(kHasPageFieldStyle.In(content));
-  options.tableStyle = textIf(kHasTableStyle.In(content));
-  options.vacatedStyle = textIf(kHasVacatedStyle.In(content));
-  options.tag = textIf(kHasTag.In(content));
-  options.columnHeaderCaption = textIf(kHasColumnHeaderCaption.In(layout));
-  options.rowHeaderCaption = textIf(kHasRowHeaderCaption.In(layout));
+  auto& options = table.options;
+  if (kHasDataCaption.In(words[kContentWord])) options.dataCaption = fields.ReadXLWideString();
+  for (size_t i = 0; i < std::size(kOptionalTexts); ++i) {
+    const auto& row = kOptionalTexts[i];
+    if (row.flag.In(words[row.word]) == row.inverted) continue;
+    auto& text = options.*row.text;
+    text = fields.ReadXLWideString();
+    table.emptyTextsAsRead[i] = text.empty();
+  }
 }
 
 i32 OffsetFrom(i32 origin, i32 position) { return std::max(position, origin) - origin; }
@@ -116,7 +112,8 @@ bool KPivotTablePartHandler::ReadView() {
   DecodeFlags(display, kDisplayFlags, options);
   DecodeFlags(content, kContentFlags, options);
   DecodeFlags(layout, kLayoutFlags, options);
-  table_.keptViewFlags = {display, content, layout};
+  const std::array words{display, content, layout};
+  table_.keptViewFlags = words;
   options.compactIndent = (kIndent.In(display) + 1) % (1u << kIndent.width);
   options.dataOnRows = fields.U8() == AxisBit(PivotAxis::Rows);
   options.pageFieldsPerLine = fields.U8();
@@ -129,7 +126,7 @@ bool KPivotTablePartHandler::ReadView() {
   if (table_.name.empty() || !cacheIndex) return false;
 
   table_.cacheIndex = *cacheIndex;
-  ReadViewTexts(fields, content, layout, options);
+  ReadViewTexts(fields, words, table_);
   return true;
 }
 

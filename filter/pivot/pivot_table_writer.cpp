@@ -159,25 +159,23 @@ void KPivotTablePartWriter::WriteView() {
       kept(0), kCreatedVersion.Mask() | MaskOf(kDisplayFlags) | kIndent.Mask(),
       kCreatedVersion.With(table_.versions.created) | EncodeFlags(options, kDisplayFlags) |
           kLabelSeveralPageItems.Mask() | kIndent.With(options.compactIndent - 1));
+  const auto present = [this, &options](size_t text) {
+    return !(options.*kOptionalTexts[text].text).empty() || table_.emptyTextsAsRead[text];
+  };
+  std::array<u32, 3> textMasks{};
+  std::array<u32, 3> textBits{};
+  for (size_t i = 0; i < std::size(kOptionalTexts); ++i) {
+    const auto& row = kOptionalTexts[i];
+    textMasks[row.word] |= row.flag.Mask();
+    textBits[row.word] |= row.flag.If(present(i) != row.inverted);
+  }
   const u32 content = KeepUnowned(
-      kept(1),
-      MaskOf(kContentFlags) | kHasDataCaption.Mask() | kHasGrandTotalCaption.Mask() |
-          kHasPageFieldStyle.Mask() | kHasTableStyle.Mask() | kHasVacatedStyle.Mask() |
-          kHasTag.Mask(),
+      kept(kContentWord), MaskOf(kContentFlags) | kHasDataCaption.Mask() | textMasks[kContentWord],
       EncodeFlags(options, kContentFlags) | kEnableWizard.Mask() | kEnableFieldDialog.Mask() |
           kAlwaysSet.Mask() | kRepeatItemsOnPrintedPages.Mask() | kAutoFormatSetsSizes.Mask() |
-          kHasDataCaption.Mask() | kHasGrandTotalCaption.If(!options.grandTotalCaption.empty()) |
-          kHasPageFieldStyle.If(!options.pageFieldStyle.empty()) |
-          kHasTableStyle.If(!options.tableStyle.empty()) |
-          kHasVacatedStyle.If(!options.vacatedStyle.empty()) | kHasTag.If(!options.tag.empty()));
-  const u32 layout = KeepUnowned(
-      kept(2),
-      MaskOf(kLayoutFlags) | kLacksErrorText.Mask() | kLacksEmptyText.Mask() |
-          kHasRowHeaderCaption.Mask() | kHasColumnHeaderCaption.Mask(),
-      EncodeFlags(options, kLayoutFlags) | kLacksErrorText.If(options.errorText.empty()) |
-          kLacksEmptyText.If(options.emptyText.empty()) |
-          kHasRowHeaderCaption.If(!options.rowHeaderCaption.empty()) |
-          kHasColumnHeaderCaption.If(!options.columnHeaderCaption.empty()));
+          kHasDataCaption.Mask() | textBits[kContentWord]);
+  const u32 layout = KeepUnowned(kept(kLayoutWord), MaskOf(kLayoutFlags) | textMasks[kLayoutWord],
+                                 EncodeFlags(options, kLayoutFlags) | textBits[kLayoutWord]);
   out_.BeginRecord(BrtBeginSXView)
       .U32(display)
       .U32(content)
@@ -192,10 +190,8 @@ void KPivotTablePartWriter::WriteView() {
       .U32(env_.Pivots().caches.at(table_.cacheIndex).id)
       .WriteXLWideString(table_.name)
       .WriteXLWideString(options.dataCaption);
-  for (const auto* text : {&options.grandTotalCaption, &options.errorText, &options.emptyText,
-                           &options.pageFieldStyle, &options.tableStyle, &options.vacatedStyle,
-                           &options.tag, &options.columnHeaderCaption, &options.rowHeaderCaption}) {
-    WriteTextIfAny(*text);
+  for (size_t i = 0; i < std::size(kOptionalTexts); ++i) {
+    if (present(i)) out_.WriteXLWideString(options.*kOptionalTexts[i].text);
   }
   out_.EndRecord();
 }
@@ -205,11 +201,10 @@ void KPivotTablePartWriter::WriteLocation() {
   auto range = location.range;
   range.lastRow = std::min(range.lastRow, kLastRow);
   range.lastColumn = std::min(range.lastColumn, kLastColumn);
-  const auto firstHeaderRow = i64{range.firstRow} + location.firstHeaderRow;
   out_.BeginRecord(BrtBeginSXLocation)
       .Rfx(range)
-      .I32(firstHeaderRow)
-      .I32(firstHeaderRow + std::ssize(table_.columns.fields))
+      .I32(i64{range.firstRow} + location.firstHeaderRow)
+      .I32(i64{range.firstRow} + location.firstDataRow)
       .I32(i64{range.firstColumn} + location.firstDataColumn)
       .U32(location.pageFieldRows)
       .U32(location.pageFieldColumns)

@@ -107,7 +107,10 @@ Slicer DecodeSlicer(FieldCursor fields) {
   slicer.rowHeight = fields.I32();
   slicer.name = fields.ReadXLWideString();
   slicer.cacheName = fields.ReadXLWideString();
-  if (slicer_view::kHasCaption.In(flags)) slicer.caption = fields.ReadXLWideString();
+  if (slicer_view::kHasCaption.In(flags)) {
+    slicer.caption = fields.ReadXLWideString();
+    slicer.emptyCaptionAsRead = slicer.caption.empty();
+  }
   if (slicer_view::kHasStyle.In(flags)) slicer.styleName = fields.ReadXLWideString();
   return slicer;
 }

@@ -99,7 +99,7 @@ class KSlicerCacheWriter {
 
 void WriteSlicer(KXlsbRecordWriter& out, const Slicer& slicer) {
   using namespace slicer_view;
-  const bool hasCaption = !slicer.caption.empty();
+  const bool hasCaption = !slicer.caption.empty() || slicer.emptyCaptionAsRead;
   const bool hasStyle = !slicer.styleName.empty();
   if (slicer.uid) WriteUid(out, ac_version::kLaterUids, *slicer.uid);
   out.BeginRecord(BrtBeginSlicer)

@@ -104,6 +104,39 @@ TEST(PivotTable, KeepsOptionsTextsAndTheFlagsItHasNoMemberFor) {
   }
 }
 
+TEST(PivotTable, KeepsTextsThatTheFileGaveAsEmpty) {
+  const auto view = [](std::string_view content, std::string_view layout, size_t emptyTexts) {
+    auto record = Record{BrtBeginSXView, Hex("0648b0ff")}
+                      .Raw(content)
+                      .Raw(layout)
+                      .Raw("01020705 00000000 00100000 09000000 00000000")
+                      .Text(u"Pivot")
+                      .Text(u"data");
+    for (size_t i = 0; i < emptyTexts; ++i) record.Text(u"");
+    return record;
+  };
+  // Blanks for errors and for empty cells, and a grand total without a caption; then a caption
+  // of the row headers alone.
+  for (const auto& record : {view("5c9a1b20", "00500000", 3), view("5c9a0b20", "c0540000", 1)}) {
+    const auto book = Open(MakePivotPackage({.view = record}));
+    const auto& options = TableOf(*book).options;
+    EXPECT_EQ(options.dataCaption, u"data");
+    EXPECT_TRUE(options.errorText.empty() && options.rowHeaderCaption.empty());
+    EXPECT_EQ(Save(*book).RecordsOf(kPivotTablePart)[0], record);
+  }
+}
+
+TEST(PivotTable, KeepsItsPlaceOnTheSheetAsTheFileGaveIt) {
+  // The rows of the header, of the first values and the column of the first values, on the sheet;
+  // then the page fields' rows and columns.
+  const auto location =
+      Nest(Record{BrtBeginSXLocation}.Rfx(2, 10, 0, 3).U32(3).U32(5).U32(1).U32(2).U32(1), {},
+           BrtEndSXLocation);
+  const auto table = ExpectKept(location);
+  EXPECT_EQ(table.location.firstDataRow, 3);
+  EXPECT_EQ(table.location.pageFieldRows, 2);
+}
+
 TEST(PivotTable, IsRelatedToItsCacheWhichTheWorkbookLists) {
   const auto saved = Resave(MakePivotPackage());
   EXPECT_THAT(saved.Related(kPivotTablePart, PartKind::PivotCacheDefinition),

@@ -112,6 +112,29 @@ TEST(Slicer, KeepsTheBitsOfItsFlagsThatItHasNoMemberFor) {
   EXPECT_EQ(saved.RecordsOf(TargetOf(saved, kSheetPart, BrtBeginSlicerEx)), slicers);
 }
 
+TEST(Slicer, KeepsACaptionThatTheFileGaveAsEmpty) {
+  // A caption that the user cleared, which shows no text where one without a caption shows the
+  // name of its field; no style.
+  const auto slicers = Nest({BrtBeginSlicers},
+                            Nest(Record{BrtBeginSlicer}
+                                     .U8(0x03)
+                                     .U32(0)
+                                     .U32(1)
+                                     .U32(0)
+                                     .U32(0xFFFFFFFF)
+                                     .Text(u"Region 1")
+                                     .Text(u"Slicer_Region")
+                                     .Text(u""),
+                                 {}, BrtEndSlicer),
+                            BrtEndSlicers);
+  auto package = WithSlicer(Cache({u"Pivot"}, PivotItems(kExtensionId)));
+  package.Set(kSlicerPart, slicers);
+  const auto book = Open(package);
+  EXPECT_THAT(book->Sheet(0).Get<ISlicers>().All()[0].caption, IsEmpty());
+  const auto saved = Save(*book);
+  EXPECT_EQ(saved.RecordsOf(TargetOf(saved, kSheetPart, BrtBeginSlicerEx)), slicers);
+}
+
 // The spare bits 6 and 7 of the settings of a cache, bit 5 too where it is of a table, and bits 2
 // to 7 of the flags of an item.
 TEST(Slicer, CachesKeepTheBitsOfTheirFlagsThatTheyHaveNoMemberFor) {
