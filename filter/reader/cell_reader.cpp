@@ -23,13 +23,34 @@ KCellReader::KCellReader(const SheetSource& source, KSheetLayoutReader& layout)
       decoder_(source.context) {}
 
 bool KCellReader::Offer() {
-  using Self = KCellReader;
-  using enum Form;
   // Excel for Mac uses the numbers of cell records for other things after the sheet data.
   if (!inSheetData_) {
     inSheetData_ = source_.records.Type() == BrtBeginSheetData;
     return inSheetData_;
   }
+  if (TakeCell()) return true;
+  using Self = KCellReader;
+  static constexpr auto kHandlers = MakeHandlerMap<Self>({
+      {BrtCellRString, &Self::OnCell<Form::Full, &Self::SetRichStringCell>},
+      {BrtCellMeta, &Self::OnBrtCellMeta},
+      {BrtValueMeta, &Self::OnBrtValueMeta},
+      {BrtEndSheetData, &Self::OnBrtEndSheetData},
+  });
+  return kHandlers.Dispatch(*this, source_.records);
+}
+
+bool KCellReader::TakeCells() {
+  auto& records = source_.records;
+  while (TakeCell()) {
+    if (!records.Next() || records.Type() == BrtEndBook) return false;
+  }
+  return true;
+}
+
+inline bool KCellReader::TakeCell() {
+  using Self = KCellReader;
+  using enum Form;
+  if (!inSheetData_) return false;
   // Nearly every record of a sheet is one of these, so they are picked out by a jump rather than
   // looked up, and their handlers are inlined. The records of numbers, shared strings, formulas and
   // rows, the most frequent, are tested for first: the target of the jump is guessed worse than
@@ -71,15 +92,8 @@ bool KCellReader::Offer() {
     case BrtShortReal: OnCell<Short, &Self::SetRealCell>(fields); return true;
     case BrtShortSt: OnCell<Short, &Self::SetStringCell>(fields); return true;
     case BrtShortIsst: OnCell<Short, &Self::SetSharedStringCell>(fields); return true;
-    default: break;
+    default: return false;
   }
-  static constexpr auto kHandlers = MakeHandlerMap<Self>({
-      {BrtCellRString, &Self::OnCell<Full, &Self::SetRichStringCell>},
-      {BrtCellMeta, &Self::OnBrtCellMeta},
-      {BrtValueMeta, &Self::OnBrtValueMeta},
-      {BrtEndSheetData, &Self::OnBrtEndSheetData},
-  });
-  return kHandlers.Dispatch(*this, source_.records);
 }
 
 void KCellReader::HandOver() {
