@@ -22,16 +22,38 @@ KCellReader::KCellReader(const SheetSource& source, KSheetLayoutReader& layout)
       sharedStrings_(source.context.SharedStrings()),
       decoder_(source.context) {}
 
-bool KCellReader::Offer() {
+// Each cell record's handler, with the setters of the usual values, is inlined where the record
+// is picked out, and that in the loop of a run: left to itself, the compiler keeps a call for each
+// of them, and a call costs more than most of what a cell does. So these come before their calls.
+template <KCellReader::Form kForm, KCellReader::Setter kSetter>
+[[gnu::always_inline]] inline void KCellReader::OnCell(FieldCursor fields) {
+  constexpr u32 kCellsPerCancelCheck = 1024;
+  if (cellsUntilCancelCheck_-- == 0) {
+    cellsUntilCancelCheck_ = kCellsPerCancelCheck - 1;
+    source_.context.ThrowIfCancelled();
+  }
+  const i32 column = kForm == Form::Full ? fields.I32() : lastColumn_.value_or(kLastColumn) + 1;
+  const u32 styleWord = fields.U32();
+  const auto& xf = styles_.CellXf(cell_record::kXfIndex.In(styleWord));
+  const bool placed = row_ && column >= 0 && column <= kLastColumn && !fields.Overran();
+  if (!placed || kSetter != &KCellReader::SetBlankCell) layout_.EndRowFormatTracking();
+  lastColumn_.reset();
+  if (placed) {
+    lastColumn_ = column;
+    Cell cell{.address = {*row_, column},
+              .format = xf.format,
+              .flagsByteAsRead = static_cast<u8>(cell_record::kFlagsByte.In(styleWord))};
+    (this->*kSetter)(fields, cell, xf);
+  }
+  cellMetadata_ = valueMetadata_ = 0;
+}
+
+[[gnu::always_inline]] inline bool KCellReader::TakeCell() {
   using Self = KCellReader;
   using enum Form;
-  // Excel for Mac uses the numbers of cell records for other things after the sheet data.
-  if (!inSheetData_) {
-    inSheetData_ = source_.records.Type() == BrtBeginSheetData;
-    return inSheetData_;
-  }
+  if (!inSheetData_) return false;
   // Nearly every record of a sheet is one of these, so they are picked out by a jump rather than
-  // looked up, and their handlers are inlined. The records of numbers, shared strings, formulas and
+  // looked up. The records of numbers, shared strings, formulas and
   // rows, the most frequent, are tested for first: the target of the jump is guessed worse than
   // these branches.
   const auto fields = source_.records.Fields();
@@ -71,15 +93,33 @@ bool KCellReader::Offer() {
     case BrtShortReal: OnCell<Short, &Self::SetRealCell>(fields); return true;
     case BrtShortSt: OnCell<Short, &Self::SetStringCell>(fields); return true;
     case BrtShortIsst: OnCell<Short, &Self::SetSharedStringCell>(fields); return true;
-    default: break;
+    default: return false;
   }
+}
+
+bool KCellReader::Offer() {
+  // Excel for Mac uses the numbers of cell records for other things after the sheet data.
+  if (!inSheetData_) {
+    inSheetData_ = source_.records.Type() == BrtBeginSheetData;
+    return inSheetData_;
+  }
+  if (TakeCell()) return true;
+  using Self = KCellReader;
   static constexpr auto kHandlers = MakeHandlerMap<Self>({
-      {BrtCellRString, &Self::OnCell<Full, &Self::SetRichStringCell>},
+      {BrtCellRString, &Self::OnCell<Form::Full, &Self::SetRichStringCell>},
       {BrtCellMeta, &Self::OnBrtCellMeta},
       {BrtValueMeta, &Self::OnBrtValueMeta},
       {BrtEndSheetData, &Self::OnBrtEndSheetData},
   });
   return kHandlers.Dispatch(*this, source_.records);
+}
+
+bool KCellReader::TakeCells() {
+  auto& records = source_.records;
+  while (TakeCell()) {
+    if (!records.Next() || records.Type() == BrtEndBook) return false;
+  }
+  return true;
 }
 
 void KCellReader::HandOver() {
@@ -108,40 +148,19 @@ void KCellReader::OnBrtCellMeta(FieldCursor fields) { cellMetadata_ = fields.U32
 
 void KCellReader::OnBrtValueMeta(FieldCursor fields) { valueMetadata_ = fields.U32(); }
 
-template <KCellReader::Form kForm, KCellReader::Setter kSetter>
-void KCellReader::OnCell(FieldCursor fields) {
-  constexpr u32 kCellsPerCancelCheck = 1024;
-  if (cellsUntilCancelCheck_-- == 0) {
-    cellsUntilCancelCheck_ = kCellsPerCancelCheck - 1;
-    source_.context.ThrowIfCancelled();
-  }
-  const i32 column = kForm == Form::Full ? fields.I32() : lastColumn_.value_or(kLastColumn) + 1;
-  const u32 styleWord = fields.U32();
-  const auto& xf = styles_.CellXf(cell_record::kXfIndex.In(styleWord));
-  const bool placed = row_ && column >= 0 && column <= kLastColumn && !fields.Overran();
-  if (!placed || kSetter != &KCellReader::SetBlankCell) layout_.EndRowFormatTracking();
-  lastColumn_.reset();
-  if (placed) {
-    lastColumn_ = column;
-    Cell cell{.address = {*row_, column},
-              .format = xf.format,
-              .flagsByteAsRead = static_cast<u8>(cell_record::kFlagsByte.In(styleWord))};
-    (this->*kSetter)(fields, cell, xf);
-  }
-  cellMetadata_ = valueMetadata_ = 0;
-}
-
 void KCellReader::SetBlankCell(FieldCursor&, Cell& cell, const Xf&) {
   cells_->SetCell(cell);
   layout_.UpdateRowFormatTracking(cell.address.column, cell.format);
 }
 
-void KCellReader::SetRkCell(FieldCursor& fields, Cell& cell, const Xf&) {
+[[gnu::always_inline]] inline void KCellReader::SetRkCell(FieldCursor& fields, Cell& cell,
+                                                          const Xf&) {
   cell.value = DecodeRkNumber(fields.U32());
   SetWholeCell(fields, cell);
 }
 
-void KCellReader::SetRealCell(FieldCursor& fields, Cell& cell, const Xf&) {
+[[gnu::always_inline]] inline void KCellReader::SetRealCell(FieldCursor& fields, Cell& cell,
+                                                            const Xf&) {
   cell.value = fields.F64();
   cell.wideNumber = true;
   SetWholeCell(fields, cell);
@@ -171,14 +190,16 @@ void KCellReader::SetRichStringCell(FieldCursor& fields, Cell& cell, const Xf& x
   SetTextCell(ToRichText(ReadRichStr(fields, styles), styles), cell, xf, true);
 }
 
-void KCellReader::SetSharedStringCell(FieldCursor& fields, Cell& cell, const Xf& xf) {
+[[gnu::always_inline]] inline void KCellReader::SetSharedStringCell(FieldCursor& fields, Cell& cell,
+                                                                    const Xf& xf) {
   const auto string = sharedStrings_.Find(fields.U32());
   if (!string) return;
   cell.value = TextValue{*string, xf.quotePrefix};
   SetWholeCell(fields, cell);
 }
 
-void KCellReader::SetWholeCell(const FieldCursor& fields, const Cell& cell) {
+[[gnu::always_inline]] inline void KCellReader::SetWholeCell(const FieldCursor& fields,
+                                                             const Cell& cell) {
   if (!fields.Overran()) cells_->SetCell(cell);
 }
 

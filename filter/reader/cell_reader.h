@@ -20,6 +20,12 @@ class KCellReader {
 
   bool Offer();
 
+  /// Takes the current record and those after it while they are cells or rows of the sheet data,
+  /// and leaves the first other record current, unless the records end, or the book's end comes,
+  /// before it: then false. None of these records concerns another family of the sheet, outside
+  /// the blocks that the sheet's properties follow.
+  bool TakeCells();
+
   /// At the end of the sheet: the used range that it declares.
   void HandOver();
 
@@ -31,6 +37,9 @@ class KCellReader {
 
   /// Reads what follows the format in a record, and stores the cell.
   using Setter = void (KCellReader::*)(FieldCursor& fields, Cell& cell, const Xf& xf);
+
+  /// A record of the sheet data that is one of the usual cells or a row.
+  bool TakeCell();
 
   void OnBrtEndSheetData(FieldCursor fields);
   void OnBrtRowHdr(FieldCursor fields);

@@ -35,6 +35,10 @@ class KSheetPropertiesReader {
   }
   /// After it was offered, with whether a family took it.
   void Follow(bool handled) { foreign_.Follow(source_.records, handled); }
+  /// Whether a record that another family takes needs none of the three calls above: no uid waits
+  /// for what follows it, and no block of a consolidation or of another program is open. A cell
+  /// record opens none and closes none.
+  bool Idle() const { return !uid_ && !openConsolidation_ && !foreign_.InBlock(); }
   /// The uid just before the current record, which is then its own.
   std::optional<GUID> TakeUid();
   /// At the end of the sheet: what the records only collected, with the records that the other

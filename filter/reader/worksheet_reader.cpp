@@ -115,6 +115,8 @@ void KWorksheetPartHandler::ReadSheet() {
   do {
     families_->Offer();
     if (!records_.Next() || records_.Type() == BrtEndBook) Throw(kDamagedPart);
+    // Most of a sheet is runs of cells, which the cell reader takes one after another.
+    if (families_->properties.Idle() && !families_->cells.TakeCells()) Throw(kDamagedPart);
   } while (records_.Type() != BrtEndSheet);
 }
 

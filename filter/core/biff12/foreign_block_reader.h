@@ -24,6 +24,9 @@ class KForeignBlockReader {
   /// close and do not open; a last one without its end record is included.
   std::vector<ForeignBlock> Finish();
 
+  /// Inside a block, every record is followed.
+  bool InBlock() const { return current_.has_value(); }
+
  private:
   void FollowInBlock(const KXlsbRecordReader& records, bool handled);
   void EndBlock();

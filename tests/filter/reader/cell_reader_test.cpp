@@ -3,7 +3,9 @@
 #include "platform/injected_cancel.h"
 #include "platform/text.h"
 #include "sdk/cells.h"
+#include "sdk/hyperlinks.h"
 #include "sdk/results.h"
+#include "sdk/sheet_properties.h"
 #include "tests/support/cell_fixture.h"
 #include "tests/support/round_trip.h"
 
@@ -83,6 +85,45 @@ TEST(CellReader, ASheetWithoutItsEndIsDamaged) {
     auto package = MakePackage();
     package.Set(kSheetPart, Records{{BrtBeginSheet}} + ending);
     EXPECT_EQ(ResultOf([&] { Open(package); }), kDamagedPart);
+  }
+}
+
+TEST(CellReader, ASheetCutInsideItsCellsIsDamaged) {
+  const Records cells{{BrtBeginSheet}, {BrtBeginSheetData}, RowHeader(0), One(0), One(1)};
+  for (const auto& ending : {Records{}, Records{{BrtEndBook}, {BrtEndSheet}}}) {
+    auto package = MakePackage();
+    package.Set(kSheetPart, cells + ending);
+    EXPECT_EQ(ResultOf([&] { Open(package); }), kDamagedPart);
+  }
+}
+
+// A cell ends a uid that waits for what follows it, a consolidation's block, and takes part in
+// another program's block, which is then not kept.
+TEST(CellReader, ACellEndsOrSpoilsTheBlockItStandsIn) {
+  const Records uid{{BrtACBegin, Hex("0100 00100080")}, Record{BrtUid}.U8(7).Zeros(15), {BrtACEnd}};
+  const auto link = Record{BrtHLink}.Rfx(1, 1, 1, 1).Text({}).Text(u"Sheet1!A1").Text({}).Text({});
+  constexpr u16 kUnknown = 3000;
+  const auto source = Record{BrtDRef}.U16(0).Rfx(1, 8, 0, 255).Text({}).Text(u"Sheet1").Text({});
+  const Records blocks[] = {
+      uid + Records{One(0), link},
+      {{BrtBeginDCon, Hex("08 aa")},
+       One(0),
+       Record{BrtBeginDRefs}.U32(1),
+       source,
+       {BrtEndDRefs},
+       {BrtEndDCon}},
+      {{BrtFRTBegin, Hex("020e0100")}, One(0), {kUnknown}, {BrtFRTEnd}},
+  };
+  for (const auto& records : blocks) {
+    const auto book = Open(PackageWithCells({.cells = Records{RowHeader(0)} + records}));
+    const auto& sheet = book->Sheet(0);
+    const auto& properties = sheet.Get<ISheetProperties>().Properties();
+    EXPECT_FALSE(properties.uid);
+    EXPECT_TRUE(properties.consolidation.empty());
+    EXPECT_TRUE(properties.foreignBlocks.empty());
+    for (const auto& cellLink : sheet.Get<IHyperlinks>().CellLinks()) EXPECT_FALSE(cellLink.uid);
+    EXPECT_EQ(sheet.Get<ICells>().FindCell({0, 0}).value().value, CellValue(1.0))
+        << ToHex(Serialize(records));
   }
 }
 
