@@ -163,6 +163,6 @@ class Acceptor {
 }  // namespace host
 
 void vml::GetShapes(OpenXmlPart& part, IKDgDomAdaptor& adaptor) {
-  const auto bytes = ReadAll(*part.GetStream());
-  if (!bytes.empty()) host::Acceptor(host::ParseVml(bytes), adaptor).Run();
+  auto bytes = ReadAll(*part.GetStream());
+  if (!bytes.empty()) host::Acceptor(host::ParseVml(std::move(bytes)), adaptor).Run();
 }

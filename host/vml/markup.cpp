@@ -96,10 +96,14 @@ bool IsWideText(ByteView bytes) {
 
 }  // namespace
 
-pugi::xml_document ParseVml(ByteView bytes) {
-  auto document = IsWideText(bytes)
-                      ? ParseXml(bytes, XmlDetail::Verbatim)
-                      : ParseXml(AsBytes(RepairVml(AsChars(bytes))), XmlDetail::Verbatim);
+pugi::xml_document ParseVml(Bytes bytes) {
+  const auto parse = [&] {
+    if (IsWideText(bytes)) return ParseXml(std::move(bytes), XmlDetail::Verbatim);
+    auto repaired = RepairVml(AsChars(bytes));
+    Bytes().swap(bytes);
+    return ParseXml(std::move(repaired), XmlDetail::Verbatim);
+  };
+  auto document = parse();
   SpaceWalker spaces;
   document.traverse(spaces);
   for (const auto node : spaces.dropped) node.parent().remove_child(node);

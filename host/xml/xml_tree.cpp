@@ -438,15 +438,30 @@ bool IsOneDocument(const pugi::xml_document& document) {
   return elements == 1;
 }
 
-// Of markup whose text and size have been checked.
-pugi::xml_document LoadXml(ByteView bytes, pugi::xml_encoding encoding, XmlDetail detail) {
+/// Frees the text that a tree was made from once the tree has its own copy.
+using Release = std::function<void()>;
+
+// Of markup whose text and size have been checked. The tree's strings lie in its own copy of the
+// text, which is made before the nodes, so that `release` lets the caller's copy go before them.
+pugi::xml_document LoadXml(ByteView bytes, pugi::xml_encoding encoding, XmlDetail detail,
+                           const Release& release = {}) {
   const auto extras = detail == XmlDetail::Verbatim
                           ? pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi
                           : pugi::parse_ws_pcdata_single;
+  const auto options = pugi::parse_default | pugi::parse_doctype | pugi::parse_fragment | extras;
   pugi::xml_document document;
-  const auto result = document.load_buffer(
-      bytes.data(), bytes.size(),
-      pugi::parse_default | pugi::parse_doctype | pugi::parse_fragment | extras, encoding);
+  pugi::xml_parse_result result;
+  if (bytes.empty() || !release) {
+    result = document.load_buffer(bytes.data(), bytes.size(), options, encoding);
+  } else {
+    // The tree frees what it owns with the allocator that it takes its nodes from.
+    void* text = pugi::get_memory_allocation_function()(bytes.size());
+    if (!text) Throw(E_OUTOFMEMORY);
+    std::memcpy(text, bytes.data(), bytes.size());
+    const auto size = bytes.size();
+    release();
+    result = document.load_buffer_inplace_own(text, size, options, encoding);
+  }
   if (result.status == pugi::status_out_of_memory) Throw(E_OUTOFMEMORY);
   if (!result || !IsOneDocument(document)) Throw(kDamagedPart);
   if (LimitCheck check; !document.traverse(check)) Throw(kLimitExceeded);
@@ -456,14 +471,32 @@ pugi::xml_document LoadXml(ByteView bytes, pugi::xml_encoding encoding, XmlDetai
 
 }  // namespace
 
-pugi::xml_document ParseXml(ByteView bytes, XmlDetail detail) {
+namespace {
+
+pugi::xml_document Parse(ByteView bytes, XmlDetail detail, const Release& release) {
   if (HasTooManyNodes(AsChars(bytes))) Throw(kLimitExceeded);
   const auto encoding = EncodingOf(bytes);
   std::optional<std::string> converted;
   if (encoding == pugi::encoding_utf8) converted = FromDeclaredEncoding(bytes);
   if (converted) bytes = AsBytes(*converted);
   ThrowIfFailed(MarkupScan(bytes, encoding).Check());
-  return LoadXml(bytes, encoding, detail);
+  if (!release) return LoadXml(bytes, encoding, detail);
+  return LoadXml(bytes, encoding, detail, [&] {
+    release();
+    converted.reset();
+  });
+}
+
+}  // namespace
+
+pugi::xml_document ParseXml(ByteView bytes, XmlDetail detail) { return Parse(bytes, detail, {}); }
+
+pugi::xml_document ParseXml(Bytes&& bytes, XmlDetail detail) {
+  return Parse(bytes, detail, [&] { Bytes().swap(bytes); });
+}
+
+pugi::xml_document ParseXml(std::string&& text, XmlDetail detail) {
+  return Parse(AsBytes(text), detail, [&] { std::string().swap(text); });
 }
 
 bool DeclaresItsEncoding(ByteView bytes) {

@@ -1,7 +1,10 @@
 // What a save costs of the markup that the host keeps as it was read: a part may hold a great many
 // elements that the filter does not know, and a save writes them as they were.
+#include <functional>
+
 #include <gtest/gtest.h>
 
+#include "host/xml/xml_tree.h"
 #include "tests/filter/vml/vml_fixture.h"
 #include "tests/memory/counted_memory.h"
 #include "tests/support/drawing_fixture.h"
@@ -51,6 +54,62 @@ TEST(MarkupMemory, ASaveWritesAChartWithoutACopyOfIt) {
   ASSERT_NE(saved.TextOf("xl/charts/chart1.xml").find("<c:d><c:d/></c:d></c:chartSpace>"),
             std::string::npos);
   EXPECT_LT(peak / kElements, 100u);
+}
+
+const std::string kChartUri = "http://schemas.openxmlformats.org/drawingml/2006/chart";
+const std::string kChartPart = "xl/charts/chart1.xml";
+
+Package WithChart(const std::string& elements) {
+  auto package = WithDrawing(
+      Anchored(Frame(kChartUri, "<c:chart xmlns:c=\"" + kChartUri + "\" r:id=\"c\"/>")));
+  AddPart(package, kDrawingPart, "c", "chart", kChartPart,
+          "application/vnd.openxmlformats-officedocument.drawingml.chart+xml",
+          "<c:chartSpace xmlns:c=\"" + kChartUri + "\">" + elements + "</c:chartSpace>");
+  return package;
+}
+
+Package WithAppProperties(const std::string& elements) {
+  auto package = MakePackage();
+  package.Add("", PartKind::AppProperties, "docProps/app.xml",
+              "<Properties>" + elements + "</Properties>");
+  return package;
+}
+
+// An open read a part into a buffer that grows by doubling, and gave the tree a view of it, which
+// the tree copied: the text two or three times over beside the tree, and the VML part a third
+// time, repaired. The properties of the application and a drawing were read through a list of
+// each element's children as well.
+TEST(MarkupMemory, AnOpenHoldsTheTextOfAPartOnceBesideItsTree) {
+  struct Case {
+    const char* part;
+    std::string name;
+    std::function<Package(const std::string&)> packageWith;
+    std::string prefix;
+    host::XmlDetail detail = host::XmlDetail::Content;
+  };
+  const Case cases[] = {
+      {"a VML drawing", kVmlPart, [](const std::string& shapes) { return PackageWithVml(shapes); },
+       "o:", host::XmlDetail::Verbatim},
+      {"a chart", kChartPart, WithChart, "c:"},
+      {"a drawing", kDrawingPart,
+       [](const std::string& elements) { return WithDrawing(elements + Anchored(Sp("S"))); },
+       "xdr:"},
+      {"the application's properties", "docProps/app.xml", WithAppProperties, ""},
+  };
+  const CountedTrees counted;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.part);
+    const auto package = c.packageWith(ManyElements(c.prefix));
+    const auto& text = package.parts.at(c.name);
+    const auto tree =
+        PeakOf([&] { const auto document = host::ParseXml(ByteView(text), c.detail); });
+    const auto few = c.packageWith("");
+    const auto rest = PeakOf([&] { const auto book = Open(few); });
+    const auto peak = PeakOf([&] { const auto book = Open(package); });
+    // What the open takes beyond the tree of the part, and beyond a book without those elements.
+    const auto beyond = peak - std::min(peak, tree + rest);
+    EXPECT_LT(beyond / kElements, 4u) << text.size() / kElements << " bytes of text an element";
+  }
 }
 
 }  // namespace
