@@ -118,7 +118,7 @@ class Chart final : public chart::KCTChart {
     Relations::Rewrite(Root(), relations_.Issue(helper), edits);
     WritePivotSource(edits);
     if (!userShapesCarried_) WriteUserShapes(edits, helper);
-    helper.GetCurrentPart()->Persist(ToXmlPart(Root()));
+    WriteXmlPart(*helper.GetCurrentPart()->GetStream(), Root());
   }
 
  private:

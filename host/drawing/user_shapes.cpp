@@ -46,7 +46,7 @@ void UserShapes::Persist(drawing::IKWriteDrawingHelper& helper) const {
       AppendShape(root.append_copy(anchor->second), *shape, *form, helper);
     }
   }
-  helper.GetCurrentPart()->Persist(ToXmlPart(root));
+  WriteXmlPart(*helper.GetCurrentPart()->GetStream(), root);
 }
 
 }  // namespace host

@@ -398,24 +398,30 @@ class NamespaceCheck final : public pugi::xml_tree_walker {
 
 /// A carriage return in the tree came from a character reference. Written as it is, the next
 /// reader would take it for a line feed.
-template <class Text>
+template <class Put>
 struct MarkupSink final : pugi::xml_writer {
-  explicit MarkupSink(Text& text) : text(text) {}
+  explicit MarkupSink(Put put) : put(std::move(put)) {}
 
   void write(const void* data, size_t size) override {
     const std::string_view chunk(static_cast<const char*>(data), size);
     for (size_t start = 0; start < chunk.size();) {
       const auto end = std::min(chunk.find('\r', start), chunk.size());
-      text.insert(text.end(), chunk.begin() + start, chunk.begin() + end);
+      put(chunk.substr(start, end - start));
       if (end == chunk.size()) break;
-      constexpr std::string_view kReturn = "&#13;";
-      text.insert(text.end(), kReturn.begin(), kReturn.end());
+      put("&#13;");
       start = end + 1;
     }
   }
 
-  Text& text;
+  Put put;
 };
+
+/// Appends what it is given to `text`.
+template <class Text>
+auto AppendingTo(Text& text) {
+  return MarkupSink(
+      [&text](std::string_view chunk) { text.insert(text.end(), chunk.begin(), chunk.end()); });
+}
 
 /// The parser also takes markup with several elements, or text, beside the root. A document type
 /// is refused as well: its entities would reach whatever reads a saved part next.
@@ -764,7 +770,7 @@ pugi::xml_node AppendCopy(pugi::xml_node parent, pugi::xml_node source) {
 
 std::string ToMarkup(pugi::xml_node node) {
   std::string markup;
-  MarkupSink sink(markup);
+  auto sink = AppendingTo(markup);
   node.print(sink, "", pugi::format_raw, pugi::encoding_utf8);
   return markup;
 }
@@ -776,9 +782,15 @@ std::string_view XmlDeclaration() { return kDeclaration; }
 
 Bytes ToXmlPart(pugi::xml_node root) {
   Bytes part(kDeclaration.begin(), kDeclaration.end());
-  MarkupSink sink(part);
+  auto sink = AppendingTo(part);
   root.print(sink, "", pugi::format_raw, pugi::encoding_utf8);
   return part;
+}
+
+void WriteXmlPart(IStream& stream, pugi::xml_node root) {
+  WriteAll(stream, AsBytes(kDeclaration));
+  MarkupSink sink([&stream](std::string_view chunk) { WriteAll(stream, AsBytes(chunk)); });
+  root.print(sink, "", pugi::format_raw, pugi::encoding_utf8);
 }
 
 }  // namespace host

@@ -94,6 +94,9 @@ void WriteMarkup(IXmlWriter& writer, pugi::xml_node node);
 /// A whole part: the declaration and the markup.
 Bytes ToXmlPart(pugi::xml_node root);
 
+/// The same, printed into the stream of a part as it goes, which holds no copy of the whole.
+void WriteXmlPart(IStream& stream, pugi::xml_node root);
+
 /// What ToXmlPart puts before the markup, for a part that is written piece by piece.
 std::string_view XmlDeclaration();
 

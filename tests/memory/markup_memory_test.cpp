@@ -56,6 +56,28 @@ TEST(MarkupMemory, ASaveWritesAChartWithoutACopyOfIt) {
   EXPECT_LT(peak / kElements, 100u);
 }
 
+// A save copied the whole tree of a part that a drawing leads to, to give its relationships their
+// new ids, and printed it into a buffer of the whole part: some 230 bytes of each such element.
+TEST(MarkupMemory, ASaveWritesAPartThatADrawingLeadsToWithoutACopyOfIt) {
+  const std::string microsoft = "http://schemas.microsoft.com/office/";
+  const std::string part = "xl/webextensions/webextension1.xml";
+  auto package = WithDrawing(Anchored(Frame(microsoft + "webextensions/webextension/2010/11",
+                                            R"(<webextensionref r:id="addin"/>)")));
+  AddPart(package, kDrawingPart, "addin", microsoft + "2011/relationships/webextension", part,
+          "application/vnd.ms-office.webextension+xml",
+          "<webextension" + kDrawingPrefixes + R"(><snapshot r:embed="shot"/>)" +
+              ManyElements("a:") + "</webextension>");
+  AddPart(package, part, "shot", "image", "xl/media/shot.png", "image/png", "picture");
+  const CountedTrees counted;
+  const auto book = Open(package);
+  Package saved;
+  const auto peak = PeakOf([&] { saved = Save(*book); });
+  const auto text = saved.TextOf(part);
+  ASSERT_NE(text.find(R"(<snapshot r:embed="rId1"/><a:d><a:d/></a:d>)"), std::string::npos);
+  ASSERT_NE(text.find("<a:d><a:d/></a:d></webextension>"), std::string::npos);
+  EXPECT_LT(peak / kElements, 100u);
+}
+
 const std::string kChartUri = "http://schemas.openxmlformats.org/drawingml/2006/chart";
 const std::string kChartPart = "xl/charts/chart1.xml";
 
