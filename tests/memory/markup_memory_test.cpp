@@ -78,6 +78,29 @@ TEST(MarkupMemory, ASaveWritesAPartThatADrawingLeadsToWithoutACopyOfIt) {
   EXPECT_LT(peak / kElements, 100u);
 }
 
+// Each shape of a VML part kept a whole form of the shape as it was read, 1.2 KB, of which a save
+// reads a few fields: 2.5 KB of each shape beside its markup, where it now takes some 1.8 KB.
+TEST(MarkupMemory, AVmlShapeKeepsOfItsFormOnlyWhatASaveStartsFrom) {
+  constexpr int kShapes = 2'000;
+  std::string shapes;
+  for (int i = 0; i < kShapes; ++i) {
+    shapes += VmlShape(1025 + i, "Rect", "<x:Anchor>1, 15, 0, 2, 3, 15, 4, 16</x:Anchor>", "",
+                       "style='position:absolute;width:60pt;height:20pt'");
+  }
+  const auto package = PackageWithVml(shapes);
+  const CountedTrees counted;
+  const auto tree = [&] {
+    const auto before = LiveBytes();
+    const auto document =
+        host::ParseXml(ByteView(package.parts.at(kVmlPart)), host::XmlDetail::Verbatim);
+    return LiveBytes() - before;
+  }();
+  const auto before = LiveBytes();
+  const auto book = Open(package);
+  ASSERT_EQ(ShapesOf(*book).size(), size_t{kShapes});
+  EXPECT_LT((LiveBytes() - before - tree) / kShapes, 2'000u);
+}
+
 const std::string kChartUri = "http://schemas.openxmlformats.org/drawingml/2006/chart";
 const std::string kChartPart = "xl/charts/chart1.xml";
 
