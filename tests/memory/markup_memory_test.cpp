@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/vml/markup.h"
 #include "host/xml/xml_tree.h"
 #include "tests/filter/vml/vml_fixture.h"
 #include "tests/memory/counted_memory.h"
@@ -99,6 +100,36 @@ TEST(MarkupMemory, AVmlShapeKeepsOfItsFormOnlyWhatASaveStartsFrom) {
   const auto book = Open(package);
   ASSERT_EQ(ShapesOf(*book).size(), size_t{kShapes});
   EXPECT_LT((LiveBytes() - before - tree) / kShapes, 2'000u);
+}
+
+// The tree of a VML part held a node for each line break and indentation between its tags, and
+// dropped it only once it was made: a node of 64 bytes for the few of the text, in a part that
+// a writer indents as a matter of course.
+TEST(MarkupMemory, TheIndentationOfAVmlPartTakesNoRoomInItsTree) {
+  constexpr int kShapes = 2'000;
+  // Eight runs of white space in each shape, and a text box whose run is kept.
+  const std::string shape =
+      "\n <v:shape id='_x0000_s1025' type='#_x0000_t202'>\n  <v:fill color2='#ffffe1'/>\n"
+      "  <v:textbox><div><font>a</font> <font>b</font></div></v:textbox>\n"
+      "  <x:ClientData ObjectType='Note'>\n   <x:Row>0</x:Row>\n   <x:Column>0</x:Column>\n"
+      "  </x:ClientData>\n </v:shape>";
+  constexpr int kSpaces = 8;
+  const std::string flat =
+      "<v:shape id='_x0000_s1025' type='#_x0000_t202'><v:fill color2='#ffffe1'/>"
+      "<v:textbox><div><font>a</font> <font>b</font></div></v:textbox>"
+      "<x:ClientData ObjectType='Note'><x:Row>0</x:Row><x:Column>0</x:Column>"
+      "</x:ClientData></v:shape>";
+  const auto held = [](const std::string& shapes) {
+    const auto before = LiveBytes();
+    const auto document = host::ParseVml(BytesOf(Vml(Repeated(shapes, kShapes))));
+    EXPECT_EQ(host::ToMarkup(document.document_element().first_child().child("v:textbox")),
+              "<v:textbox><div><font>a</font> <font>b</font></div></v:textbox>");
+    return LiveBytes() - before;
+  };
+  const CountedTrees counted;
+  const auto indented = held(shape);
+  const auto unindented = held(flat);
+  EXPECT_LT((indented - std::min(indented, unindented)) / (kShapes * kSpaces), 8u);
 }
 
 const std::string kChartUri = "http://schemas.openxmlformats.org/drawingml/2006/chart";
