@@ -31,11 +31,21 @@ constexpr std::ptrdiff_t kMaxAttributes = 1024;
 constexpr size_t kHarmlessNodeCount = 100'000;
 constexpr size_t kFewestBytesPerNode = 8;
 
-/// Told from the start tags and the attributes in the text, before the tree takes its memory.
+/// Told from the start tags, the attributes and the texts after a tag, before the tree takes its
+/// memory. A text is a node of its own, as large as an element.
 bool HasTooManyNodes(std::string_view xml) {
   size_t nodes = 0;
-  for (size_t i = 1; i < xml.size(); ++i) {
-    nodes += xml[i] == '=' || (xml[i - 1] == '<' && xml[i] != '/');
+  // After a '>', with nothing since but white space, or the zeros of a text in two bytes.
+  bool afterTag = false;
+  for (size_t i = 0; i < xml.size(); ++i) {
+    const char c = xml[i];
+    nodes += i > 0 && (c == '=' || (xml[i - 1] == '<' && c != '/'));
+    if (c == '>') {
+      afterTag = true;
+    } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != 0) {
+      nodes += afterTag && c != '<';
+      afterTag = false;
+    }
   }
   return nodes > kHarmlessNodeCount + xml.size() / kFewestBytesPerNode;
 }

@@ -6,6 +6,8 @@
 
 #include "host/vml/markup.h"
 #include "host/xml/xml_tree.h"
+#include "platform/result.h"
+#include "sdk/results.h"
 #include "tests/filter/vml/vml_fixture.h"
 #include "tests/memory/counted_memory.h"
 #include "tests/support/drawing_fixture.h"
@@ -130,6 +132,23 @@ TEST(MarkupMemory, TheIndentationOfAVmlPartTakesNoRoomInItsTree) {
   const auto indented = held(shape);
   const auto unindented = held(flat);
   EXPECT_LT((indented - std::min(indented, unindented)) / (kShapes * kSpaces), 8u);
+}
+
+// The texts of a part are nodes as large as its elements, but the count that bounds the tree left
+// them out: markup of elements that each hold a short text took 16 times its size.
+TEST(MarkupMemory, ATreeOfShortTextsIsRefusedAndOneOfRealDensityRead) {
+  constexpr int kTexts = 400'000;
+  const auto texts = "<r>" + Repeated("<d>1</d>", kTexts) + "</r>";
+  EXPECT_EQ(ResultOf([&] { host::ParseXml(BytesOf(texts)); }), kLimitExceeded);
+  // The values of a chart's cache, with as little text to each node as real charts have or less.
+  std::string cache = "<c:numCache xmlns:c=\"u\">";
+  for (int i = 0; i < kTexts / 4; ++i) {
+    cache +=
+        "<c:pt idx=\"" + std::to_string(i) + "\"><c:v>" + std::to_string(i % 10) + "</c:v></c:pt>";
+  }
+  cache += "</c:numCache>";
+  EXPECT_EQ(host::ParseXml(BytesOf(cache)).document_element().last_child().child_value("c:v"),
+            std::string("9"));
 }
 
 const std::string kChartUri = "http://schemas.openxmlformats.org/drawingml/2006/chart";
