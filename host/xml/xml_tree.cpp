@@ -470,11 +470,14 @@ pugi::xml_document LoadXml(ByteView bytes, pugi::xml_encoding encoding, XmlDetai
   if (bytes.empty() || !release) {
     result = document.load_buffer(bytes.data(), bytes.size(), options, encoding);
   } else {
-    // The tree frees what it owns with the allocator that it takes its nodes from.
-    void* text = pugi::get_memory_allocation_function()(bytes.size());
+    // The tree frees what it owns with the allocator that it takes its nodes from. The parser
+    // takes the last character of its buffer for a terminator: the copy of a view ends in a zero
+    // that it adds, and so does this, or a last character after the root would go unseen.
+    const auto size = bytes.size() + 1;
+    auto* text = static_cast<u8*>(pugi::get_memory_allocation_function()(size));
     if (!text) Throw(E_OUTOFMEMORY);
     std::memcpy(text, bytes.data(), bytes.size());
-    const auto size = bytes.size();
+    text[bytes.size()] = 0;
     release();
     result = document.load_buffer_inplace_own(text, size, options, encoding);
   }
