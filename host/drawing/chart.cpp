@@ -118,7 +118,7 @@ class Chart final : public chart::KCTChart {
     Relations::Rewrite(Root(), relations_.Issue(helper), edits);
     WritePivotSource(edits);
     if (!userShapesCarried_) WriteUserShapes(edits, helper);
-    helper.GetCurrentPart()->Persist(ToXmlPart(Root()));
+    WriteXmlPart(*helper.GetCurrentPart()->GetStream(), Root());
   }
 
  private:
@@ -174,7 +174,8 @@ class Chart final : public chart::KCTChart {
 }  // namespace host
 
 std::shared_ptr<chart::KCTChart> chart::ReadChart(drawing::IKDrawingHelper& helper, ISheet& sheet) {
-  auto tree = host::ParseUnlessMalformed(ReadAll(*helper.GetCurrentPart()->GetStream()));
+  auto text = ReadAll(*helper.GetCurrentPart()->GetStream());
+  auto tree = host::ParseUnlessMalformed(std::move(text));
   if (!tree) return nullptr;
   auto chart = std::make_shared<host::Chart>(std::move(*tree), sheet);
   chart->Read(helper);

@@ -37,13 +37,26 @@ pugi::xml_node TreeEdits::StandIn(pugi::xml_node node) {
   return copy;
 }
 
-std::optional<pugi::xml_document> ParseUnlessMalformed(ByteView bytes) {
+namespace {
+
+template <class Text>
+std::optional<pugi::xml_document> ParseOrNone(Text&& text) {
   try {
-    return ParseXml(bytes);
+    return ParseXml(std::forward<Text>(text));
   } catch (const yx_exception& failure) {
     if (failure.Code() != kDamagedPart) throw;
     return std::nullopt;
   }
+}
+
+}  // namespace
+
+std::optional<pugi::xml_document> ParseUnlessMalformed(ByteView bytes) {
+  return ParseOrNone(bytes);
+}
+
+std::optional<pugi::xml_document> ParseUnlessMalformed(Bytes&& bytes) {
+  return ParseOrNone(std::move(bytes));
 }
 
 pugi::xml_node ChildNamed(pugi::xml_node parent, std::string_view local) {

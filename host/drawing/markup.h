@@ -19,6 +19,7 @@ inline std::string_view LocalName(pugi::xml_node node) { return ElementOf(node).
 
 /// None for bytes that do not parse, which their owner then leaves out or carries elsewhere.
 std::optional<pugi::xml_document> ParseUnlessMalformed(ByteView bytes);
+std::optional<pugi::xml_document> ParseUnlessMalformed(Bytes&& bytes);
 
 /// The first such child, or descendant; null when there is none.
 pugi::xml_node ChildNamed(pugi::xml_node parent, std::string_view local);

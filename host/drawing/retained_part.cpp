@@ -65,10 +65,11 @@ void RetainedPart::Persist(drawing::IKWriteDrawingHelper& helper) const {
   const auto ids = relations_.Issue(helper);
   if (!tree_) return helper.GetCurrentPart()->Persist(bytes_);
 
-  pugi::xml_document copy;
-  const auto root = copy.append_copy(tree_->document_element());
-  Relations::Rewrite(root, ids);
-  helper.GetCurrentPart()->Persist(ToXmlPart(root));
+  // The tree stays as it was read, for the next save.
+  TreeEdits edits;
+  const auto root = tree_->document_element();
+  Relations::Rewrite(root, ids, edits);
+  WriteXmlPart(*helper.GetCurrentPart()->GetStream(), root);
 }
 
 }  // namespace host

@@ -19,7 +19,8 @@ pugi::xml_node ShapeHolderOf(pugi::xml_node anchor) {
 }  // namespace
 
 bool UserShapes::Read(drawing::IKDrawingHelper& helper) {
-  const auto document = ParseUnlessMalformed(ReadAll(*helper.GetCurrentPart()->GetStream()));
+  auto text = ReadAll(*helper.GetCurrentPart()->GetStream());
+  const auto document = ParseUnlessMalformed(std::move(text));
   if (!document) return false;
   for (const auto child : document->document_element()) {
     auto anchor = ChosenAnchor(child);
@@ -45,7 +46,7 @@ void UserShapes::Persist(drawing::IKWriteDrawingHelper& helper) const {
       AppendShape(root.append_copy(anchor->second), *shape, *form, helper);
     }
   }
-  helper.GetCurrentPart()->Persist(ToXmlPart(root));
+  WriteXmlPart(*helper.GetCurrentPart()->GetStream(), root);
 }
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include "host/package/document.h"
 #include "host/package/part_names.h"
 #include "host/package/part_types.h"
+#include "host/xml/xml_tree.h"
 #include "platform/text.h"
 #include "sdk/progress.h"
 #include "sdk/results.h"
@@ -81,9 +82,11 @@ void Part::PersistPacked(std::shared_ptr<const PackedContent> content) {
 }
 
 void Part::Read(XmlAttrHandler& handler, IProgressCallback* progress) {
-  const auto stream = GetStream();
-  ReadXml(*stream, handler);
-  if (progress) progress->Advance(stream->Size());
+  auto text = ReadAll(*GetStream());
+  const auto size = text.size();
+  const auto document = ParseXml(std::move(text));
+  WalkXml(ElementOf(document.document_element()), handler);
+  if (progress) progress->Advance(size);
 }
 
 void Part::Finish() { document_.FinishPart(*this); }

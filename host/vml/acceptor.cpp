@@ -116,23 +116,21 @@ class Acceptor {
     if (!shape.comment) shape.hidden = shape.hidden || source.retained->hidden;
 
     auto& markup = *(shape.vmlMarkup = std::make_unique<VmlMarkup>());
-    markup.form.catalog = source.catalog;
-    markup.form.spt = source.spt;
-    markup.form.refersToType = source.refersToType;
-    markup.form.path = source.path;
-    markup.form.retained = source.retained;
-    // What the place was read from, so that a shape that stays where it was keeps its lengths.
-    markup.form.style = source.style;
+    markup.catalog = source.catalog;
+    markup.spt = source.spt;
+    markup.refersToType = source.refersToType;
+    markup.path = source.path;
+    markup.retained = source.retained;
+    markup.style = source.style;
     if (source.clientData) {
-      auto& data = markup.form.MakeClientData();
-      data.anchor = source.clientData->anchor;
-      data.objType = source.clientData->objType;
-      data.hAlign = source.clientData->hAlign;
-      data.vAlign = source.clientData->vAlign;
+      markup.hasClientData = true;
+      markup.anchor = source.clientData->anchor;
+      markup.objType = source.clientData->objType;
+      markup.hAlign = source.clientData->hAlign;
+      markup.vAlign = source.clientData->vAlign;
     }
-    // The text as it was read, which is written again while the host's text is the same.
-    markup.form.textbox = source.textbox;
-    markup.form.insetMode = source.insetMode;
+    markup.textbox = source.textbox;
+    markup.insetMode = source.insetMode;
     if (!shape.IsGroup()) ResolveImages(shape, source.retained->element);
 
     adaptor_.OnShapeCreated(shape);
@@ -163,6 +161,6 @@ class Acceptor {
 }  // namespace host
 
 void vml::GetShapes(OpenXmlPart& part, IKDgDomAdaptor& adaptor) {
-  const auto bytes = ReadAll(*part.GetStream());
-  if (!bytes.empty()) host::Acceptor(host::ParseVml(bytes), adaptor).Run();
+  auto bytes = ReadAll(*part.GetStream());
+  if (!bytes.empty()) host::Acceptor(host::ParseVml(std::move(bytes)), adaptor).Run();
 }

@@ -23,9 +23,9 @@ vml::KVmlShape FormFromTemplate(const Shape& shape, const IKDgDomClientIntepret&
 
 vml::KVmlShape FormFromMarkup(const VmlMarkup& markup, IKDgDomClientIntepret& client,
                               vml::Retained& retained) {
-  retained = *markup.form.retained;
+  retained = *markup.retained;
   for (const auto& [id, image] : markup.images) retained.newIds[id] = client.GetImageRelId(*image);
-  return markup.form;
+  return markup.Form();
 }
 
 class LayerExporter final : public vml::ILegacyDgCallback {
@@ -64,7 +64,7 @@ KVmlShape ExportShape(const drawing::AbstractShape& shape, IKDgDomClientIntepret
   client.FillClientAnchor(shape, form);
   client.FillObjectType(shape, form);
   client.FillHyperlink(shape, form);
-  retained->boxSetAnew = !markup || form.style != markup->form.style;
+  retained->boxSetAnew = !markup || form.style != markup->style;
   return form;
 }
 

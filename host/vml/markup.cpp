@@ -1,6 +1,8 @@
 #include "host/vml/markup.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "host/vml/repair.h"
 #include "platform/mapping.h"
@@ -94,12 +96,99 @@ bool IsWideText(ByteView bytes) {
   return AsChars(bytes).substr(0, kMarkAndFirstCharacter).find('\0') != string_view::npos;
 }
 
+/// Whether `xml` holds a declaration other than a comment or a section of character data, such as
+/// a document type, which DropSpaceBetweenTags does not read.
+bool HasOtherDeclarations(string_view xml) {
+  for (auto at = xml.find("<!"); at != string_view::npos; at = xml.find("<!", at + 2)) {
+    const auto rest = xml.substr(at);
+    if (!rest.starts_with("<!--") && !rest.starts_with("<![CDATA[")) return true;
+  }
+  return false;
+}
+
+/// Drops, in place, the white space between tags that the tree would hold only for SpaceWalker to
+/// drop: that which stands beside other markup in an element outside any text box. A part written
+/// with its lines indented has more of it than of elements. What lies in a text box, or alone in
+/// an element, or beside the root, stays for the walker to judge; so does markup that this does not
+/// read to its end, which the parser then refuses.
+void DropSpaceBetweenTags(std::string& xml) {
+  if (HasOtherDeclarations(xml)) return;
+  // For each element that is open: whether it is a text box or lies in one.
+  std::vector<bool> inTextBox;
+  bool afterStartTag = false;
+  size_t kept = 0;
+  const auto keep = [&](size_t from, size_t to) {
+    std::memmove(xml.data() + kept, xml.data() + from, to - from);
+    kept += to - from;
+  };
+  size_t at = 0;
+  while (at < xml.size()) {
+    const string_view rest(xml.data() + at, xml.size() - at);
+    if (rest[0] != '<') {
+      const auto next = std::min(xml.find('<', at), xml.size());
+      const auto text = rest.substr(0, next - at);
+      const bool alone = afterStartTag && string_view(xml).substr(next).starts_with("</");
+      if (text.find_first_not_of(" \t\r\n") != string_view::npos || inTextBox.empty() ||
+          inTextBox.back() || alone) {
+        keep(at, next);
+      }
+      at = next;
+      continue;
+    }
+    size_t end = string_view::npos;
+    afterStartTag = false;
+    if (rest.starts_with("<!--")) {
+      end = xml.find("-->", at);
+      if (end != string_view::npos) end += 3;
+    } else if (rest.starts_with("<![CDATA[")) {
+      end = xml.find("]]>", at);
+      if (end != string_view::npos) end += 3;
+    } else if (rest.starts_with("<?")) {
+      end = xml.find("?>", at);
+      if (end != string_view::npos) end += 2;
+    } else if (rest.starts_with("</")) {
+      end = xml.find('>', at);
+      if (end != string_view::npos) ++end;
+      if (!inTextBox.empty()) inTextBox.pop_back();
+    } else {
+      char quote = 0;
+      for (size_t i = at + 1; i < xml.size() && end == string_view::npos; ++i) {
+        if (quote != 0) {
+          quote = xml[i] == quote ? 0 : quote;
+        } else if (xml[i] == '"' || xml[i] == '\'') {
+          quote = xml[i];
+        } else if (xml[i] == '>') {
+          end = i + 1;
+        }
+      }
+      if (end != string_view::npos && xml[end - 2] != '/') {
+        const auto name = rest.substr(1, rest.find_first_of(" \t\r\n/>") - 1);
+        const auto local = name.substr(name.find(':') + 1);
+        inTextBox.push_back((!inTextBox.empty() && inTextBox.back()) || local == "textbox");
+        afterStartTag = true;
+      }
+    }
+    if (end == string_view::npos) {
+      keep(at, xml.size());
+      break;
+    }
+    keep(at, end);
+    at = end;
+  }
+  xml.resize(kept);
+}
+
 }  // namespace
 
-pugi::xml_document ParseVml(ByteView bytes) {
-  auto document = IsWideText(bytes)
-                      ? ParseXml(bytes, XmlDetail::Verbatim)
-                      : ParseXml(AsBytes(RepairVml(AsChars(bytes))), XmlDetail::Verbatim);
+pugi::xml_document ParseVml(Bytes bytes) {
+  const auto parse = [&] {
+    if (IsWideText(bytes)) return ParseXml(std::move(bytes), XmlDetail::Verbatim);
+    auto repaired = RepairVml(AsChars(bytes));
+    Bytes().swap(bytes);
+    DropSpaceBetweenTags(repaired);
+    return ParseXml(std::move(repaired), XmlDetail::Verbatim);
+  };
+  auto document = parse();
   SpaceWalker spaces;
   document.traverse(spaces);
   for (const auto node : spaces.dropped) node.parent().remove_child(node);

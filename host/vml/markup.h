@@ -9,8 +9,9 @@ namespace host {
 
 /// Parses a VML part, which is HTML as much as XML: line breaks are not closed, values are not
 /// always quoted, and conditional markers stand between the elements. In the tree the namespaces
-/// of VML have their customary prefixes "v", "o", "x" and "r". Throws as ParseXml does.
-pugi::xml_document ParseVml(ByteView bytes);
+/// of VML have their customary prefixes "v", "o", "x" and "r". Throws as ParseXml does. The bytes
+/// go before the tree makes its nodes.
+pugi::xml_document ParseVml(Bytes bytes);
 
 /// The root of a new part, with the customary prefixes declared.
 pugi::xml_node AppendVmlRoot(pugi::xml_document& document);

@@ -52,16 +52,56 @@ struct vml::Retained {
 
 namespace host {
 
-/// What a VML part said of one of the host's shapes.
+/// What a VML part said of one of the host's shapes: the few fields of the form that it was read
+/// with which a save starts from, rather than a whole form, which is many times their size.
 struct VmlMarkup {
-  /// The kind of element, its type, its path and its retained markup; nothing else is set.
-  vml::KVmlShape form;
+  /// The kind of element, its type, its path and its retained markup.
+  vml::ShapeCatalog catalog = vml::ShapeCatalog::Shape;
+  u32 spt = 0;
+  bool refersToType = false;
+  vml::KVmlPath path;
+  std::shared_ptr<const vml::Retained> retained;
+
+  /// What the place was read from, so that a shape that stays where it was keeps its lengths.
+  std::optional<vml::KVmlShapeStyle> style;
+
+  /// Of the client data, where the shape had some: its anchor, its kind and its alignments.
+  bool hasClientData = false;
+  std::optional<vml::KVmlObjAnchor> anchor;
+  WStr objType;
+  vml::HAlign hAlign = vml::HAlign::Left;
+  vml::VAlign vAlign = vml::VAlign::Top;
+
+  /// The text as it was read, which is written again while the host's text is the same.
+  std::optional<vml::KVmlTextbox> textbox;
+  std::optional<vml::InsetMode> insetMode;
 
   /// The pictures of fills and lines, by the relationship id in the markup.
   std::map<std::string, const Media*> images;
 
   /// The name that the shape went by, when that was not its VML id. It does not become one.
   std::optional<WStr> nameWithoutId;
+
+  /// A form with those fields, and nothing else set.
+  vml::KVmlShape Form() const {
+    vml::KVmlShape form;
+    form.catalog = catalog;
+    form.spt = spt;
+    form.refersToType = refersToType;
+    form.path = path;
+    form.retained = retained;
+    form.style = style;
+    if (hasClientData) {
+      auto& data = form.MakeClientData();
+      data.anchor = anchor;
+      data.objType = objType;
+      data.hAlign = hAlign;
+      data.vAlign = vAlign;
+    }
+    form.textbox = textbox;
+    form.insetMode = insetMode;
+    return form;
+  }
 };
 
 /// A note shows by its client data, any other shape by its style.

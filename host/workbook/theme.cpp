@@ -73,7 +73,8 @@ u32 Theme::SchemeColor(u32 index) const {
 void Theme::ReadTheme(OpenXmlPart& part) {
   // Another part that a damaged relationship names as the theme is damage like any other: saved
   // as the theme, it would be refused.
-  auto document = ParseXml(ReadAll(*part.GetStream()));
+  auto text = ReadAll(*part.GetStream());
+  auto document = ParseXml(std::move(text));
   if (ElementOf(document.document_element()).Name() != XmlName(xmlns::kDrawing, "theme")) {
     Throw(kDamagedPart);
   }

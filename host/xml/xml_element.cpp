@@ -72,7 +72,10 @@ std::vector<XmlElement> XmlElement::Children(XmlName name) const {
 
 void WalkXml(XmlElement element, XmlAttrHandler& handler) {
   if (!handler.SetAttributes(element)) return;
-  for (const auto child : element.Children()) {
+  // Through the tree, without a list of the children beside it.
+  for (const auto node : NodeOf(element)) {
+    if (node.type() != pugi::node_element) continue;
+    const auto child = ElementOf(node);
     if (auto* childHandler = handler.EnterSubElement(child.Name())) WalkXml(child, *childHandler);
   }
   handler.LeaveElement(element);

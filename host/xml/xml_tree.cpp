@@ -31,11 +31,21 @@ constexpr std::ptrdiff_t kMaxAttributes = 1024;
 constexpr size_t kHarmlessNodeCount = 100'000;
 constexpr size_t kFewestBytesPerNode = 8;
 
-/// Told from the start tags and the attributes in the text, before the tree takes its memory.
+/// Told from the start tags, the attributes and the texts after a tag, before the tree takes its
+/// memory. A text is a node of its own, as large as an element.
 bool HasTooManyNodes(std::string_view xml) {
   size_t nodes = 0;
-  for (size_t i = 1; i < xml.size(); ++i) {
-    nodes += xml[i] == '=' || (xml[i - 1] == '<' && xml[i] != '/');
+  // After a '>', with nothing since but white space, or the zeros of a text in two bytes.
+  bool afterTag = false;
+  for (size_t i = 0; i < xml.size(); ++i) {
+    const char c = xml[i];
+    nodes += i > 0 && (c == '=' || (xml[i - 1] == '<' && c != '/'));
+    if (c == '>') {
+      afterTag = true;
+    } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != 0) {
+      nodes += afterTag && c != '<';
+      afterTag = false;
+    }
   }
   return nodes > kHarmlessNodeCount + xml.size() / kFewestBytesPerNode;
 }
@@ -500,24 +510,30 @@ class NamespaceCheck final : public pugi::xml_tree_walker {
 
 /// A carriage return in the tree came from a character reference. Written as it is, the next
 /// reader would take it for a line feed.
-template <class Text>
+template <class Put>
 struct MarkupSink final : pugi::xml_writer {
-  explicit MarkupSink(Text& text) : text(text) {}
+  explicit MarkupSink(Put put) : put(std::move(put)) {}
 
   void write(const void* data, size_t size) override {
     const std::string_view chunk(static_cast<const char*>(data), size);
     for (size_t start = 0; start < chunk.size();) {
       const auto end = std::min(chunk.find('\r', start), chunk.size());
-      text.insert(text.end(), chunk.begin() + start, chunk.begin() + end);
+      put(chunk.substr(start, end - start));
       if (end == chunk.size()) break;
-      constexpr std::string_view kReturn = "&#13;";
-      text.insert(text.end(), kReturn.begin(), kReturn.end());
+      put("&#13;");
       start = end + 1;
     }
   }
 
-  Text& text;
+  Put put;
 };
+
+/// Appends what it is given to `text`.
+template <class Text>
+auto AppendingTo(Text& text) {
+  return MarkupSink(
+      [&text](std::string_view chunk) { text.insert(text.end(), chunk.begin(), chunk.end()); });
+}
 
 /// The parser also takes markup with several elements, or text, beside the root. A document type
 /// is refused as well: its entities would reach whatever reads a saved part next.
@@ -540,15 +556,33 @@ bool IsOneDocument(const pugi::xml_document& document) {
   return elements == 1;
 }
 
-// Of markup whose text and size have been checked.
-pugi::xml_document LoadXml(ByteView bytes, pugi::xml_encoding encoding, XmlDetail detail) {
+/// Frees the text that a tree was made from once the tree has its own copy.
+using Release = std::function<void()>;
+
+// Of markup whose text and size have been checked. The tree's strings lie in its own copy of the
+// text, which is made before the nodes, so that `release` lets the caller's copy go before them.
+pugi::xml_document LoadXml(ByteView bytes, pugi::xml_encoding encoding, XmlDetail detail,
+                           const Release& release = {}) {
   const auto extras = detail == XmlDetail::Verbatim
                           ? pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi
                           : pugi::parse_ws_pcdata_single;
+  const auto options = pugi::parse_default | pugi::parse_doctype | pugi::parse_fragment | extras;
   pugi::xml_document document;
-  const auto result = document.load_buffer(
-      bytes.data(), bytes.size(),
-      pugi::parse_default | pugi::parse_doctype | pugi::parse_fragment | extras, encoding);
+  pugi::xml_parse_result result;
+  if (bytes.empty() || !release) {
+    result = document.load_buffer(bytes.data(), bytes.size(), options, encoding);
+  } else {
+    // The tree frees what it owns with the allocator that it takes its nodes from. The parser
+    // takes the last character of its buffer for a terminator: the copy of a view ends in a zero
+    // that it adds, and so does this, or a last character after the root would go unseen.
+    const auto size = bytes.size() + 1;
+    auto* text = static_cast<u8*>(pugi::get_memory_allocation_function()(size));
+    if (!text) Throw(E_OUTOFMEMORY);
+    std::memcpy(text, bytes.data(), bytes.size());
+    text[bytes.size()] = 0;
+    release();
+    result = document.load_buffer_inplace_own(text, size, options, encoding);
+  }
   if (result.status == pugi::status_out_of_memory) Throw(E_OUTOFMEMORY);
   if (!result || !IsOneDocument(document)) Throw(kDamagedPart);
   if (LimitCheck check; !document.traverse(check)) Throw(kLimitExceeded);
@@ -558,14 +592,32 @@ pugi::xml_document LoadXml(ByteView bytes, pugi::xml_encoding encoding, XmlDetai
 
 }  // namespace
 
-pugi::xml_document ParseXml(ByteView bytes, XmlDetail detail) {
+namespace {
+
+pugi::xml_document Parse(ByteView bytes, XmlDetail detail, const Release& release) {
   if (HasTooManyNodes(AsChars(bytes))) Throw(kLimitExceeded);
   const auto encoding = EncodingOf(bytes);
   std::optional<std::string> converted;
   if (encoding == pugi::encoding_utf8) converted = FromDeclaredEncoding(bytes);
   if (converted) bytes = AsBytes(*converted);
   ThrowIfFailed(MarkupScan(bytes, encoding).Check());
-  return LoadXml(bytes, encoding, detail);
+  if (!release) return LoadXml(bytes, encoding, detail);
+  return LoadXml(bytes, encoding, detail, [&] {
+    release();
+    converted.reset();
+  });
+}
+
+}  // namespace
+
+pugi::xml_document ParseXml(ByteView bytes, XmlDetail detail) { return Parse(bytes, detail, {}); }
+
+pugi::xml_document ParseXml(Bytes&& bytes, XmlDetail detail) {
+  return Parse(bytes, detail, [&] { Bytes().swap(bytes); });
+}
+
+pugi::xml_document ParseXml(std::string&& text, XmlDetail detail) {
+  return Parse(AsBytes(text), detail, [&] { std::string().swap(text); });
 }
 
 bool DeclaresItsEncoding(ByteView bytes) {
@@ -833,7 +885,7 @@ pugi::xml_node AppendCopy(pugi::xml_node parent, pugi::xml_node source) {
 
 std::string ToMarkup(pugi::xml_node node) {
   std::string markup;
-  MarkupSink sink(markup);
+  auto sink = AppendingTo(markup);
   node.print(sink, "", pugi::format_raw, pugi::encoding_utf8);
   return markup;
 }
@@ -845,9 +897,15 @@ std::string_view XmlDeclaration() { return kDeclaration; }
 
 Bytes ToXmlPart(pugi::xml_node root) {
   Bytes part(kDeclaration.begin(), kDeclaration.end());
-  MarkupSink sink(part);
+  auto sink = AppendingTo(part);
   root.print(sink, "", pugi::format_raw, pugi::encoding_utf8);
   return part;
+}
+
+void WriteXmlPart(IStream& stream, pugi::xml_node root) {
+  WriteAll(stream, AsBytes(kDeclaration));
+  MarkupSink sink([&stream](std::string_view chunk) { WriteAll(stream, AsBytes(chunk)); });
+  root.print(sink, "", pugi::format_raw, pugi::encoding_utf8);
 }
 
 }  // namespace host

@@ -23,6 +23,12 @@ enum class XmlDetail { Content, Verbatim };
 /// its text.
 pugi::xml_document ParseXml(ByteView bytes, XmlDetail detail = XmlDetail::Content);
 
+/// The same, for text that the tree takes over: it lets the text go before it makes its nodes,
+/// where the tree of a view holds its own copy beside the caller's. A part's text is best read in
+/// a statement of its own, so that the stream's blocks have gone as well.
+pugi::xml_document ParseXml(Bytes&& bytes, XmlDetail detail = XmlDetail::Content);
+pugi::xml_document ParseXml(std::string&& text, XmlDetail detail = XmlDetail::Content);
+
 /// Whether markup that parses may also be kept as it is stored: its declaration names the
 /// encoding that its bytes are in, or it declares none.
 bool DeclaresItsEncoding(ByteView bytes);
@@ -87,6 +93,9 @@ void WriteMarkup(IXmlWriter& writer, pugi::xml_node node);
 
 /// A whole part: the declaration and the markup.
 Bytes ToXmlPart(pugi::xml_node root);
+
+/// The same, printed into the stream of a part as it goes, which holds no copy of the whole.
+void WriteXmlPart(IStream& stream, pugi::xml_node root);
 
 /// What ToXmlPart puts before the markup, for a part that is written piece by piece.
 std::string_view XmlDeclaration();

@@ -114,9 +114,12 @@ constexpr XmlName kXmlLang{"http://www.w3.org/XML/1998/namespace", "lang"};
 
 template <class Elements>
 KAttributes ReadSummary(OpenXmlPart& part, const Elements& elements) {
-  const auto document = host::ParseXml(ReadAll(*part.GetStream()));
+  auto text = ReadAll(*part.GetStream());
+  const auto document = host::ParseXml(std::move(text));
   KAttributes summary;
-  for (const auto element : host::ElementOf(document.document_element()).Children()) {
+  for (const auto node : document.document_element().children()) {
+    if (node.type() != pugi::node_element) continue;
+    const auto element = host::ElementOf(node);
     const auto id = elements.Forward(element.LocalName());
     if (auto value = id ? ValueOf(*id, element.Text()) : std::nullopt) {
       summary.Add(*id, std::move(*value));

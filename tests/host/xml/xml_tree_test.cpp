@@ -81,6 +81,7 @@ TEST(XmlTree, TakesOneElementWithoutDocumentType) {
       {"<a:clrMap xmlns:a='x'/><a:theme xmlns:a='x'><a:f/></a:theme>", kDamagedPart},
       {"<r/><r/>", kDamagedPart},
       {"<r/>text", kDamagedPart},
+      {"<r/>x", kDamagedPart},
       {"text<r/>", kDamagedPart},
       {"<!DOCTYPE r [<!ENTITY x SYSTEM 'file:///etc/passwd'>]><r>&x;</r>", kDamagedPart},
       {"<!DOCTYPE r [<!ENTITY a 'aaaaaaaaaa'><!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;'>]>"
@@ -101,6 +102,8 @@ TEST(XmlTree, TakesOneElementWithoutDocumentType) {
     EXPECT_EQ(ResultOf([&] { host::ParseXml(bytes); }), one.result) << one.text;
     EXPECT_EQ(ResultOf([&] { host::ParseXml(bytes, host::XmlDetail::Verbatim); }), one.result)
         << one.text;
+    // A tree that takes the text over reads it to its last character as well.
+    EXPECT_EQ(ResultOf([&] { host::ParseXml(Bytes(bytes)); }), one.result) << one.text;
   }
 }
 
@@ -175,6 +178,7 @@ TEST(XmlTree, TakesOnlyCharactersOfTheDeclaredEncoding) {
   };
   for (const auto& one : cases) {
     EXPECT_EQ(ResultOf([&] { host::ParseXml(one.bytes); }), one.result) << one.what;
+    EXPECT_EQ(ResultOf([&] { host::ParseXml(Bytes(one.bytes)); }), one.result) << one.what;
   }
   auto oddLength = utf16(u"\uFEFF<r/>");
   oddLength.push_back(0xE9);
