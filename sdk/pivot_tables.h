@@ -141,11 +141,11 @@ struct PivotFieldInfo {
 
   /// The field's two words of flags as the file had them, with what no member above says, such as
   /// where the user may drag the field. None for a field made here.
-  std::optional<std::array<u32, 2>> keptFlags;
+  std::optional<std::array<u32, 2>> flagsAsRead;
 
   /// The two words of the field's extension as the file had them, with what `repeatLabels` does
   /// not say. None when the file had no extension.
-  std::optional<std::array<u32, 2>> keptExtension;
+  std::optional<std::array<u32, 2>> extensionAsRead;
 };
 
 enum class PivotLineKind : u32 { Data = 0, Blank = 1, GrandTotal = 2, Subtotal = 3 };
@@ -216,7 +216,7 @@ struct PivotDataFieldInfo {
 
   /// What the data field's extension holds after the way to show data, as the file had it. None
   /// when the file had no extension.
-  std::optional<std::array<u8, 5>> keptExtension;
+  std::optional<std::array<u8, 5>> extensionAsRead;
 };
 
 /// What a format does to its area; a value of a later version is kept as it is.
@@ -286,10 +286,10 @@ struct PivotTable {
 
   /// The view's three words of flags as the file had them, with what the options do not say, such
   /// as whether the user may open the field list. None for a table made here.
-  std::optional<std::array<u32, 3>> keptViewFlags;
+  std::optional<std::array<u32, 3>> viewFlagsAsRead;
 
   /// The view's word of the older automatic formats, as the file had it.
-  std::optional<u32> keptAutoFormat;
+  std::optional<u32> autoFormatAsRead;
 
   /// Which of the view's texts after its data caption the file gave as empty rather than absent,
   /// in the order of its record: the grand total's caption, the texts for errors and for empty
@@ -298,7 +298,7 @@ struct PivotTable {
   std::array<bool, 9> emptyTextsAsRead{};
 
   /// The flags and the value that begin the view's extension, as the file had them.
-  std::optional<std::array<u8, 5>> keptViewExtension;
+  std::optional<std::array<u8, 5>> viewExtensionAsRead;
 
   /// Blocks of records that later versions write at the end of a table and that no published
   /// description of the format names, as the file had them.

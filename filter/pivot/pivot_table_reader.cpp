@@ -113,13 +113,13 @@ bool KPivotTablePartHandler::ReadView() {
   DecodeFlags(content, kContentFlags, options);
   DecodeFlags(layout, kLayoutFlags, options);
   const std::array words{display, content, layout};
-  table_.keptViewFlags = words;
+  table_.viewFlagsAsRead = words;
   options.compactIndent = (kIndent.In(display) + 1) % (1u << kIndent.width);
   options.dataOnRows = fields.U8() == AxisBit(PivotAxis::Rows);
   options.pageFieldsPerLine = fields.U8();
   table_.versions = {kCreatedVersion.In<u8>(display), fields.U8(), fields.U8()};
   options.dataPosition = fields.I32();
-  table_.keptAutoFormat = fields.U32();
+  table_.autoFormatAsRead = fields.U32();
   options.nextChartFormatId = fields.U32();
   const auto cacheIndex = context_.Pivots().GetPivotCache(fields.U32());
   table_.name = fields.ReadXLWideString().substr(0, kLongestName);
@@ -209,7 +209,7 @@ void KPivotTablePartHandler::OnBrtBeginSXView14(FieldCursor fields) {
   using namespace sx_view14;
   if (fields.Left() < kLeastSize || table_.versions.created < kFirstVersion) return;
   fields.Skip(frt_header::kBlankSize);
-  auto& kept = table_.keptViewExtension.emplace();
+  auto& kept = table_.viewExtensionAsRead.emplace();
   for (auto& byte : kept) byte = fields.U8();
   auto& options = table_.options;
   options.showValuesRow = kShowValuesRow.In(kept[0]);
@@ -238,7 +238,7 @@ void KPivotTablePartHandler::OnBrtBeginSXVD(FieldCursor fields) {
   const auto flags = fields.U32();
   field_.autoShowCount = fields.U32();
   field_.autoShowDataField = fields.I32();
-  field_.keptFlags = {head, flags};
+  field_.flagsAsRead = {head, flags};
 
   field_.subtotals = DecodeSubtotals(kSubtotals.In(head));
   field_.compact = kCompact.In(head);
@@ -270,7 +270,7 @@ void KPivotTablePartHandler::OnBrtBeginAutoSortScope(FieldCursor) {
 void KPivotTablePartHandler::OnBrtSXVD14(FieldCursor fields) {
   if (fields.Left() < sx_field::kExtensionSize) return;
   fields.Skip(frt_header::kBlankSize);
-  auto& kept = field_.keptExtension.emplace();
+  auto& kept = field_.extensionAsRead.emplace();
   for (auto& word : kept) word = fields.U32();
   field_.repeatLabels = sx_field::kRepeatLabels.In(kept[0]);
 }
@@ -339,7 +339,7 @@ void KPivotTablePartHandler::OnBrtSXDI14(FieldCursor fields) {
   // The record is also written for its other fields, and then leaves this one at 0.
   const auto showAs = DecodeShowAs(fields.U32());
   if (showAs != PivotShowAs::Value) dataField_.showAs = showAs;
-  auto& kept = dataField_.keptExtension.emplace();
+  auto& kept = dataField_.extensionAsRead.emplace();
   for (auto& byte : kept) byte = fields.U8();
 }
 

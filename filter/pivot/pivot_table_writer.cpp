@@ -152,7 +152,7 @@ void KPivotTablePartWriter::WriteView() {
   using namespace sx_view;
   const auto& options = table_.options;
   const auto kept = [this](size_t word) {
-    return table_.keptViewFlags ? std::optional((*table_.keptViewFlags)[word]) : std::nullopt;
+    return table_.viewFlagsAsRead ? std::optional((*table_.viewFlagsAsRead)[word]) : std::nullopt;
   };
   // A table made here can be changed in every way, and fills its printed pages as Excel's do.
   const u32 display = KeepUnowned(
@@ -185,7 +185,7 @@ void KPivotTablePartWriter::WriteView() {
       .U8(table_.versions.lastUpdated)
       .U8(table_.versions.leastToUpdate)
       .I32(options.dataPosition)
-      .U32(table_.keptAutoFormat.value_or(kDefaultAutoFormat))
+      .U32(table_.autoFormatAsRead.value_or(kDefaultAutoFormat))
       .U32(options.nextChartFormatId)
       .U32(env_.Pivots().caches.at(table_.cacheIndex).id)
       .WriteXLWideString(table_.name)
@@ -227,9 +227,9 @@ void KPivotTablePartWriter::WriteField(const PivotFieldInfo& field, const FieldU
     WritePivotArea(out_, *field.sortScope);
     out_.WriteEmptyRecord(BrtEndAutoSortScope);
   }
-  if (field.repeatLabels || field.keptExtension) {
+  if (field.repeatLabels || field.extensionAsRead) {
     using sx_field::kRepeatLabels;
-    auto words = field.keptExtension.value_or(std::array<u32, 2>{});
+    auto words = field.extensionAsRead.value_or(std::array<u32, 2>{});
     words[0] = KeepUnowned(words[0], kRepeatLabels.Mask(), kRepeatLabels.If(field.repeatLabels));
     WriteFutureBlock(out_, frt_product::kExcel2010, [&] {
       out_.BeginRecord(BrtSXVD14).U32(frt_header::kBlank).U32(words[0]).U32(words[1]).EndRecord();
@@ -241,7 +241,7 @@ void KPivotTablePartWriter::WriteField(const PivotFieldInfo& field, const FieldU
 void KPivotTablePartWriter::WriteFieldRecord(const PivotFieldInfo& field, const FieldUse& use) {
   using namespace sx_field;
   const auto kept = [&field](size_t word) {
-    return field.keptFlags ? std::optional((*field.keptFlags)[word]) : std::nullopt;
+    return field.flagsAsRead ? std::optional((*field.flagsAsRead)[word]) : std::nullopt;
   };
   const u32 head =
       KeepUnowned(kept(0), kAxes.Mask() | kSubtotals.Mask() | kCompact.Mask() | kHasName.Mask(),
@@ -348,7 +348,7 @@ void KPivotTablePartWriter::WriteDataField(const PivotDataFieldInfo& field) {
 void KPivotTablePartWriter::WriteDataFieldExtensions(const PivotDataFieldInfo& field, u32 showAs) {
   using namespace frt_product;
   using namespace sx_data;
-  const auto rest = field.keptExtension.value_or(kPlainExtension);
+  const auto rest = field.extensionAsRead.value_or(kPlainExtension);
   if (showAs >= kFirstExtendedShowAs || rest != kPlainExtension) {
     WriteFutureBlock(out_, kExcel2010, [&] {
       out_.BeginRecord(BrtSXDI14)
@@ -418,8 +418,9 @@ void KPivotTablePartWriter::WriteViewExtension() {
   // Without the record the row is shown.
   const bool needed = !options.showValuesRow || !options.altText.empty() ||
                       !options.altTextSummary.empty() || !options.weightExpression.empty();
-  if (!table_.keptViewExtension && !needed) return;
-  auto fixed = table_.keptViewExtension.value_or(decltype(table_.keptViewExtension)::value_type{});
+  if (!table_.viewExtensionAsRead && !needed) return;
+  auto fixed =
+      table_.viewExtensionAsRead.value_or(decltype(table_.viewExtensionAsRead)::value_type{});
   fixed[0] = KeepUnowned(fixed[0], kShowValuesRow.Mask(), kShowValuesRow.If(options.showValuesRow));
   WriteFutureBlock(out_, frt_product::kExcel2010, [&] {
     out_.BeginRecord(BrtBeginSXView14).U32(frt_header::kBlank);
