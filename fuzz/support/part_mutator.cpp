@@ -21,14 +21,45 @@ constexpr size_t kChangesPerSharedPart = 10;
 
 // What a tree cannot hold, and a parser lets pass: bytes that are no UTF-8, a '<' in a value,
 // references to characters that XML has not and to entities that nothing declares, and, put at the
-// start of a value, an attribute given twice and a prefix that nothing declares.
+// start of a value, an attribute given twice, a prefix that nothing declares, names that are no
+// names of XML and the prefixes of XML bound anew.
 constexpr std::string_view kBrokenText[] = {
-    "\xFF", "\xC0\xBC", "\xED\xA0\x80", "\xE2\x82", "\x01",           "<",
-    "&#1;", "&#xFFFF;", "&#55296;",     "&bogus;",  "\" q=\"\" q=\"", "\" zz:q=\"",
+    "\xFF",
+    "\xC0\xBC",
+    "\xED\xA0\x80",
+    "\xE2\x82",
+    "\x01",
+    "<",
+    "&#1;",
+    "&#xFFFF;",
+    "&#55296;",
+    "&bogus;",
+    "\" q=\"\" q=\"",
+    "\" zz:q=\"",
+    "\" 1q=\"",
+    "\" q:r:s=\"",
+    "\" q\xC2\xA0r=\"",
+    "\" xmlns:xml=\"urn:q",
+    "\" xmlns:xmlns=\"urn:q",
 };
 
-/// Puts a piece of broken text into a value of the markup, where the tree would have escaped it.
+// Declarations that a parser takes and a reader of the saved part would not: one without its
+// version, one spelt in capitals, one after white space, one with a word it does not know.
+constexpr std::string_view kBrokenDeclarations[] = {
+    "<?xml encoding=\"UTF-8\"?>",
+    "<?XML version=\"1.0\"?>",
+    " <?xml version=\"1.0\"?>",
+    "<?xml version=\"1.0\" standalone=\"maybe\"?>",
+};
+
+/// Puts a piece of broken text into a value of the markup, where the tree would have escaped it, or
+/// a broken declaration in front of the markup.
 void BreakText(Bytes& part, Dice& dice) {
+  if (dice.OneIn(std::size(kBrokenText))) {
+    const auto declaration = AsBytes(dice.OneOf(kBrokenDeclarations));
+    part.insert(part.begin(), declaration.begin(), declaration.end());
+    return;
+  }
   const auto text = AsChars(part);
   std::vector<size_t> values;
   for (auto at = text.find("=\""); at != text.npos; at = text.find("=\"", at + 1)) {
