@@ -20,12 +20,13 @@ bool RefersToOtherBook(const Token& token) {
   return std::visit(test, token);
 }
 
+constexpr u8 kActingKinds = static_cast<u8>(PtgAttr::If) | static_cast<u8>(PtgAttr::Choose) |
+                            static_cast<u8>(PtgAttr::Goto) | static_cast<u8>(PtgAttr::Sum);
+
 /// The kind of a mark that acts on the formula, whatever other bits it has: beside its own bit,
 /// those of such a kind are reserved, and a reader ignores them. Any other word is its own kind.
 PtgAttr ActingKindOf(u8 bits) {
-  constexpr u8 kActing = static_cast<u8>(PtgAttr::If) | static_cast<u8>(PtgAttr::Choose) |
-                         static_cast<u8>(PtgAttr::Goto) | static_cast<u8>(PtgAttr::Sum);
-  const u8 acting = bits & kActing;
+  const u8 acting = bits & kActingKinds;
   return PtgAttr{std::has_single_bit(acting) ? acting : bits};
 }
 
@@ -200,10 +201,11 @@ void KTokenPass::ReadAttr() {
   }
 }
 
-/// A kind that skips bytes of its own is dropped with them.
+/// A mark of several acting kinds is dropped: its jump could land on no token where the mark is
+/// kept, and the formula's own tokens already say what it computes.
 void KTokenPass::KeepMark(PtgAttr kind, u16 data) {
   const auto bits = static_cast<u8>(kind);
-  if ((bits & static_cast<u8>(PtgAttr::Choose)) != 0) return;
+  if ((bits & kActingKinds) != 0) return;
   const bool marksVolatile = (bits & static_cast<u8>(PtgAttr::Semi)) != 0;
   result_.markedVolatile |= marksVolatile;
   keptMarks_.push_back({bits, data, marksVolatile});

@@ -202,6 +202,10 @@ TEST_F(FormulaRoundTrip, RewritesWhatHasNoMeaningOfItsOwn) {
       {{"jumps with reserved bits",
         "44 00000000 00c0  19 22 0700  1e 0100  19 48 0a00  1e 0200  19 09 0300  42 03 0100"},
        "44 00000000 00c0  19 02 0700  1e 0100  19 08 0a00  1e 0200  19 08 0300  42 03 0100"},
+      // A mark of two such kinds is no jump that could be kept where it stood.
+      {{"a mark of two kinds",
+        "44 00000000 00c0  19 0a 0700  1e 0100  19 08 0a00  1e 0200  19 08 0300  42 03 0100"},
+       "44 00000000 00c0  19 02 0700  1e 0100  19 08 0a00  1e 0200  19 08 0300  42 03 0100"},
       {{"a reversed area", "25 05000000 01000000 03c0 01c0"}, "25 01000000 05000000 01c0 03c0"},
       // Not wrapped onto the grid as an offset would be, nor taken for a row before the first.
       {{"a row past the grid beyond what a row holds", "25 07000000 11feffff 59c0 ffc0"},
