@@ -77,9 +77,9 @@ struct CommentData {
   /// saved as they were.
   std::optional<u8> textFlagsAsRead{};
 
-  /// Of runs as read, the host's ids of the fonts that the file named: the text frame's font first,
-  /// then one for each of its runs. A file may list one font twice, and a run names either copy.
-  std::vector<FontId> runFonts;
+  /// Of runs as read, the host's id of the font that the file named for the start of the text; each
+  /// later run holds its own. A file may list one font twice, and a run names either copy.
+  FontId startFontAsRead = kNoFontAsRead;
 
   /// What the revisions of a shared book know it by.
   RareOptional<GUID> uid;
