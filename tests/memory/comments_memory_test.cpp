@@ -100,6 +100,15 @@ TEST(CommentsMemory, ANoteKeepsTheFontsOfItsRunsWithoutAListOfThem) {
   EXPECT_LT((LiveBytes() - held) / kNotes, 575u);
 }
 
+// A note without text is little but its shape, whose members left 16 bytes of gaps between them.
+TEST(CommentsMemory, ANoteWithoutTextIsLittleMoreThanItsShape) {
+  const auto package = ManyNotes(u"Ann Author", kNotes, false);
+  const auto held = LiveBytes();
+  const auto book = Open(package);
+  ASSERT_FALSE(book->Sheet(0).Get<IComments>().Find({0, 0})->comment->hasText);
+  EXPECT_LT((LiveBytes() - held) / kNotes, 500u);
+}
+
 // Each note held a copy of its author's name.
 TEST(CommentsMemory, AnAuthorIsHeldOnceForAllTheNotesOfTheName) {
   const WStr author(10'000, u'a');
