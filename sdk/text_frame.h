@@ -25,7 +25,7 @@ struct TextInsets {
   friend bool operator==(const TextInsets&, const TextInsets&) = default;
 };
 
-/// A run that was made here, and not read from a file.
+/// The font of a run that was made here, and not read from a file.
 constexpr FontId kNoFontAsRead = ~FontId{0};
 
 struct TextFrameRun {
