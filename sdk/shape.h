@@ -26,7 +26,7 @@ class IRetainedPart;
 class ShapeTree;
 struct SmartArt;
 
-enum class ShapeKind { Shape, Connector, Group, Picture, GraphicFrame, Ink, Comment };
+enum class ShapeKind : u8 { Shape, Connector, Group, Picture, GraphicFrame, Ink, Comment };
 
 /// What a graphic frame holds.
 enum class GraphicKind {
@@ -77,9 +77,9 @@ struct CommentData {
   /// saved as they were.
   std::optional<u8> textFlagsAsRead{};
 
-  /// Of runs as read, the host's ids of the fonts that the file named: the text frame's font first,
-  /// then one for each of its runs. A file may list one font twice, and a run names either copy.
-  std::vector<FontId> runFonts;
+  /// Of runs as read, the host's id of the font that the file named for the start of the text; each
+  /// later run holds its own. A file may list one font twice, and a run names either copy.
+  FontId startFontAsRead = kNoFontAsRead;
 
   /// What the revisions of a shared book know it by.
   RareOptional<GUID> uid;
@@ -129,6 +129,11 @@ class HOST_API AbstractShape : public Interface {
 
   ShapeKind kind = ShapeKind::Shape;
   bool hidden = false;
+
+  /// Of a camera picture: the number of its VML form, which is not its id. 0 until it has one.
+  /// It sits beside the kind, where it costs a shape nothing.
+  u32 cameraVmlId = 0;
+
   WStr name;
   RareOptional<Transform2D> transform;
   ShapeAnchor anchor;
@@ -144,9 +149,6 @@ class HOST_API AbstractShape : public Interface {
 
   /// Of a camera picture: the cells that it shows.
   RareOptional<LinkedFormula> cameraRange;
-
-  /// Of a camera picture: the number of its VML form, which is not its id. 0 until it has one.
-  u32 cameraVmlId = 0;
 
   /// Where its form stood in the VML part that it was read from, counted from 0. A save keeps the
   /// forms in that order, which need not be the order of the drawing.

@@ -64,12 +64,12 @@ struct ShapeAnchor {
   /// they place it.
   RareOptional<AnchorCorners> cornersAsRead;
 
+  AnchorType type = AnchorType::TwoCell;
   Placement placement = Placement::MoveAndSize;
 
   /// The file said that the shape moves and sizes with its cells, which goes without saying; a save
   /// says it again.
   bool statesPlacement = false;
-  AnchorType type = AnchorType::TwoCell;
   bool locksWithSheet = true;
   bool printsWithSheet = true;
   BoolSpelling locksWithSheetAsSpelt = BoolSpelling::Absent;

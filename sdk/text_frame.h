@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 
 #include "sdk/format.h"
 #include "sdk/rare_optional.h"
@@ -24,9 +25,20 @@ struct TextInsets {
   friend bool operator==(const TextInsets&, const TextInsets&) = default;
 };
 
+/// The font of a run that was made here, and not read from a file.
+constexpr FontId kNoFontAsRead = ~FontId{0};
+
 struct TextFrameRun {
+  TextFrameRun() = default;
+  TextFrameRun(u32 start, SharedValue<XlsbFont> font, FontId fontAsRead = kNoFontAsRead)
+      : start(start), fontAsRead(fontAsRead), font(std::move(font)) {}
+
   /// The character from which the font applies.
   u32 start = 0;
+
+  /// Of a note's run as read, the host's id of the font that the file named. It sits beside the
+  /// start, where it costs a run nothing.
+  FontId fontAsRead = kNoFontAsRead;
   SharedValue<XlsbFont> font;
 };
 

@@ -72,15 +72,14 @@ class KCommentsPartHandler {
     auto& frame = *current_->textFrame;
     frame.text = std::move(rich.text);
     frame.runs.clear();
-    auto& fonts = current_->comment->runFonts;
-    fonts.assign(rich.runs.empty() ? 0 : 1, 0);
+    auto& startFont = current_->comment->startFontAsRead;
+    startFont = rich.runs.empty() ? drawing::kNoFontAsRead : 0;
     for (const auto& run : rich.runs) {
       if (run.start == 0) {
         frame.font = FontOf(run.font);
-        fonts.front() = run.font;
+        startFont = run.font;
       } else {
-        frame.runs.push_back({run.start, FontOf(run.font)});
-        fonts.push_back(run.font);
+        frame.runs.push_back({run.start, FontOf(run.font), run.font});
       }
     }
   }

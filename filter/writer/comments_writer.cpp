@@ -45,18 +45,17 @@ struct CommentRun {
 /// file's, none repeats its font.
 std::vector<CommentRun> MergedRuns(const drawing::TextFrame& frame,
                                    const drawing::CommentData& comment) {
-  const bool asRead = comment.runsAsRead && comment.runFonts.size() == frame.runs.size() + 1;
-  const auto fileFont = [&](size_t index) {
-    return asRead ? std::optional(comment.runFonts[index]) : std::nullopt;
+  const auto fileFont = [&](FontId asRead) {
+    const bool named = comment.runsAsRead && asRead != drawing::kNoFontAsRead;
+    return named ? std::optional(asRead) : std::nullopt;
   };
-  std::vector<CommentRun> runs{{{0, frame.font}, fileFont(0)}};
-  for (size_t index = 0; index < frame.runs.size(); ++index) {
-    const auto& run = frame.runs[index];
+  std::vector<CommentRun> runs{{{0, frame.font}, fileFont(comment.startFontAsRead)}};
+  for (const auto& run : frame.runs) {
     if (run.start >= frame.text.size()) continue;
     if (run.start <= runs.back().run.start) {
-      runs.back() = {{runs.back().run.start, run.font}, fileFont(index + 1)};
+      runs.back() = {{runs.back().run.start, run.font}, fileFont(run.fontAsRead)};
     } else if (comment.runsAsRead || !FontsEqualMasked(runs.back().run.font, run.font)) {
-      runs.push_back({run, fileFont(index + 1)});
+      runs.push_back({run, fileFont(run.fontAsRead)});
     }
   }
   return runs;

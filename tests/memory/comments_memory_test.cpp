@@ -19,7 +19,7 @@ constexpr u32 kNotes = 3'000;
 
 /// Short notes down the first column, with no drawing part: each gets the usual box on a save. As
 /// in a note that a user makes, its text starts with a name, in a run of its own.
-Package ManyNotes(const WStr& author = u"Ann Author", u32 notes = kNotes) {
+Package ManyNotes(const WStr& author = u"Ann Author", u32 notes = kNotes, bool withText = true) {
   Records records{{BrtBeginComments},
                   {BrtBeginCommentAuthors},
                   Record{BrtCommentAuthor}.Text(author),
@@ -27,14 +27,16 @@ Package ManyNotes(const WStr& author = u"Ann Author", u32 notes = kNotes) {
                   {BrtBeginCommentList}};
   for (u32 row = 0; row < notes; ++row) {
     records.push_back(Record{BrtBeginComment}.U32(0).Rfx(row, row, 0, 0).Zeros(16));
-    records.push_back(Record{BrtCommentText}
-                          .U8(1)
-                          .Text(u"Ann:\nn" + IntToText(row))
-                          .U32(2)
-                          .U16(0)
-                          .U16(0)
-                          .U16(5)
-                          .U16(0));
+    if (withText) {
+      records.push_back(Record{BrtCommentText}
+                            .U8(1)
+                            .Text(u"Ann:\nn" + IntToText(row))
+                            .U32(2)
+                            .U16(0)
+                            .U16(0)
+                            .U16(5)
+                            .U16(0));
+    }
     records.push_back({BrtEndComment});
   }
   records.push_back({BrtEndCommentList});
@@ -87,6 +89,24 @@ TEST(CommentsMemory, ASaveOfTwiceTheNotesTakesLittleMore) {
   const auto once = savePeak(kMany);
   const auto twice = savePeak(2 * kMany);
   EXPECT_LT((twice - once) / kMany, 120u);
+}
+
+// Each note held a list of the ids of its fonts as the file named them, one for its start and one
+// for each run: some 24 bytes beside the runs themselves, and 16 more in its shape.
+TEST(CommentsMemory, ANoteKeepsTheFontsOfItsRunsWithoutAListOfThem) {
+  const auto package = ManyNotes();
+  const auto held = LiveBytes();
+  const auto book = Open(package);
+  EXPECT_LT((LiveBytes() - held) / kNotes, 575u);
+}
+
+// A note without text is little but its shape, whose members left 16 bytes of gaps between them.
+TEST(CommentsMemory, ANoteWithoutTextIsLittleMoreThanItsShape) {
+  const auto package = ManyNotes(u"Ann Author", kNotes, false);
+  const auto held = LiveBytes();
+  const auto book = Open(package);
+  ASSERT_FALSE(book->Sheet(0).Get<IComments>().Find({0, 0})->comment->hasText);
+  EXPECT_LT((LiveBytes() - held) / kNotes, 500u);
 }
 
 // Each note held a copy of its author's name.
