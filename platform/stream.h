@@ -32,6 +32,38 @@ class ILendingStream : public IUnknown {
   [[nodiscard]] virtual HRESULT Lend(size_t most, ByteView& lent) = 0;
 };
 
+/// A stream that keeps what is written in memory of its own can give room to write in, so that the
+/// bytes are made where they stay rather than copied there.
+class IRoomStream : public IUnknown {
+ public:
+  static constexpr GUID kIid = "8B3E6C21-7A4D-4F90-B5E2-19C0D6A4F37E"_guid;
+
+  /// Room for the next bytes, never empty. It stays valid until the next call of Room, Fill or
+  /// Write.
+  [[nodiscard]] virtual HRESULT Room(std::span<u8>& room) = 0;
+
+  /// The first `count` bytes of the room given last are written, as if by Write.
+  [[nodiscard]] virtual HRESULT Fill(size_t count) = 0;
+};
+
+/// Writes into the room of a stream, taking more as it fills. Throws the code of a failure.
+class RoomWriter {
+ public:
+  explicit RoomWriter(IRoomStream& stream) : stream_(stream) {}
+  RoomWriter(const RoomWriter&) = delete;
+  RoomWriter& operator=(const RoomWriter&) = delete;
+
+  void Write(ByteView bytes);
+
+  /// Hands what was written to the stream. Until then, it is not the stream's.
+  void Fill();
+
+ private:
+  IRoomStream& stream_;
+  std::span<u8> room_;
+  size_t used_ = 0;
+};
+
 ComPtr<IStream> CreateMemoryStream(Bytes content = {});
 
 // Each of these throws the code of a failure.

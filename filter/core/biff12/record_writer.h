@@ -62,6 +62,11 @@ class KXlsbRecordWriter final : public BasicFieldWriter<KXlsbRecordWriter> {
   /// Adds records that another writer ended, as they are. Not while a record is begun.
   KXlsbRecordWriter& WriteRecords(ByteView records);
 
+  /// Writes out what is buffered, and gives the sink's room to write the next records in place,
+  /// where it has any. Nothing else is to be written here until they are filled. Not while a
+  /// record is begun.
+  ComPtr<IRoomStream> RoomOfSink();
+
   /// Of a writer that keeps its records: those ended so far.
   std::span<u8> Records() { return std::span(bytes_).first(ended_); }
 
