@@ -79,7 +79,7 @@ void WriteAll(IStream& stream, ByteView bytes) {
   if (written != bytes.size()) Throw(STG_E_WRITEFAULT);
 }
 
-void RoomWriter::Write(ByteView bytes) {
+void RoomWriter::WriteMore(ByteView bytes) {
   while (!bytes.empty()) {
     if (used_ == room_.size()) {
       Fill();

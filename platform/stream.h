@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstring>
+
 #include "platform/com.h"
 
 /// A sequence of bytes with a position, used by one thread at a time.
@@ -53,12 +55,22 @@ class RoomWriter {
   RoomWriter(const RoomWriter&) = delete;
   RoomWriter& operator=(const RoomWriter&) = delete;
 
-  void Write(ByteView bytes);
+  /// Inline, as it is called for every few records of a sheet.
+  void Write(ByteView bytes) {
+    if (bytes.size() <= room_.size() - used_) [[likely]] {
+      if (!bytes.empty()) std::memcpy(room_.data() + used_, bytes.data(), bytes.size());
+      used_ += bytes.size();
+      return;
+    }
+    WriteMore(bytes);
+  }
 
   /// Hands what was written to the stream. Until then, it is not the stream's.
   void Fill();
 
  private:
+  void WriteMore(ByteView bytes);
+
   IRoomStream& stream_;
   std::span<u8> room_;
   size_t used_ = 0;
