@@ -83,7 +83,7 @@ void RoomWriter::WriteMore(ByteView bytes) {
   while (!bytes.empty()) {
     if (used_ == room_.size()) {
       Fill();
-      ThrowIfFailed(stream_.Room(room_));
+      if (const auto result = stream_.Room(room_); Failed(result)) throw UbfException(result);
     }
     const auto taken = std::min(bytes.size(), room_.size() - used_);
     std::memcpy(room_.data() + used_, bytes.data(), taken);
@@ -95,7 +95,8 @@ void RoomWriter::WriteMore(ByteView bytes) {
 void RoomWriter::Fill() {
   const auto used = std::exchange(used_, 0);
   room_ = {};
-  if (used > 0) ThrowIfFailed(stream_.Fill(used));
+  if (used == 0) return;
+  if (const auto result = stream_.Fill(used); Failed(result)) throw UbfException(result);
 }
 
 u64 CopyStream(IStream& source, IStream& target) {
