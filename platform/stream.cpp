@@ -1,6 +1,8 @@
 #include "platform/stream.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -75,6 +77,26 @@ void WriteAll(IStream& stream, ByteView bytes) {
   size_t written = 0;
   ThrowIfFailed(stream.Write(bytes, written));
   if (written != bytes.size()) Throw(STG_E_WRITEFAULT);
+}
+
+void RoomWriter::WriteMore(ByteView bytes) {
+  while (!bytes.empty()) {
+    if (used_ == room_.size()) {
+      Fill();
+      if (const auto result = stream_.Room(room_); Failed(result)) throw UbfException(result);
+    }
+    const auto taken = std::min(bytes.size(), room_.size() - used_);
+    std::memcpy(room_.data() + used_, bytes.data(), taken);
+    used_ += taken;
+    bytes = bytes.subspan(taken);
+  }
+}
+
+void RoomWriter::Fill() {
+  const auto used = std::exchange(used_, 0);
+  room_ = {};
+  if (used == 0) return;
+  if (const auto result = stream_.Fill(used); Failed(result)) throw UbfException(result);
 }
 
 u64 CopyStream(IStream& source, IStream& target) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstring>
+
 #include "platform/com.h"
 
 /// A sequence of bytes with a position, used by one thread at a time.
@@ -30,6 +32,48 @@ class ILendingStream : public IUnknown {
   /// The next bytes, at most `most`, and as if read: empty only at the end. They stay valid until
   /// the next call of Lend, Read or Seek.
   [[nodiscard]] virtual HRESULT Lend(size_t most, ByteView& lent) = 0;
+};
+
+/// A stream that keeps what is written in memory of its own can give room to write in, so that the
+/// bytes are made where they stay rather than copied there.
+class IRoomStream : public IUnknown {
+ public:
+  static constexpr GUID kIid = "8B3E6C21-7A4D-4F90-B5E2-19C0D6A4F37E"_guid;
+
+  /// Room for the next bytes, never empty. It stays valid until the next call of Room, Fill or
+  /// Write.
+  [[nodiscard]] virtual HRESULT Room(std::span<u8>& room) = 0;
+
+  /// The first `count` bytes of the room given last are written, as if by Write.
+  [[nodiscard]] virtual HRESULT Fill(size_t count) = 0;
+};
+
+/// Writes into the room of a stream, taking more as it fills. Throws the code of a failure.
+class RoomWriter {
+ public:
+  explicit RoomWriter(IRoomStream& stream) : stream_(stream) {}
+  RoomWriter(const RoomWriter&) = delete;
+  RoomWriter& operator=(const RoomWriter&) = delete;
+
+  /// Inline, as it is called for every few records of a sheet.
+  void Write(ByteView bytes) {
+    if (bytes.size() <= room_.size() - used_) [[likely]] {
+      if (!bytes.empty()) std::memcpy(room_.data() + used_, bytes.data(), bytes.size());
+      used_ += bytes.size();
+      return;
+    }
+    WriteMore(bytes);
+  }
+
+  /// Hands what was written to the stream. Until then, it is not the stream's.
+  void Fill();
+
+ private:
+  void WriteMore(ByteView bytes);
+
+  IRoomStream& stream_;
+  std::span<u8> room_;
+  size_t used_ = 0;
 };
 
 ComPtr<IStream> CreateMemoryStream(Bytes content = {});

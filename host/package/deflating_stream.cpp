@@ -17,6 +17,9 @@ namespace {
 
 constexpr size_t kPieceSize = 1 << 20;
 constexpr size_t kWindowSize = 1 << ISAL_DEF_MAX_HIST_BITS;
+constexpr size_t kInputCapacity = kWindowSize + kPieceSize;
+// The least room that is lent, where the writer does not say how much it has.
+constexpr size_t kLeastRoomLent = 64 * 1024;
 constexpr int kLevel = 2;
 constexpr size_t kLevelBufferSize = ISAL_DEF_LVL2_DEFAULT;
 
@@ -72,7 +75,7 @@ void DeflatingStream::SharedMemory::GiveScratch(std::unique_ptr<Scratch> scratch
 }
 
 // Every piece but the last ends on a byte boundary, so the pieces join into one deflate stream.
-DeflatingStream::Piece DeflatingStream::DeflatePiece(Bytes input, size_t historySize, bool last,
+DeflatingStream::Piece DeflatingStream::DeflatePiece(Input input, size_t historySize, bool last,
                                                      SharedMemory& memory) {
   auto scratch = memory.TakeScratch();
   auto& level = scratch->level;
@@ -84,11 +87,11 @@ DeflatingStream::Piece DeflatingStream::DeflatePiece(Bytes input, size_t history
   z.level_buf_size = level.size();
   z.flush = SYNC_FLUSH;
   z.end_of_stream = last ? 1 : 0;
-  if (historySize > 0 && isal_deflate_set_dict(&z, input.data(), historySize) != COMP_OK) {
+  if (historySize > 0 && isal_deflate_set_dict(&z, input.bytes.get(), historySize) != COMP_OK) {
     Throw(E_OUTOFMEMORY);
   }
 
-  const auto content = ByteView(input).subspan(historySize);
+  const auto content = ByteView(input.bytes.get(), input.size).subspan(historySize);
   auto& output = scratch->output;
   auto& room = scratch->room;
   if (room < content.size() + content.size() / 8 + kLeastRoom) {
@@ -127,15 +130,53 @@ HRESULT DeflatingStream::Write(ByteView bytes, size_t& written) {
   if (Failed(failure_)) return failure_;
   failure_ = ResultOf([&] {
     while (written < bytes.size()) {
-      const auto room = historySize_ + kPieceSize - input_.size();
-      const auto taken = bytes.subspan(written, std::min(room, bytes.size() - written));
-      input_.insert(input_.end(), taken.begin(), taken.end());
-      written += taken.size();
-      if (taken.size() == room) StartPiece(/*last=*/false);
+      const auto room = FreeRoom(bytes.size() - written);
+      const auto taken = std::min(room.size(), bytes.size() - written);
+      std::copy_n(bytes.data() + written, taken, room.data());
+      written += taken;
+      Filled(taken);
     }
   });
-  size_ += written;
   return failure_;
+}
+
+HRESULT DeflatingStream::Room(std::span<u8>& room) {
+  room = {};
+  if (closed_) failure_ = STG_E_ACCESSDENIED;
+  if (Failed(failure_)) return failure_;
+  failure_ = ResultOf([&] { room = FreeRoom(kLeastRoomLent); });
+  return failure_;
+}
+
+HRESULT DeflatingStream::Fill(size_t count) {
+  if (closed_) failure_ = STG_E_ACCESSDENIED;
+  if (Failed(failure_)) return failure_;
+  // More than the room would be bytes that nobody wrote.
+  if (count > std::min(input_.capacity, historySize_ + kPieceSize) - input_.size) {
+    failure_ = E_INVALIDARG;
+  }
+  if (Failed(failure_)) return failure_;
+  failure_ = ResultOf([&] { Filled(count); });
+  return failure_;
+}
+
+// A small part takes the memory of its content alone.
+std::span<u8> DeflatingStream::FreeRoom(size_t wanted) {
+  const auto pieceEnd = historySize_ + kPieceSize;
+  if (input_.size == input_.capacity) {
+    const auto capacity = std::min(std::max(2 * input_.capacity, input_.size + wanted), pieceEnd);
+    auto larger = std::make_unique_for_overwrite<u8[]>(capacity);
+    std::copy_n(input_.bytes.get(), input_.size, larger.get());
+    input_.bytes = std::move(larger);
+    input_.capacity = capacity;
+  }
+  return {input_.bytes.get() + input_.size, std::min(input_.capacity, pieceEnd) - input_.size};
+}
+
+void DeflatingStream::Filled(size_t count) {
+  input_.size += count;
+  size_ += count;
+  if (input_.size == historySize_ + kPieceSize) StartPiece(/*last=*/false);
 }
 
 HRESULT DeflatingStream::Read(std::span<u8> /*buffer*/, size_t& read) {
@@ -145,22 +186,26 @@ HRESULT DeflatingStream::Read(std::span<u8> /*buffer*/, size_t& read) {
 
 void DeflatingStream::StartPiece(bool last) {
   if (running_.size() >= MaxRunningPieces()) CollectPiece();
-  Bytes next;
+  Input next;
   if (!last) {
     // The memory of a piece that is done, whose pages are there already.
     if (!spareInputs_.empty()) {
       next = std::move(spareInputs_.back());
       spareInputs_.pop_back();
     }
-    next.reserve(kWindowSize + kPieceSize);
-    next.assign(input_.end() - kWindowSize, input_.end());
+    if (next.capacity < kInputCapacity) {
+      next.bytes = std::make_unique_for_overwrite<u8[]>(kInputCapacity);
+      next.capacity = kInputCapacity;
+    }
+    std::copy_n(input_.bytes.get() + input_.size - kWindowSize, kWindowSize, next.bytes.get());
+    next.size = kWindowSize;
   }
   // The writer waits for the last piece anyway, so it may as well deflate that itself.
   const auto launch = last ? std::launch::deferred : std::launch::async;
   running_.push_back(
       std::async(launch, DeflatePiece, std::move(input_), historySize_, last, std::ref(*memory_)));
   input_ = std::move(next);
-  historySize_ = input_.size();
+  historySize_ = input_.size;
 }
 
 void DeflatingStream::CollectPiece() {
@@ -168,35 +213,36 @@ void DeflatingStream::CollectPiece() {
   running_.erase(running_.begin());
   // The next piece needs one, which is all that is worth keeping.
   if (spareInputs_.empty()) {
-    piece.input.clear();
+    piece.input.size = 0;
     spareInputs_.push_back(std::move(piece.input));
   }
   result_.crc = JoinCrcs(result_.crc, piece.crc, piece.size);
   result_.size += piece.size;
-  const auto* deflated = piece.scratch->output.get();
-  result_.pieces.emplace_back(deflated, deflated + piece.deflatedSize);
+  const ByteView deflated(piece.scratch->output.get(), piece.deflatedSize);
+  // What goes to the file goes there from the piece's own memory.
+  if (held_ + deflated.size() > kMostHeld && CanSpill()) {
+    for (const auto& held : result_.pieces) WriteAll(*result_.spilled, held);
+    WriteAll(*result_.spilled, deflated);
+    result_.spilledSize += held_ + deflated.size();
+    result_.pieces.clear();
+    held_ = 0;
+  } else {
+    result_.pieces.emplace_back(deflated.begin(), deflated.end());
+    held_ += deflated.size();
+  }
   memory_->GiveScratch(std::move(piece.scratch));
-  held_ += result_.pieces.back().size();
-  if (held_ > kMostHeld) Spill();
 }
 
 // Where no file can be made, the content stays in memory.
-void DeflatingStream::Spill() {
-  if (cannotSpill_) return;
-  if (!result_.spilled) {
+bool DeflatingStream::CanSpill() {
+  if (!result_.spilled && !cannotSpill_) {
     std::error_code noFolder;
     const auto folder = std::filesystem::temp_directory_path(noFolder);
     const auto made =
         ResultOf([&] { result_.spilled = CreateAnonymousFile(FromUtf8(folder.string())).keeper; });
     cannotSpill_ = noFolder || Failed(made);
-    if (cannotSpill_) return;
   }
-  for (const auto& piece : result_.pieces) {
-    WriteAll(*result_.spilled, piece);
-    result_.spilledSize += piece.size();
-  }
-  result_.pieces.clear();
-  held_ = 0;
+  return !cannotSpill_;
 }
 
 void DeflatingStream::Close() {
@@ -206,7 +252,7 @@ void DeflatingStream::Close() {
   while (!running_.empty()) CollectPiece();
   // The content stays until the package is written; what made it, not.
   memory_.reset();
-  spareInputs_ = {};
+  spareInputs_ = std::vector<Input>();
   input_ = {};
 }
 

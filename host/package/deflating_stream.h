@@ -24,9 +24,11 @@ struct Deflated {
 /// Takes the content of a part, forward only, and keeps it deflated. Large content is deflated in
 /// pieces on other threads while the writer goes on, and all but its last megabyte goes to a
 /// file without a name in the temporary folder, where one can be made.
-class DeflatingStream : public Implements<IStream> {
+class DeflatingStream : public Implements<IStream, IRoomStream> {
  public:
   HRESULT Write(ByteView bytes, size_t& written) override;
+  HRESULT Room(std::span<u8>& room) override;
+  HRESULT Fill(size_t count) override;
   HRESULT Read(std::span<u8> buffer, size_t& read) override;
   HRESULT Seek(u64 position) override { return position == size_ ? S_OK : STG_E_SEEKERROR; }
   HRESULT SetSize(u64 size) override { return Seek(size); }
@@ -48,6 +50,13 @@ class DeflatingStream : public Implements<IStream> {
     size_t room = 0;
   };
 
+  /// Content to deflate, after the end of the content before it; left unset beyond its size.
+  struct Input {
+    std::unique_ptr<u8[]> bytes;
+    size_t size = 0;
+    size_t capacity = 0;
+  };
+
   struct Piece {
     /// Holds the deflated bytes until the writer copies them out, so that what stays is made by
     /// the writer's thread, in memory that the next piece can use again.
@@ -56,7 +65,7 @@ class DeflatingStream : public Implements<IStream> {
     size_t size;
     u32 crc;  // Of the piece alone.
     /// Given back, for the memory.
-    Bytes input;
+    Input input;
   };
 
   /// Of the pieces of one stream, whichever thread they run on.
@@ -70,17 +79,22 @@ class DeflatingStream : public Implements<IStream> {
     std::vector<std::unique_ptr<Scratch>> scratch_;
   };
 
-  static Piece DeflatePiece(Bytes input, size_t historySize, bool last, SharedMemory& memory);
+  static Piece DeflatePiece(Input input, size_t historySize, bool last, SharedMemory& memory);
 
+  /// Where the next bytes go, up to the end of the piece; never empty, and with room for
+  /// `wanted` where the piece has it.
+  std::span<u8> FreeRoom(size_t wanted);
+  void Filled(size_t count);
   void StartPiece(bool last);
   void CollectPiece();
-  void Spill();
+  /// Whether the deflated bytes can go to a file.
+  bool CanSpill();
 
   // The end of the previous piece, which the next may refer to, and then the next.
-  Bytes input_;
+  Input input_;
   size_t historySize_ = 0;
   std::unique_ptr<SharedMemory> memory_ = std::make_unique<SharedMemory>();
-  std::vector<Bytes> spareInputs_;
+  std::vector<Input> spareInputs_;
   // A few at a time, after the memory that their pieces use, so that it waits for them first. A
   // deque would take half a kilobyte even for the many parts that run none.
   std::vector<std::future<Piece>> running_;

@@ -60,6 +60,14 @@ KXlsbRecordWriter& KXlsbRecordWriter::WriteRecords(ByteView records) {
   return *this;
 }
 
+ComPtr<IRoomStream> KXlsbRecordWriter::RoomOfSink() {
+  if (size_ != ended_) [[unlikely]]
+    Throw(E_UNEXPECTED);
+  if (keepsRecords_) return nullptr;
+  WriteEnded();
+  return Query<IRoomStream>(sink_.Get());
+}
+
 void KXlsbRecordWriter::WriteEnded() {
   if (ended_ == 0) return;
   if (!sink_) ThrowDiskIoError(STG_E_WRITEFAULT);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "filter/core/biff12/field_writer.h"
 #include "filter/core/biff12/record_header.h"
 #include "filter/core/biff12/record_types.h"
@@ -59,8 +61,34 @@ class KXlsbRecordWriter final : public BasicFieldWriter<KXlsbRecordWriter> {
 
   void WriteEmptyRecord(RecordType type) { BeginRecord(type).EndRecord(); }
 
+  /// A whole record in one step, as most cells' are, where its type and size take a byte each.
+  /// Not while a record is begun.
+  template <size_t N>
+  void WriteShortRecord(RecordType type, const std::array<u8, N>& body) {
+    constexpr auto kOneGroup = record_header::kGroup.Mask();
+    static_assert(N <= kOneGroup);
+    if (size_ != ended_) [[unlikely]]
+      Throw(E_UNEXPECTED);
+    if (type > kOneGroup) [[unlikely]] {
+      BeginRecord(type).Write(body).EndRecord();
+      return;
+    }
+    auto* out = Extend(N + 2);
+    out[0] = static_cast<u8>(type);
+    out[1] = static_cast<u8>(N);
+    std::memcpy(out + 2, body.data(), N);
+    ended_ = start_ = size_;
+    if (ended_ >= kEndedToWrite && !keepsRecords_) [[unlikely]]
+      WriteEnded();
+  }
+
   /// Adds records that another writer ended, as they are. Not while a record is begun.
   KXlsbRecordWriter& WriteRecords(ByteView records);
+
+  /// Writes out what is buffered, and gives the sink's room to write the next records in place,
+  /// where it has any. Nothing else is to be written here until they are filled. Not while a
+  /// record is begun.
+  ComPtr<IRoomStream> RoomOfSink();
 
   /// Of a writer that keeps its records: those ended so far.
   std::span<u8> Records() { return std::span(bytes_).first(ended_); }

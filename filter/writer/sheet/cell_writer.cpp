@@ -36,21 +36,37 @@ inline KXlsbRecordWriter& BeginCellRecord(KXlsbRecordWriter& out, RecordType typ
       .U32(cell_record::kXfIndex.With(xf) | cell_record::kFlagsByte.With(cell.flagsByteAsRead));
 }
 
-void BeginNumberCell(KXlsbRecordWriter& out, const Cell& cell, double number) {
+/// A record of a fixed size, whole: what BeginCellRecord writes, then the bytes of `value`. Most
+/// cells are written so, in a few stores.
+template <class... Value>
+void WriteFixedCell(KXlsbRecordWriter& out, RecordType type, const Cell& cell, u32 xf,
+                    const Value&... value) {
+  const i32 column = cell.address.column;
+  const u32 xfAndFlags =
+      cell_record::kXfIndex.With(xf) | cell_record::kFlagsByte.With(cell.flagsByteAsRead);
+  std::array<u8, sizeof column + sizeof xfAndFlags + (sizeof(Value) + ... + 0)> body;
+  std::memcpy(body.data(), &column, sizeof column);
+  std::memcpy(body.data() + sizeof column, &xfAndFlags, sizeof xfAndFlags);
+  size_t at = sizeof column + sizeof xfAndFlags;
+  ((std::memcpy(body.data() + at, &value, sizeof value), at += sizeof value), ...);
+  out.WriteShortRecord(type, body);
+}
+
+void WriteNumberCell(KXlsbRecordWriter& out, const Cell& cell, double number) {
   const auto xf = XfIndexOf(cell.format);
   if (const auto rk = cell.wideNumber ? std::nullopt : EncodeRkNumber(number)) {
-    BeginCellRecord(out, BrtCellRk, cell, xf).U32(*rk);
+    WriteFixedCell(out, BrtCellRk, cell, xf, *rk);
   } else {
-    BeginCellRecord(out, BrtCellReal, cell, xf).F64(number);
+    WriteFixedCell(out, BrtCellReal, cell, xf, number);
   }
 }
 
-/// Of a shared string, with its index yet to come.
-void BeginTextCell(KXlsbRecordWriter& out, const IStrings& strings, const Cell& cell,
+/// Whether the cell is of a shared string, whose index is yet to come.
+bool WriteTextCell(KXlsbRecordWriter& out, const IStrings& strings, const Cell& cell,
                    const TextValue& text, u32 xf) {
   if (!text.inCell) {
-    BeginCellRecord(out, BrtCellIsst, cell, xf).U32(0);
-    return;
+    WriteFixedCell(out, BrtCellIsst, cell, xf, u32{0});
+    return true;
   }
   const RichText& string = strings.String(text.string);
   if (text.richForm || !string.runs.empty()) {
@@ -58,6 +74,8 @@ void BeginTextCell(KXlsbRecordWriter& out, const IStrings& strings, const Cell& 
   } else {
     BeginCellRecord(out, BrtCellSt, cell, xf).WriteXLWideString(string.text);
   }
+  out.EndRecord();
+  return false;
 }
 
 }  // namespace
@@ -70,19 +88,16 @@ bool IsPlainCell(const StoredCell& cell) {
 }
 
 bool KPlainCellWriter::Write(const StoredCell& cell) {
-  bool shared = false;
   if (const auto* number = std::get_if<double>(&cell.value)) {
-    BeginNumberCell(out_, cell, WithoutNegativeZero(*number));
+    WriteNumberCell(out_, cell, WithoutNegativeZero(*number));
   } else if (const auto* text = std::get_if<TextValue>(&cell.value)) {
-    shared = !text->inCell;
-    BeginTextCell(out_, strings_, cell, *text, XfIndexOf(cell.format));
+    return WriteTextCell(out_, strings_, cell, *text, XfIndexOf(cell.format));
   } else if (const auto* truth = std::get_if<bool>(&cell.value)) {
-    BeginCellRecord(out_, BrtCellBool, cell, XfIndexOf(cell.format)).U8(*truth);
+    WriteFixedCell(out_, BrtCellBool, cell, XfIndexOf(cell.format), static_cast<u8>(*truth));
   } else {
-    BeginCellRecord(out_, BrtCellBlank, cell, XfIndexOf(cell.format));
+    WriteFixedCell(out_, BrtCellBlank, cell, XfIndexOf(cell.format));
   }
-  out_.EndRecord();
-  return shared;
+  return false;
 }
 
 bool WritesTokensOf(const StoredCell& cell) {
@@ -122,13 +137,12 @@ void KCellWriter::BeginErrorCell(RecordType type, const StoredCell& cell) {
 }
 
 bool KCellWriter::WriteValueCell(const StoredCell& cell) {
-  bool shared = false;
   if (const auto* number = std::get_if<double>(&cell.value)) {
-    BeginNumberCell(out_, cell, WithoutNegativeZero(*number));
-  } else if (const auto* text = std::get_if<TextValue>(&cell.value)) {
-    shared = !text->inCell;
-    BeginTextCell(cell, *text);
-  } else if (const auto* truth = std::get_if<bool>(&cell.value)) {
+    WriteNumberCell(out_, cell, WithoutNegativeZero(*number));
+    return false;
+  }
+  if (const auto* text = std::get_if<TextValue>(&cell.value)) return WriteTextCell(cell, *text);
+  if (const auto* truth = std::get_if<bool>(&cell.value)) {
     BeginCell(BrtCellBool, cell).U8(*truth);
   } else if (std::holds_alternative<std::monostate>(cell.value)) {
     BeginCell(BrtCellBlank, cell);
@@ -136,13 +150,13 @@ bool KCellWriter::WriteValueCell(const StoredCell& cell) {
     BeginErrorCell(BrtCellError, cell);
   }
   out_.EndRecord();
-  return shared;
+  return false;
 }
 
-void KCellWriter::BeginTextCell(const Cell& cell, const TextValue& text) {
+bool KCellWriter::WriteTextCell(const Cell& cell, const TextValue& text) {
   const auto cellXf = XfIndexOf(cell.format);
   const auto xf = text.quotePrefix ? env_.StyleTables().XfIndexForFormat(cellXf) : cellXf;
-  xlsb::BeginTextCell(out_, strings_, cell, text, xf);
+  return xlsb::WriteTextCell(out_, strings_, cell, text, xf);
 }
 
 void KCellWriter::WriteFormulaCell(const StoredCell& cell, TokenVector& formula) {

@@ -54,7 +54,7 @@ class KCellWriter {
   void BeginErrorCell(RecordType type, const StoredCell& cell);
 
   bool WriteValueCell(const StoredCell& cell);
-  void BeginTextCell(const Cell& cell, const TextValue& text);
+  bool WriteTextCell(const Cell& cell, const TextValue& text);
 
   void WriteFormulaCell(const StoredCell& cell, TokenVector& formula);
   void BeginFormulaResult(const StoredCell& cell);

@@ -127,7 +127,8 @@ struct KSheetDataWriter::Band {
   std::vector<TokenVector> heldFormulas;
   Bytes heldRecords;
   std::vector<HeldRecords> heldWritten;
-  /// All the band's records in order, with the shared strings numbered.
+  /// All the band's records in order, with the shared strings numbered, unless they went straight
+  /// to the part.
   Bytes joined;
   u32 rowsWithCells = 0;
 
@@ -240,10 +241,12 @@ void KSheetDataWriter::WriteColInfo(const LineRun& columns) {
 
 // Bands of rows are written on job threads; the cells that enter something in the tables of the
 // save, which number their entries in order, on one thread of tables, band after band; one thread
-// of strings joins each band's records in order and numbers the shared strings as it goes; and
-// this thread hands the joined bands on in order.
+// of strings joins each band's records in order and numbers the shared strings as it goes, into
+// the part's own memory where it lends some; and this thread hands the joined bands on in order.
 void KSheetDataWriter::WriteSheetData() {
   out_.WriteEmptyRecord(BrtBeginSheetData);
+  // Until the last band is joined, only the thread of strings writes to the part.
+  const auto room = out_.RoomOfSink();
   const auto runs = layout_.RowRuns();
   const auto used = cells_.UsedRange();
   const i32 end = std::max(used ? used->lastRow + 1 : 0, runs.empty() ? 0 : runs.back().last + 1);
@@ -275,9 +278,9 @@ void KSheetDataWriter::WriteSheetData() {
                         WriteHeldCells(band);
                       })
                       .share();
-      running.push_back(strings.Run([this, &band, held] {
+      running.push_back(strings.Run([this, &band, held, &room] {
         held.get();
-        NumberStrings(band);
+        NumberStrings(band, room.Get());
       }));
       next = band.end;
     }
@@ -285,7 +288,7 @@ void KSheetDataWriter::WriteSheetData() {
     running.pop_front();
     auto band = std::move(bands.front());
     bands.pop_front();
-    JoinBand(*band);
+    JoinBand(*band, static_cast<bool>(room));
 
     joinedBytes += band->records.Records().size();
     joinedRows += static_cast<u64>(band->end - band->first);
@@ -365,44 +368,50 @@ void KSheetDataWriter::WriteHeldCells(Band& band) {
   heldOut_.ClearRecords();
 }
 
-void KSheetDataWriter::NumberStrings(Band& band) {
+void KSheetDataWriter::NumberStrings(Band& band, IRoomStream* room) {
   auto& sharedStrings = target_.env.SharedStrings();
   const auto records = band.records.Records();
   const auto& marks = band.marks;
-  auto& joined = band.joined;
-  const auto join = [&joined](ByteView more) {
-    joined.insert(joined.end(), more.begin(), more.end());
+  const auto numberInto = [&](auto&& join) {
+    size_t taken = 0;
+    for (size_t at = 0; at < marks.size(); ++at) {
+      // The places of the strings come in no order, so they are fetched ahead.
+      if (at + kMarksAhead < marks.size() && !marks[at + kMarksAhead].held) {
+        sharedStrings.Prefetch(marks[at + kMarksAhead].value);
+      }
+      const auto& mark = marks[at];
+      if (!mark.held) {
+        SetSharedIndex(records, mark.offset, sharedStrings.GetIndex(mark.value));
+        continue;
+      }
+      join(records.subspan(taken, mark.offset - taken));
+      taken = mark.offset;
+      const auto first = mark.value == 0 ? 0 : band.heldWritten[mark.value - 1].end;
+      const auto& held = band.heldWritten[mark.value];
+      if (held.shared) {
+        const auto string = std::get<TextValue>(band.held[mark.value].value).string;
+        SetSharedIndex(band.heldRecords, held.end - sizeof(u32), sharedStrings.GetIndex(string));
+      }
+      join(std::span(band.heldRecords).subspan(first, held.end - first));
+    }
+    join(records.subspan(taken));
   };
-  size_t taken = 0;
-  for (size_t at = 0; at < marks.size(); ++at) {
-    // The places of the strings come in no order, so they are fetched ahead.
-    if (at + kMarksAhead < marks.size() && !marks[at + kMarksAhead].held) {
-      sharedStrings.Prefetch(marks[at + kMarksAhead].value);
-    }
-    const auto& mark = marks[at];
-    if (!mark.held) {
-      SetSharedIndex(records, mark.offset, sharedStrings.GetIndex(mark.value));
-      continue;
-    }
-    join(records.subspan(taken, mark.offset - taken));
-    taken = mark.offset;
-    const auto first = mark.value == 0 ? 0 : band.heldWritten[mark.value - 1].end;
-    const auto& held = band.heldWritten[mark.value];
-    join(std::span(band.heldRecords).subspan(first, held.end - first));
-    if (held.shared) {
-      const auto string = std::get<TextValue>(band.held[mark.value].value).string;
-      SetSharedIndex(joined, joined.size() - sizeof(u32), sharedStrings.GetIndex(string));
-    }
+  if (room) {
+    RoomWriter part(*room);
+    numberInto([&part](ByteView more) { part.Write(more); });
+    part.Fill();
+  } else {
+    auto& joined = band.joined;
+    numberInto([&joined](ByteView more) { joined.insert(joined.end(), more.begin(), more.end()); });
   }
-  join(records.subspan(taken));
 }
 
-void KSheetDataWriter::JoinBand(Band& band) {
+void KSheetDataWriter::JoinBand(Band& band, bool written) {
   target_.env.ThrowIfCancelled();
   if (auto* breakIo = target_.env.BreakIO()) {
     for (u32 row = 0; row < band.rowsWithCells; ++row) breakIo->Advance();
   }
-  out_.WriteRecords(band.joined);
+  if (!written) out_.WriteRecords(band.joined);
 }
 
 void KSheetDataWriter::WriteRowHeader(KXlsbRecordWriter& out, i32 index, const LineInfo& row,

@@ -38,9 +38,9 @@ class KSheetDataWriter {
 
   /// On the thread of the tables.
   void WriteHeldCells(Band& band);
-  /// On the thread of the strings.
-  void NumberStrings(Band& band);
-  void JoinBand(Band& band);
+  /// On the thread of the strings, which writes the band into `room` where there is one.
+  void NumberStrings(Band& band, IRoomStream* room);
+  void JoinBand(Band& band, bool written);
 
   const SheetTarget& target_;
   KXlsbRecordWriter& out_;

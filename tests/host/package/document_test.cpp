@@ -263,6 +263,44 @@ TEST_F(Document, StoresContentThatDoesNotDeflate) {
   }
 }
 
+// A large part is written in the room that its stream lends, in steps that cross its pieces, and
+// mixed with plain writes; more than the room lent is refused, and fails the save.
+TEST_F(Document, APartWrittenInTheRoomItLendsIsStoredAsWritten) {
+  const auto content = Noise(2'500'000);
+  for (const bool overfilled : {false, true}) {
+    const auto target = CreateMemoryStream();
+    const auto document = SpreadsheetDocument::Create(*target);
+    auto& workbook = document->AddWorkbookPart();
+    auto& sheet = *workbook.AddWorksheetPart(SheetKind::Worksheet);
+    const auto stream = sheet.GetStream();
+    const auto room = Query<IRoomStream>(stream.Get());
+    ASSERT_TRUE(room);
+    RoomWriter writer(*room);
+    size_t at = 0;
+    for (size_t step = 1; at < content.size(); step = step * 3 % 100'003) {
+      const auto part = ByteView(content).subspan(at).first(std::min(step, content.size() - at));
+      if (step % 4 == 0) {
+        writer.Fill();
+        WriteAll(*stream, part);
+      } else {
+        writer.Write(part);
+      }
+      at += part.size();
+    }
+    writer.Fill();
+    if (overfilled) {
+      std::span<u8> lent;
+      ASSERT_EQ(room->Room(lent), S_OK);
+      EXPECT_EQ(room->Fill(lent.size() + 1), E_INVALIDARG);
+      EXPECT_EQ(ResultOf([&] { document->Finish(); }), E_INVALIDARG);
+      continue;
+    }
+    EXPECT_EQ(stream->Position(), content.size());
+    document->Finish();
+    EXPECT_TRUE(Unzip(ReadAll(*target)).at(kSheetPart) == content);
+  }
+}
+
 /// The bytes of an entry as the archive stores them, and its method.
 std::pair<Bytes, int> StoredBytes(const Bytes& zip, const char* name) {
   auto* source = zip_source_buffer_create(zip.data(), zip.size(), 0, nullptr);

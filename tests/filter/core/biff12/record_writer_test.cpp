@@ -45,6 +45,29 @@ TEST(RecordWriter, WritesBodiesOfEverySizeAcrossItsBuffer) {
   EXPECT_TRUE(ReadAll(*sink) == Serialize(records));
 }
 
+// A record written whole, among records written field by field and past the writer's buffer, with
+// a type of one group and of two; and refused while another record is begun.
+TEST(RecordWriter, WritesAShortRecordWhole) {
+  const std::array<u8, 12> body = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  Records records;
+  const auto sink = CreateMemoryStream();
+  xlsb::KXlsbRecordWriter out(*sink);
+  for (u32 i = 0; i < 12'000; ++i) {
+    const auto type = i % 5 == 0 ? BrtWsFmtInfoEx14 : BrtCellRk;
+    records.push_back(Record{type}.Raw("01 02 03 04 05 06 07 08 09 0a 0b 0c"));
+    if (i % 3 == 0) {
+      out.BeginRecord(type).Write(body).EndRecord();
+    } else {
+      out.WriteShortRecord(type, body);
+    }
+  }
+  out.BeginRecord(BrtCellRk).U32(1);
+  EXPECT_EQ(ResultOf([&] { out.WriteShortRecord(BrtCellRk, body); }), E_UNEXPECTED);
+  out.Finish();
+
+  EXPECT_TRUE(ReadAll(*sink) == Serialize(records));
+}
+
 TEST(FieldCursor, NeverReadsPastTheEnd) {
   const struct {
     const char* bytes;
