@@ -167,6 +167,21 @@ TEST(StylesWriter, FillsThatNoFormatWearsKeepTheirPlaces) {
   EXPECT_EQ(AllOf(saved, BrtXF).back(), XfRecord({.fill = 3}));
 }
 
+TEST(StylesWriter, TheTwoFillsExcelTakesForGrantedKeepTheColoursTheFileGaveEach) {
+  // No fill whose background names the window colour, then the grey one in the default colours,
+  // and the grey one worn by a format.
+  const Records fills = {
+      PatternFill(0, "03400000000000ff 03090000ffffffff"),
+      PatternFill(17, "03400000000000ff 03410000ffffffff"),
+      PatternFill(1, "03090000ffffffff 03400000000000ff"),
+  };
+  const Records xfs = CellXfs({{}, {.fill = 1}, {.fill = 2}});
+  const auto saved = SavedStyles(fills + StyleXfs({kStyleXf}) + xfs +
+                                 Records{StyleRecord(0, kBuiltIn, 0, u"Normal")});
+  EXPECT_EQ(AllOf(saved, BrtFill), fills);
+  EXPECT_EQ(Block(saved, BrtBeginCellXFs, BrtEndCellXFs), xfs);
+}
+
 TEST(StylesWriter, FontsFillsBordersAndPaletteKeepWhatTheFileNames) {
   // As Excel writes them: a weight between normal and bold, the default character set, an outlined
   // face and the colour of tooltips; the system's colours in the two fills that every book has,
