@@ -216,6 +216,10 @@ struct Borders {
   /// of the diagonals.
   std::optional<u8> flagsAsRead;
 
+  /// Of a cell format's border read from a file: the line of a diagonal in no direction, which
+  /// draws nothing; a save gives it back while the border has no diagonal.
+  LineStyle undirectedDiagonalAsRead = LineStyle::None;
+
   auto operator<=>(const Borders&) const = default;
 };
 

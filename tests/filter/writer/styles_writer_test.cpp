@@ -213,6 +213,8 @@ TEST(StylesWriter, FontsFillsBordersAndPaletteKeepWhatTheFileNames) {
       {BrtBorder, Hex("01" + realNoLine + realNoLine + realNoLine + realNoLine + realNoLine)},
       {BrtBorder,
        Hex("02" + realNoLine + realNoLine + realNoLine + realNoLine + "0000 05000000112233ff")},
+      // A diagonal in no direction with a line, which draws nothing.
+      {BrtBorder, Hex("00" + noLine + noLine + noLine + noLine + "0400 05000000112233ff")},
   };
   Records palette = {{BrtBeginColorPalette}, {BrtBeginIndexedColors}};
   for (u32 i = 0; i < 64; ++i) {
@@ -228,7 +230,8 @@ TEST(StylesWriter, FontsFillsBordersAndPaletteKeepWhatTheFileNames) {
                                           {.font = 2, .border = 1},
                                           {.border = 2},
                                           {.border = 3},
-                                          {.border = 4}}) +
+                                          {.border = 4},
+                                          {.border = 5}}) +
                                  Records{StyleRecord(0, kBuiltIn, 0, u"Normal")} + palette);
   EXPECT_EQ(AllOf(saved, BrtFont), fonts);
   EXPECT_EQ(AllOf(saved, BrtFill), fills);
