@@ -171,7 +171,7 @@ struct XlsbFill {
   FillKind kind = FillKind::None;
 
   /// Of a pattern. A solid fill shows its foreground, but in a conditional format, a table style
-  /// and the like its background.
+  /// and the like its background. A gradient shows neither, but keeps those that its file named.
   XlsbColor foreground = XlsbColor::Automatic();
   XlsbColor background = XlsbColor::Automatic();
 

@@ -118,8 +118,9 @@ TEST(StylesWriter, CellFormatComesBackWhole) {
 }
 
 TEST(StylesWriter, SolidAndGradientFillsComeBack) {
-  const auto gradient = [](u32 type, std::array<double, 5> geometry) {
-    auto record = Record{BrtFill}.U32(40).Zeros(16).U32(type);
+  const auto gradient = [](u32 type, std::array<double, 5> geometry,
+                           std::string_view colors = "0000000000000000 0000000000000000") {
+    auto record = Record{BrtFill}.U32(40).Raw(colors).U32(type);
     for (const double value : geometry) record.F64(value);
     return record.U32(2).Raw("05000000112233ff").F64(0).Raw("05000000445566ff").F64(0.75);
   };
@@ -133,6 +134,8 @@ TEST(StylesWriter, SolidAndGradientFillsComeBack) {
       // angle of one from the centre, and a gradient's fields after a pattern's colours.
       gradient(0, {90, 0.5, 0.5, 0.25, 0.25}),
       gradient(1, {30, 0.1, 0.2, 0.3, 0.4}),
+      // The colours of a pattern, which a gradient does not show.
+      gradient(0, {45, 0, 0, 0, 0}, "03400000000000ff 03160000c0c0c0ff"),
       Record{BrtFill}
           .U32(1)
           .Raw("03410000ffffffff 03400000000000ff")
