@@ -171,7 +171,7 @@ struct XlsbFill {
   FillKind kind = FillKind::None;
 
   /// Of a pattern. A solid fill shows its foreground, but in a conditional format, a table style
-  /// and the like its background.
+  /// and the like its background. A gradient shows neither, but keeps those that its file named.
   XlsbColor foreground = XlsbColor::Automatic();
   XlsbColor background = XlsbColor::Automatic();
 
@@ -215,6 +215,10 @@ struct Borders {
   /// Of a cell format's border read from a file: its flags, of which a save changes only those
   /// of the diagonals.
   std::optional<u8> flagsAsRead;
+
+  /// Of a cell format's border read from a file: the line of a diagonal in no direction, which
+  /// draws nothing; a save gives it back while the border has no diagonal.
+  LineStyle undirectedDiagonalAsRead = LineStyle::None;
 
   auto operator<=>(const Borders&) const = default;
 };

@@ -1,5 +1,6 @@
 #include "filter/writer/styles_writer.h"
 
+#include <array>
 #include <unordered_set>
 
 #include "filter/core/biff12/border.h"
@@ -110,21 +111,22 @@ void KStylesPartWriter::Write() {
 }
 
 void KStylesPartWriter::Build() {
-  // Excel takes these for granted, whatever the file holds in their places. They name the colours
-  // that the book's default format names, as a file gives them.
+  // Excel takes these for granted, whatever the file holds in their places. Where the file holds
+  // fills of their kinds there, they are those; else they name the colours that the book's default
+  // format names, as a file gives them.
   const StyledFormat plain = host_.CellFormat(0);
   const XlsbCellFormat& normal = plain.format;
   FindOrAddBorder(HasNoLine(normal.borders) ? normal.borders : Borders{});
+  const auto listed = host_.ListedFills();
+  constexpr std::array kTakenForGranted = {FillKind::None, FillKind::Gray125};
   XlsbFill fill = normal.fill.kind == FillKind::None ? normal.fill : XlsbFill{};
-  for (const auto kind : {FillKind::None, FillKind::Gray125}) {
-    fill.kind = kind;
-    FindOrAddFill(fill);
+  for (size_t i = 0; i < kTakenForGranted.size(); ++i) {
+    fill.kind = kTakenForGranted[i];
+    FindOrAddFill(i < listed.size() && listed[i].kind == fill.kind ? listed[i] : fill);
   }
   // The file's own fills keep their places after those two, each of them, used or not.
-  constexpr size_t kTakenForGranted = 2;
-  const auto listed = host_.ListedFills();
   for (size_t i = 0; i < listed.size(); ++i) {
-    if (i < kTakenForGranted) {
+    if (i < kTakenForGranted.size()) {
       FindOrAddFill(listed[i]);
     } else {
       FieldWriter fields;

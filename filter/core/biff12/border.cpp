@@ -28,10 +28,11 @@ Borders DecodeBrtBorder(FieldCursor fields) {
   const auto diagonal = DecodeBorderSide(fields);
   if (kDiagonalDown.In(flags)) borders.diagonalDown = diagonal;
   if (kDiagonalUp.In(flags)) borders.diagonalUp = diagonal;
-  // A diagonal in no direction is not drawn, but keeps its colour.
+  // A diagonal in no direction is not drawn, but keeps its line and colour.
   if (!kDiagonalDown.In(flags) && !kDiagonalUp.In(flags)) {
     borders.diagonalDown.color = diagonal.color;
     borders.diagonalDown.unusedByteAsRead = diagonal.unusedByteAsRead;
+    borders.undirectedDiagonalAsRead = diagonal.style;
   }
   return borders;
 }
@@ -42,7 +43,8 @@ void EncodeBrtBorder(FieldWriter& out, const Borders& borders, const IStyles& st
   // A direction without a line draws nothing, and stays as the file gave it, with its colour.
   const u8 readFlags = borders.flagsAsRead.value_or(0);
   const bool readUpOnly = kDiagonalUp.In(readFlags) && !kDiagonalDown.In(readFlags);
-  const auto& diagonal = down || (!up && !readUpOnly) ? borders.diagonalDown : borders.diagonalUp;
+  BorderLine diagonal = down || (!up && !readUpOnly) ? borders.diagonalDown : borders.diagonalUp;
+  if (!up && !down) diagonal.style = borders.undirectedDiagonalAsRead;
   const u32 owned = up || down ? kDiagonalDown.Mask() | kDiagonalUp.Mask() : 0;
   out.U8(KeepUnowned(borders.flagsAsRead, owned, kDiagonalDown.If(down) | kDiagonalUp.If(up)));
   for (const auto& side : {borders.top, borders.bottom, borders.left, borders.right, diagonal}) {

@@ -29,7 +29,6 @@ XlsbColor SolidFillColor(const XlsbColor& color) {
 }
 
 PatternColors ColorsToWrite(const XlsbFill& fill) {
-  if (fill.IsGradient()) return {};
   if (fill.kind == FillKind::Solid) {
     return {SolidFillColor(fill.foreground), SolidFillColor(fill.background)};
   }
@@ -72,7 +71,8 @@ XlsbFill DecodeBrtFill(FieldCursor fields) {
   const u32 pattern = fields.U32();
   const auto foreground = DecodeFillColor(fields);
   const auto background = DecodeFillColor(fields);
-  XlsbFill fill;
+  // Even a fill without a pattern names its colours, most often the system's, and a gradient may.
+  XlsbFill fill{.foreground = foreground, .background = background};
   const ByteView gradientFields = FieldCursor(fields).Take(fields.Left());
   fill.kind = MapFillPattern(pattern, fields.U32());
   if (fill.IsGradient()) {
@@ -84,13 +84,8 @@ XlsbFill DecodeBrtFill(FieldCursor fields) {
       stop.color = DecodeFillColor(fields);
       stop.position = DecodeStopPosition(fields);
     }
-  } else {
-    // Even a fill without a pattern names its colours, most often the system's.
-    fill.foreground = foreground;
-    fill.background = background;
-    if (gradientFields.size() >= kGradientSize + sizeof(u32)) {
-      fill.gradientFieldsAsRead.assign(gradientFields.begin(), gradientFields.end());
-    }
+  } else if (gradientFields.size() >= kGradientSize + sizeof(u32)) {
+    fill.gradientFieldsAsRead.assign(gradientFields.begin(), gradientFields.end());
   }
   return fill;
 }

@@ -118,8 +118,9 @@ TEST(StylesWriter, CellFormatComesBackWhole) {
 }
 
 TEST(StylesWriter, SolidAndGradientFillsComeBack) {
-  const auto gradient = [](u32 type, std::array<double, 5> geometry) {
-    auto record = Record{BrtFill}.U32(40).Zeros(16).U32(type);
+  const auto gradient = [](u32 type, std::array<double, 5> geometry,
+                           std::string_view colors = "0000000000000000 0000000000000000") {
+    auto record = Record{BrtFill}.U32(40).Raw(colors).U32(type);
     for (const double value : geometry) record.F64(value);
     return record.U32(2).Raw("05000000112233ff").F64(0).Raw("05000000445566ff").F64(0.75);
   };
@@ -133,6 +134,8 @@ TEST(StylesWriter, SolidAndGradientFillsComeBack) {
       // angle of one from the centre, and a gradient's fields after a pattern's colours.
       gradient(0, {90, 0.5, 0.5, 0.25, 0.25}),
       gradient(1, {30, 0.1, 0.2, 0.3, 0.4}),
+      // The colours of a pattern, which a gradient does not show.
+      gradient(0, {45, 0, 0, 0, 0}, "03400000000000ff 03160000c0c0c0ff"),
       Record{BrtFill}
           .U32(1)
           .Raw("03410000ffffffff 03400000000000ff")
@@ -167,6 +170,21 @@ TEST(StylesWriter, FillsThatNoFormatWearsKeepTheirPlaces) {
   EXPECT_EQ(AllOf(saved, BrtXF).back(), XfRecord({.fill = 3}));
 }
 
+TEST(StylesWriter, TheTwoFillsExcelTakesForGrantedKeepTheColoursTheFileGaveEach) {
+  // No fill whose background names the window colour, then the grey one in the default colours,
+  // and the grey one worn by a format.
+  const Records fills = {
+      PatternFill(0, "03400000000000ff 03090000ffffffff"),
+      PatternFill(17, "03400000000000ff 03410000ffffffff"),
+      PatternFill(1, "03090000ffffffff 03400000000000ff"),
+  };
+  const Records xfs = CellXfs({{}, {.fill = 1}, {.fill = 2}});
+  const auto saved = SavedStyles(fills + StyleXfs({kStyleXf}) + xfs +
+                                 Records{StyleRecord(0, kBuiltIn, 0, u"Normal")});
+  EXPECT_EQ(AllOf(saved, BrtFill), fills);
+  EXPECT_EQ(Block(saved, BrtBeginCellXFs, BrtEndCellXFs), xfs);
+}
+
 TEST(StylesWriter, FontsFillsBordersAndPaletteKeepWhatTheFileNames) {
   // As Excel writes them: a weight between normal and bold, the default character set, an outlined
   // face and the colour of tooltips; the system's colours in the two fills that every book has,
@@ -198,6 +216,8 @@ TEST(StylesWriter, FontsFillsBordersAndPaletteKeepWhatTheFileNames) {
       {BrtBorder, Hex("01" + realNoLine + realNoLine + realNoLine + realNoLine + realNoLine)},
       {BrtBorder,
        Hex("02" + realNoLine + realNoLine + realNoLine + realNoLine + "0000 05000000112233ff")},
+      // A diagonal in no direction with a line, which draws nothing.
+      {BrtBorder, Hex("00" + noLine + noLine + noLine + noLine + "0400 05000000112233ff")},
   };
   Records palette = {{BrtBeginColorPalette}, {BrtBeginIndexedColors}};
   for (u32 i = 0; i < 64; ++i) {
@@ -213,7 +233,8 @@ TEST(StylesWriter, FontsFillsBordersAndPaletteKeepWhatTheFileNames) {
                                           {.font = 2, .border = 1},
                                           {.border = 2},
                                           {.border = 3},
-                                          {.border = 4}}) +
+                                          {.border = 4},
+                                          {.border = 5}}) +
                                  Records{StyleRecord(0, kBuiltIn, 0, u"Normal")} + palette);
   EXPECT_EQ(AllOf(saved, BrtFont), fonts);
   EXPECT_EQ(AllOf(saved, BrtFill), fills);
