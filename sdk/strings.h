@@ -30,4 +30,8 @@ class IStrings : public Service<BookService::Strings> {
 
   /// Valid for the life of the book. Throws E_INVALIDARG for an id that was not given out.
   virtual const RichText& String(StringId id) const = 0;
+
+  /// Makes room for `count` more texts, so that a list of known length is taken in without the
+  /// table growing on the way. Only a hint: more may come, or fewer.
+  virtual void Reserve(size_t count) = 0;
 };

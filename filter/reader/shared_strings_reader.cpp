@@ -16,6 +16,9 @@ constexpr size_t kItemsPerBatch = 2048;
 // Below this a thread costs more than it saves.
 constexpr u64 kLeastSizeToDecodeAside = 256 * 1024;
 
+// A record of an empty item: its type and size, the flags and the text's count.
+constexpr u64 kSmallestItemRecord = 7;
+
 }  // namespace
 
 KSstPartHandler::KSstPartHandler(KXlsbImportContext& context)
@@ -43,6 +46,7 @@ void KSstPartHandler::Read(IStream& stream) {
   HRESULT ended = S_OK;
   while (TakeBatch(batch, ended)) {
     if (progress && batch.bytes > 0) progress->Advance(batch.bytes);
+    if (batch.announced > 0) table.Reserve(batch.announced);
     for (auto& item : batch.items) {
       context_.ThrowIfCancelled();
       table.Append(std::move(item));
@@ -66,14 +70,24 @@ bool KSstPartHandler::TakeBatch(Batch& batch, HRESULT& ended) {
 // A thread's entry: what fails is handed over with the items before it.
 void KSstPartHandler::Decode(IStream& stream) {
   static constexpr auto kHandlers = MakeHandlerMap<KSstPartHandler>({
+      {BrtBeginSst, &KSstPartHandler::OnBrtBeginSst},
       {BrtSSTItem, &KSstPartHandler::OnBrtSSTItem},
   });
   const auto result = ResultOf([&] {
+    partSize_ = stream.Size();
     records_.Attach(stream);
     if (!records_.PeekType()) return;
     if (!kHandlers.ReadThrough(BrtEndSst, *this, records_)) Throw(kDamagedPart);
   });
   HandOver(Failed(result) ? result : S_FALSE);
+}
+
+// The count of distinct items sizes the table once; a count that the part is too small to hold
+// is taken only as far as it could.
+void KSstPartHandler::OnBrtBeginSst(FieldCursor fields) {
+  fields.U32();  // The cells that refer to an item, which a save counts again.
+  filling_.announced =
+      static_cast<u32>(std::min<u64>(fields.U32(), partSize_ / kSmallestItemRecord));
 }
 
 void KSstPartHandler::OnBrtSSTItem(FieldCursor fields) {

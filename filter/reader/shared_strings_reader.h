@@ -28,6 +28,8 @@ class KSstPartHandler {
   struct Batch {
     std::vector<XlsbRichStr> items;
     u64 bytes = 0;  // Read for these items, for the progress.
+    // The distinct items that the list says it holds, as far as the part can hold them.
+    u32 announced = 0;
   };
 
   struct ByteCount final : IProgressCallback {
@@ -37,6 +39,7 @@ class KSstPartHandler {
 
   // The decoding side.
   void Decode(IStream& stream);
+  void OnBrtBeginSst(FieldCursor fields);
   void OnBrtSSTItem(FieldCursor fields);
   void HandOver(HRESULT ended);
 
@@ -46,6 +49,7 @@ class KSstPartHandler {
   KXlsbImportContext& context_;
   const KImportedStyles& styles_;
   ByteCount read_;
+  u64 partSize_ = 0;
   KXlsbRecordReader records_;
   Batch filling_;
 

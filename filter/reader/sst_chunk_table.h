@@ -9,6 +9,12 @@ class KSstChunkTable {
  public:
   KSstChunkTable(IStrings& strings, KImportedStyles& styles) : strings_(strings), styles_(styles) {}
 
+  /// Makes room for `count` more indexes.
+  void Reserve(size_t count) {
+    strings_.Reserve(count);
+    ids_.reserve(ids_.size() + count);
+  }
+
   /// Takes the next index.
   void Append(XlsbRichStr item) {
     ids_.push_back(strings_.Identify(ToRichText(std::move(item), styles_)));

@@ -18,6 +18,9 @@ namespace host {
 namespace {
 
 constexpr u64 kBlockSize = 1 << 20;
+/// The first block is inflated while the reader waits, and each after it while the reader reads the
+/// one before: so the blocks begin small and grow, each as large as all before it.
+constexpr u64 kFirstBlockSize = 64 << 10;
 constexpr size_t kPackedBlockSize = 1 << 18;
 
 // The most repetitive sheets deflate to about a two-hundredth; a bomb reaches a thousandth.
@@ -227,7 +230,8 @@ class ZipReader::EntryStream : public Implements<IStream, ILendingStream> {
   void InflateBlock() {
     {
       const std::lock_guard lock(zip_.archiveMutex_);
-      next_.resize(std::min(kBlockSize, entry_.size - inflated_));
+      next_.resize(
+          std::min(std::clamp(inflated_, kFirstBlockSize, kBlockSize), entry_.size - inflated_));
       auto& reading = zip_.readings_[entry_.index];
       const bool rereading = inflated_ == 0 && ++reading.reads > kFreeReads;
       zip_.SpendAllowance(

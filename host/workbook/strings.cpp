@@ -22,6 +22,11 @@ StringId Strings::Identify(RichText text) {
   return entry->second;
 }
 
+void Strings::Reserve(size_t count) {
+  ids_.reserve(ids_.size() + count);
+  strings_.reserve(strings_.size() + count);
+}
+
 const RichText& Strings::String(StringId id) const {
   if (id >= strings_.size()) Throw(E_INVALIDARG);
   return *strings_[id];

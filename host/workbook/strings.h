@@ -15,6 +15,7 @@ class Strings final : public IStrings {
 
   StringId Identify(RichText text) override;
   const RichText& String(StringId id) const override;
+  void Reserve(size_t count) override;
 
  private:
   struct Hash {

@@ -187,8 +187,21 @@ TEST(CellReader, ReadsALongListOfSharedStringsInItsOrder) {
   EXPECT_EQ(std::get<TextValue>(ownFirst.At(0, 0).value).string, kItems);
   EXPECT_EQ(std::get<TextValue>(ownFirst.At(0, 1).value).string, kItems - 1);
 
-  auto withoutEnd = package;
+  // The count at the list's head only sizes the table: too few, none or far too many, every item
+  // is read, in its order.
   auto list = package.RecordsOf(kSharedStringsPart);
+  for (const u32 announced : {0u, 1u, 0xFFFFFFFFu}) {
+    auto miscounted = package;
+    list.front() = Record{BrtBeginSst}.U32(announced).U32(announced);
+    miscounted.Set(kSharedStringsPart, list);
+    const Opened opened(miscounted);
+    for (i32 column = 0; column < std::ssize(named); ++column) {
+      EXPECT_TRUE(opened.TextAt(0, column) == expected(named[column])) << announced;
+    }
+  }
+
+  auto withoutEnd = package;
+  list = package.RecordsOf(kSharedStringsPart);
   list.pop_back();
   withoutEnd.Set(kSharedStringsPart, list);
   EXPECT_EQ(ResultOf([&] { Open(withoutEnd); }), kDamagedPart);

@@ -219,6 +219,28 @@ TEST_F(Document, AStoredEntryIsCheckedToo) {
   EXPECT_EQ(read(WithWrongChecksum(zip, kStylesPart)), kDamagedPart);
 }
 
+// A large part is inflated in blocks that grow from a small first one; lent or read, every byte
+// comes once and in its place.
+TEST_F(Document, GivesALargePartWholeAcrossItsBlocks) {
+  constexpr size_t kSize = 3'000'000;
+  const auto content = Noise(kSize);
+  for (const auto packing : {Packing::Deflated, Packing::Stored}) {
+    auto entries = Unzip(MakePackage().ToZip());
+    entries[kStylesPart] = content;
+    const auto document = Open(Zip(entries, packing));
+    const auto stream = document->GetWorkbookPart()->GetStylesPart()->GetStream();
+    const auto lender = Query<ILendingStream>(stream.Get());
+    ASSERT_TRUE(lender);
+    Bytes lent;
+    for (ByteView piece;; lent.insert(lent.end(), piece.begin(), piece.end())) {
+      ASSERT_EQ(lender->Lend(kSize, piece), S_OK);
+      if (piece.empty()) break;
+    }
+    EXPECT_TRUE(lent == content);
+    EXPECT_TRUE(ReadAll(*stream) == content);
+  }
+}
+
 TEST_F(Document, NamesRelatesAndStoresAddedParts) {
   const auto large = Noise(3'300'000);
   const auto target = CreateMemoryStream(Bytes(5'000'000));
