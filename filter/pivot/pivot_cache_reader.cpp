@@ -129,6 +129,7 @@ void KPivotCacheDefPartHandler::OnBrtBeginPCDField(FieldCursor fields) {
   using namespace cache_field;
   context_.ThrowIfCancelled();
   state_ = {};
+  inField_ = true;
   auto& field = state_.field;
   const auto flags = fields.U16();
   field.flagsAsRead = flags;
@@ -141,6 +142,7 @@ void KPivotCacheDefPartHandler::OnBrtBeginPCDField(FieldCursor fields) {
 }
 
 void KPivotCacheDefPartHandler::OnBrtEndPCDField(FieldCursor) {
+  if (!std::exchange(inField_, false)) return;
   if (auto formula = FinishFormula(); !formula.empty()) state_.field.formula = std::move(formula);
   cache_.fields.push_back(std::exchange(state_, {}).field);
 }

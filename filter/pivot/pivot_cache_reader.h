@@ -65,6 +65,8 @@ class KPivotCacheDefPartHandler {
   bool ofCube_ = false;
   bool begun_ = false;
   PivotCacheFieldState state_;
+  // Between a field's begin and its end record: a field is taken once for each begin.
+  bool inField_ = false;
   PivotCalculatedItem calculatedItem_;
 
   // The formula of the field or item being read, and the names that have followed it.

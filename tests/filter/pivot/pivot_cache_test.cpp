@@ -106,6 +106,12 @@ TEST(PivotCache, TakesNoMoreItemsThanAreAnnouncedOrPresent) {
   EXPECT_EQ(CacheOf(*book).fields[1].sharedItems.size(), 1);
 }
 
+TEST(PivotCache, AFieldsEndGivenTwiceTakesNoFieldOfItsOwn) {
+  const auto book = Open(MakePivotPackage(
+      {.fields = {TextField(u"Region", {u"North", u"South"}) + Records{{BrtEndPCDField}}}}));
+  EXPECT_EQ(CacheOf(*book).fields.size(), 1);
+}
+
 TEST(PivotCache, KeepsGroups) {
   const auto group = [](i32 parent, i32 base, const Records& inside) {
     return Nest(Record{BrtBeginPCDFGroup}.I32(parent).I32(base), inside, BrtEndPCDFGroup);
