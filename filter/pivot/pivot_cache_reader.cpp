@@ -222,12 +222,14 @@ void KPivotCacheDefPartHandler::OnBrtBeginPCDFGDiscrete(FieldCursor) {
 }
 
 void KPivotCacheDefPartHandler::OnBrtBeginPCDCalcItem(FieldCursor fields) {
+  inCalculatedItem_ = true;
   fields.Skip(sizeof pname::kNoField);
   formula_ = DecodeOrError(context_.Book(), fields);
   calculatedItem_.references = ReadPivotArea(records_).references;
 }
 
 void KPivotCacheDefPartHandler::OnBrtEndPCDCalcItem(FieldCursor) {
+  if (!std::exchange(inCalculatedItem_, false)) return;
   calculatedItem_.formula = FinishFormula();
   cache_.calculatedItems.push_back(std::exchange(calculatedItem_, {}));
 }

@@ -65,9 +65,10 @@ class KPivotCacheDefPartHandler {
   bool ofCube_ = false;
   bool begun_ = false;
   PivotCacheFieldState state_;
-  // Between a field's begin and its end record: a field is taken once for each begin.
-  bool inField_ = false;
   PivotCalculatedItem calculatedItem_;
+  // Between the begin and the end record of a field or an item, which is taken once for each begin.
+  bool inField_ = false;
+  bool inCalculatedItem_ = false;
 
   // The formula of the field or item being read, and the names that have followed it.
   DecodedPivotFormula formula_;
