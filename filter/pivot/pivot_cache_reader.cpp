@@ -129,6 +129,7 @@ void KPivotCacheDefPartHandler::OnBrtBeginPCDField(FieldCursor fields) {
   using namespace cache_field;
   context_.ThrowIfCancelled();
   state_ = {};
+  inField_ = true;
   auto& field = state_.field;
   const auto flags = fields.U16();
   field.flagsAsRead = flags;
@@ -141,6 +142,7 @@ void KPivotCacheDefPartHandler::OnBrtBeginPCDField(FieldCursor fields) {
 }
 
 void KPivotCacheDefPartHandler::OnBrtEndPCDField(FieldCursor) {
+  if (!std::exchange(inField_, false)) return;
   if (auto formula = FinishFormula(); !formula.empty()) state_.field.formula = std::move(formula);
   cache_.fields.push_back(std::exchange(state_, {}).field);
 }
@@ -220,12 +222,14 @@ void KPivotCacheDefPartHandler::OnBrtBeginPCDFGDiscrete(FieldCursor) {
 }
 
 void KPivotCacheDefPartHandler::OnBrtBeginPCDCalcItem(FieldCursor fields) {
+  inCalculatedItem_ = true;
   fields.Skip(sizeof pname::kNoField);
   formula_ = DecodeOrError(context_.Book(), fields);
   calculatedItem_.references = ReadPivotArea(records_).references;
 }
 
 void KPivotCacheDefPartHandler::OnBrtEndPCDCalcItem(FieldCursor) {
+  if (!std::exchange(inCalculatedItem_, false)) return;
   calculatedItem_.formula = FinishFormula();
   cache_.calculatedItems.push_back(std::exchange(calculatedItem_, {}));
 }

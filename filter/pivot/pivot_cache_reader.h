@@ -66,6 +66,9 @@ class KPivotCacheDefPartHandler {
   bool begun_ = false;
   PivotCacheFieldState state_;
   PivotCalculatedItem calculatedItem_;
+  // Between the begin and the end record of a field or an item, which is taken once for each begin.
+  bool inField_ = false;
+  bool inCalculatedItem_ = false;
 
   // The formula of the field or item being read, and the names that have followed it.
   DecodedPivotFormula formula_;

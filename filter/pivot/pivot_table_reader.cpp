@@ -232,6 +232,9 @@ void KPivotTablePartHandler::OnBrtFRTEnd(FieldCursor) {
 void KPivotTablePartHandler::OnBrtBeginSXVD(FieldCursor fields) {
   using namespace sx_field;
   context_.ThrowIfCancelled();
+  // A field is taken even where its record is short: the table's fields are those of the cache by
+  // their places.
+  inField_ = true;
   if (fields.Left() < kSize) return;
   const auto head = fields.U32();
   const auto numberFormat = fields.U32();
@@ -276,7 +279,7 @@ void KPivotTablePartHandler::OnBrtSXVD14(FieldCursor fields) {
 }
 
 void KPivotTablePartHandler::OnBrtEndSXVD(FieldCursor) {
-  table_.fields.push_back(std::exchange(field_, {}));
+  if (std::exchange(inField_, false)) table_.fields.push_back(std::exchange(field_, {}));
 }
 
 void KPivotTablePartHandler::OnBrtBeginISXVDRws(FieldCursor fields) {
@@ -315,6 +318,7 @@ void KPivotTablePartHandler::OnBrtBeginSXPI(FieldCursor fields) {
 }
 
 void KPivotTablePartHandler::OnBrtBeginSXDI(FieldCursor fields) {
+  inDataField_ = true;
   if (fields.Left() < sx_data::kSize) return;
   dataField_.sourceField = fields.I32();
   const auto summary = static_cast<PivotSummary>(fields.U32());
@@ -350,7 +354,9 @@ void KPivotTablePartHandler::OnBrtSuiteDataField(FieldCursor fields) {
 }
 
 void KPivotTablePartHandler::OnBrtEndSXDI(FieldCursor) {
-  table_.dataFields.push_back(std::exchange(dataField_, {}));
+  if (std::exchange(inDataField_, false)) {
+    table_.dataFields.push_back(std::exchange(dataField_, {}));
+  }
 }
 
 }  // namespace xlsb

@@ -59,9 +59,11 @@ class KPivotTablePartHandler {
   KXlsbRecordReader records_;
   PivotTable table_;
 
-  // What is being read; each joins the table at its end record.
+  // What is being read; each joins the table at its end record, once for each begin record.
   PivotFieldInfo field_;
   PivotDataFieldInfo dataField_;
+  bool inField_ = false;
+  bool inDataField_ = false;
 
   // Null outside a list of lines.
   std::vector<PivotLine>* lines_ = nullptr;

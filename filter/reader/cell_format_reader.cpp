@@ -165,10 +165,14 @@ void KCellFormatReader::Finish() {
 XlsbCellFormat KCellFormatReader::ConvertXf(const XfRecord& xf, XfList list) const {
   using namespace xf_layout;
   XlsbCellFormat format;
+  // A fill or border that the part does not have is not applied: saved as applied, it would come
+  // back as one that the part has.
   const bool hasFill = xf.fill < fills_.size();
+  const bool hasBorders = xf.border < borders_.Size();
   for (const auto& group : kAttributeGroups) {
     const bool applies = group.flag.In(xf.attributeGroups) == (list == XfList::Cells);
-    const bool missing = !hasFill && group.attributes.Has(FormatAttribute::Fill);
+    const bool missing = (!hasFill && group.attributes.Has(FormatAttribute::Fill)) ||
+                         (!hasBorders && group.attributes.Has(FormatAttribute::LeftBorder));
     if (applies && !missing) format.mask.Add(group.attributes);
   }
   const WStrView numberFormat = imported_.GetNumberFormatText(xf.numberFormat);
@@ -177,8 +181,7 @@ XlsbCellFormat KCellFormatReader::ConvertXf(const XfRecord& xf, XfList list) con
       xf.numberFormat < kBuiltinNumberFormatCount && host_.IsOwnNumberFormat(format.numberFormat);
   format.font = host_.Font(imported_.Font(xf.font).value_or(0));
   if (hasFill) format.fill = fills_[xf.fill];
-  if (xf.border < borders_.Size())
-    format.borders = DecodeBrtBorder(FieldCursor(borders_[xf.border]));
+  if (hasBorders) format.borders = DecodeBrtBorder(FieldCursor(borders_[xf.border]));
   format.alignment = {
       .horizontal = kHorizontalAlignment.In<HorizontalAlignment>(xf.flags),
       .vertical = EnumeratorUpTo(VerticalAlignment::Distributed, kVerticalAlignment.In(xf.flags)),

@@ -111,8 +111,17 @@ std::string TargetName(std::string_view relationshipsName, std::string_view targ
   return (folder / target).lexically_normal().generic_string();
 }
 
+/// The part whose relationships these are: "xl/worksheets/sheet1.bin" of
+/// "xl/worksheets/_rels/sheet1.bin.rels", and "" of the package's own, "_rels/.rels".
+std::string SourceName(std::string_view relationshipsName) {
+  const std::filesystem::path path(relationshipsName);
+  if (path.filename() == ".rels") return {};
+  return (path.parent_path().parent_path() / path.stem()).generic_string();
+}
+
 /// Leads a relationship to the part that a relationship of its type from another part leads to,
-/// so that two parts share one, as two sheets may share a drawing. False when none can.
+/// so that two parts share one, as two sheets may share a drawing, or now and then to the part
+/// that it comes from. False when none can.
 bool SharePart(test::ZipEntries& entries, Dice& dice) {
   struct Lead {
     test::ZipEntries::pointer relationships;
@@ -130,6 +139,14 @@ bool SharePart(test::ZipEntries& entries, Dice& dice) {
   }
   if (leads.empty()) return false;
   const auto& from = dice.OneOf(leads);
+  const auto leadTo = [&](const std::string& name) {
+    from.relationship.attribute("Target").set_value(("/" + name).c_str());
+    std::ostringstream out;
+    from.relationship.root().print(out, "", pugi::format_raw);
+    from.relationships->second = test::BytesOf(out.str());
+    return true;
+  };
+  if (dice.OneIn(4)) return leadTo(SourceName(from.relationships->first));
   const std::string_view type = from.relationship.attribute("Type").value();
   std::vector<const Lead*> others;
   for (const auto& lead : leads) {
@@ -140,13 +157,7 @@ bool SharePart(test::ZipEntries& entries, Dice& dice) {
   }
   if (others.empty()) return false;
   const auto& to = *dice.OneOf(others);
-  const auto name =
-      TargetName(to.relationships->first, to.relationship.attribute("Target").value());
-  from.relationship.attribute("Target").set_value(("/" + name).c_str());
-  std::ostringstream out;
-  from.relationship.root().print(out, "", pugi::format_raw);
-  from.relationships->second = test::BytesOf(out.str());
-  return true;
+  return leadTo(TargetName(to.relationships->first, to.relationship.attribute("Target").value()));
 }
 
 /// A part taken apart as XML, or else as records. It may be neither.

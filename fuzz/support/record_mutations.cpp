@@ -90,6 +90,11 @@ void MutateOrder(Records& records, size_t place, Dice& dice) {
       insertAnywhere,
       [&] { remove(), insertAnywhere(); },
       [&] { Insert(records, place, run); },
+      [&] {
+        if (place + 1 < records.size()) std::swap(records[place], records[place + 1]);
+      },
+      // The part ends inside every block that is open there.
+      [&] { records.resize(place + 1); },
   });
 }
 

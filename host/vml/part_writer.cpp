@@ -166,8 +166,12 @@ class PartWriter {
         others_.push_back(child);
         continue;
       }
+      // Only elements: the white space around an id map that is missing says nothing, and
+      // beside the map that the save adds it would not be read again.
       for (const auto part : child.children()) {
-        if (std::string_view(part.name()) != "o:idmap") AppendCopy(layout, part);
+        if (part.type() == pugi::node_element && std::string_view(part.name()) != "o:idmap") {
+          AppendCopy(layout, part);
+        }
       }
     }
   }

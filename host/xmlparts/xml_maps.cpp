@@ -1,5 +1,6 @@
 #include "host/xmlparts/xml_maps.h"
 
+#include <set>
 #include <utility>
 
 #include "host/xml/xml_tree.h"
@@ -68,12 +69,21 @@ void XmlMaps::Import(IStream& part, const std::map<u32, i32>& connections) {
   const auto document = ParseXml(ReadAll(part), XmlDetail::Verbatim);
   const auto root = ElementOf(document.document_element());
   selectionNamespaces_ = root.TextAttr("SelectionNamespaces");
+  // A schema without its document is damaged, and so is a map without its schema: neither can be
+  // saved, so neither is taken, and what was bound to such a map is no longer bound once read.
+  std::set<WStr> schemaIds;
   for (const auto element : root.Children({xmlns::kSpreadsheet, "Schema"})) {
-    schemas_.push_back(ReadSchema(element));
+    auto schema = ReadSchema(element);
+    if (schema.content.empty()) continue;
+    schemaIds.insert(schema.id);
+    schemas_.push_back(std::move(schema));
   }
   for (const auto element : root.Children({xmlns::kSpreadsheet, "Map"})) {
     auto map = ReadMap(element, connections);
-    if (map && mapsById_.emplace(map->id, maps_.size()).second) maps_.push_back(std::move(*map));
+    if (map && schemaIds.contains(map->schemaId) &&
+        mapsById_.emplace(map->id, maps_.size()).second) {
+      maps_.push_back(std::move(*map));
+    }
   }
 }
 

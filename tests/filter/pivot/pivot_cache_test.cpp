@@ -106,6 +106,19 @@ TEST(PivotCache, TakesNoMoreItemsThanAreAnnouncedOrPresent) {
   EXPECT_EQ(CacheOf(*book).fields[1].sharedItems.size(), 1);
 }
 
+TEST(PivotCache, AnEndRecordGivenTwiceTakesNoFieldOrItemOfItsOwn) {
+  const auto area = Nest({BrtBeginPRule, Hex("ffffffff 01 11 0000")},
+                         Nest(Record{BrtBeginPRFilters}.U32(0), {}, BrtEndPRFilters), BrtEndPRule);
+  const auto item =
+      Nest(Record{BrtBeginPCDCalcItem}.I32(-1).Formula("1e0100"), area, BrtEndPCDCalcItem);
+  const auto book = Open(MakePivotPackage(
+      {.fields = {TextField(u"Region", {u"North", u"South"}) + Records{{BrtEndPCDField}}},
+       .afterFields = Nest(Record{BrtBeginPCDCalcItems}.U32(1), item + Records{{BrtEndPCDCalcItem}},
+                           BrtEndPCDCalcItems)}));
+  EXPECT_EQ(CacheOf(*book).fields.size(), 1);
+  EXPECT_EQ(CacheOf(*book).calculatedItems.size(), 1);
+}
+
 TEST(PivotCache, KeepsGroups) {
   const auto group = [](i32 parent, i32 base, const Records& inside) {
     return Nest(Record{BrtBeginPCDFGroup}.I32(parent).I32(base), inside, BrtEndPCDFGroup);

@@ -211,6 +211,19 @@ TEST(PivotTable, KeepsAFieldWithItemsSubtotalsAndSorting) {
   EXPECT_EQ(field.sortScope->references.at(0).field, kPivotDataField);
 }
 
+TEST(PivotTable, AnEndRecordGivenTwiceTakesNoFieldOfItsOwn) {
+  const auto book = Open(MakePivotPackage(
+      {.table =
+           Fields({Records{TableField(), {BrtEndSXVD}}}) +
+           Nest(Record{BrtBeginSXDIs}.U32(1),
+                Nest(DataField(0, 0, 0), {}, BrtEndSXDI) + Records{{BrtEndSXDI}}, BrtEndSXDIs)}));
+  EXPECT_EQ(TableOf(*book).fields.size(), 1);
+  EXPECT_EQ(TableOf(*book).dataFields.size(), 1);
+  const auto saved = Save(*book).RecordsOf(kPivotTablePart);
+  EXPECT_EQ(AllOf(saved, BrtBeginSXVD).size(), 1);
+  EXPECT_EQ(AllOf(saved, BrtBeginSXDI).size(), 1);
+}
+
 TEST(PivotTable, FieldKeepsItsAutomaticSubtotalBesideSubtotalsOfItsOwn) {
   // The automatic subtotal, sum and count are flagged; the items are those of sum and count.
   const auto items = Nest(Record{BrtBeginSXVIs}.U32(3),

@@ -251,6 +251,8 @@ Records Node(u32 map, u32 flags) {
           {BrtEndListXmlCPr}};
 }
 
+const std::string kSchema = R"(<Schema ID="S"><x:schema xmlns:x="urn:x"/></Schema>)";
+
 Records SingleCell(u32 id, u32 map, u32 flags = 2, u32 listFlags = 2) {
   auto list = Record{BrtBeginList}.Rfx(8, 8, 1, 1).U32(2).U32(id).U32(0).U32(0).U32(listFlags);
   return Records{NoTexts(NoFormats(list).U32(0), 6)} +
@@ -269,19 +271,30 @@ TEST(Tables, AndSingleCellsStayBoundToTheXmlMapsThatExist) {
   const auto singleCells = [](const Records& lists) {
     return Records{{BrtBeginSingleCells}} + lists + Records{{BrtEndSingleCells}};
   };
-  auto package = PackageWith(xmlTable(3));
-  package.Add(
-      kWorkbookPart, PartKind::XmlMaps, "xl/xmlMaps.xml",
-      std::string_view(
-          R"(<MapInfo xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
-          R"(<Schema ID="S"/><Map ID="3" Name="Orders" RootElement="order" SchemaID="S"/></MapInfo>)"));
-  package.Add(kSheetPart, PartKind::TableSingleCells, "xl/tables/cells.bin",
-              singleCells(SingleCell(1, 3) + SingleCell(2, 8) + SingleCell(3, 3, 3)));
+  const auto withMaps = [&](const std::string& schemas) {
+    auto package = PackageWith(xmlTable(3));
+    package.Add(
+        kWorkbookPart, PartKind::XmlMaps, "xl/xmlMaps.xml",
+        std::string_view(R"(<MapInfo xmlns="http://schemas.openxmlformats.org/spreadsheetml/)"
+                         R"(2006/main">)" +
+                         schemas +
+                         R"(<Map ID="3" Name="Orders" RootElement="order" SchemaID="S"/>)"
+                         "</MapInfo>"));
+    package.Add(kSheetPart, PartKind::TableSingleCells, "xl/tables/cells.bin",
+                singleCells(SingleCell(1, 3) + SingleCell(2, 8) + SingleCell(3, 3, 3)));
+    return package;
+  };
 
-  const auto saved = Resave(package);
+  const auto saved = Resave(withMaps(kSchema));
   EXPECT_EQ(FirstTable(saved), xmlTable(3));
   EXPECT_EQ(saved.RecordsOf(saved.Related(kSheetPart, PartKind::TableSingleCells).at(0)),
             singleCells(SingleCell(1, 3) + SingleCell(3, 3, 3)));
+  // A map whose schema is missing, or has no document, cannot be saved: nothing stays bound to it.
+  for (const std::string damaged : {"", R"(<Schema ID="S"/>)"}) {
+    const auto unbound = Resave(withMaps(damaged));
+    EXPECT_EQ(FirstTable(unbound), PlainTable(4, u"T"));
+    EXPECT_TRUE(unbound.Related(kSheetPart, PartKind::TableSingleCells).empty());
+  }
   EXPECT_EQ(FirstTable(Resave(PackageWith(xmlTable(3)))), PlainTable(4, u"T"));
 }
 
@@ -290,11 +303,11 @@ TEST(Tables, OfSingleCellsKeepTheFlagsOfTheirListAsRead) {
     return Records{{BrtBeginSingleCells}} + lists + Records{{BrtEndSingleCells}};
   };
   auto package = PackageWith(PlainTable(4, u"T"));
-  package.Add(
-      kWorkbookPart, PartKind::XmlMaps, "xl/xmlMaps.xml",
-      std::string_view(
-          R"(<MapInfo xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
-          R"(<Schema ID="S"/><Map ID="3" Name="Orders" RootElement="order" SchemaID="S"/></MapInfo>)"));
+  package.Add(kWorkbookPart, PartKind::XmlMaps, "xl/xmlMaps.xml",
+              std::string_view(
+                  R"(<MapInfo xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+                  R"(<Schema ID="S"><x:schema xmlns:x="urn:x"/></Schema>)"
+                  R"(<Map ID="3" Name="Orders" RootElement="order" SchemaID="S"/></MapInfo>)"));
   // A shown totals row, the published bit and a bit of the unused high word, beside the one
   // bit that makes it a table of one cell.
   const auto cells = singleCells(SingleCell(1, 3, 2, 0x13) + SingleCell(2, 3, 2, 0x01000082));

@@ -268,6 +268,15 @@ TEST(VmlShapes, ASavedPartIsSavedAgainAsItIs) {
   EXPECT_EQ(twice.TextOf(SavedVml(twice).name), vml);
 }
 
+TEST(VmlShapes, ALayoutWithoutItsIdMapIsSavedAgainAsItIs) {
+  const auto once = Resave(PackageWithVml("<o:shapelayout v:ext='edit'>\n  \n </o:shapelayout>" +
+                                          VmlShape(1025, "Button", "")));
+  const auto twice = Resave(once);
+  const auto vml = once.TextOf(SavedVml(once).name);
+  EXPECT_THAT(vml, HasSubstr("data=\"1\"/></o:shapelayout>"));
+  EXPECT_EQ(twice.TextOf(SavedVml(twice).name), vml);
+}
+
 TEST(VmlShapes, ThePartKeepsWhatItsLayoutSaysBesidesItsShapes) {
   const SavedVml vml(Resave(PackageWithVml(
       "<o:shapelayout v:ext='edit'><o:idmap v:ext='edit' data='1'/><o:regrouptable v:ext='edit'>"

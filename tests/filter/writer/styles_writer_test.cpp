@@ -110,7 +110,7 @@ TEST(StylesWriter, CellFormatComesBackWhole) {
   EXPECT_EQ(AllOf(saved, BrtFill).at(2), fill);
   EXPECT_EQ(AllOf(saved, BrtBorder).at(1), border);
   EXPECT_EQ(Block(saved, BrtBeginCellStyleXFs, BrtEndCellStyleXFs),
-            StyleXfs({{.parent = 0xFFFF, .groups = 0x10},
+            StyleXfs({{.parent = 0xFFFF, .groups = 0x18},
                       {.parent = 0xFFFF, .font = 1, .groups = 0x3D}}));
   xf.fill = 2;
   xf.border = 1;
@@ -246,6 +246,19 @@ TEST(StylesWriter, FontsFillsBordersAndPaletteKeepWhatTheFileNames) {
   EXPECT_EQ(colors[2], palette[4]);
   EXPECT_EQ(colors[8], palette[10]);
   EXPECT_EQ(colors[63], palette[65]);
+}
+
+TEST(StylesWriter, AFormatWhoseFillOrBorderThePartLacksAppliesNone) {
+  constexpr u32 kAppliesBordersAndFill = 0x18;
+  const auto saved =
+      SavedStyles(Records{FontRecord(u"Arial"), PatternFill(0, "03400000000000ff 03410000ffffffff"),
+                          Record{BrtBorder}.Zeros(51)} +
+                  StyleXfs({kStyleXf}) +
+                  CellXfs({{}, {.fill = 7, .border = 7, .groups = kAppliesBordersAndFill}}) +
+                  Records{StyleRecord(0, kBuiltIn, 0, u"Normal")});
+  const auto xfs = AllOf(Block(saved, BrtBeginCellXFs, BrtEndCellXFs), BrtXF);
+  ASSERT_EQ(xfs.size(), 2);
+  EXPECT_EQ(xfs[1].body[14] & kAppliesBordersAndFill, 0);
 }
 
 TEST(StylesWriter, ColorsKeepTheBytesThatTheFileSpelledThemIn) {
