@@ -76,6 +76,10 @@ struct CalculationSettings {
   /// The code of the mode as the file had it, which may name no mode.
   std::optional<u32> modeAsRead;
 
+  /// The file gave no settings, so that whatever reads it next calculates as it would for such a
+  /// file; a save writes none while they stay as they were read.
+  bool absentAsRead = false;
+
   friend bool operator==(const CalculationSettings&, const CalculationSettings&) = default;
 };
 

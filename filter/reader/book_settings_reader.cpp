@@ -40,6 +40,11 @@ void KBookSettingsReader::Follow(const KXlsbRecordReader& records, bool handled)
 }
 
 void KBookSettingsReader::HandOver() {
+  if (!hasCalculation_) {
+    CalculationSettings absent;
+    absent.absentAsRead = true;
+    book_.Get<IBookSettings>().SetCalculation(absent);
+  }
   extras_.foreignBlocks = foreign_.Finish();
   book_.Get<IBookSettings>().SetExtras(extras_);
 }
@@ -92,6 +97,7 @@ void KBookSettingsReader::OnBrtCalcProp(FieldCursor fields) {
   u16 flags = fields.U8();
   // Flags taken as 0 would switch on the rounding of every number in the book.
   if (fields.Overran()) return;
+  hasCalculation_ = true;
   if (fields.Left() > 0) flags |= static_cast<u16>(fields.U8() << 8);
   settings.flagsAsRead = flags;
   settings.modeAsRead = mode;

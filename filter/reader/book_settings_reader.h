@@ -52,6 +52,7 @@ class KBookSettingsReader {
 
   // The uid that stands before the window that it names.
   std::optional<GUID> uid_;
+  bool hasCalculation_ = false;
   BookExtras extras_;
 
   KForeignBlockReader foreign_;

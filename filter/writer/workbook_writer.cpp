@@ -319,8 +319,15 @@ void KWorkbookPartWriter::WriteFunctionGroups() {
   out_.WriteEmptyRecord(BrtEndFnGroup);
 }
 
+bool KWorkbookPartWriter::HasNoCalculation() const {
+  CalculationSettings absent;
+  absent.absentAsRead = true;
+  return book_.Get<IBookSettings>().Calculation() == absent;
+}
+
 void KWorkbookPartWriter::WriteCalcProp() {
   const auto& settings = book_.Get<IBookSettings>().Calculation();
+  if (HasNoCalculation()) return;
   out_.BeginRecord(BrtCalcProp)
       .U32(EngineOf(settings))
       .U32(ModeOf(settings))
@@ -435,7 +442,7 @@ void KWorkbookPartWriter::WriteCalcFeatures() {
   // The features are those of the engine that calculated the results, which a file names.
   const auto& listed = book_.Get<IBookSettings>().Extras().calculationFeatures;
   const bool fromFile = book_.Get<IBookSettings>().Calculation().engineVersion.has_value();
-  if (!listed && fromFile) return;
+  if (!listed && (fromFile || HasNoCalculation())) return;
   std::vector<WStrView> features(std::begin(kCalcFeatures), std::end(kCalcFeatures));
   if (listed) features.assign(listed->begin(), listed->end());
   WriteFutureBlock(out_, kCalcFeaturesProduct, [&] {

@@ -26,6 +26,8 @@ class KWorkbookPartWriter {
   void WriteBundleSheets();
   void WriteBundleSheet(const ISheet& sheet);
   void WriteFunctionGroups();
+  /// A book read from a file that gave no calculation settings, which are still as read.
+  bool HasNoCalculation() const;
   void WriteCalcProp();
   void WriteOleSize();
   void WriteUserBookViews();

@@ -219,6 +219,17 @@ TEST(BookSettings, CalculationFeaturesAreThoseOfTheFile) {
   EXPECT_TRUE(AllOf(SavedRecords(*OpenWith({calculation})), BrtCalcFeature).empty());
 }
 
+// Whatever reads the file next calculates as it would for a file without them.
+TEST(BookSettings, ABookWithoutCalculationSettingsIsSavedWithoutThemUntilTheyChange) {
+  const auto book = OpenWith({});
+  for (const u16 type : {BrtCalcProp, BrtBeginCalcFeatures}) {
+    EXPECT_TRUE(AllOf(SavedRecords(*book), type).empty()) << type;
+  }
+  book->Get<IBookSettings>().SetCalculation(CalculationSettings{.manual = true});
+  EXPECT_EQ(AllOf(SavedRecords(*book), BrtCalcProp).size(), 1u);
+  EXPECT_EQ(AllOf(SavedRecords(*book), BrtBeginCalcFeatures).size(), 1u);
+}
+
 // The records that stand around `type`, wrappers included.
 Records Around(const Records& records, u16 type) {
   const auto at = std::find_if(records.begin(), records.end(),
