@@ -50,7 +50,8 @@ Part* Document::FindKept(const WStr& upperName) const {
 const WStr& Document::Shared(const WStr& type) { return *sharedTypes_.insert(type).first; }
 
 Part& Document::Keep(PartType type, const ZipReader::Entry* stored) {
-  auto& part = *parts_.emplace_back(std::make_unique<Part>(*this, std::move(type), stored));
+  const auto number = static_cast<u32>(parts_.size());
+  auto& part = *parts_.emplace_back(std::make_unique<Part>(*this, std::move(type), stored, number));
   auto upperName = ToUpper(part.GetPartUrl());
   if (!FindKept(upperName)) partsByUpperName_.emplace(std::hash<WStr>{}(upperName), &part);
   return part;

@@ -28,8 +28,12 @@ class Document : public SpreadsheetDocument {
   /// Throws E_UNEXPECTED outside OpenXmlServer's Startup and Shutdown.
   Document();
 
-  /// Of two parts with one name, the first is the one that is found.
+  /// Of two parts with one name, the first is the one that is found. The part's number is its
+  /// place in Parts().
   Part& Keep(PartType type, const ZipReader::Entry* stored = nullptr);
+
+  /// In the order in which they were kept; the root is none of them.
+  std::span<const std::unique_ptr<Part>> Parts() const { return parts_; }
 
   /// A part that has not been asked for before, by its name in upper case; null when there is
   /// none.

@@ -57,12 +57,13 @@ void RelationshipTable::Index(size_t i) {
   kinds.push_back(KindOfRelationship(relationship.type));
 }
 
-Part::Part(Document& document, PartType type, const ZipReader::Entry* stored)
+Part::Part(Document& document, PartType type, const ZipReader::Entry* stored, u32 number)
     : document_(document),
       stored_(stored),
       name_(&ownName_),
       contentType_(&document.Shared(type.contentType)),
-      relationshipType_(&document.Shared(type.relationshipType)) {
+      relationshipType_(&document.Shared(type.relationshipType)),
+      number_(number) {
   if (stored && stored->name == type.name) {
     name_ = &stored->name;
   } else {

@@ -38,8 +38,12 @@ struct RelationshipTable {
 /// A part of any kind, opened or added. Its document has its content.
 class Part final : public WorkbookPart, public WorksheetPart {
  public:
-  /// Of an opened part, `stored` is its entry, which outlives it.
-  Part(Document& document, PartType type, const ZipReader::Entry* stored = nullptr);
+  /// Of an opened part, `stored` is its entry, which outlives it. `number` is its place among the
+  /// parts of its document.
+  Part(Document& document, PartType type, const ZipReader::Entry* stored = nullptr,
+       u32 number = kNoNumber);
+
+  static constexpr u32 kNoNumber = UINT32_MAX;
 
   PartKind Kind() const override;
   const WStr& GetPartUrl() const override { return *name_; }
@@ -72,6 +76,8 @@ class Part final : public WorkbookPart, public WorksheetPart {
   /// Null for an added part and for the root.
   const ZipReader::Entry* Stored() const { return stored_; }
   bool IsOf(const Document& document) const { return &document_ == &document; }
+  /// Of the root, kNoNumber.
+  u32 Number() const { return number_; }
 
  private:
   /// Read from the package when first needed.
@@ -92,6 +98,7 @@ class Part final : public WorkbookPart, public WorksheetPart {
   const WStr* relationshipType_;
   // Made when first asked for; a part with no relationships, as most are, has none.
   mutable std::unique_ptr<RelationshipTable> relationships_;
+  u32 number_;
   mutable bool storedRead_ = false;
   std::vector<WorksheetPart*> sheets_;
 };
