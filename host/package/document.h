@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <unordered_set>
 
 #include "host/package/part.h"
@@ -24,6 +25,9 @@ class Document : public SpreadsheetDocument {
   /// One copy of a type for all the parts that have it; it lives as long as this.
   const WStr& Shared(const WStr& type);
 
+  /// The name of a part that its entry does not give; it lives as long as this.
+  const WStr& KeepName(WStr name) { return ownNames_.emplace_back(std::move(name)); }
+
  protected:
   /// Throws E_UNEXPECTED outside OpenXmlServer's Startup and Shutdown.
   Document();
@@ -42,8 +46,9 @@ class Document : public SpreadsheetDocument {
  private:
   Part* FindKept(const WStr& upperName) const;
 
-  // Before the root, which takes its types from here.
+  // Before the root, which takes its types and name from here.
   std::unordered_set<WStr> sharedTypes_;
+  std::deque<WStr> ownNames_;
   Part root_;
   std::vector<std::unique_ptr<Part>> parts_;
   // By the hash of the upper-case name, which costs less than the name: one for each name.
