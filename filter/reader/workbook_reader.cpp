@@ -67,7 +67,8 @@ void KWorkbookPartHandler::AddSheetsToBook() {
   auto& book = context_.Book();
   for (size_t index = sheetsInBook_; index < sheets_.size(); ++index) {
     auto& entry = sheets_[index];
-    const auto& asRead = namesToAdd_[index - sheetsInBook_];
+    // Each as it is added, since the book now holds it.
+    const auto asRead = std::move(namesToAdd_[index - sheetsInBook_]);
     const auto name = context_.ValidateSheetName(asRead.substr(0, kLongestSheetName));
     entry.sheet = &book.AddSheet(name, entry.tabId);
     entry.sheet->SetVisibility(entry.visibility);

@@ -116,12 +116,13 @@ void WriteContentTypes(std::span<const std::unique_ptr<Part>> parts, IStream& ta
     }
   }
   const auto keyOf = [](const Part* part) { return ToLower(part->GetPartUrl()); };
-  std::ranges::stable_sort(named, {}, keyOf);
+  std::stable_sort(named.begin(), named.end(),
+                   [&](const Part* left, const Part* right) { return keyOf(left) < keyOf(right); });
   // Of two names that differ only in case, the first.
-  const auto sameKey = [&](const Part* left, const Part* right) {
-    return keyOf(left) == keyOf(right);
-  };
-  named.erase(std::ranges::unique(named, sameKey).begin(), named.end());
+  named.erase(
+      std::unique(named.begin(), named.end(),
+                  [&](const Part* left, const Part* right) { return keyOf(left) == keyOf(right); }),
+      named.end());
 
   ManifestWriter xml(target, "Types", kTypesNamespace);
   for (const auto& [extension, contentType] : byExtension) {

@@ -88,7 +88,7 @@ std::vector<size_t> RelationshipTable::PlacesOf(const OpenXmlPart& part) const {
   for (auto at = HashOfPart(&part) & mask; byPart[at] != kNoPlace; at = (at + 1) & mask) {
     if (all[byPart[at]].part == &part) places.push_back(byPart[at]);
   }
-  std::ranges::sort(places, std::greater{});
+  std::sort(places.begin(), places.end(), std::greater{});
   return places;
 }
 

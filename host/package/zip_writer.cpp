@@ -119,7 +119,8 @@ void ZipWriter::Begin(WStrView name, Record record) {
     Throw(kLimitExceeded);
   }
   unpackedSize_ += record.size;
-  if (std::ranges::any_of(spelled, [](char c) { return static_cast<u8>(c) >= 0x80; })) {
+  if (std::any_of(spelled.begin(), spelled.end(),
+                  [](char c) { return static_cast<u8>(c) >= 0x80; })) {
     record.flags |= kUtf8Name;
   }
   record.offset = written_;
