@@ -51,8 +51,16 @@ class Document : public SpreadsheetDocument {
   std::deque<WStr> ownNames_;
   Part root_;
   std::vector<std::unique_ptr<Part>> parts_;
-  // By the hash of the upper-case name, which costs less than the name: one for each name.
-  std::unordered_multimap<size_t, Part*> partsByUpperName_;
+  // The number of the first part of each name, by the hash of its name in upper case, in a
+  // table at most half full: a package may have tens of thousands of parts, which a map would
+  // give a node each.
+  struct NameSlot {
+    u32 hash = 0;
+    u32 number = Part::kNoNumber;
+  };
+  void PlaceName(NameSlot slot);
+  std::vector<NameSlot> partsByUpperName_;
+  size_t names_ = 0;
 };
 
 }  // namespace host

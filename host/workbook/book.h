@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <memory_resource>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -89,8 +90,38 @@ class Book final : public IBook {
   SharedSheetSettings sharedSettings_;
   std::vector<std::unique_ptr<host::Sheet>> sheets_;
   // By the hash of the upper-case name, which costs less than the name.
-  std::unordered_multimap<size_t, host::Sheet*> sheetsByUpperName_;
-  std::unordered_map<u32, host::Sheet*> sheetsByTabId_;
+  /// The places in `sheets_` of the sheets, by a hash of something of each, in a table at most
+  /// half full: a book may have tens of thousands of sheets, which a map would give a node each.
+  class SheetIndex {
+   public:
+    void Add(size_t hash, u32 place);
+    /// The first place with that hash for which `matches` holds.
+    template <class Matches>
+    std::optional<u32> Find(size_t hash, Matches&& matches) const {
+      if (slots_.empty()) return std::nullopt;
+      const auto mask = slots_.size() - 1;
+      for (auto at = hash & mask; slots_[at].place != kNoPlace; at = (at + 1) & mask) {
+        if (slots_[at].hash == static_cast<u32>(hash) && matches(slots_[at].place)) {
+          return slots_[at].place;
+        }
+      }
+      return std::nullopt;
+    }
+    void Clear() { *this = {}; }
+
+   private:
+    static constexpr u32 kNoPlace = UINT32_MAX;
+    struct Slot {
+      u32 hash = 0;
+      u32 place = kNoPlace;
+    };
+    void Place(Slot slot);
+
+    std::vector<Slot> slots_;
+    size_t used_ = 0;
+  };
+  SheetIndex sheetsByUpperName_;
+  SheetIndex sheetsByTabId_;
   // Each search for a free number goes on where the last one ended.
   i32 lastSpareName_ = 0;
   u32 lastSpareTabId_ = 0;
