@@ -26,8 +26,8 @@ class CreatedDocument final : public Document {
     for (const auto& part : Parts()) {
       // What it deflated is the writer's now: a book of many parts need not hold both.
       auto content = std::exchange(contents_[part->Number()], {});
-      if (content.packed) {
-        zip.Copy(part->GetPartUrl(), content.packed->Archive(), content.packed->Entry());
+      if (const auto packed = packed_.find(part->Number()); packed != packed_.end()) {
+        zip.Copy(part->GetPartUrl(), packed->second->Archive(), packed->second->Entry());
       } else {
         zip.Add(part->GetPartUrl(),
                 content.writing ? content.writing->TakeResult() : std::move(content.deflated));
@@ -63,7 +63,7 @@ class CreatedDocument final : public Document {
     auto& own = ContentOf(part);
     if (auto stored = std::dynamic_pointer_cast<const StoredEntry>(content)) {
       if ((own.writing ? own.writing->Size() : own.deflated.size) > 0) Throw(STG_E_ACCESSDENIED);
-      own.packed = std::move(stored);
+      packed_[part.Number()] = std::move(stored);
     } else if (content) {
       CopyStream(*content->Open(), *StreamOf(part));
     }
@@ -112,8 +112,6 @@ class CreatedDocument final : public Document {
     /// Until it is finished.
     ComPtr<DeflatingStream> writing;
     Deflated deflated;
-    /// Taken as another package stores it.
-    std::shared_ptr<const StoredEntry> packed;
   };
 
   Content& ContentOf(const Part& part) {
@@ -125,6 +123,8 @@ class CreatedDocument final : public Document {
   ComPtr<IStream> target_;
   // By the number of its part.
   std::vector<Content> contents_;
+  // Of the few parts taken as another package stores them, by their numbers.
+  std::unordered_map<u32, std::shared_ptr<const StoredEntry>> packed_;
   std::unordered_map<WStr, i64> lastNumbers_;
 };
 

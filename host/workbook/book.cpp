@@ -28,6 +28,15 @@ Sheet::Sheet(host::Book& book, i32 index, WStr name, u32 tabId)
 
 IBook& Sheet::Book() const { return book_; }
 
+const WStr& Sheet::CodeName() const {
+  static const WStr kNone;
+  return codeName_ ? *codeName_ : kNone;
+}
+
+void Sheet::SetCodeName(WStrView name) {
+  codeName_ = name.empty() ? nullptr : std::make_unique<WStr>(name);
+}
+
 std::pmr::memory_resource& Sheet::Memory() const { return book_.Memory(); }
 
 SharedSheetSettings& Sheet::SharedSettings() const { return book_.sharedSettings_; }

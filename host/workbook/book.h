@@ -28,8 +28,8 @@ class Sheet final : public ISheet {
   void SetVisibility(SheetVisibility visibility) override { visibility_ = visibility; }
   std::optional<u32> StateAsRead() const override { return stateAsRead_; }
   void SetStateAsRead(std::optional<u32> state) override { stateAsRead_ = state; }
-  const WStr& CodeName() const override { return codeName_; }
-  void SetCodeName(WStrView name) override { codeName_ = name; }
+  const WStr& CodeName() const override;
+  void SetCodeName(WStrView name) override;
 
   /// The book's.
   std::pmr::memory_resource& Memory() const;
@@ -48,7 +48,8 @@ class Sheet final : public ISheet {
   SheetKind kind_ = SheetKind::Worksheet;
   SheetVisibility visibility_ = SheetVisibility::Visible;
   std::optional<u32> stateAsRead_;
-  WStr codeName_;
+  // Given where the book has macros: a book may have tens of thousands of sheets without one.
+  std::unique_ptr<WStr> codeName_;
   // A sheet has few services, if any: a list takes less than a map.
   mutable std::vector<std::pair<SheetService, std::unique_ptr<Interface>>> services_;
 };
