@@ -46,11 +46,14 @@ bool KWorkbookPartHandler::HandleRecord() {
 void KWorkbookPartHandler::OnBrtBundleSh(FieldCursor fields) {
   if (sheets_.size() == kMaxSheets) Throw(kLimitExceeded);
   const auto state = fields.U32();
+  const auto tabId = fields.U32();
+  auto relationshipId = fields.ReadXLWideString();
+  auto name = fields.ReadXLWideString();
   sheets_.push_back({.visibility = EnumeratorUpTo(SheetVisibility::VeryHidden, state),
                      .state = state,
-                     .tabId = fields.U32(),
-                     .relationshipId = fields.ReadXLWideString(),
-                     .name = fields.ReadXLWideString()});
+                     .tabId = tabId,
+                     .relationshipId = std::move(relationshipId)});
+  namesToAdd_.push_back(std::move(name));
 }
 
 void KWorkbookPartHandler::OnBrtEndBundleShs(FieldCursor) { AddSheetsToBook(); }
@@ -64,15 +67,18 @@ void KWorkbookPartHandler::AddSheetsToBook() {
   auto& book = context_.Book();
   for (size_t index = sheetsInBook_; index < sheets_.size(); ++index) {
     auto& entry = sheets_[index];
-    const auto name = context_.ValidateSheetName(entry.name.substr(0, kLongestSheetName));
+    // Each as it is added, since the book now holds it.
+    const auto asRead = std::move(namesToAdd_[index - sheetsInBook_]);
+    const auto name = context_.ValidateSheetName(asRead.substr(0, kLongestSheetName));
     entry.sheet = &book.AddSheet(name, entry.tabId);
     entry.sheet->SetVisibility(entry.visibility);
     entry.sheet->SetStateAsRead(entry.state);
-    if (entry.sheet->Name() != entry.name) {
+    if (entry.sheet->Name() != asRead) {
       book.Get<IBookStatus>().Raise(BookFlag::SheetNamesRepaired);
     }
   }
   sheetsInBook_ = sheets_.size();
+  namesToAdd_ = std::vector<WStr>();
 }
 
 }  // namespace xlsb

@@ -28,7 +28,6 @@ class KWorkbookPartHandler {
     u32 state = 0;
     u32 tabId = 0;
     WStr relationshipId;
-    WStr name;
 
     /// Null until the list has ended.
     ISheet* sheet = nullptr;
@@ -54,6 +53,9 @@ class KWorkbookPartHandler {
   KXlsbRecordReader records_;
   std::vector<SheetEntry> sheets_;
   size_t sheetsInBook_ = 0;
+  // Of the sheets after those in the book, until they are added: a book may have tens of
+  // thousands of sheets, which then hold their names themselves.
+  std::vector<WStr> namesToAdd_;
   bool sawEndOfBook_ = false;
 
   // The families of records that have a reader of their own.

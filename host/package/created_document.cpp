@@ -20,21 +20,17 @@ class CreatedDocument final : public Document {
   void Finish() override {
     ZipWriter zip(*target_);
     const auto types = MakeCom<DeflatingStream>();
-    types_.Write(*types);
-    // It names every part, and the writer holds each part that it takes until the end: a book of
-    // many parts need not hold both. A package is written once, as the content of each part goes
-    // to the writer.
-    types_ = {};
+    WriteContentTypes(Parts(), *types);
     zip.Add(kContentTypesName, types->TakeResult());
     AddRelationships(zip, Root());
-    for (const auto* part : parts_) {
-      const auto packed = packed_.find(part);
-      if (packed != packed_.end()) {
+    for (const auto& part : Parts()) {
+      // What it deflated is the writer's now: a book of many parts need not hold both.
+      auto content = std::exchange(contents_[part->Number()], {});
+      if (const auto packed = packed_.find(part->Number()); packed != packed_.end()) {
         zip.Copy(part->GetPartUrl(), packed->second->Archive(), packed->second->Entry());
       } else {
-        zip.Add(part->GetPartUrl(), streams_.at(part)->TakeResult());
-        // What it deflated is the writer's now: a book of many parts need not hold both.
-        streams_.erase(part);
+        zip.Add(part->GetPartUrl(),
+                content.writing ? content.writing->TakeResult() : std::move(content.deflated));
       }
       AddRelationships(zip, *part);
     }
@@ -46,27 +42,39 @@ class CreatedDocument final : public Document {
   Part& NewPart(PartType type) override {
     type.name = FreeName(SafePartName(type.name));
     if (type.contentType.empty()) type.contentType = kUnknownContentType;
-    types_.Add(type.name, type.contentType);
     auto& part = Keep(std::move(type));
-    parts_.push_back(&part);
-    streams_[&part] = MakeCom<DeflatingStream>();
+    contents_.push_back({.writing = MakeCom<DeflatingStream>()});
     return part;
   }
 
-  ComPtr<IStream> StreamOf(const Part& part) override { return streams_.at(&part); }
+  // A finished part's stream takes nothing more.
+  ComPtr<IStream> StreamOf(const Part& part) override {
+    auto& content = ContentOf(part);
+    if (content.writing) return content.writing;
+    const auto closed = MakeCom<DeflatingStream>();
+    closed->Close();
+    return closed;
+  }
+
   std::shared_ptr<const PackedContent> PackedOf(const Part& /*part*/) override { return nullptr; }
 
   /// Content of another kind is copied through a stream.
   void PersistPacked(const Part& part, std::shared_ptr<const PackedContent> content) override {
+    auto& own = ContentOf(part);
     if (auto stored = std::dynamic_pointer_cast<const StoredEntry>(content)) {
-      if (streams_.at(&part)->Size() > 0) Throw(STG_E_ACCESSDENIED);
-      packed_[&part] = std::move(stored);
+      if ((own.writing ? own.writing->Size() : own.deflated.size) > 0) Throw(STG_E_ACCESSDENIED);
+      packed_[part.Number()] = std::move(stored);
     } else if (content) {
-      CopyStream(*content->Open(), *streams_.at(&part));
+      CopyStream(*content->Open(), *StreamOf(part));
     }
     FinishPart(part);
   }
-  void FinishPart(const Part& part) override { streams_.at(&part)->Close(); }
+
+  // Until the package is written, a finished part holds no more than its deflated bytes.
+  void FinishPart(const Part& part) override {
+    auto& content = ContentOf(part);
+    if (content.writing) content.deflated = std::exchange(content.writing, {})->TakeResult();
+  }
   std::vector<Relationship> StoredRelationshipsOf(const Part& /*part*/) override { return {}; }
 
   u64 TotalSize() const override { Throw(E_UNEXPECTED); }
@@ -99,12 +107,24 @@ class CreatedDocument final : public Document {
     return name;
   }
 
+  /// What a part holds until the package is written.
+  struct Content {
+    /// Until it is finished.
+    ComPtr<DeflatingStream> writing;
+    Deflated deflated;
+  };
+
+  Content& ContentOf(const Part& part) {
+    if (!part.IsOf(*this) || part.Number() >= contents_.size()) Throw(E_INVALIDARG);
+    return contents_[part.Number()];
+  }
+
   std::optional<StagedFile> file_;
   ComPtr<IStream> target_;
-  ContentTypes types_;
-  std::vector<const Part*> parts_;
-  std::unordered_map<const Part*, ComPtr<DeflatingStream>> streams_;
-  std::unordered_map<const Part*, std::shared_ptr<const StoredEntry>> packed_;
+  // By the number of its part.
+  std::vector<Content> contents_;
+  // Of the few parts taken as another package stores them, by their numbers.
+  std::unordered_map<u32, std::shared_ptr<const StoredEntry>> packed_;
   std::unordered_map<WStr, i64> lastNumbers_;
 };
 

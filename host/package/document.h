@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <unordered_set>
 
 #include "host/package/part.h"
@@ -24,12 +25,19 @@ class Document : public SpreadsheetDocument {
   /// One copy of a type for all the parts that have it; it lives as long as this.
   const WStr& Shared(const WStr& type);
 
+  /// The name of a part that its entry does not give; it lives as long as this.
+  const WStr& KeepName(WStr name) { return ownNames_.emplace_back(std::move(name)); }
+
  protected:
   /// Throws E_UNEXPECTED outside OpenXmlServer's Startup and Shutdown.
   Document();
 
-  /// Of two parts with one name, the first is the one that is found.
+  /// Of two parts with one name, the first is the one that is found. The part's number is its
+  /// place in Parts().
   Part& Keep(PartType type, const ZipReader::Entry* stored = nullptr);
+
+  /// In the order in which they were kept; the root is none of them.
+  std::span<const std::unique_ptr<Part>> Parts() const { return parts_; }
 
   /// A part that has not been asked for before, by its name in upper case; null when there is
   /// none.
@@ -38,12 +46,21 @@ class Document : public SpreadsheetDocument {
  private:
   Part* FindKept(const WStr& upperName) const;
 
-  // Before the root, which takes its types from here.
+  // Before the root, which takes its types and name from here.
   std::unordered_set<WStr> sharedTypes_;
+  std::deque<WStr> ownNames_;
   Part root_;
   std::vector<std::unique_ptr<Part>> parts_;
-  // By the hash of the upper-case name, which costs less than the name: one for each name.
-  std::unordered_multimap<size_t, Part*> partsByUpperName_;
+  // The number of the first part of each name, by the hash of its name in upper case, in a
+  // table at most half full: a package may have tens of thousands of parts, which a map would
+  // give a node each.
+  struct NameSlot {
+    u32 hash = 0;
+    u32 number = Part::kNoNumber;
+  };
+  void PlaceName(NameSlot slot);
+  std::vector<NameSlot> partsByUpperName_;
+  size_t names_ = 0;
 };
 
 }  // namespace host

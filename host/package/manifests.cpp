@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/package/part.h"
 #include "host/package/part_names.h"
 #include "host/xml/xml_tree.h"
 #include "platform/text.h"
@@ -69,10 +70,6 @@ class ManifestWriter {
 
 }  // namespace
 
-ContentTypes::ContentTypes()
-    : byExtension_{{u"rels", u"application/vnd.openxmlformats-package.relationships+xml"},
-                   {u"xml", u"application/xml"}} {}
-
 // Without a tree, since a package may name hundreds of thousands of parts.
 ContentTypes::ContentTypes(ByteView xml) {
   ReadFlatXml(xml, [&](const FlatXmlElement& entry) {
@@ -80,8 +77,8 @@ ContentTypes::ContentTypes(ByteView xml) {
     if (entry.LocalName() == u"Default") {
       byExtension_[ToLower(entry.Attr("Extension").value_or(WStr()))] = std::move(contentType);
     } else {
-      auto name = ResolveTarget({}, entry.Attr("PartName").value_or(WStr()));
-      SetOverride(ToLower(name), name, contentType);
+      const auto name = ResolveTarget({}, entry.Attr("PartName").value_or(WStr()));
+      byPartName_[ToLower(name)] = Shared(contentType);
     }
   });
 }
@@ -102,37 +99,41 @@ WStr ContentTypes::Of(WStrView partName) const {
   return found == byExtension_.end() ? WStr() : found->second;
 }
 
-// The first part with an extension gives its default, as the workbook does for "bin".
-void ContentTypes::Add(WStrView partName, const WStr& contentType) {
-  const auto key = ToLower(partName);
-  if (const auto extension = ExtensionOf(key); !extension.empty()) {
-    byExtension_.emplace(extension, contentType);
+// The first part with an extension gives its default, as the workbook does for "bin"; a part of
+// another type, or of none, is named alone. The parts are named in the order of their names in
+// lower case.
+void WriteContentTypes(std::span<const std::unique_ptr<Part>> parts, IStream& target) {
+  std::map<WStr, WStrView> byExtension{
+      {u"rels", u"application/vnd.openxmlformats-package.relationships+xml"},
+      {u"xml", u"application/xml"}};
+  std::vector<const Part*> named;
+  for (const auto& part : parts) {
+    const auto extension = ToLower(ExtensionOf(part->GetPartUrl()));
+    if (!extension.empty()) byExtension.emplace(extension, part->ContentType());
+    const auto found = byExtension.find(extension);
+    if (found == byExtension.end() || found->second != part->ContentType()) {
+      named.push_back(part.get());
+    }
   }
-  if (Of(partName) != contentType) SetOverride(key, partName, contentType);
-}
+  const auto keyOf = [](const Part* part) { return ToLower(part->GetPartUrl()); };
+  std::stable_sort(named.begin(), named.end(),
+                   [&](const Part* left, const Part* right) { return keyOf(left) < keyOf(right); });
+  // Of two names that differ only in case, the first.
+  named.erase(
+      std::unique(named.begin(), named.end(),
+                  [&](const Part* left, const Part* right) { return keyOf(left) == keyOf(right); }),
+      named.end());
 
-void ContentTypes::SetOverride(const WStr& key, WStrView partName, const WStr& contentType) {
-  byPartName_[key] = Shared(contentType);
-  if (key == partName) {
-    spelledNames_.erase(key);
-  } else {
-    spelledNames_[key] = partName;
-  }
-}
-
-void ContentTypes::Write(IStream& target) const {
   ManifestWriter xml(target, "Types", kTypesNamespace);
-  for (const auto& [extension, contentType] : byExtension_) {
+  for (const auto& [extension, contentType] : byExtension) {
     const auto entry = xml.Element("Default");
     SetAttribute(entry, "Extension", extension);
     SetAttribute(entry, "ContentType", contentType);
   }
-  for (const auto& [key, contentType] : byPartName_) {
+  for (const auto* part : named) {
     const auto entry = xml.Element("Override");
-    const auto spelled = spelledNames_.find(key);
-    SetAttribute(entry, "PartName",
-                 u'/' + (spelled == spelledNames_.end() ? key : spelled->second));
-    SetAttribute(entry, "ContentType", contentTypes_[contentType]);
+    SetAttribute(entry, "PartName", u'/' + part->GetPartUrl());
+    SetAttribute(entry, "ContentType", part->ContentType());
   }
   xml.Finish();
 }

@@ -33,7 +33,7 @@ class OpenedDocument final : public Document {
       if (&entry == &replaced) {
         copy.Add(entry.name, Deflate(content));
       } else {
-        copy.Copy(*zip_, entry);
+        copy.Copy(entry.name, *zip_, entry);
       }
     }
     copy.Finish();

@@ -1,6 +1,8 @@
 #include "host/package/part.h"
 
+#include <algorithm>
 #include <bit>
+#include <functional>
 
 #include "host/package/document.h"
 #include "host/package/part_names.h"
@@ -15,6 +17,18 @@ namespace host {
 namespace {
 
 u32 HashOfId(WStrView id) { return static_cast<u32>(std::hash<WStrView>{}(id)); }
+
+// Parts lie at addresses that share their lowest bits.
+size_t HashOfPart(const OpenXmlPart* part) {
+  return static_cast<size_t>((reinterpret_cast<uintptr_t>(part) >> 4) * 0x9E3779B97F4A7C15U >> 32);
+}
+
+void PlaceByPart(std::vector<u32>& slots, const std::vector<Relationship>& all, u32 place) {
+  const auto mask = slots.size() - 1;
+  auto at = HashOfPart(all[place].part) & mask;
+  while (slots[at] != RelationshipTable::kNoPlace) at = (at + 1) & mask;
+  slots[at] = place;
+}
 
 }  // namespace
 
@@ -54,22 +68,39 @@ void RelationshipTable::Index(size_t i) {
     Place(HashOfId(relationship.id), static_cast<u32>(i));
     ++ids;
   }
-  if (relationship.part) byPart.emplace(relationship.part, i);
+  if (relationship.part) {
+    if ((related + 1) * 2 > byPart.size()) {
+      std::vector<u32> old(std::max<size_t>(16, std::bit_ceil(related * 4 + 1)), kNoPlace);
+      old.swap(byPart);
+      for (const auto place : old) {
+        if (place != kNoPlace) PlaceByPart(byPart, all, place);
+      }
+    }
+    PlaceByPart(byPart, all, static_cast<u32>(i));
+    ++related;
+  }
   kinds.push_back(KindOfRelationship(relationship.type));
 }
 
-Part::Part(Document& document, PartType type, const ZipReader::Entry* stored)
+std::vector<size_t> RelationshipTable::PlacesOf(const OpenXmlPart& part) const {
+  std::vector<size_t> places;
+  if (byPart.empty()) return places;
+  const auto mask = byPart.size() - 1;
+  for (auto at = HashOfPart(&part) & mask; byPart[at] != kNoPlace; at = (at + 1) & mask) {
+    if (all[byPart[at]].part == &part) places.push_back(byPart[at]);
+  }
+  std::sort(places.begin(), places.end(), std::greater{});
+  return places;
+}
+
+Part::Part(Document& document, PartType type, const ZipReader::Entry* stored, u32 number)
     : document_(document),
       stored_(stored),
-      name_(&ownName_),
+      name_(stored && stored->name == type.name ? &stored->name
+                                                : &document.KeepName(std::move(type.name))),
       contentType_(&document.Shared(type.contentType)),
-      relationshipType_(&document.Shared(type.relationshipType)) {
-  if (stored && stored->name == type.name) {
-    name_ = &stored->name;
-  } else {
-    ownName_ = std::move(type.name);
-  }
-}
+      relationshipType_(&document.Shared(type.relationshipType)),
+      number_(number) {}
 
 PartKind Part::Kind() const { return KindOfRelationship(*relationshipType_); }
 
@@ -148,8 +179,8 @@ std::vector<OpenXmlPart*> Part::FindParts(PartKind kind) const {
 
 WStr Part::IdOf(const OpenXmlPart& part) const {
   const auto& table = Table();
-  const auto found = table.byPart.find(&part);
-  return found == table.byPart.end() ? WStr() : table.all[found->second].id;
+  const auto places = table.PlacesOf(part);
+  return places.empty() ? WStr() : table.all[places.front()].id;
 }
 
 OpenXmlPart& Part::AddPart(const PartType& type) {
@@ -163,8 +194,8 @@ OpenXmlPart& Part::AddUnrelatedPart(const PartType& type) { return document_.New
 WStr Part::Relate(OpenXmlPart& part, WStrView type, WStrView id) {
   if (type.empty()) type = *dynamic_cast<Part&>(part).relationshipType_;
   const auto& table = Table();
-  for (auto [known, end] = table.byPart.equal_range(&part); known != end; ++known) {
-    const auto& relationship = table.all[known->second];
+  for (const auto place : table.PlacesOf(part)) {
+    const auto& relationship = table.all[place];
     if (relationship.type == type && (id.empty() || relationship.id == id)) return relationship.id;
   }
   return AddRelationship({.id = WStr(id),
@@ -213,11 +244,13 @@ WorksheetPart* Part::GetWorksheetPart(WStrView id) const {
 WorksheetPart* Part::AddWorksheetPart(SheetKind kind) {
   const auto partKind = PartKindOf(kind);
   auto* part = partKind == PartKind::Unknown ? nullptr : &AddPart(partKind);
-  return sheets_.emplace_back(dynamic_cast<WorksheetPart*>(part));
+  if (!sheets_) sheets_ = std::make_unique<std::vector<WorksheetPart*>>();
+  return sheets_->emplace_back(dynamic_cast<WorksheetPart*>(part));
 }
 
 WorksheetPart* Part::GetWorksheetPart(i32 sheetIndex) const {
-  return sheetIndex >= 0 && sheetIndex < std::ssize(sheets_) ? sheets_[sheetIndex] : nullptr;
+  return sheets_ && sheetIndex >= 0 && sheetIndex < std::ssize(*sheets_) ? (*sheets_)[sheetIndex]
+                                                                         : nullptr;
 }
 
 }  // namespace host

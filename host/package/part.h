@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <optional>
-#include <unordered_map>
 
 #include "host/package/zip_reader.h"
 #include "sdk/package_parts.h"
@@ -32,14 +31,24 @@ struct RelationshipTable {
   static constexpr u32 kNoPlace = UINT32_MAX;
   std::vector<IdSlot> byId;
   size_t ids = 0;
-  std::unordered_multimap<const OpenXmlPart*, size_t> byPart;
+
+  /// Of the relationships that lead to `part`, the places in `all`, the last added first.
+  std::vector<size_t> PlacesOf(const OpenXmlPart& part) const;
+  /// The place in `all` of each relationship that leads to a part, by open addressing in a table
+  /// at most half full, as for the ids.
+  std::vector<u32> byPart;
+  size_t related = 0;
 };
 
 /// A part of any kind, opened or added. Its document has its content.
 class Part final : public WorkbookPart, public WorksheetPart {
  public:
-  /// Of an opened part, `stored` is its entry, which outlives it.
-  Part(Document& document, PartType type, const ZipReader::Entry* stored = nullptr);
+  /// Of an opened part, `stored` is its entry, which outlives it. `number` is its place among the
+  /// parts of its document.
+  Part(Document& document, PartType type, const ZipReader::Entry* stored = nullptr,
+       u32 number = kNoNumber);
+
+  static constexpr u32 kNoNumber = UINT32_MAX;
 
   PartKind Kind() const override;
   const WStr& GetPartUrl() const override { return *name_; }
@@ -72,6 +81,8 @@ class Part final : public WorkbookPart, public WorksheetPart {
   /// Null for an added part and for the root.
   const ZipReader::Entry* Stored() const { return stored_; }
   bool IsOf(const Document& document) const { return &document_ == &document; }
+  /// Of the root, kNoNumber.
+  u32 Number() const { return number_; }
 
  private:
   /// Read from the package when first needed.
@@ -83,17 +94,18 @@ class Part final : public WorkbookPart, public WorksheetPart {
 
   Document& document_;
   const ZipReader::Entry* stored_;
-  // The name of its entry where that is the part's name, as it mostly is: a package may have
-  // many parts.
-  WStr ownName_;
+  // The name of its entry where that is the part's name, as it mostly is, else one that its
+  // document keeps: a package may have many parts.
   const WStr* name_;
   // The few types that a package has are shared by all its parts, which may be many.
   const WStr* contentType_;
   const WStr* relationshipType_;
   // Made when first asked for; a part with no relationships, as most are, has none.
   mutable std::unique_ptr<RelationshipTable> relationships_;
+  u32 number_;
   mutable bool storedRead_ = false;
-  std::vector<WorksheetPart*> sheets_;
+  // Of a workbook's part, as they were added.
+  std::unique_ptr<std::vector<WorksheetPart*>> sheets_;
 };
 
 }  // namespace host

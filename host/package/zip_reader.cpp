@@ -11,6 +11,7 @@
 #include <isa-l/crc.h>
 #include <isa-l/igzip_lib.h>
 
+#include "platform/scope_exit.h"
 #include "platform/text.h"
 #include "sdk/results.h"
 
@@ -113,6 +114,8 @@ class StandingWorker {
 struct DirectorySize {
   u64 entries = 0;
   u64 bytes = 0;
+  /// Where it starts.
+  u64 offset = 0;
 };
 
 u64 LittleEndian(ByteView bytes, size_t at, size_t width) {
@@ -138,7 +141,8 @@ std::optional<DirectorySize> ReadDirectorySize(IStream& stream) {
   const auto tail = ReadAt(stream, tailStart, size - tailStart);
   for (size_t at = tail.size() - std::min<size_t>(tail.size(), kEndSize) + 1; at-- > 0;) {
     if (at + kEndSize > tail.size() || LittleEndian(tail, at, 4) != kEndSignature) continue;
-    DirectorySize directory{LittleEndian(tail, at + 10, 2), LittleEndian(tail, at + 12, 4)};
+    DirectorySize directory{LittleEndian(tail, at + 10, 2), LittleEndian(tail, at + 12, 4),
+                            LittleEndian(tail, at + 16, 4)};
     const u64 end = tailStart + at;
     if (end < kLocatorSize) return directory;
     const auto locator = ReadAt(stream, end - kLocatorSize, kLocatorSize);
@@ -150,7 +154,8 @@ std::optional<DirectorySize> ReadDirectorySize(IStream& stream) {
       return directory;
     }
     return DirectorySize{std::max(directory.entries, LittleEndian(end64, 32, 8)),
-                         std::max(directory.bytes, LittleEndian(end64, 40, 8))};
+                         std::max(directory.bytes, LittleEndian(end64, 40, 8)),
+                         LittleEndian(end64, 48, 8)};
   }
   return std::nullopt;
 }
@@ -347,7 +352,7 @@ std::shared_ptr<ZipReader> ZipReader::Open(IStream& stream) {
     Throw(kLimitExceeded);
   }
   std::shared_ptr<ZipReader> zip(new ZipReader(stream));
-  zip->archive_ = zip->source_.OpenArchive(ZIP_RDONLY);
+  zip->archive_ = zip->source_.OpenArchive();
   if (!zip->archive_) return nullptr;
   zip->ListEntries(stream.Size());
   return zip;
@@ -373,6 +378,7 @@ void ZipReader::ListEntries(u64 archiveSize) {
         .index = index,
         .name = FromUtf8(status.name),
         .size = status.size,
+        .packedSize = status.comp_size,
         .method = plain ? status.comp_method : kUnpackedByLibzip,
         .checksum = (status.valid & ZIP_STAT_CRC) ? std::optional(status.crc) : std::nullopt,
     });
@@ -396,6 +402,60 @@ void ZipReader::CheckEntriesRead() {
 void ZipReader::CheckBeforeCopy(const Entry& entry) {
   const std::lock_guard lock(archiveMutex_);
   readings_[entry.index].begun = true;
+}
+
+ZipReader::Marks ZipReader::MarksOf(const Entry& entry) {
+  const std::lock_guard lock(archiveMutex_);
+  if (!flags_) flags_ = ReadFlags();
+  Marks marks;
+  if (entry.index < flags_->size()) marks.flags = (*flags_)[entry.index];
+  u8 system = 0;
+  zip_uint32_t attributes = 0;
+  if (zip_file_get_external_attributes(archive_.get(), entry.index, 0, &system, &attributes) == 0) {
+    marks.system = system;
+    marks.attributes = attributes;
+  }
+  return marks;
+}
+
+// The records of the directory, in the order in which the archive's library lists them. A
+// directory that it took but that does not read here gives no flags, which only tell how hard
+// an entry was deflated.
+std::vector<u16> ZipReader::ReadFlags() {
+  constexpr size_t kRecordSize = 46;
+  constexpr u64 kRecordSignature = 0x02014B50;
+  auto& stream = source_.Stream();
+  const auto position = stream.Position();
+  const ScopeExit restore([&] { std::ignore = stream.Seek(position); });
+  const auto directory = ReadDirectorySize(stream);
+  if (!directory) return {};
+  std::vector<u16> flags;
+  flags.reserve(entries_.size());
+  u64 at = directory->offset;
+  Bytes record;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    record = ReadAt(stream, at, kRecordSize);
+    if (record.size() < kRecordSize || LittleEndian(record, 0, 4) != kRecordSignature) return {};
+    flags.push_back(static_cast<u16>(LittleEndian(record, 8, 2)));
+    at += kRecordSize + LittleEndian(record, 28, 2) + LittleEndian(record, 30, 2) +
+          LittleEndian(record, 32, 2);
+  }
+  return flags;
+}
+
+void ZipReader::ReadPacked(const Entry& entry, const std::function<void(ByteView)>& take) {
+  const std::lock_guard lock(archiveMutex_);
+  auto* file = zip_fopen_index(archive_.get(), entry.index, ZIP_FL_COMPRESSED);
+  if (!file) Throw(source_.FailureOr(kDamagedPart));
+  const ScopeExit close([file] { zip_fclose(file); });
+  Bytes block(kPackedBlockSize);
+  u64 read = 0;
+  while (const auto count = zip_fread(file, block.data(), block.size())) {
+    if (count < 0) Throw(source_.FailureOr(kDamagedPart));
+    read += static_cast<u64>(count);
+    take(ByteView(block).first(static_cast<size_t>(count)));
+  }
+  if (read != entry.packedSize) Throw(kDamagedPart);
 }
 
 // A part that is related thousands of times multiplies a small file just as a bomb does.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -25,6 +26,8 @@ class ZipReader {
     u64 index = 0;
     WStr name;
     u64 size = 0;
+    /// As the archive stores it.
+    u64 packedSize = 0;
     /// As ZIP names it; kUnpackedByLibzip for an encrypted entry.
     i32 method = 0;
     std::optional<u32> checksum;
@@ -52,8 +55,19 @@ class ZipReader {
   /// damaged entry into a saved file without anyone reading it.
   void CheckBeforeCopy(const Entry& entry);
 
-  /// Not to be used while an entry is being read.
-  zip_t* Archive() const { return archive_.get(); }
+  /// What the archive says of an entry beside its content, which a copy of it keeps.
+  struct Marks {
+    /// Of the system that made it.
+    u8 system = 0;
+    /// The general purpose flags.
+    u16 flags = 0;
+    u32 attributes = 0;
+  };
+  Marks MarksOf(const Entry& entry);
+
+  /// Hands `take` the bytes of a deflated or stored entry as they are stored, a block at a time,
+  /// and throws when there are fewer or more than the archive says.
+  void ReadPacked(const Entry& entry, const std::function<void(ByteView)>& take);
 
  private:
   class EntryStream;
@@ -62,6 +76,7 @@ class ZipReader {
 
   void ListEntries(u64 archiveSize);
   void SpendAllowance(u64 size);
+  std::vector<u16> ReadFlags();
 
   ZipStreamSource source_;
   ZipHandle archive_;
@@ -81,6 +96,10 @@ class ZipReader {
     bool checked = false;
   };
   std::vector<Reading> readings_;
+
+  /// The general purpose flags of each entry, which the archive's library keeps to itself: read
+  /// from its directory when a copy first asks for them.
+  std::optional<std::vector<u16>> flags_;
 };
 
 /// An entry of an archive, which stays open while this is held.
@@ -92,7 +111,7 @@ class StoredEntry final : public PackedContent {
   u64 Size() const override { return entry_.size; }
   ComPtr<IStream> Open() const override { return zip_->OpenEntry(entry_); }
 
-  const ZipReader& Archive() const { return *zip_; }
+  ZipReader& Archive() const { return *zip_; }
   const ZipReader::Entry& Entry() const { return entry_; }
 
  private:

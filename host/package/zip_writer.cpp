@@ -8,137 +8,232 @@
 namespace host {
 namespace {
 
-// The first day that ZIP can name, so that equal workbooks give equal files.
-constexpr time_t kEntryTime = 315'576'000;
+// Noon of the first day that ZIP can name, so that equal workbooks give equal files.
+constexpr u16 kEntryTime = 0x6000;
+constexpr u16 kEntryDate = 0x0021;
+
+constexpr u32 kLocalSignature = 0x04034B50;
+constexpr u32 kRecordSignature = 0x02014B50;
+constexpr u32 kEnd64Signature = 0x06064B50;
+constexpr u32 kLocatorSignature = 0x07064B50;
+constexpr u32 kEndSignature = 0x06054B50;
+
+constexpr u16 kStored = 0;
+constexpr u16 kDeflated = 8;
+
+// What the program that writes an archive says of itself, and of the files that it makes: a
+// Unix system, version 6.3 of the format, files that anyone may read and write.
+constexpr u8 kUnixSystem = 3;
+constexpr u8 kOwnVersion = 63;
+constexpr u32 kOwnAttributes = 0100666U << 16;
+
+constexpr u16 kUtf8Name = 0x0800;
+// How hard a deflated entry was deflated, which a copy keeps.
+constexpr u16 kDeflateLevel = 0x0006;
+
+// A size or offset beyond 32 bits is given in the 64-bit extension, where its field says so.
+constexpr u64 kMost32 = 0xFFFFFFFF;
+constexpr u16 kZip64Field = 0x0001;
+constexpr u16 kZip64Version = 45;
+constexpr u64 kMostEntries16 = 0xFFFF;
+
+constexpr size_t kWriteBlock = 1 << 20;
+constexpr size_t kSpilledBlock = 256 * 1024;
+
+/// Little-endian fields, appended.
+class Fields {
+ public:
+  Fields& U16(u64 value) { return Put(value, 2); }
+  Fields& U32(u64 value) { return Put(value, 4); }
+  Fields& U64(u64 value) { return Put(value, 8); }
+  Fields& Raw(std::string_view text) {
+    bytes_.insert(bytes_.end(), text.begin(), text.end());
+    return *this;
+  }
+  ByteView Held() const { return bytes_; }
+
+ private:
+  Fields& Put(u64 value, size_t width) {
+    for (size_t i = 0; i < width; ++i) bytes_.push_back(static_cast<u8>(value >> (8 * i)));
+    return *this;
+  }
+
+  ::Bytes bytes_;
+};
+
+u16 VersionNeeded(u16 method, bool zip64) {
+  if (zip64) return kZip64Version;
+  return method == kStored ? 10 : 20;
+}
 
 }  // namespace
 
-/// Serves libzip content that is already deflated, which it then stores as it is.
-class ZipWriter::EntrySource {
- public:
-  explicit EntrySource(Deflated content) : content_(std::move(content)) {}
-
-  static zip_int64_t Serve(void* context, void* data, zip_uint64_t size, zip_source_cmd_t command) {
-    auto& self = *static_cast<EntrySource*>(context);
-    switch (command) {
-      case ZIP_SOURCE_SUPPORTS: return ZIP_SOURCE_SUPPORTS_READABLE;
-      case ZIP_SOURCE_ERROR: return ReportZipError(data, size);
-      case ZIP_SOURCE_READ: return self.Read({static_cast<u8*>(data), size});
-      case ZIP_SOURCE_STAT: return self.Describe(*static_cast<zip_stat_t*>(data));
-      default: return 0;
-    }
-  }
-
- private:
-  zip_int64_t Read(std::span<u8> buffer) {
-    if (spilledRead_ < content_.spilledSize || !unreadSpilled_.empty()) {
-      if (unreadSpilled_.empty() && !ReadSpilled()) return -1;
-      const auto count = std::min(buffer.size(), unreadSpilled_.size());
-      std::copy_n(unreadSpilled_.begin(), count, buffer.begin());
-      unreadSpilled_ = unreadSpilled_.subspan(count);
-      if (unreadSpilled_.empty() && spilledRead_ == content_.spilledSize) Bytes().swap(spilled_);
-      return static_cast<zip_int64_t>(count);
-    }
-    if (unread_.empty() && nextPiece_ < content_.pieces.size()) {
-      unread_ = content_.pieces[nextPiece_++];
-    }
-    const auto count = std::min(buffer.size(), unread_.size());
-    std::copy_n(unread_.begin(), count, buffer.begin());
-    unread_ = unread_.subspan(count);
-    return static_cast<zip_int64_t>(count);
-  }
-
-  // libzip asks for a few kilobytes at a time, and the file is read in larger blocks.
-  bool ReadSpilled() {
-    if (spilledRead_ == 0 && Failed(content_.spilled->Seek(0))) return false;
-    spilled_.resize(std::min<u64>(kSpilledBlock, content_.spilledSize - spilledRead_));
-    size_t read = 0;
-    if (Failed(content_.spilled->Read(spilled_, read)) || read == 0) return false;
-    spilledRead_ += read;
-    unreadSpilled_ = ByteView(spilled_).first(read);
-    return true;
-  }
-
-  zip_int64_t Describe(zip_stat_t& status) const {
-    status.valid |=
-        ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_MTIME;
-    status.size = content_.size;
-    status.comp_size = content_.spilledSize;
-    for (const auto& piece : content_.pieces) status.comp_size += piece.size();
-    status.comp_method = ZIP_CM_DEFLATE;
-    status.crc = content_.crc;
-    status.mtime = kEntryTime;
-    return sizeof status;
-  }
-
-  static constexpr size_t kSpilledBlock = 256 * 1024;
-
-  Deflated content_;
-  u64 spilledRead_ = 0;
-  Bytes spilled_;
-  ByteView unreadSpilled_;
-  size_t nextPiece_ = 0;
-  ByteView unread_;
-};
-
-ZipWriter::ZipWriter(IStream& target)
-    : targetStream_(target),
-      target_(target),
-      archive_(target_.OpenArchive(ZIP_CREATE | ZIP_TRUNCATE)) {
-  if (!archive_) Throw(STG_E_WRITEFAULT);
-}
-
-ZipWriter::~ZipWriter() = default;
+ZipWriter::ZipWriter(IStream& target) : target_(target) { ThrowIfFailed(target_.Seek(0)); }
 
 void ZipWriter::Add(WStrView name, Deflated content) {
-  unpackedSize_ += content.size;
-  auto& entry = entries_.emplace_back(std::make_unique<EntrySource>(std::move(content)));
-  AddSource(name, zip_source_function(archive_.get(), EntrySource::Serve, entry.get()));
-}
-
-void ZipWriter::Copy(const ZipReader& source, const ZipReader::Entry& entry) {
-  unpackedSize_ += entry.size;
-  constexpr zip_int64_t kWholeEntry = -1;
-  AddSource(entry.name,
-            zip_source_zip(archive_.get(), source.Archive(), entry.index, 0, 0, kWholeEntry));
-}
-
-void ZipWriter::Copy(WStrView name, const ZipReader& source, const ZipReader::Entry& entry) {
-  unpackedSize_ += entry.size;
-  constexpr zip_int64_t kWholeEntry = -1;
-  const auto index = AddSource(
-      name, zip_source_zip(archive_.get(), source.Archive(), entry.index, 0, 0, kWholeEntry));
-  // Else libzip would deflate what is stored.
-  const auto method = entry.method == ZIP_CM_STORE ? ZIP_CM_STORE : ZIP_CM_DEFAULT;
-  if (zip_set_file_compression(archive_.get(), index, method, 0) != 0 ||
-      zip_file_set_mtime(archive_.get(), index, kEntryTime, 0) != 0) {
-    Throw(STG_E_WRITEFAULT);
+  u64 packedSize = content.spilledSize;
+  for (const auto& piece : content.pieces) packedSize += piece.size();
+  Begin(name, {.packedSize = packedSize,
+               .size = content.size,
+               .crc = content.crc,
+               .attributes = kOwnAttributes,
+               .method = kDeflated,
+               .madeBy = kUnixSystem << 8 | kOwnVersion});
+  if (content.spilledSize > 0) {
+    ThrowIfFailed(content.spilled->Seek(0));
+    Bytes block(kSpilledBlock);
+    for (u64 left = content.spilledSize; left > 0;) {
+      const auto count =
+          ReadSome(*content.spilled, std::span(block).first(std::min<u64>(left, block.size())));
+      if (count == 0) Throw(STG_E_READFAULT);
+      Put(ByteView(block).first(count));
+      left -= count;
+    }
   }
+  for (const auto& piece : content.pieces) Put(piece);
 }
 
-zip_uint64_t ZipWriter::AddSource(WStrView name, zip_source_t* source) {
-  namesSize_ += ToUtf8(name).size();
-  if (++entryCount_ > kMaxZipEntries || namesSize_ > kMaxZipNamesSize) {
-    zip_source_free(source);
+// What is deflated or stored is copied as it is; an entry of another kind is deflated anew.
+void ZipWriter::Copy(WStrView name, ZipReader& source, const ZipReader::Entry& entry) {
+  if (entry.method != ZIP_CM_DEFLATE && entry.method != ZIP_CM_STORE) {
+    const auto deflating = MakeCom<DeflatingStream>();
+    CopyStream(*source.OpenEntry(entry), *deflating);
+    return Add(name, deflating->TakeResult());
+  }
+  const auto marks = source.MarksOf(entry);
+  const bool deflated = entry.method == ZIP_CM_DEFLATE;
+  Begin(name, {.packedSize = entry.packedSize,
+               .size = entry.size,
+               .crc = entry.checksum.value_or(0),
+               .attributes = marks.attributes,
+               .method = deflated ? kDeflated : kStored,
+               .flags = static_cast<u16>(deflated ? marks.flags & kDeflateLevel : 0),
+               .madeBy = static_cast<u16>(marks.system << 8 | kOwnVersion)});
+  source.ReadPacked(entry, [this](ByteView bytes) { Put(bytes); });
+}
+
+void ZipWriter::Begin(WStrView name, Record record) {
+  const auto spelled = ToUtf8(name);
+  if (records_.size() >= kMaxZipEntries || names_.size() + spelled.size() > kMaxZipNamesSize ||
+      spelled.size() > UINT16_MAX) {
     Throw(kLimitExceeded);
   }
-  const auto index =
-      source ? zip_file_add(archive_.get(), ToUtf8(name).c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
-  if (index < 0) {
-    zip_source_free(source);
-    Throw(STG_E_WRITEFAULT);
+  unpackedSize_ += record.size;
+  if (std::any_of(spelled.begin(), spelled.end(),
+                  [](char c) { return static_cast<u8>(c) >= 0x80; })) {
+    record.flags |= kUtf8Name;
   }
-  return static_cast<zip_uint64_t>(index);
+  record.offset = written_;
+  record.nameStart = static_cast<u32>(names_.size());
+  record.nameSize = static_cast<u16>(spelled.size());
+  names_ += spelled;
+
+  const bool zip64 = record.size >= kMost32 || record.packedSize >= kMost32;
+  Fields header;
+  header.U32(kLocalSignature)
+      .U16(VersionNeeded(record.method, zip64))
+      .U16(record.flags)
+      .U16(record.method)
+      .U16(kEntryTime)
+      .U16(kEntryDate)
+      .U32(record.crc)
+      .U32(zip64 ? kMost32 : record.packedSize)
+      .U32(zip64 ? kMost32 : record.size)
+      .U16(spelled.size())
+      .U16(zip64 ? 20 : 0)
+      .Raw(spelled);
+  if (zip64) header.U16(kZip64Field).U16(16).U64(record.size).U64(record.packedSize);
+  Put(header.Held());
+  records_.push_back(record);
+}
+
+void ZipWriter::WriteRecord(const Record& record) {
+  Fields wide;
+  if (record.size >= kMost32) wide.U64(record.size);
+  if (record.packedSize >= kMost32) wide.U64(record.packedSize);
+  if (record.offset >= kMost32) wide.U64(record.offset);
+  const auto wideSize = wide.Held().size();
+  Fields fields;
+  fields.U32(kRecordSignature)
+      .U16(record.madeBy)
+      .U16(VersionNeeded(record.method, wideSize > 0))
+      .U16(record.flags)
+      .U16(record.method)
+      .U16(kEntryTime)
+      .U16(kEntryDate)
+      .U32(record.crc)
+      .U32(std::min(record.packedSize, kMost32))
+      .U32(std::min(record.size, kMost32))
+      .U16(record.nameSize)
+      .U16(wideSize > 0 ? wideSize + 4 : 0)
+      .U16(0)
+      .U16(0)
+      .U16(0)
+      .U32(record.attributes)
+      .U32(std::min(record.offset, kMost32))
+      .Raw(std::string_view(names_).substr(record.nameStart, record.nameSize));
+  if (wideSize > 0) {
+    fields.U16(kZip64Field).U16(wideSize);
+    Put(fields.Held());
+    Put(wide.Held());
+  } else {
+    Put(fields.Held());
+  }
+}
+
+void ZipWriter::WriteEnd(u64 directoryStart) {
+  const u64 count = records_.size();
+  const u64 directorySize = written_ - directoryStart;
+  Fields end;
+  if (count >= kMostEntries16 || directorySize >= kMost32 || directoryStart >= kMost32) {
+    const u64 end64Start = written_;
+    end.U32(kEnd64Signature)
+        .U64(44)
+        .U16(kUnixSystem << 8 | kOwnVersion)
+        .U16(kZip64Version)
+        .U32(0)
+        .U32(0)
+        .U64(count)
+        .U64(count)
+        .U64(directorySize)
+        .U64(directoryStart)
+        .U32(kLocatorSignature)
+        .U32(0)
+        .U64(end64Start)
+        .U32(1);
+  }
+  end.U32(kEndSignature)
+      .U16(0)
+      .U16(0)
+      .U16(std::min(count, kMostEntries16))
+      .U16(std::min(count, kMostEntries16))
+      .U32(std::min(directorySize, kMost32))
+      .U32(std::min(directoryStart, kMost32))
+      .U16(0);
+  Put(end.Held());
+}
+
+void ZipWriter::Put(ByteView bytes) {
+  written_ += bytes.size();
+  if (held_.size() + bytes.size() > kWriteBlock) PutHeld();
+  if (bytes.size() >= kWriteBlock) return WriteAll(target_, bytes);
+  // Grown as it is filled, so that a small archive takes no more.
+  held_.insert(held_.end(), bytes.begin(), bytes.end());
+}
+
+void ZipWriter::PutHeld() {
+  WriteAll(target_, held_);
+  held_.clear();
 }
 
 void ZipWriter::Finish() {
-  if (zip_close(archive_.get()) != 0) Throw(target_.FailureOr(STG_E_WRITEFAULT));
-  // A successful close has freed the archive.
-  std::ignore = archive_.release();
-  // libzip does not look at the answer to every call, and a block may reach the file in one.
-  ThrowIfFailed(target_.FailureOr(S_OK));
+  const auto directoryStart = written_;
+  for (const auto& record : records_) WriteRecord(record);
+  WriteEnd(directoryStart);
+  PutHeld();
+  ThrowIfFailed(target_.SetSize(written_));
   // An open refuses such a file, as a bomb, whatever part of it had kept the ratio down before.
-  if (unpackedSize_ > MostUnpackedSize(targetStream_.Size())) Throw(kLimitExceeded);
+  if (unpackedSize_ > MostUnpackedSize(written_)) Throw(kLimitExceeded);
 }
 
 }  // namespace host

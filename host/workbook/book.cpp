@@ -17,11 +17,9 @@ Interface& FindOrCreate(Map& services, Id id, const Owner& owner) {
   return *service;
 }
 
-template <class Map, class Key>
-Sheet* Find(const Map& sheets, const Key& key) {
-  const auto found = sheets.find(key);
-  return found == sheets.end() ? nullptr : found->second;
-}
+size_t HashOfName(WStrView upperName) { return std::hash<WStrView>{}(upperName); }
+
+size_t HashOfTabId(u32 tabId) { return static_cast<size_t>(tabId * 0x9E3779B97F4A7C15U >> 32); }
 
 }  // namespace
 
@@ -29,6 +27,15 @@ Sheet::Sheet(host::Book& book, i32 index, WStr name, u32 tabId)
     : book_(book), index_(index), name_(std::move(name)), tabId_(tabId) {}
 
 IBook& Sheet::Book() const { return book_; }
+
+const WStr& Sheet::CodeName() const {
+  static const WStr kNone;
+  return codeName_ ? *codeName_ : kNone;
+}
+
+void Sheet::SetCodeName(WStrView name) {
+  codeName_ = name.empty() ? nullptr : std::make_unique<WStr>(name);
+}
 
 std::pmr::memory_resource& Sheet::Memory() const { return book_.Memory(); }
 
@@ -60,16 +67,37 @@ Sheet& Book::Sheet(i32 index) const {
   return *sheets_[index];
 }
 
-Sheet* Book::FindSheet(WStrView name) const {
-  const auto upperName = ToUpper(name);
-  for (auto [it, end] = sheetsByUpperName_.equal_range(std::hash<WStr>{}(upperName)); it != end;
-       ++it) {
-    if (ToUpper(it->second->Name()) == upperName) return it->second;
+void Book::SheetIndex::Add(size_t hash, u32 place) {
+  if ((used_ + 1) * 2 > slots_.size()) {
+    std::vector<Slot> old(std::max<size_t>(16, slots_.size() * 2));
+    old.swap(slots_);
+    for (const auto& slot : old) {
+      if (slot.place != kNoPlace) Place(slot);
+    }
   }
-  return nullptr;
+  Place({static_cast<u32>(hash), place});
+  ++used_;
 }
 
-Sheet* Book::FindSheetByTabId(u32 tabId) const { return Find(sheetsByTabId_, tabId); }
+void Book::SheetIndex::Place(Slot slot) {
+  const auto mask = slots_.size() - 1;
+  auto at = slot.hash & mask;
+  while (slots_[at].place != kNoPlace) at = (at + 1) & mask;
+  slots_[at] = slot;
+}
+
+Sheet* Book::FindSheet(WStrView name) const {
+  const auto upperName = ToUpper(name);
+  const auto place = sheetsByUpperName_.Find(
+      HashOfName(upperName), [&](u32 at) { return ToUpper(sheets_[at]->Name()) == upperName; });
+  return place ? sheets_[*place].get() : nullptr;
+}
+
+Sheet* Book::FindSheetByTabId(u32 tabId) const {
+  const auto place = sheetsByTabId_.Find(HashOfTabId(tabId),
+                                         [&](u32 at) { return sheets_[at]->TabId() == tabId; });
+  return place ? sheets_[*place].get() : nullptr;
+}
 
 Sheet& Book::AddSheet(WStrView name, u32 tabId) {
   lastSpareName_ = std::max(lastSpareName_, SheetCount());
@@ -80,8 +108,9 @@ Sheet& Book::AddSheet(WStrView name, u32 tabId) {
 
   auto& sheet = *sheets_.emplace_back(
       std::make_unique<host::Sheet>(*this, SheetCount(), std::move(freeName), tabId));
-  sheetsByUpperName_.emplace(std::hash<WStr>{}(ToUpper(sheet.Name())), &sheet);
-  sheetsByTabId_[tabId] = &sheet;
+  const auto place = static_cast<u32>(sheets_.size() - 1);
+  sheetsByUpperName_.Add(HashOfName(ToUpper(sheet.Name())), place);
+  sheetsByTabId_.Add(HashOfTabId(tabId), place);
   return sheet;
 }
 
@@ -89,15 +118,12 @@ void Book::RenameSheet(i32 index, WStrView name) {
   auto& sheet = Sheet(index);
   const auto* holder = FindSheet(name);
   if (name.empty() || (holder && holder != &sheet)) Throw(E_INVALIDARG);
-  for (auto [it, end] = sheetsByUpperName_.equal_range(std::hash<WStr>{}(ToUpper(sheet.name_)));
-       it != end; ++it) {
-    if (it->second == &sheet) {
-      sheetsByUpperName_.erase(it);
-      break;
-    }
-  }
   sheet.name_ = name;
-  sheetsByUpperName_.emplace(std::hash<WStr>{}(ToUpper(name)), &sheet);
+  // Renamed seldom, so that the index is made anew.
+  sheetsByUpperName_.Clear();
+  for (size_t at = 0; at < sheets_.size(); ++at) {
+    sheetsByUpperName_.Add(HashOfName(ToUpper(sheets_[at]->Name())), static_cast<u32>(at));
+  }
 }
 
 }  // namespace host

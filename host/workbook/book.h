@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <memory_resource>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -27,8 +28,8 @@ class Sheet final : public ISheet {
   void SetVisibility(SheetVisibility visibility) override { visibility_ = visibility; }
   std::optional<u32> StateAsRead() const override { return stateAsRead_; }
   void SetStateAsRead(std::optional<u32> state) override { stateAsRead_ = state; }
-  const WStr& CodeName() const override { return codeName_; }
-  void SetCodeName(WStrView name) override { codeName_ = name; }
+  const WStr& CodeName() const override;
+  void SetCodeName(WStrView name) override;
 
   /// The book's.
   std::pmr::memory_resource& Memory() const;
@@ -47,7 +48,8 @@ class Sheet final : public ISheet {
   SheetKind kind_ = SheetKind::Worksheet;
   SheetVisibility visibility_ = SheetVisibility::Visible;
   std::optional<u32> stateAsRead_;
-  WStr codeName_;
+  // Given where the book has macros: a book may have tens of thousands of sheets without one.
+  std::unique_ptr<WStr> codeName_;
   // A sheet has few services, if any: a list takes less than a map.
   mutable std::vector<std::pair<SheetService, std::unique_ptr<Interface>>> services_;
 };
@@ -89,8 +91,38 @@ class Book final : public IBook {
   SharedSheetSettings sharedSettings_;
   std::vector<std::unique_ptr<host::Sheet>> sheets_;
   // By the hash of the upper-case name, which costs less than the name.
-  std::unordered_multimap<size_t, host::Sheet*> sheetsByUpperName_;
-  std::unordered_map<u32, host::Sheet*> sheetsByTabId_;
+  /// The places in `sheets_` of the sheets, by a hash of something of each, in a table at most
+  /// half full: a book may have tens of thousands of sheets, which a map would give a node each.
+  class SheetIndex {
+   public:
+    void Add(size_t hash, u32 place);
+    /// The first place with that hash for which `matches` holds.
+    template <class Matches>
+    std::optional<u32> Find(size_t hash, Matches&& matches) const {
+      if (slots_.empty()) return std::nullopt;
+      const auto mask = slots_.size() - 1;
+      for (auto at = hash & mask; slots_[at].place != kNoPlace; at = (at + 1) & mask) {
+        if (slots_[at].hash == static_cast<u32>(hash) && matches(slots_[at].place)) {
+          return slots_[at].place;
+        }
+      }
+      return std::nullopt;
+    }
+    void Clear() { *this = {}; }
+
+   private:
+    static constexpr u32 kNoPlace = UINT32_MAX;
+    struct Slot {
+      u32 hash = 0;
+      u32 place = kNoPlace;
+    };
+    void Place(Slot slot);
+
+    std::vector<Slot> slots_;
+    size_t used_ = 0;
+  };
+  SheetIndex sheetsByUpperName_;
+  SheetIndex sheetsByTabId_;
   // Each search for a free number goes on where the last one ended.
   i32 lastSpareName_ = 0;
   u32 lastSpareTabId_ = 0;

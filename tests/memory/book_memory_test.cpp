@@ -12,6 +12,8 @@
 #include "driver/summary.h"
 #include "filter/core/biff12/record_types.h"
 #include "filter/reader/cond_format_reader.h"
+#include "host/application/book_file.h"
+#include "platform/file.h"
 #include "platform/text.h"
 #include "sdk/conditional_formats.h"
 #include "sdk/custom_sheet_views.h"
@@ -25,6 +27,7 @@
 #include "tests/memory/counted_memory.h"
 #include "tests/support/round_trip.h"
 #include "tests/support/styles_fixture.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/workbook_fixture.h"
 
 namespace test {
@@ -89,6 +92,44 @@ TEST(SheetMemory, AnEmptySheetIsGivenNoServicesOfItsOwn) {
   EXPECT_LT(openPeak / kSheets, 3'600u);
   EXPECT_LT(opened / kSheets, 1'000u);
   EXPECT_LT((LiveBytes() - held - opened) / kSheets, 64u);
+}
+
+// A book may have as many sheets as its archive may have entries beside its few other parts, and
+// each of them, however empty, takes the room of its part, relationship and entry in the package
+// and of its sheet in the book. What is counted here is what the host and the filter take beside
+// the program itself, some 19 MB, and, on an open, the archive's library, which keeps a record of
+// each entry it reads, 17.6 MB at 65,520 sheets: four times the largest part, the workbook's
+// relationships, and 64 MB, less those. A save held the content types, a stream and a record in
+// the archive's library of each part it wrote, and an open a second copy of each part's name and
+// a node for each relationship by the part it leads to: the bound held up to some 58,000 sheets
+// on an open and 44,000 on a save.
+TEST(SheetMemory, ABookOfTheMostSheetsOpensAndSavesWithinItsBound) {
+  constexpr int kMostSheets = 65'520;
+  constexpr size_t kProgram = 19 << 20;
+  constexpr size_t kArchiveLibrary = 18 << 20;
+  WorkbookFixture workbook;
+  workbook.sheets.resize(kMostSheets);
+  for (int i = 0; i < kMostSheets; ++i) workbook.sheets[i].name = u"Sheet" + IntToText(i + 1);
+  const auto zip = MakePackage(workbook).ToZip();
+  size_t largest = 0;
+  for (const auto& [name, content] : Unzip(zip)) largest = std::max(largest, content.size());
+  const size_t bound = 4 * largest + (64 << 20) - kProgram;
+  const TempFolder folder;
+  const auto source = folder.PathOf(u"many.xlsb");
+  WriteFile(source, zip);
+
+  const auto held = LiveBytes();
+  host::Book book;
+  const auto openPeak =
+      PeakOf([&] { host::BookFile(SharedApplication(), book).Open(FilterMedium::OfPath(source)); });
+  ASSERT_EQ(book.SheetCount(), kMostSheets);
+  EXPECT_LT(openPeak, bound - kArchiveLibrary);
+  // The book stays open as it is saved.
+  const auto opened = LiveBytes() - held;
+  const auto savePeak = PeakOf([&] {
+    host::BookFile(SharedApplication(), book).Save(FilterMedium::OfPath(folder.PathOf(u"b.xlsb")));
+  });
+  EXPECT_LT(opened + savePeak, bound);
 }
 
 // The settings of a new sheet of no cells, as a real book gives them for each sheet: the view and

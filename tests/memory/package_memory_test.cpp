@@ -1,5 +1,8 @@
 // What the package holds at its peak for many relationships.
+#include <algorithm>
+
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include "platform/text.h"
 #include "sdk/package_parts.h"
@@ -224,19 +227,22 @@ TEST_F(PackageMemory, ASmallPartWaitsToBeWrittenInLittleMemory) {
   EXPECT_LT((LiveBytes() - held) / kParts, 2'100u);
 }
 
-// A save of many parts holds each part's entry in the writer until its end. It held the list of
-// content types as well, some 130 bytes for each part, after it had written it first. What the
-// deflating of the list takes does not grow with the parts, so that the save of twice as many
-// parts is what tells.
+// A save of many parts holds what each part deflated until its entry is written. It held the list
+// of content types as well, which names each part beside the part's own name, some 50 bytes more
+// for each part; what the deflating of the list takes does not grow with the parts, so that a
+// book of twice as many parts is what tells. The parts are made within what is counted, since a
+// finished part gives its stream back before the save.
 TEST_F(PackageMemory, ASaveHoldsNoListOfContentTypesBesideItsParts) {
   const auto peakOfSave = [](int parts) {
     const auto target = CreateMemoryStream();
-    const auto document = SpreadsheetDocument::Create(*target);
-    auto& workbook = document->AddWorkbookPart();
-    for (int i = 0; i < parts; ++i) {
-      workbook.AddPart({.contentType = u"application/p", .name = u"xl/parts/part#.bin"}).Finish();
-    }
-    const auto peak = PeakOf([&] { document->Finish(); });
+    const auto peak = PeakOf([&] {
+      const auto document = SpreadsheetDocument::Create(*target);
+      auto& workbook = document->AddWorkbookPart();
+      for (int i = 0; i < parts; ++i) {
+        workbook.AddPart({.contentType = u"application/p", .name = u"xl/parts/part#.bin"}).Finish();
+      }
+      document->Finish();
+    });
     const auto saved = Unzip(ReadAll(*target));
     EXPECT_EQ(saved.count("xl/parts/part" + std::to_string(parts) + ".bin"), 1u);
     return peak;
@@ -244,8 +250,66 @@ TEST_F(PackageMemory, ASaveHoldsNoListOfContentTypesBesideItsParts) {
   constexpr int kParts = 20'000;
   const auto once = peakOfSave(kParts);
   const auto twice = peakOfSave(2 * kParts);
-  // Some 130 bytes for each part more; with the list, some 180.
-  EXPECT_LT((twice - once) / kParts, 155u);
+  // Some 1,110 bytes for each part more, the saved archive's share included.
+  EXPECT_LT((twice - once) / kParts, 1'160u);
+}
+
+/// Takes what is written without holding it, and notes the most memory that the allocator had
+/// handed out, by `new` or not, at any write.
+class MeasuringTarget : public Implements<IStream> {
+ public:
+  static size_t Allocated() {
+    const auto counters = mallinfo2();
+    return counters.uordblks + counters.hblkhd;
+  }
+
+  HRESULT Write(ByteView bytes, size_t& written) override {
+    most_ = std::max(most_, Allocated());
+    written = bytes.size();
+    position_ += written;
+    size_ = std::max(size_, position_);
+    return S_OK;
+  }
+  HRESULT Read(std::span<u8> /*buffer*/, size_t& read) override {
+    read = 0;
+    return STG_E_ACCESSDENIED;
+  }
+  HRESULT Seek(u64 position) override {
+    position_ = position;
+    return S_OK;
+  }
+  HRESULT SetSize(u64 size) override {
+    size_ = size;
+    return S_OK;
+  }
+  HRESULT Commit() override { return S_OK; }
+  u64 Position() const override { return position_; }
+  u64 Size() const override { return size_; }
+
+  size_t Most() const { return most_; }
+
+ private:
+  size_t most_ = 0;
+  u64 position_ = 0;
+  u64 size_ = 0;
+};
+
+// The archive's directory names every entry, and a save writes it at the end. The library that
+// wrote the archive held a record of each entry beside its content, all of which it wrote only at
+// the end: some 190 bytes for each part beyond what the parts held before the save. The
+// directory is a few dozen bytes of each entry and its name.
+TEST_F(PackageMemory, ASaveWritesEachEntryAsItGoesAndHoldsLittleForTheDirectory) {
+  constexpr int kParts = 20'000;
+  const auto target = MakeCom<MeasuringTarget>();
+  const auto document = SpreadsheetDocument::Create(*target);
+  auto& workbook = document->AddWorkbookPart();
+  for (int i = 0; i < kParts; ++i) {
+    workbook.AddPart({.contentType = u"application/p", .name = u"xl/parts/part#.bin"}).Finish();
+  }
+  const auto before = MeasuringTarget::Allocated();
+  document->Finish();
+  ASSERT_GT(target->Size(), kParts * 100u);
+  EXPECT_LT((target->Most() - std::min(before, target->Most())) / kParts, 150u);
 }
 
 }  // namespace

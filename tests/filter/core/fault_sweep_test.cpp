@@ -108,7 +108,7 @@ TEST_P(FaultSweepOfSave, AnyFileCallMayFail) {
     ASSERT_EQ(*result, STG_E_MEDIUMFULL) << "call " << n;
     ExpectNoTrace();
   }
-  EXPECT_GT(n, 60);
+  EXPECT_GT(n, 6);
   ExpectNewFile();
 }
 

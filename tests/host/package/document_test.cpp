@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include "platform/text.h"
 #include "sdk/package_parts.h"
 #include "sdk/results.h"
 #include "tests/support/workbook_fixture.h"
@@ -387,6 +388,22 @@ TEST_F(Document, ASaveIsHeldToTheLimitsOfAnOpen) {
     if (withBallast) workbook.AddPart({u"ballast", u"", u"b.bin"}).Persist(ballast);
     EXPECT_EQ(ResultOf([&] { copy->Finish(); }), withBallast ? S_OK : kLimitExceeded);
   }
+}
+
+// An archive of as many entries as an open takes ends with the 64-bit end of its directory too,
+// which must lead to the directory.
+TEST_F(Document, ASaveOfTheMostEntriesOpensAgain) {
+  const auto target = CreateMemoryStream();
+  const auto document = SpreadsheetDocument::Create(*target);
+  auto& workbook = document->AddWorkbookPart();
+  // Beside the content types, the root's and the workbook's relationships and the workbook.
+  constexpr int kParts = 65'535 - 4;
+  for (int i = 0; i < kParts; ++i) workbook.AddPart({u"x", u"", u"x/#.bin"}).Persist({});
+  document->Finish();
+  const auto saved = ReadAll(*target);
+  EXPECT_EQ(Unzip(saved).size(), 65'535u);
+  const auto reopened = Open(saved);
+  EXPECT_TRUE(reopened->FindPartByUrl(u"x/" + IntToText(kParts) + u".bin"));
 }
 
 TEST_F(Document, ASaveWritesNoMoreEntriesThanAnOpenTakes) {
