@@ -1,6 +1,7 @@
 // The hyperlinks of a sheet's cells and shapes. They are inert: nothing is followed.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <memory>
 
@@ -70,6 +71,11 @@ struct CellHyperlink {
 
   /// What the revisions of a shared book know it by.
   std::optional<GUID> uid{};
+
+  /// Which of its texts the file gave as absent rather than empty, in the order of its record: the
+  /// relationship's id, the location, the tooltip and the text shown. Saved so while they stay
+  /// empty.
+  std::array<bool, 4> absentTextsAsRead{};
 };
 
 class IHyperlinks : public Service<SheetService::Hyperlinks> {

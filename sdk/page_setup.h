@@ -66,6 +66,9 @@ struct PageSetupBlock {
 
   /// The printer's own settings, which only the printer's driver reads; empty for none.
   Bytes printerSettings{};
+  /// Its file named no settings with an empty id rather than with none; saved so while there are
+  /// none.
+  bool emptyPrinterSettingsIdAsRead = false;
 
   bool operator==(const PageSetupBlock&) const = default;
 };

@@ -46,6 +46,8 @@ struct SheetProperties {
   /// The file's flags, of which a save changes only those that the members above stand for. None
   /// for a sheet without a file behind it.
   std::optional<u32> flagsAsRead;
+  /// Its file gave the code name as absent rather than empty; saved so while the sheet has none.
+  bool absentCodeNameAsRead = false;
 
   /// The sheet is calculated in full when it is opened; none: as the book says.
   std::optional<bool> fullCalculationOnLoad;

@@ -17,8 +17,9 @@ struct SortCondition {
   SortKey key;
   bool descending = false;
 
-  /// The values in the user's own order, with commas between them; may be empty.
-  WStr customList;
+  /// The values in the user's own order, with commas between them. None where there is no list,
+  /// which a file tells apart from an empty one.
+  std::optional<WStr> customList;
 
   /// Of a condition from a file; its other bits are saved as they were.
   std::optional<u32> flagsAsRead{};

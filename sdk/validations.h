@@ -79,6 +79,9 @@ struct DataValidationDesc {
   /// Which texts the file gave as empty rather than absent, in the order of its record: the
   /// error's title and text, then the prompt's. Saved as read while they stay empty.
   std::array<bool, 4> emptyTextsAsRead{};
+  /// Of a list whose one text its file did not mark as the list written out in full: that text. A
+  /// save leaves the mark off while the list is still that text.
+  RareOptional<WStr> unmarkedListAsRead{};
 
   const ValidationTexts& Texts() const {
     static const ValidationTexts kNone;

@@ -16,14 +16,19 @@ bool KHyperlinkReader::Offer() {
 void KHyperlinkReader::OnBrtHLink(FieldCursor fields) {
   const auto range = XlsbRfxToHostRange(fields.Rfx());
   if (!range || fields.Overran()) return;
-  const auto relationshipId = fields.ReadXLWideString();
-  Hyperlink link{.address = source_.part.GetRelationTarget(relationshipId),
-                 .location = fields.ReadXLWideString()};
+  const auto relationshipId = fields.ReadXLNullableWideString();
+  auto location = fields.ReadXLNullableWideString();
   // A user's texts, where a zero is one more character.
-  link.SetTooltip(fields.ReadWholeXLWideString());
-  link.display = fields.ReadWholeXLWideString();
+  auto tooltip = fields.ReadWholeXLNullableWideString();
+  auto display = fields.ReadWholeXLNullableWideString();
+  const std::array absent = {!relationshipId, !location, !tooltip, !display};
+
+  Hyperlink link{.address = source_.part.GetRelationTarget(relationshipId.value_or(WStr())),
+                 .location = std::move(location).value_or(WStr()),
+                 .display = std::move(display).value_or(WStr())};
+  link.SetTooltip(std::move(tooltip).value_or(WStr()));
   source_.sheet.Get<IHyperlinks>().AddCellLink(
-      {*range, std::move(link), std::exchange(uid_, std::nullopt)});
+      {*range, std::move(link), std::exchange(uid_, std::nullopt), absent});
 }
 
 }  // namespace xlsb

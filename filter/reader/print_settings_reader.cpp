@@ -106,7 +106,11 @@ void KPrintSettingsReader::OnBrtCsPageSetup(FieldCursor fields) {
 }
 
 void KPrintSettingsReader::ReadPrinterSettings(const WorksheetPart& part) {
-  if (!printerSettingsId_ || printerSettingsId_->empty() || !settings_.page) return;
+  if (!printerSettingsId_ || !settings_.page) return;
+  if (printerSettingsId_->empty()) {
+    settings_.page->emptyPrinterSettingsIdAsRead = true;
+    return;
+  }
   if (auto* settings = part.GetPrinterSettingsPart(*printerSettingsId_)) {
     settings_.page->printerSettings = ReadAll(*settings->GetStream());
   }

@@ -111,11 +111,13 @@ void KSheetPropertiesReader::OnBrtWsProp(FieldCursor fields) {
   properties.tabColor = DecodeBrtColor(fields, ColorKind::None);
   properties.syncRow = fields.I32();
   properties.syncColumn = fields.I32();
+  const auto codeName = fields.ReadXLNullableWideString();
+  properties.absentCodeNameAsRead = !codeName;
 
   print_.fitToPages = kFitToPages.In(flags);
   propertiesRead_ = true;
   source_.sheet.Get<ISheetProperties>().SetProperties(properties);
-  source_.sheet.SetCodeName(fields.ReadXLWideString());
+  source_.sheet.SetCodeName(codeName.value_or(WStr()));
 }
 
 void KSheetPropertiesReader::OnBrtCsProp(FieldCursor fields) {

@@ -72,7 +72,7 @@ void KXlsbSortStateReader::ReadSortCondition(FieldCursor fields) {
   condition.descending = kDescending.In(flags);
   condition.range = *range;
   ReadSortKey(fields, kSortOn.In<SortOn>(flags), styles_, condition);
-  condition.customList = fields.ReadXLWideString();
+  condition.customList = fields.ReadXLNullableWideString();
 }
 
 }  // namespace xlsb

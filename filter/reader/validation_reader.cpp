@@ -44,6 +44,16 @@ void FixDateTimeValidationConstants(DataValidationDesc& validation) {
   }
 }
 
+/// A list of one text that the file did not mark as written out in full keeps its mark off.
+void KeepUnmarkedList(DataValidationDesc& validation) {
+  if (validation.type != ValidationType::List || kInlineList.In(*validation.flagsAsRead)) return;
+  const auto list = WithoutVolatileMark(validation.formula1);
+  if (list.size() != 1) return;
+  if (const auto* text = std::get_if<StringToken>(&list.front())) {
+    validation.unmarkedListAsRead = text->text;
+  }
+}
+
 }  // namespace
 
 bool KValidationReader::Offer() {
@@ -149,6 +159,7 @@ void KValidationReader::ReadFrtFormula(FieldCursor fields, DataValidationDesc& v
 
 void KValidationReader::Add(DataValidationDesc validation) {
   FixDateTimeValidationConstants(validation);
+  KeepUnmarkedList(validation);
   validation.uid = std::exchange(uid_, std::nullopt);
   source_.sheet.Get<IValidations>().Add(std::move(validation));
 }

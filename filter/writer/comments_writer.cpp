@@ -103,9 +103,13 @@ class KCommentsPartWriter {
 
   void WriteCommentText(const drawing::CommentData& comment, const drawing::TextFrame& frame) {
     const bool hasRuns = !comment.plainText || !frame.runs.empty();
+    // A plain text that its file gave an empty list of runs keeps that list.
+    const bool emptyRunsAsRead =
+        !hasRuns && comment.textFlagsAsRead && rich_string::kHasRuns.In(*comment.textFlagsAsRead);
     const auto flags = KeepUnowned(comment.textFlagsAsRead, rich_string::kOwned,
-                                   rich_string::kHasRuns.If(hasRuns));
+                                   rich_string::kHasRuns.If(hasRuns || emptyRunsAsRead));
     out_.BeginRecord(BrtCommentText).U8(static_cast<u8>(flags)).WriteXLWideString(frame.text);
+    if (emptyRunsAsRead) out_.U32(0);
     if (hasRuns) {
       const auto runs = MergedRuns(frame, comment);
       out_.U32(runs.size());

@@ -42,22 +42,13 @@ XlsbFormulaBuffer NameErrorFormula(KXlsbWriterEnv& env) {
   return KXlsbFormulaEncoder(env).Encode({&error, 1}, XlsbFormulaKind::Name);
 }
 
-// An empty text stays apart from none.
-void WriteText(KXlsbRecordWriter& out, const std::optional<WStr>& text) {
-  if (text) {
-    out.WriteXLWideString(*text);
-  } else {
-    out.WriteXLNullableWideString({});
-  }
-}
-
 // A macro of the macro project has these in its module.
 void WriteMacroHelp(KXlsbRecordWriter& out, u32 flags, const DefinedName& name) {
   if (!kMacro.In(flags) || kVisualBasic.In(flags)) return;
-  WriteText(out, name.unusedTextAsRead);
-  WriteText(out, name.description);
-  WriteText(out, name.helpTopic);
-  WriteText(out, name.lastUnusedTextAsRead);
+  out.WriteXLOptionalWideString(name.unusedTextAsRead)
+      .WriteXLOptionalWideString(name.description)
+      .WriteXLOptionalWideString(name.helpTopic)
+      .WriteXLOptionalWideString(name.lastUnusedTextAsRead);
 }
 
 }  // namespace
@@ -177,7 +168,7 @@ void KNameTable::Write(KXlsbRecordWriter& out) const {
       out.BeginRecord(BrtName).U32(record.flags).U8(0).I32(kNoSheetIndex);
       out.WriteXLWideString(madeNames_[record.madeName]);
       writeFormula();
-      WriteText(out, std::nullopt);
+      out.WriteXLOptionalWideString(std::nullopt);
       WriteMacroHelp(out, record.flags, {});
       out.EndRecord();
       continue;
@@ -187,7 +178,7 @@ void KNameTable::Write(KXlsbRecordWriter& out) const {
     out.I32(name.scope < 0 ? kNoSheetIndex : name.scope);
     out.WriteXLWideString(name.text);
     writeFormula();
-    WriteText(out, name.comment);
+    out.WriteXLOptionalWideString(name.comment);
     WriteMacroHelp(out, record.flags, name);
     out.EndRecord();
   }

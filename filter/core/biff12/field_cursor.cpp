@@ -21,9 +21,10 @@ std::optional<WStr> FieldCursor::ReadXLNullableWideString() {
   return TextOf(count);
 }
 
-WStr FieldCursor::ReadWholeXLWideString() {
+std::optional<WStr> FieldCursor::ReadWholeXLNullableWideString() {
   const auto count = U32();
-  return count == kAbsentString ? WStr() : Chars(count);
+  if (count == kAbsentString) return std::nullopt;
+  return Chars(count);
 }
 
 WStr FieldCursor::ReadLPWideString() {

@@ -29,7 +29,8 @@ class FieldCursor : public ByteCursor {
 
   /// An XLWideString with every unit as stored, zeros too: for a text that a user owns, such as a
   /// cell's, where a zero is one more character.
-  WStr ReadWholeXLWideString();
+  WStr ReadWholeXLWideString() { return ReadWholeXLNullableWideString().value_or(WStr()); }
+  std::optional<WStr> ReadWholeXLNullableWideString();
 
   /// The same with a 16-bit count.
   WStr ReadLPWideString();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstring>
+#include <optional>
 
 #include "platform/guid.h"
 #include "sdk/range.h"
@@ -58,6 +59,11 @@ class BasicFieldWriter {
   /// An empty text is written as absent.
   Self& WriteXLNullableWideString(WStrView text) {
     return text.empty() ? I32(-1) : WriteXLWideString(text);
+  }
+
+  /// None is written as absent, and an empty text stays apart from it.
+  Self& WriteXLOptionalWideString(const std::optional<WStr>& text) {
+    return text ? WriteXLWideString(*text) : I32(-1);
   }
 
   ByteView Written() const { return {bytes_.data() + start_, size_ - start_}; }

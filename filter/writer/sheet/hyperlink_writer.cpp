@@ -22,19 +22,26 @@ WStr Relate(const SheetTarget& target, const Hyperlink& link) {
       kHyperlinkRelationshipType, RelationshipTargetOf(link, target.env.SavesIntoStorage()));
 }
 
+/// An empty text that its file gave as absent stays so.
+void WriteText(KXlsbRecordWriter& out, WStrView text, bool absentAsRead) {
+  if (absentAsRead && text.empty()) {
+    out.WriteXLOptionalWideString(std::nullopt);
+  } else {
+    out.WriteXLWideString(text);
+  }
+}
+
 }  // namespace
 
 void WriteHyperlinks(const SheetTarget& target) {
-  for (const auto& [range, link, uid] : target.sheet.Get<IHyperlinks>().CellLinks()) {
+  for (const auto& [range, link, uid, absent] : target.sheet.Get<IHyperlinks>().CellLinks()) {
     target.env.ThrowIfCancelled();
     if (uid) WriteUid(target.out, ac_version::kExtended2016, *uid);
-    target.out.BeginRecord(BrtHLink)
-        .Rfx(range)
-        .WriteXLWideString(Relate(target, link))
-        .WriteXLWideString(link.location)
-        .WriteXLWideString(link.Tooltip())
-        .WriteXLWideString(link.display)
-        .EndRecord();
+    target.out.BeginRecord(BrtHLink).Rfx(range);
+    const auto relationshipId = Relate(target, link);
+    const WStrView texts[] = {relationshipId, link.location, link.Tooltip(), link.display};
+    for (size_t i = 0; i < std::size(texts); ++i) WriteText(target.out, texts[i], absent[i]);
+    target.out.EndRecord();
   }
 }
 

@@ -25,9 +25,12 @@ void WriteMargins(KXlsbRecordWriter& out, const PageMargins& margins) {
   out.EndRecord();
 }
 
-/// The relationship id of the part that holds the printer's own settings; none without them.
+/// The relationship id of the part that holds the printer's own settings; without them, none or
+/// the empty id that the file gave.
 std::optional<WStr> WritePrinterSettings(WorksheetPart& part, const PageSetupBlock& page) {
-  if (page.printerSettings.empty()) return std::nullopt;
+  if (page.printerSettings.empty()) {
+    return page.emptyPrinterSettingsIdAsRead ? std::optional(WStr()) : std::nullopt;
+  }
   auto& settings = part.AddPrinterSettingsPart();
   settings.Persist(page.printerSettings);
   return part.IdOf(settings);
@@ -53,7 +56,7 @@ void WritePageSetup(KXlsbRecordWriter& out, const PageSetupBlock& page, Workshee
       .U32(page.pagesWide)
       .U32(page.pagesHigh)
       .U16(flags)
-      .WriteXLNullableWideString(printerSettings.value_or(WStr()))
+      .WriteXLOptionalWideString(printerSettings)
       .EndRecord();
 }
 

@@ -62,13 +62,16 @@ void KSheetPropsWriter::WriteSheetProps() const {
   const auto flags = KeepUnowned(properties.flagsAsRead.value_or(kFlagsOfNewSheet),
                                  MaskOf(kFlags) | kFitToPages.Mask(),
                                  EncodeFlags(properties, kFlags) | kFitToPages.If(fitToPages));
+  const auto& codeName = sheet.CodeName();
   target_.out.BeginRecord(BrtWsProp)
       .U16(kFlagWord.In(flags))
       .U8(kFlagByte.In(flags))
       .Write(EncodeColor(tabColor, sheet.Book().Get<IStyles>()))
       .I32(properties.syncRow)
       .I32(properties.syncColumn)
-      .WriteXLWideString(sheet.CodeName())
+      .WriteXLOptionalWideString(properties.absentCodeNameAsRead && codeName.empty()
+                                     ? std::nullopt
+                                     : std::optional(codeName))
       .EndRecord();
 }
 

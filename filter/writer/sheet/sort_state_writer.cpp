@@ -74,7 +74,7 @@ void KSortStateWriter::WriteCondition(const SortCondition& condition, bool exten
                       kDescending.If(condition.descending) | kSortOn.With(SortOnOf(condition.key))))
       .Rfx(condition.range);
   WriteKey(condition);
-  out_.WriteXLNullableWideString(condition.customList).EndRecord();
+  out_.WriteXLOptionalWideString(condition.customList).EndRecord();
   out_.WriteEmptyRecord(extended ? BrtEndSortCond14 : BrtEndSortCond);
 }
 

@@ -77,12 +77,18 @@ XlsbFormulaBuffer EncodeFormula2(const SheetTarget& target, const Rule& rule) {
   return EncodeFormula(target, rule.formula2, rule.validation.formula2Volatile);
 }
 
+/// The one text of a list written out in full; null for a list from cells, or for no list.
+const StringToken* ListTextOf(const Rule& rule) {
+  const auto list = WithoutVolatileMark(rule.formula1);
+  return rule.IsList() && list.size() == 1 ? std::get_if<StringToken>(&list.front()) : nullptr;
+}
+
 /// `formulaBits` are those of the future record, which the standard one leaves clear.
 u32 FlagsOf(const Rule& rule, u32 formulaBits = 0, u32 owned = kOwnedFlags) {
   const auto& validation = rule.validation;
-  const auto list = WithoutVolatileMark(rule.formula1);
-  const bool inlineList =
-      rule.IsList() && list.size() == 1 && std::holds_alternative<StringToken>(list.front());
+  const auto* listText = ListTextOf(rule);
+  const bool inlineList = listText && !(validation.unmarkedListAsRead &&
+                                        *validation.unmarkedListAsRead == listText->text);
   const auto written = EncodeFlags(validation, kFlags) | kType.With(validation.type) |
                        kErrorStyle.With(kErrorStyles.Backward(validation.errorStyle).value_or(0)) |
                        kInlineList.If(inlineList) | kImeMode.With(validation.imeMode) |

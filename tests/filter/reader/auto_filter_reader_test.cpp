@@ -311,6 +311,9 @@ TEST(AutoFilter, AnAnalysisCutShortChangesNothingAndEndsWithItsBlock) {
 
 TEST(SortState, ComesBackWithItsKeysInsideAndOutsideAFilter) {
   const Records byList = {Record{BrtBeginSortCond}.U16(1).Rfx(1, 9, 3, 3).Zeros(8).Text(u"S,M,L"),
+                          {BrtEndSortCond},
+                          // A list that is empty, and not absent.
+                          Record{BrtBeginSortCond}.U16(0).Rfx(1, 9, 5, 5).Zeros(8).Text(u""),
                           {BrtEndSortCond}};
   const auto filter = FilterOf(SortOf(byList + SortBy(6, 13, 4), 1));
   const auto byStars =

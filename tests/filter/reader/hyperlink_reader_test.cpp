@@ -56,6 +56,25 @@ TEST(Hyperlinks, IntoTheBookHaveOnlyTheirTexts) {
   EXPECT_EQ(AllOf(saved, BrtHLink), (Records{longTexts, LinkRecord({}, u"Total")}));
 }
 
+TEST(Hyperlinks, KeepWhichOfTheirTextsWereAbsentRatherThanEmptyWhileTheyStayEmpty) {
+  const auto link = [](u32 row) { return Record{BrtHLink}.Rfx(row, row, 0, 0); };
+  const Records links = {
+      link(0).NoText().Text(u"Sheet1!B2").Text({}).Text({}),
+      link(1).Text({}).NoText().Text(u"Tip").NoText(),
+      link(2).Text({}).Text(u"Sheet1!B2").NoText().Text(u"Shown"),
+      link(3).NoText().NoText().NoText().NoText(),
+  };
+  const auto book = Open(PackageWithSheetRecords(links));
+  auto& hyperlinks = book->Sheet(0).Get<IHyperlinks>();
+  auto filled = hyperlinks.CellLinks().back();
+  filled.link.location = u"Sheet1!C3";
+  hyperlinks.AddCellLink(filled);
+
+  auto expected = links;
+  expected.push_back(link(3).NoText().Text(u"Sheet1!C3").NoText().NoText());
+  EXPECT_EQ(AllOf(Save(*book).RecordsOf(kSheetPart), BrtHLink), expected);
+}
+
 // A zero is one more character of a text that the user gave the link.
 TEST(Hyperlinks, KeepTheCharactersAfterAZeroInTheirTexts) {
   using namespace std::string_view_literals;

@@ -113,6 +113,17 @@ TEST(PrintSettings, KeepsThePrintersOwnSettings) {
   }
 }
 
+TEST(PrintSettings, NameNoneOfThePrintersOwnSettingsAsTheFileDid) {
+  const auto page = [](bool emptyId) {
+    auto record = Record{BrtPageSetup}.U32(9).U32(100).U32(600).U32(300).U32(1).I32(1);
+    record.U32(1).U32(1).U16(0);
+    return emptyId ? record.Text({}) : record.NoText();
+  };
+  for (const bool emptyId : {false, true}) {
+    EXPECT_EQ(FirstOf(ResaveSheet({page(emptyId)}), BrtPageSetup), page(emptyId)) << emptyId;
+  }
+}
+
 TEST(PrintSettings, KeepsBreaksAsTheFileHasThem) {
   // A column break past the last column, over rows 0-72, as another program wrote it; one that
   // runs past the last row; one before the first column; one that the program set, not the user;

@@ -175,6 +175,17 @@ TEST(SheetProperties, KeepsFlagsTabColourAndCodeName) {
   EXPECT_EQ(FirstOf(Save(*book).RecordsOf(kSheetPart), BrtWsProp), properties);
 }
 
+TEST(SheetProperties, KeepACodeNameAbsentRatherThanEmptyWhileTheSheetHasNone) {
+  const auto properties = [](bool absent) {
+    auto record = Record{BrtWsProp}.Raw("c9 04 02 00 00 00 00 00 00 00 00").I32(-1).I32(-1);
+    return absent ? record.NoText() : record.Text(u"Orders");
+  };
+  const auto book = Open(MakePackage({.sheets = {{.before = {properties(true)}}}}));
+  EXPECT_EQ(FirstOf(Save(*book).RecordsOf(kSheetPart), BrtWsProp), properties(true));
+  book->Sheet(0).SetCodeName(u"Orders");
+  EXPECT_EQ(FirstOf(Save(*book).RecordsOf(kSheetPart), BrtWsProp), properties(false));
+}
+
 TEST(SheetProperties, TabColourKeepsTheBytesOfItsFile) {
   // A theme colour with the red, green and blue that Excel rounded, an RGB colour with the index
   // byte that Excel gives it, and the palette's colours of the system's text and background.

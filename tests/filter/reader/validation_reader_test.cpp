@@ -158,6 +158,18 @@ TEST(Validations, WithAnotherSheetsNameOrTooManyRangesAreFutureRecordsToo) {
   EXPECT_EQ(AllOf(saved, BrtDVal).size(), 1u);
 }
 
+TEST(Validations, OfOneTextThatTheFileDoesNotMarkAsAListInFullGainTheMarkOnlyWhenTheListChanges) {
+  const auto book = Open(PackageWithSheetRecords({Validation(0x00080003, kYesOrNo)}));
+  auto& validations = book->Sheet(0).Get<IValidations>();
+  auto changed = validations.All().front();
+  changed.formula1 = {StringToken{u"y,n,m"}};
+  validations.Add(changed);
+
+  const Records expected = {Validation(0x00080003, kYesOrNo),
+                            Validation(0x00080083, "17 0500 7900 2c00 6e00 2c00 6d00")};
+  EXPECT_EQ(AllOf(Save(*book).RecordsOf(kSheetPart), BrtDVal), expected);
+}
+
 TEST(Validations, UseTheSheetsOwnNameWithoutChangingTheBook) {
   const auto book = Open(MakePackage());
   auto& names = book->Get<INames>();

@@ -108,9 +108,13 @@ TEST(Comments, KeepTheirLineBreaksRunsTextRecordsAndIdsAsTheyWere) {
                               // Bits of the flags that say nothing of the text.
                               Begin(0, 6, 0),
                               Record{BrtCommentText}.U8(0x91).Text(u"spare").U32(1).U16(0).U16(0),
+                              end,
+                              // The flag of runs, and none of them.
+                              Begin(0, 7, 0),
+                              Record{BrtCommentText}.U8(1).Text(u"bare").U32(0),
                               end});
   auto package = PackageWithVml(Note(1025, 0) + Note(1026, 1) + Note(1027, 2) + Note(1028, 3) +
-                                Note(1029, 4) + Note(1030, 5) + Note(1031, 6));
+                                Note(1029, 4) + Note(1030, 5) + Note(1031, 6) + Note(1032, 7));
   package.Add(kSheetPart, PartKind::Comments, kCommentsPart, comments);
   const auto saved = Resave(package);
   EXPECT_EQ(SavedComments(saved), comments);
