@@ -42,6 +42,34 @@ Package EmptySheets() {
   return MakePackage(workbook);
 }
 
+/// That many blocks of conditional formats, each of one cell on a row of its own, around the rule
+/// that `rule` gives for its place.
+Records RuleBlocks(int count, const std::function<Record(int)>& rule) {
+  Records records;
+  for (int i = 0; i < count; ++i) {
+    records.push_back(Record{BrtBeginConditionalFormatting}.U32(1).U32(0).U32(1).Rfx(i, i, 0, 0));
+    records.push_back(rule(i));
+    records.push_back(Record{BrtEndCFRule});
+    records.push_back(Record{BrtEndConditionalFormatting});
+  }
+  return records;
+}
+
+/// A rule of an expression whose formula is `tokens`, without a format.
+Record ExpressionRule(u32 priority, const std::string& tokens) {
+  return Record{BrtBeginCFRule}
+      .U32(2)
+      .U32(1)
+      .U32(0xFFFFFFFF)
+      .U32(priority)
+      .Zeros(12)
+      .U16(2)
+      .U32(Hex(tokens).size())
+      .Zeros(8)
+      .NoText()
+      .Formula(tokens);
+}
+
 TEST(SheetMemory, AnEmptySheetHoldsNoRoomForFormulas) {
   const auto package = EmptySheets();
   const auto held = LiveBytes();
@@ -193,13 +221,7 @@ TEST(SheetMemory, ConditionalFormatsTakeNoRoomForFormatsTheyShare) {
         "0b000000 4c000000 0000801e 0000 0d000000 00");
   };
   for (const u32 format : {0xFFFFFFFFu, 0u}) {
-    Records records;
-    for (int i = 0; i < kBlocks; ++i) {
-      records.push_back(Record{BrtBeginConditionalFormatting}.U32(1).U32(0).U32(1).Rfx(i, i, 0, 0));
-      records.push_back(rule(format));
-      records.push_back(Record{BrtEndCFRule});
-      records.push_back(Record{BrtEndConditionalFormatting});
-    }
+    const auto records = RuleBlocks(kBlocks, [&](int) { return rule(format); });
     // A bold font.
     const Records styles = {Record{BrtBeginDXFs}.U32(1), DxfRecord({{25, "bc02"}}), {BrtEndDXFs}};
     const auto package = MakePackage({.sheets = {{.after = records}}, .styles = styles});
@@ -268,13 +290,7 @@ TEST(SheetMemory, ARuleTakesNoRoomForTheKindsThatDrawByThemselves) {
           .Raw(
               "0c000000 00000000 00000000 00000000 0200 0d000000 00000000 00000000 ffffffff"
               "0b000000 4c000000 0000801e 0000 0d000000 00");
-  Records records;
-  for (int i = 0; i < kBlocks; ++i) {
-    records.push_back(Record{BrtBeginConditionalFormatting}.U32(1).U32(0).U32(1).Rfx(i, i, 0, 0));
-    records.push_back(rule);
-    records.push_back(Record{BrtEndCFRule});
-    records.push_back(Record{BrtEndConditionalFormatting});
-  }
+  const auto records = RuleBlocks(kBlocks, [&](int) { return rule; });
   const auto package = MakePackage({.sheets = {{.after = records}}});
   const auto held = LiveBytes();
   std::unique_ptr<host::Book> book;
@@ -296,23 +312,7 @@ TEST(SheetMemory, ATokenOfARuleTakesNoMoreRoomThanAReference) {
   std::string tokens = "17 0100 6100";
   for (int i = 1; i < kTexts; ++i) tokens += " 17 0100 6100 08";
   constexpr size_t kTokens = 2 * kTexts - 1;
-  Records records;
-  for (int i = 0; i < kBlocks; ++i) {
-    records.push_back(Record{BrtBeginConditionalFormatting}.U32(1).U32(0).U32(1).Rfx(i, i, 0, 0));
-    records.push_back(Record{BrtBeginCFRule}
-                          .U32(2)
-                          .U32(1)
-                          .U32(0xFFFFFFFF)
-                          .U32(1)
-                          .Zeros(12)
-                          .U16(2)
-                          .U32(Hex(tokens).size())
-                          .Zeros(8)
-                          .NoText()
-                          .Formula(tokens));
-    records.push_back(Record{BrtEndCFRule});
-    records.push_back(Record{BrtEndConditionalFormatting});
-  }
+  const auto records = RuleBlocks(kBlocks, [&](int) { return ExpressionRule(1, tokens); });
   const auto package = MakePackage({.sheets = {{.after = records}}});
   const auto held = LiveBytes();
   const auto book = Open(package);
@@ -331,23 +331,7 @@ TEST(SheetMemory, ARuleHoldsItsFormulaPacked) {
   const auto opened = [](int additions) {
     std::string tokens = "1e 0100";
     for (int i = 0; i < additions; ++i) tokens += " 1e 0100 03";
-    Records records;
-    for (int i = 0; i < kBlocks; ++i) {
-      records.push_back(Record{BrtBeginConditionalFormatting}.U32(1).U32(0).U32(1).Rfx(i, i, 0, 0));
-      records.push_back(Record{BrtBeginCFRule}
-                            .U32(2)
-                            .U32(1)
-                            .U32(0xFFFFFFFF)
-                            .U32(i + 1)
-                            .Zeros(12)
-                            .U16(2)
-                            .U32(Hex(tokens).size())
-                            .Zeros(8)
-                            .NoText()
-                            .Formula(tokens));
-      records.push_back(Record{BrtEndCFRule});
-      records.push_back(Record{BrtEndConditionalFormatting});
-    }
+    const auto records = RuleBlocks(kBlocks, [&](int i) { return ExpressionRule(i + 1, tokens); });
     const auto package = MakePackage({.sheets = {{.after = records}}});
     const auto held = LiveBytes();
     std::unique_ptr<host::Book> book;
